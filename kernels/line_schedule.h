@@ -1,0 +1,39 @@
+// Which source chroma lines make each destination line, for Progressive and
+// Interlaced mode, for any height from 8.
+//
+// Vertical chroma positions in one column (4:2:0, MPEG-2 siting):
+//
+//   progressive frame            each field on its own grid
+//   line 0  Y                    field line 0  Y
+//             c0                                 T0  top field: c0, 1/4 below
+//   line 1  Y                                    B0  bottom field: c1, 3/4 below
+//   line 2  Y                    field line 1  Y
+//             c1                 field line 2  Y
+//   line 3  Y                                    T1 = c2, B1 = c3 likewise
+//                                field line 3  Y
+//
+// Progressive: chroma line k lies midway between lines 2k and 2k + 1, so a
+// line blends its nearer chroma line 3/4 with the other 1/4. Interlaced: a
+// field's line d is frame line 2d (top) or 2d + 1 (bottom), and interpolates
+// linearly, in eighths, between the two chroma lines of its own field. The
+// first line of a field, and a line whose farther chroma line lies past the
+// last source line, copies the one line it has: nothing is extrapolated.
+#pragma once
+
+#include <cstdint>
+
+namespace velvane {
+
+enum class Blend : uint8_t { Copy, Mix31, Mix35, Mix71 };
+
+// The destination line is Blend(c(a), c(b)); a Copy line is c(a).
+struct LineRecipe {
+  Blend blend;
+  int32_t a;
+  int32_t b;
+};
+
+LineRecipe ProgressiveRecipe(int32_t line, int32_t chromaLines);
+LineRecipe InterlacedRecipe(int32_t line, int32_t chromaLines);
+
+}  // namespace velvane
