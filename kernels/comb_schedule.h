@@ -41,9 +41,10 @@ inline CombLines CombLinesAround(const ChromaSource& c, int32_t k) {
           {LineAt(c.v, c.pitchV, k - 1), LineAt(c.v, c.pitchV, k), LineAt(c.v, c.pitchV, k + 1)}};
 }
 
-// The U test first, the V test only where U does not fire.
+// Fires when U or V combs. Both tests always run: they are pure, and the
+// loop stays free of branches.
 inline uint8_t CombFlag(const CombLines& l, int32_t x, uint8_t t) {
-  return CombTest(l.u[0][x], l.u[1][x], l.u[2][x], t) ||
+  return CombTest(l.u[0][x], l.u[1][x], l.u[2][x], t) |
          CombTest(l.v[0][x], l.v[1][x], l.v[2][x], t);
 }
 
@@ -97,13 +98,21 @@ void PackMiddleLine(const WeightTables& t, const MiddleLine& m, const uint8_t* l
   const uint8_t* ibV = LineAt(c.v, c.pitchV, m.interlacedB);
   ForEachPair(luma, dst, width, [&](int32_t x, uint8_t y0, uint8_t y1, uint8_t* pair) {
     if (kComputes) m.computed[x] = CombFlag(m.comb, x, threshold);
-    if (!(m.flagA[x] | m.flagB[x])) {
-      StorePair<O>(pair, y0, t.Mix31(pnU[x], pfU[x]), y1, t.Mix31(pnV[x], pfV[x]));
-    } else if (F == Flagged::Marker) {
-      StorePair<O>(pair, kMarkerLuma, kMarkerNeutralChroma, kMarkerLuma, kMarkerNeutralChroma);
+    // Both candidates are computed and one is selected, which keeps the loop
+    // free of branches on detector results.
+    const bool flagged = (m.flagA[x] | m.flagB[x]) != 0;
+    uint8_t u = t.Mix31(pnU[x], pfU[x]);
+    uint8_t v = t.Mix31(pnV[x], pfV[x]);
+    if (F == Flagged::Marker) {
+      y0 = flagged ? kMarkerLuma : y0;
+      y1 = flagged ? kMarkerLuma : y1;
+      u = flagged ? kMarkerNeutralChroma : u;
+      v = flagged ? kMarkerNeutralChroma : v;
     } else {
-      StorePair<O>(pair, y0, MixBy<B>(t, iaU[x], ibU[x]), y1, MixBy<B>(t, iaV[x], ibV[x]));
+      u = flagged ? MixBy<B>(t, iaU[x], ibU[x]) : u;
+      v = flagged ? MixBy<B>(t, iaV[x], ibV[x]) : v;
     }
+    StorePair<O>(pair, y0, u, y1, v);
   });
 }
 
@@ -120,15 +129,15 @@ void ChromaMiddleLine(const WeightTables& t, const MiddleLine& m, const ChromaSo
   const uint8_t* ibV = LineAt(c.v, c.pitchV, m.interlacedB);
   for (int32_t x = 0; x < count; ++x) {
     if (kComputes) m.computed[x] = CombFlag(m.comb, x, threshold);
-    if (!(m.flagA[x] | m.flagB[x])) {
-      dstU[x] = t.Mix31(pnU[x], pfU[x]);
-      dstV[x] = t.Mix31(pnV[x], pfV[x]);
-    } else if (F == Flagged::Marker) {
-      dstU[x] = kMarkerPlanarChroma;
-      dstV[x] = kMarkerPlanarChroma;
+    const bool flagged = (m.flagA[x] | m.flagB[x]) != 0;
+    const uint8_t u = t.Mix31(pnU[x], pfU[x]);
+    const uint8_t v = t.Mix31(pnV[x], pfV[x]);
+    if (F == Flagged::Marker) {
+      dstU[x] = flagged ? kMarkerPlanarChroma : u;
+      dstV[x] = flagged ? kMarkerPlanarChroma : v;
     } else {
-      dstU[x] = MixBy<B>(t, iaU[x], ibU[x]);
-      dstV[x] = MixBy<B>(t, iaV[x], ibV[x]);
+      dstU[x] = flagged ? MixBy<B>(t, iaU[x], ibU[x]) : u;
+      dstV[x] = flagged ? MixBy<B>(t, iaV[x], ibV[x]) : v;
     }
   }
 }

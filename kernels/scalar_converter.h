@@ -86,10 +86,13 @@ class ScalarConverter {
 
 // The comb detector: fires when m stands out from both vertical neighbours p
 // and n, in the same direction, by at least t. A difference equal to t counts.
+// Written with bitwise operators so that it compiles without branches.
 inline bool CombTest(uint8_t p, uint8_t m, uint8_t n, uint8_t t) {
-  const int up = p > m ? p - m : m - p;
-  const int down = n > m ? n - m : m - n;
-  return up >= t && down >= t && ((m < p && m < n) || (m > p && m > n));
+  const int up = p - m;
+  const int down = n - m;
+  const bool farEnough = ((up < 0 ? -up : up) >= t) & ((down < 0 ? -down : down) >= t);
+  const bool extremum = ((up > 0) & (down > 0)) | ((up < 0) & (down < 0));
+  return farEnough & extremum;
 }
 
 }  // namespace velvane
