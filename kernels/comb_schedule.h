@@ -44,8 +44,9 @@ inline CombLines CombLinesAround(const ChromaSource& c, int32_t k) {
 // Fires when U or V combs. Both tests always run: they are pure, and the
 // loop stays free of branches.
 inline uint8_t CombFlag(const CombLines& l, int32_t x, uint8_t t) {
-  return CombTest(l.u[0][x], l.u[1][x], l.u[2][x], t) |
-         CombTest(l.v[0][x], l.v[1][x], l.v[2][x], t);
+  const int u = CombTest(l.u[0][x], l.u[1][x], l.u[2][x], t);
+  const int v = CombTest(l.v[0][x], l.v[1][x], l.v[2][x], t);
+  return static_cast<uint8_t>(u | v);
 }
 
 // One middle line: its progressive operands, its interlaced operands and
