@@ -1,0 +1,362 @@
+// The conversion plan, the data record, and the choice of routine per frame.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <type_traits>
+
+#include "core/conversion_plan.h"
+#include "core/convert_frame.h"
+#include "core/picture.h"
+#include "core/velvane_data.h"
+#include "tests/frame_rig.h"
+#include "tests/reference.h"
+
+namespace velvane_test {
+namespace {
+
+using velvane::ConversionPlan;
+using velvane::ImageGeometry;
+using velvane::PictureGeometry;
+
+::testing::AssertionResult GeometryEqual(const ImageGeometry& expected,
+                                         const ImageGeometry& actual) {
+  struct Field {
+    const char* name;
+    const int32_t* e;
+    const int32_t* a;
+  };
+  const Field fields[] = {{"planes", expected.planes, actual.planes},
+                          {"widths", expected.widths, actual.widths},
+                          {"heights", expected.heights, actual.heights},
+                          {"pitches", expected.pitches, actual.pitches},
+                          {"modulos", expected.modulos, actual.modulos},
+                          {"sizes", expected.sizes, actual.sizes}};
+  for (const Field& f : fields) {
+    for (int p = 0; p < 3; ++p) {
+      if (f.e[p] != f.a[p]) {
+        return ::testing::AssertionFailure()
+               << f.name << "[" << p << "]: expected " << f.e[p] << ", got " << f.a[p];
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct PlanCase {
+  const char* name;
+  PictureGeometry source;
+  PictureGeometry destination;
+  ImageGeometry expectedSource;
+  ImageGeometry expectedDestination;
+  uint8_t dstLayout;
+};
+
+// {planes, widths, heights, pitches, modulos, sizes}
+const PlanCase kPlanCases[] = {
+    {"16x8 to YUY2, pitch 32",
+     {16, 8, 15, {16, 8, 8}},
+     {16, 8, 11, {32, 0, 0}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
+     {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {32, 0, 0}, {0, 0, 0}, {256, 0, 0}},
+     2},
+    {"16x8 to YUY2, pitch 40",
+     {16, 8, 15, {16, 8, 8}},
+     {16, 8, 11, {40, 0, 0}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
+     {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {40, 0, 0}, {8, 0, 0}, {256, 0, 0}},
+     2},
+    {"16x8 to UYVY, pitch 32",
+     {16, 8, 15, {16, 8, 8}},
+     {16, 8, 10, {32, 0, 0}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
+     {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {32, 0, 0}, {0, 0, 0}, {256, 0, 0}},
+     3},
+    {"16x8 to planar 4:2:2, pitches 16, 8, 8",
+     {16, 8, 15, {16, 8, 8}},
+     {16, 8, 14, {16, 8, 8}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 8, 8}, {16, 8, 8}, {0, 0, 0}, {128, 64, 64}},
+     5},
+    {"7x9 to YUY2, pitch 20",
+     {7, 9, 15, {8, 4, 4}},
+     {7, 9, 11, {20, 0, 0}},
+     {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {8, 4, 4}, {1, 0, 0}, {63, 20, 20}},
+     {{0, 0, 0}, {7, 0, 0}, {9, 0, 0}, {20, 0, 0}, {4, 0, 0}, {144, 0, 0}},
+     2},
+    {"7x9 to UYVY, pitch 16",
+     {7, 9, 15, {7, 4, 4}},
+     {7, 9, 10, {16, 0, 0}},
+     {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {7, 4, 4}, {0, 0, 0}, {63, 20, 20}},
+     {{0, 0, 0}, {7, 0, 0}, {9, 0, 0}, {16, 0, 0}, {0, 0, 0}, {144, 0, 0}},
+     3},
+    {"7x9 to planar 4:2:2, pitches 10, 6, 5",
+     {7, 9, 15, {8, 4, 4}},
+     {7, 9, 14, {10, 6, 5}},
+     {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {8, 4, 4}, {1, 0, 0}, {63, 20, 20}},
+     {{0, 0, 0}, {7, 4, 4}, {9, 9, 9}, {10, 6, 5}, {3, 2, 1}, {63, 36, 36}},
+     5},
+    {"16x8 bottom-up source and destination",
+     {16, 8, 15, {-16, -8, -12}},
+     {16, 8, 11, {-32, 0, 0}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {-16, -8, -12}, {-32, -16, -20}, {128, 32, 32}},
+     {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {-32, 0, 0}, {-64, 0, 0}, {256, 0, 0}},
+     2},
+    {"16x8 bottom-up planar destination",
+     {16, 8, 15, {16, 8, 8}},
+     {16, 8, 14, {-16, -8, -9}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 8, 8}, {-16, -8, -9}, {-32, -16, -17}, {128, 64, 64}},
+     5},
+    {"4x8 with pitches of different planes",
+     {4, 8, 15, {20, 12, 16}},
+     {4, 8, 11, {12, 0, 0}},
+     {{0, 0, 0}, {4, 2, 2}, {8, 4, 4}, {20, 12, 16}, {16, 10, 14}, {32, 8, 8}},
+     {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {4, 0, 0}, {64, 0, 0}},
+     2},
+    {"destination of unknown format 15 (planar 4:2:0)",
+     {16, 8, 15, {16, 8, 8}},
+     {16, 8, 15, {16, 8, 8}},
+     {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
+     {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+     0},
+    {"destination of unknown format 0",
+     {7, 9, 15, {8, 4, 4}},
+     {7, 9, 0, {32, 16, 16}},
+     {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {8, 4, 4}, {1, 0, 0}, {63, 20, 20}},
+     {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+     0},
+};
+
+TEST(BuildConversionPlan, KnownGeometries) {
+  for (const PlanCase& c : kPlanCases) {
+    SCOPED_TRACE(c.name);
+    ConversionPlan plan;
+    std::memset(&plan, 0x5A, sizeof(plan));  // a stale plan must be replaced whole
+    plan = velvane::BuildConversionPlan(c.source, c.destination);
+    EXPECT_TRUE(GeometryEqual(c.expectedSource, plan.source)) << "source";
+    EXPECT_TRUE(GeometryEqual(c.expectedDestination, plan.destination)) << "destination";
+    EXPECT_EQ(plan.layoutCodes & 0xFF, 6u) << "byte 0: source layout";
+    EXPECT_EQ((plan.layoutCodes >> 8) & 0xFF, 6u) << "byte 1: source layout";
+    EXPECT_EQ((plan.layoutCodes >> 16) & 0xFF, c.dstLayout) << "byte 2: destination layout";
+    EXPECT_EQ(plan.layoutCodes >> 24, 0u) << "byte 3";
+    EXPECT_EQ(plan.dstLayout(), c.dstLayout);
+  }
+}
+
+TEST(VelvaneData, StartsWithDefaultsAndNoFlagLines) {
+  static_assert(std::is_polymorphic<TAMRO_VelvaneData>::value, "");
+  static_assert(std::has_virtual_destructor<TAMRO_VelvaneData>::value, "");
+  const TAMRO_VelvaneData data;
+  EXPECT_EQ(data.settings.outputFormat, 0);
+  EXPECT_EQ(data.settings.convertMode, 0);
+  EXPECT_EQ(data.settings.threshold, 4);
+  for (uint8_t* line : data.flagLines.line) EXPECT_EQ(line, nullptr);
+}
+
+TEST(VelvaneData, AllocatesAndFreesThreeSeparateFlagLines) {
+  TAMRO_VelvaneData data;
+  ASSERT_TRUE(data.AllocateFlagLines(40));
+  for (uint8_t* line : data.flagLines.line) {
+    ASSERT_NE(line, nullptr);
+    std::memset(line, 0x33, 40);  // the whole line is usable
+  }
+  EXPECT_NE(data.flagLines.line[0], data.flagLines.line[1]);
+  EXPECT_NE(data.flagLines.line[1], data.flagLines.line[2]);
+  EXPECT_NE(data.flagLines.line[0], data.flagLines.line[2]);
+  // A second start replaces the lines (a leak here shows under LeakSanitizer).
+  ASSERT_TRUE(data.AllocateFlagLines(7));
+  for (uint8_t* line : data.flagLines.line) std::memset(line, 0x44, 7);
+  data.FreeFlagLines();
+  for (uint8_t* line : data.flagLines.line) EXPECT_EQ(line, nullptr);
+  data.FreeFlagLines();  // freeing nothing is harmless
+  ASSERT_TRUE(data.AllocateFlagLines(4));
+  // Destruction frees what is still held.
+}
+
+TEST(VelvaneData, CopyTakesPlanAndSettingsButNoFlagLines) {
+  TAMRO_VelvaneData original;
+  original.plan = velvane::BuildConversionPlan({7, 9, 15, {8, 4, 4}}, {7, 9, 14, {10, 6, 5}});
+  original.settings.outputFormat = 2;
+  original.settings.convertMode = 3;
+  original.settings.threshold = 77;
+  ASSERT_TRUE(original.AllocateFlagLines(7));
+  uint8_t* const held[3] = {original.flagLines.line[0], original.flagLines.line[1],
+                            original.flagLines.line[2]};
+  {
+    const TAMRO_VelvaneData copy(original);
+    EXPECT_EQ(std::memcmp(&copy.plan, &original.plan, sizeof(ConversionPlan)), 0);
+    EXPECT_EQ(copy.settings.outputFormat, 2);
+    EXPECT_EQ(copy.settings.convertMode, 3);
+    EXPECT_EQ(copy.settings.threshold, 77);
+    for (uint8_t* line : copy.flagLines.line) EXPECT_EQ(line, nullptr);
+  }
+  // Destroying the copy left the original's lines alone.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(original.flagLines.line[i], held[i]);
+    std::memset(original.flagLines.line[i], 0x55, 7);
+  }
+}
+
+// ConvertFrame on guarded planes. Frames of 16x12 have one detecting group.
+constexpr uint8_t kUntouched = 0x5C;
+
+::testing::AssertionResult Untouched(const Frame422& frame) {
+  for (int32_t p = 0; p < frame.planeCount(); ++p) {
+    for (size_t i = 0; i < frame.planes[p].size(); ++i) {
+      if (frame.planes[p][i] != kUntouched) {
+        return ::testing::AssertionFailure()
+               << "plane " << p << " byte " << i << " written (" << int{frame.planes[p][i]}
+               << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
+  struct Case {
+    const char* name;
+    void (*change)(ConversionPlan&, velvane::Settings&);
+  };
+  const Case cases[] = {
+      {"convertMode 4", [](ConversionPlan&, velvane::Settings& s) { s.convertMode = 4; }},
+      {"convertMode 255", [](ConversionPlan&, velvane::Settings& s) { s.convertMode = 255; }},
+      {"dstLayout 0",
+       [](ConversionPlan& p, velvane::Settings&) { p.layoutCodes &= ~0x00FF0000u; }},
+      {"dstLayout 4",
+       [](ConversionPlan& p, velvane::Settings&) {
+         p.layoutCodes = (p.layoutCodes & ~0x00FF0000u) | 0x00040000u;
+       }},
+      {"dstLayout 6",
+       [](ConversionPlan& p, velvane::Settings&) {
+         p.layoutCodes = (p.layoutCodes & ~0x00FF0000u) | 0x00060000u;
+       }},
+      {"width 0", [](ConversionPlan& p, velvane::Settings&) { p.source.widths[0] = 0; }},
+      {"height 0", [](ConversionPlan& p, velvane::Settings&) { p.source.heights[0] = 0; }},
+  };
+  std::mt19937 rng(3);
+  FrameRig rig(16, 12, kRigConfigs[0]);
+  rig.LoadSource(CombedFrame(16, 12, rng));
+  for (const Case& c : cases) {
+    for (Layout layout : kAllLayouts) {
+      for (Mode mode : kAllModes) {
+        for (bool sse2 : {false, true}) {
+          SCOPED_TRACE(std::string(c.name) + ", " + LayoutName(layout) + ", " + ModeName(mode) +
+                       (sse2 ? ", sse2" : ""));
+          ConversionPlan plan = rig.Plan(layout);
+          velvane::Settings settings = FrameRig::SettingsFor(layout, mode, 4);
+          c.change(plan, settings);
+          EXPECT_TRUE(Untouched(rig.RunWith(plan, settings, sse2, layout, kUntouched)));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(rig.SourceIntact());
+}
+
+TEST(ConvertFrame, Sse2FlagLeavesAutomaticAndTestOnTheScalarPath) {
+  std::mt19937 rng(5);
+  for (const RigConfig& config : kRigConfigs) {
+    FrameRig rig(13, 14, config);
+    const Frame420 source = CombedFrame(13, 14, rng);
+    rig.LoadSource(source);
+    for (Layout layout : kAllLayouts) {
+      for (Mode mode : kAllModes) {
+        SCOPED_TRACE(std::string(LayoutName(layout)) + ", " + ModeName(mode) + ", " +
+                     Describe(config));
+        const uint8_t threshold = 3;
+        const Frame422 out = rig.RunWith(rig.Plan(layout),
+                                         FrameRig::SettingsFor(layout, mode, threshold), true,
+                                         layout, kUntouched);
+        if (mode == Mode::Automatic || mode == Mode::Test || velvane::kSse2PathsBuilt) {
+          EXPECT_TRUE(FramesEqual(Reference(source, mode, layout, threshold), out));
+        } else {
+          // This build has no vector routines: their cells write nothing.
+          EXPECT_TRUE(Untouched(out));
+        }
+      }
+    }
+    EXPECT_TRUE(rig.SourceIntact());
+  }
+}
+
+TEST(ConvertFrame, DispatchFollowsThePlanNotOutputFormat) {
+  std::mt19937 rng(9);
+  FrameRig rig(9, 12, kRigConfigs[2]);
+  const Frame420 source = CombedFrame(9, 12, rng);
+  rig.LoadSource(source);
+  for (Layout layout : kAllLayouts) {
+    for (uint8_t outputFormat : {0, 1, 2, 7}) {
+      SCOPED_TRACE(std::string(LayoutName(layout)) + ", outputFormat " +
+                   std::to_string(outputFormat));
+      velvane::Settings settings = FrameRig::SettingsFor(layout, Mode::Automatic, 4);
+      settings.outputFormat = outputFormat;
+      EXPECT_TRUE(FramesEqual(Reference(source, Mode::Automatic, layout, 4),
+                              rig.RunWith(rig.Plan(layout), settings, false, layout, 0)));
+    }
+  }
+}
+
+// The UYVY routines get the same arguments as the YUY2 ones, so their output
+// is the YUY2 output with the bytes of every pair reordered.
+TEST(ConvertFrame, UyvyIsYuy2Reordered) {
+  std::mt19937 rng(13);
+  for (const RigConfig& config : kRigConfigs) {
+    FrameRig rig(7, 13, config);
+    rig.LoadSource(CombedFrame(7, 13, rng));
+    for (Mode mode : kAllModes) {
+      SCOPED_TRACE(std::string(ModeName(mode)) + ", " + Describe(config));
+      const Frame422 yuy2 = rig.Run(mode, Layout::YUY2, 2);
+      const Frame422 uyvy = rig.Run(mode, Layout::UYVY, 2);
+      ASSERT_EQ(yuy2.planes[0].size(), uyvy.planes[0].size());
+      for (size_t i = 0; i < yuy2.planes[0].size(); i += 4) {
+        const uint8_t* a = &yuy2.planes[0][i];
+        const uint8_t* b = &uyvy.planes[0][i];
+        ASSERT_TRUE(b[0] == a[1] && b[1] == a[0] && b[2] == a[3] && b[3] == a[2])
+            << "pair at byte " << i;
+      }
+    }
+  }
+}
+
+// Planar Progressive and Interlaced take a chroma width per plane, planar
+// Automatic and Test one chroma width (the U plane's) for both.
+TEST(ConvertFrame, PlanarChromaWidthsReachTheRoutines) {
+  std::mt19937 rng(17);
+  const int32_t w = 11, h = 12, cw = ChromaWidthOf(w);
+  FrameRig rig(w, h, kRigConfigs[4]);
+  // Chroma and luma avoid the fill byte, so an unwritten sample shows.
+  const Frame420 source = BoundedFrame(w, h, 16, 235, rng);
+  rig.LoadSource(source);
+  struct Narrowed {
+    int32_t widthU, widthV;
+  };
+  for (const Narrowed& n : {Narrowed{cw, cw - 1}, Narrowed{cw - 1, cw}}) {
+    for (Mode mode : kAllModes) {
+      SCOPED_TRACE(std::string(ModeName(mode)) + ", chroma widths " + std::to_string(n.widthU) +
+                   " and " + std::to_string(n.widthV));
+      const bool oneWidth = mode == Mode::Automatic || mode == Mode::Test;
+      ConversionPlan plan = rig.Plan(Layout::Planar);
+      plan.source.widths[1] = n.widthU;
+      plan.source.widths[2] = n.widthV;
+      const Frame422 out = rig.RunWith(plan, FrameRig::SettingsFor(Layout::Planar, mode, 4),
+                                       false, Layout::Planar, 0);
+      // Columns inside the narrowed width are unaffected for these modes and
+      // contents; the last column is written only where its width reaches.
+      Frame422 expected = Reference(source, mode, Layout::Planar, 4);
+      const int32_t written[3] = {w, n.widthU, oneWidth ? n.widthU : n.widthV};
+      for (int p = 1; p < 3; ++p) {
+        for (int32_t line = 0; line < h; ++line) {
+          for (int32_t x = written[p]; x < cw; ++x) expected.row(p, line)[x] = 0;
+        }
+      }
+      EXPECT_TRUE(FramesEqual(expected, out));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velvane_test

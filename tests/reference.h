@@ -1,0 +1,81 @@
+// A plain reference of the 4:2:0 to 4:2:2 line rules, for comparison with the
+// converters. It is written independently of kernels/ on purpose: no header
+// of it is included and every output line has its own formula here.
+//
+// Frames are contiguous, row after row, with no padding.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velvane_test {
+
+enum class Mode : uint8_t { Progressive, Interlaced, Automatic, Test };
+enum class Layout : uint8_t { YUY2, UYVY, Planar };
+
+const char* ModeName(Mode mode);
+const char* LayoutName(Layout layout);
+
+constexpr Mode kAllModes[] = {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Test};
+constexpr Layout kAllLayouts[] = {Layout::YUY2, Layout::UYVY, Layout::Planar};
+
+inline int32_t ChromaWidthOf(int32_t width) { return (width + 1) >> 1; }
+inline int32_t ChromaLinesOf(int32_t height) { return (height + 1) >> 1; }
+
+// Planar 4:2:0: luma width x height, U and V ChromaWidthOf x ChromaLinesOf.
+struct Frame420 {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> y, u, v;
+
+  Frame420() = default;
+  Frame420(int32_t w, int32_t h);
+  int32_t chromaWidth() const { return ChromaWidthOf(width); }
+  int32_t chromaLines() const { return ChromaLinesOf(height); }
+  uint8_t& Y(int32_t line, int32_t x) { return y[line * width + x]; }
+  uint8_t& U(int32_t k, int32_t x) { return u[k * chromaWidth() + x]; }
+  uint8_t& V(int32_t k, int32_t x) { return v[k * chromaWidth() + x]; }
+};
+
+// 4:2:2 output. Packed layouts use plane 0 only (height lines of
+// 4 * chromaWidth bytes); planar uses luma width x height and chroma
+// chromaWidth x height.
+struct Frame422 {
+  Layout layout = Layout::YUY2;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> planes[3];
+
+  Frame422() = default;
+  Frame422(Layout l, int32_t w, int32_t h);
+  int32_t planeCount() const { return layout == Layout::Planar ? 3 : 1; }
+  int32_t bytesPerRow(int32_t plane) const;
+  uint8_t* row(int32_t plane, int32_t line) {
+    return planes[plane].data() + line * bytesPerRow(plane);
+  }
+  const uint8_t* row(int32_t plane, int32_t line) const {
+    return planes[plane].data() + line * bytesPerRow(plane);
+  }
+};
+
+// The whole destination frame for a mode and layout. The threshold matters
+// for Automatic and Test only.
+Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold);
+
+// The comb detector on three vertically adjacent samples.
+bool ReferenceCombTest(int p, int m, int n, int t);
+
+// Comb flags f(k, x), chromaLines x chromaWidth, 1 where the detector fires
+// in U or in V. Defined for 1 <= k <= chromaLines - 2; 0 on the first and
+// last chroma line.
+std::vector<uint8_t> ReferenceCombFlags(const Frame420& source, uint8_t threshold);
+
+// height x chromaWidth, 1 where Automatic mode takes the interlaced formula
+// instead of the progressive one (and Test mode paints a marker).
+std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold);
+
+// Lines that detect: 4 .. 4 * ((height >> 2) - 1) - 1; empty below 12.
+bool IsMiddleLine(int32_t height, int32_t line);
+
+}  // namespace velvane_test
