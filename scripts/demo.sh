@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the command-line converter and runs its demo: a synthetic interlaced
+# clip converted in all four modes, with a PNG per mode and a side-by-side
+# comparison, written to demo-out/ (or the folder given).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-demo-out}
+
+bash scripts/install-deps.sh
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+cmake --build build/release -j "$(nproc)" --target velvane
+build/release/tools/velvane --demo "$out"
+echo "Demo written to $out/ (side-by-side picture: $out/side-by-side.png)"

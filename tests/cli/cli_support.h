@@ -1,0 +1,66 @@
+// Helpers of the command-line tests: scratch directories, running velvane
+// and ffmpeg as child processes, and building YUV4MPEG2 streams.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velvane::clitest {
+
+// Path of the velvane executable under test.
+const char* VelvanePath();
+// Path of ffmpeg found at configure time, or "" when there was none.
+const char* FfmpegPath();
+
+// A fresh directory, removed with everything in it at destruction.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // Names in the directory, sorted, hidden files included.
+  std::vector<std::string> List() const { return ListOf(path_); }
+  static std::vector<std::string> ListOf(const std::string& path);
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  int exitStatus = -1;  // 128 + signal when killed by a signal
+  std::string out;      // standard output, unless sent to a file
+  std::string err;
+};
+
+// Runs `program` with `args`, standard input from `stdinPath` and standard
+// output into `stdoutPath` (captured in RunResult::out when empty).
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& stdinPath = "/dev/null",
+                     const std::string& stdoutPath = "");
+inline RunResult RunVelvane(const std::vector<std::string>& args,
+                            const std::string& stdinPath = "/dev/null",
+                            const std::string& stdoutPath = "") {
+  return RunProgram(VelvanePath(), args, stdinPath, stdoutPath);
+}
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& data);
+bool FileExists(const std::string& path);
+
+// 4:2:0 frame bytes: Y, U, V planes without padding.
+size_t Frame420Size(int32_t width, int32_t height);
+// Random bytes, the same for the same seed.
+std::string RandomBytes(size_t size, uint32_t seed);
+
+// "YUV4MPEG2 W.. H.. " + tags + "\n", then each frame as "FRAME" + its tags
+// ("" for none, else with a leading space) + "\n" + its bytes.
+std::string Y4mStream(int32_t width, int32_t height, const std::string& tags,
+                      const std::vector<std::string>& frames,
+                      const std::vector<std::string>& frameTags = {});
+
+}  // namespace velvane::clitest

@@ -1,0 +1,259 @@
+// velvane's frames against ConvertFrame's own bytes for the same input, in
+// every mode and layout, and the choice of mode from the stream's tags.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/conversion_plan.h"
+#include "core/convert_frame.h"
+#include "core/velvane_data.h"
+#include "kernels/scalar_converter.h"
+#include "kernels/weight_tables.h"
+#include "tests/cli/cli_support.h"
+
+namespace velvane::clitest {
+namespace {
+
+struct Layout {
+  const char* format;  // velvane's name
+  OutputFormat output;
+  const char* extension;
+};
+
+constexpr Layout kYuy2{"yuy2", OutputYUY2, "yuy2"};
+constexpr Layout kUyvy{"uyvy", OutputUYVY, "uyvy"};
+constexpr Layout kPlanar{"planar422", OutputPlanar422, "yuv"};
+constexpr Layout kY4m{"planar422", OutputPlanar422, "y4m"};
+
+const char* const kModeNames[] = {"progressive", "interlaced", "automatic", "test"};
+
+// Converts one tightly packed 4:2:0 frame with ConvertFrame, through planes
+// with padded rows (so that the tool's own plane arithmetic is not reused),
+// and returns the 4:2:2 frame tightly packed.
+std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, OutputFormat format,
+                           ConvertMode mode, uint8_t threshold) {
+  const int32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
+  const int32_t sp[3] = {w + 5, cw + 3, cw + 7};
+  std::vector<uint8_t> sy(size_t(sp[0]) * h, 1), su(size_t(sp[1]) * ch, 2),
+      sv(size_t(sp[2]) * ch, 3);
+  const uint8_t* in = reinterpret_cast<const uint8_t*>(frame.data());
+  for (int32_t r = 0; r < h; ++r) std::memcpy(&sy[size_t(r) * sp[0]], in + size_t(r) * w, w);
+  in += size_t(w) * h;
+  for (int32_t r = 0; r < ch; ++r) std::memcpy(&su[size_t(r) * sp[1]], in + size_t(r) * cw, cw);
+  in += size_t(cw) * ch;
+  for (int32_t r = 0; r < ch; ++r) std::memcpy(&sv[size_t(r) * sp[2]], in + size_t(r) * cw, cw);
+
+  const bool planar = format == OutputPlanar422;
+  const int32_t dp[3] = {planar ? w + 9 : 4 * cw + 12, planar ? cw + 2 : 0, planar ? cw + 4 : 0};
+  std::vector<uint8_t> dy(size_t(dp[0]) * h, 0xEE), du(size_t(dp[1]) * h + 1, 0xEE),
+      dv(size_t(dp[2]) * h + 1, 0xEE);
+  const int32_t code = planar ? FormatPlanar422 : format == OutputYUY2 ? FormatYUY2 : FormatUYVY;
+
+  WeightTables tables;
+  tables.Fill();
+  TAMRO_VelvaneData data;
+  data.plan = BuildConversionPlan({w, h, FormatPlanar420, {sp[0], sp[1], sp[2]}},
+                                  {w, h, code, {dp[0], dp[1], dp[2]}});
+  data.settings.outputFormat = format;
+  data.settings.convertMode = mode;
+  data.settings.threshold = threshold;
+  EXPECT_TRUE(data.AllocateFlagLines(w));
+  ConvertFrame(ScalarConverter(tables, data.flagLines), data.plan, data.settings, false, sy.data(),
+               su.data(), sv.data(), dy.data(), du.data(), dv.data());
+
+  std::string out;
+  const int32_t row0 = planar ? w : 4 * cw;
+  for (int32_t r = 0; r < h; ++r)
+    out.append(reinterpret_cast<const char*>(&dy[size_t(r) * dp[0]]), row0);
+  if (planar) {
+    for (int32_t r = 0; r < h; ++r)
+      out.append(reinterpret_cast<const char*>(&du[size_t(r) * dp[1]]), cw);
+    for (int32_t r = 0; r < h; ++r)
+      out.append(reinterpret_cast<const char*>(&dv[size_t(r) * dp[2]]), cw);
+  }
+  return out;
+}
+
+std::vector<std::string> RandomFrames(int32_t w, int32_t h, int count, uint32_t seed) {
+  std::vector<std::string> frames;
+  for (int i = 0; i < count; ++i) frames.push_back(RandomBytes(Frame420Size(w, h), seed + i));
+  return frames;
+}
+
+// What velvane should write: raw frames one after another, or a 4:2:2
+// YUV4MPEG2 stream with `header` and each frame's tags.
+std::string Expected(const std::vector<std::string>& frames, int32_t w, int32_t h,
+                     const Layout& layout, const std::vector<ConvertMode>& modes, uint8_t threshold,
+                     const std::string& header = "", const std::vector<std::string>& tags = {}) {
+  const bool y4m = std::string(layout.extension) == "y4m";
+  std::string out = y4m ? header : "";
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (y4m) out += "FRAME" + (i < tags.size() ? tags[i] : std::string()) + "\n";
+    out += ReferenceFrame(frames[i], w, h, layout.output, modes[i % modes.size()], threshold);
+  }
+  return out;
+}
+
+TEST(CliConversion, FramesEqualConvertFrameInEveryModeAndLayout) {
+  struct Size {
+    int32_t w, h;
+  };
+  const Size sizes[] = {{64, 48}, {37, 23}, {4, 8}, {18, 12}};
+  for (const Size& size : sizes) {
+    ScratchDirectory dir;
+    const std::vector<std::string> frames = RandomFrames(size.w, size.h, 3, 7 * size.w);
+    WriteFile(dir.File("in.y4m"),
+              Y4mStream(size.w, size.h, "F25:1 It A1:1 C420jpeg XYSCSS=420JPEG", frames));
+    const std::string header = "YUV4MPEG2 W" + std::to_string(size.w) + " H" +
+                               std::to_string(size.h) + " F25:1 It A1:1 C422\n";
+    for (const Layout& layout : {kYuy2, kUyvy, kPlanar, kY4m}) {
+      for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " " + layout.format +
+                     "." + layout.extension + " " + kModeNames[mode]);
+        const std::string out = dir.File(std::string("out.") + layout.extension);
+        const RunResult r = RunVelvane(
+            {"-q", "-f", layout.format, "-m", kModeNames[mode], dir.File("in.y4m"), out});
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string expected =
+            Expected(frames, size.w, size.h, layout, {static_cast<ConvertMode>(mode)}, 4, header);
+        EXPECT_TRUE(ReadFile(out) == expected) << "output differs from ConvertFrame's bytes";
+      }
+    }
+    EXPECT_EQ(dir.List(),
+              (std::vector<std::string>{"in.y4m", "out.uyvy", "out.y4m", "out.yuv", "out.yuy2"}));
+  }
+}
+
+TEST(CliConversion, NoSimdGivesTheSameBytesAsTheDefault) {
+  ScratchDirectory dir;
+  const std::vector<std::string> frames = RandomFrames(72, 40, 2, 99);
+  WriteFile(dir.File("in.y4m"), Y4mStream(72, 40, "It", frames));
+  for (const Layout& layout : {kYuy2, kUyvy, kPlanar}) {
+    for (const char* mode : kModeNames) {
+      SCOPED_TRACE(std::string(layout.format) + " " + mode);
+      const RunResult simd =
+          RunVelvane({"-q", "-f", layout.format, "-m", mode, dir.File("in.y4m"), "-"});
+      const RunResult scalar =
+          RunVelvane({"-q", "--no-simd", "-f", layout.format, "-m", mode, dir.File("in.y4m"), "-"});
+      ASSERT_EQ(simd.exitStatus, 0) << simd.err;
+      ASSERT_EQ(scalar.exitStatus, 0) << scalar.err;
+      EXPECT_EQ(simd.out.size(), 2 * 4u * 36 * 40);
+      EXPECT_TRUE(simd.out == scalar.out);
+    }
+  }
+}
+
+TEST(CliConversion, ThresholdReachesAutomaticAndTest) {
+  ScratchDirectory dir;
+  const std::vector<std::string> frames = RandomFrames(32, 24, 2, 5);
+  WriteFile(dir.File("in.y4m"), Y4mStream(32, 24, "", frames));
+  for (ConvertMode mode : {ModeAutomatic, ModeTest}) {
+    for (uint8_t threshold : {0, 4, 40, 255}) {
+      SCOPED_TRACE(std::string(kModeNames[mode]) + " " + std::to_string(threshold));
+      const RunResult r = RunVelvane(
+          {"-q", "-m", kModeNames[mode], "-t", std::to_string(threshold), dir.File("in.y4m"), "-"});
+      ASSERT_EQ(r.exitStatus, 0) << r.err;
+      EXPECT_TRUE(r.out == Expected(frames, 32, 24, kYuy2, {mode}, threshold));
+      // Random chroma combs almost everywhere: the threshold must matter.
+      if (threshold != 4) {
+        EXPECT_FALSE(r.out == Expected(frames, 32, 24, kYuy2, {mode}, 4));
+      }
+    }
+  }
+}
+
+TEST(CliConversion, TheInterlaceTagChoosesTheMode) {
+  struct Case {
+    const char* tags;
+    std::vector<std::string> frameTags;
+    std::vector<ConvertMode> modes;  // per frame, repeated
+    const char* note;
+  };
+  const Case cases[] = {
+      {"Ip", {}, {ModeProgressive}, "mode progressive, from the stream's interlace tag Ip"},
+      {"It", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag It"},
+      {"Ib", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag Ib"},
+      {"I?",
+       {},
+       {ModeAutomatic},
+       "mode automatic (threshold 4), since the stream's interlace tag I?"},
+      {"",
+       {},
+       {ModeAutomatic},
+       "mode automatic (threshold 4), since the stream has no interlace tag"},
+      {"Im",
+       {" Itip", " Itii", "", " Ibp?"},
+       {ModeProgressive, ModeInterlaced, ModeAutomatic, ModeAutomatic},
+       "4 frames converted: 1 progressive, 1 interlaced, 2 automatic"},
+      // Frame tags count only in a mixed stream.
+      {"Ip", {" Itii", " Itii", " Itii", " Itii"}, {ModeProgressive}, "mode progressive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tags);
+    ScratchDirectory dir;
+    const std::vector<std::string> frames = RandomFrames(16, 16, 4, 3);
+    WriteFile(dir.File("in.y4m"), Y4mStream(16, 16, c.tags, frames, c.frameTags));
+    const RunResult r = RunVelvane({"-f", "planar422", dir.File("in.y4m"), dir.File("out.y4m")});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
+    const std::string header =
+        std::string("YUV4MPEG2 W16 H16") + (*c.tags ? " " : "") + c.tags + " C422\n";
+    EXPECT_TRUE(ReadFile(dir.File("out.y4m")) ==
+                Expected(frames, 16, 16, kY4m, c.modes, 4, header, c.frameTags));
+  }
+}
+
+TEST(CliConversion, ModeOptionOverridesTheTags) {
+  ScratchDirectory dir;
+  const std::vector<std::string> frames = RandomFrames(16, 16, 2, 11);
+  WriteFile(dir.File("in.y4m"), Y4mStream(16, 16, "Im", frames, {" Itip", " Itii"}));
+  const RunResult r = RunVelvane({"-m", "test", "-t", "9", dir.File("in.y4m"), "-"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.err.find("mode test (threshold 9), as asked by --mode"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out == Expected(frames, 16, 16, kYuy2, {ModeTest}, 9));
+}
+
+TEST(CliConversion, PipesFromStandardInputToStandardOutput) {
+  ScratchDirectory dir;
+  const std::vector<std::string> frames = RandomFrames(40, 30, 3, 21);
+  WriteFile(dir.File("in.y4m"), Y4mStream(40, 30, "It C420mpeg2", frames));
+  const RunResult r = RunVelvane({"-q", "-f", "uyvy", "-", "-"}, dir.File("in.y4m"));
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(r.out == Expected(frames, 40, 30, kUyvy, {ModeInterlaced}, 4));
+}
+
+TEST(CliConversion, NotesSayWhatWasReadAndChosen) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), Y4mStream(8, 8, "C420paldv Ib", RandomFrames(8, 8, 1, 1)));
+  RunResult r = RunVelvane({dir.File("in.y4m"), dir.File("out.yuv")});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  for (const char* note :
+       {"8x8 4:2:0 (420paldv), Ib", "vertical weights assume MPEG-2 chroma siting",
+        "mode interlaced", "writing yuy2 raw frames to", "1 frames converted"}) {
+    EXPECT_NE(r.err.find(note), std::string::npos) << note << "\n" << r.err;
+  }
+  r = RunVelvane({"--quiet", dir.File("in.y4m"), dir.File("out.yuv")});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.err, "");
+  // Not a terminal: no progress line.
+  EXPECT_EQ(RunVelvane({dir.File("in.y4m"), dir.File("out.yuv")}).err.find("\r"),
+            std::string::npos);
+}
+
+TEST(CliConversion, HelpAndVersion) {
+  RunResult r = RunVelvane({"--help"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_NE(r.out.find("Usage: velvane [options] INPUT OUTPUT"), std::string::npos);
+  for (const char* option : {"--format", "--mode", "--threshold", "--no-simd", "--quiet",
+                             "--preview", "--preview-frame", "--demo", "--version"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  r = RunVelvane({"--version"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.out, "velvane " VELVANE_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace velvane::clitest

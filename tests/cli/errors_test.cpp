@@ -1,0 +1,248 @@
+// Bad input and bad command lines: the message on standard error, the exit
+// status, and nothing left behind at the output's name.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_support.h"
+
+namespace velvane::clitest {
+namespace {
+
+const std::string kFrame(48, '\x80');  // one 4x8 frame
+const std::string kGood = "YUV4MPEG2 W4 H8 F25:1 It\nFRAME\n" + kFrame + "FRAME\n" + kFrame;
+
+struct ErrorCase {
+  const char* name;
+  std::string input;              // written to in.y4m
+  std::vector<std::string> args;  // @IN, @OUT, @Y4M, @PNG, @DIR: paths in the scratch dir
+  int exitStatus;
+  std::string message;
+};
+
+std::vector<ErrorCase> Cases() {
+  return {
+      {"empty input", "", {"@IN", "@OUT"}, 1, "input is empty: no YUV4MPEG2 header"},
+      {"wrong signature",
+       "RIFF1234WAVEfmt ",
+       {"@IN", "@OUT"},
+       1,
+       "not a YUV4MPEG2 stream: it starts with 'RIFF1234WA'"},
+      {"no width",
+       "YUV4MPEG2 H8\nFRAME\n" + kFrame,
+       {"@IN", "@OUT"},
+       1,
+       "stream header has no width (W tag)"},
+      {"no height",
+       "YUV4MPEG2 W4\nFRAME\n" + kFrame,
+       {"@IN", "@OUT"},
+       1,
+       "stream header has no height (H tag)"},
+      {"too narrow",
+       "YUV4MPEG2 W2 H8\nFRAME\n" + kFrame,
+       {"@IN", "@OUT"},
+       1,
+       "picture size 2x8 is too small: at least 4x8 is needed"},
+      {"too short",
+       "YUV4MPEG2 W4 H6\nFRAME\n" + kFrame,
+       {"@IN", "@OUT"},
+       1,
+       "picture size 4x6 is too small"},
+      {"absurdly large",
+       "YUV4MPEG2 W100000 H100000\nFRAME\n",
+       {"@IN", "@OUT"},
+       1,
+       "picture size 100000x100000 is too large: at most 16384 on a side"},
+      {"chroma 4:2:2",
+       "YUV4MPEG2 W4 H8 C422\nFRAME\n" + kFrame,
+       {"@IN", "@OUT"},
+       1,
+       "chroma format 'C422' is not supported: the input must be 8-bit 4:2:0"},
+      {"chroma 10 bit",
+       "YUV4MPEG2 W4 H8 C420p10\n",
+       {"@IN", "@OUT"},
+       1,
+       "chroma format 'C420p10' is not supported"},
+      {"bad FRAME line",
+       kGood + "FRAMEX\n" + kFrame,
+       {"@IN", "@OUT"},
+       1,
+       "bad FRAME line before frame 2: 'FRAMEX'"},
+      {"truncated last frame",
+       kGood + "FRAME\n" + kFrame.substr(0, 30),
+       {"@IN", "@Y4M"},
+       1,
+       "truncated frame 2: it has 30 of its 48 bytes"},
+      {"unknown option", kGood, {"--colour", "@IN", "@OUT"}, 2, "unknown option '--colour'"},
+      {"unknown format", kGood, {"-f", "nv12", "@IN", "@OUT"}, 2, "unknown format 'nv12'"},
+      {"unknown mode", kGood, {"--mode", "weave", "@IN", "@OUT"}, 2, "unknown mode 'weave'"},
+      {"threshold too big",
+       kGood,
+       {"-t", "300", "@IN", "@OUT"},
+       2,
+       "threshold 300 is outside 0..255"},
+      {"threshold not a number",
+       kGood,
+       {"-t", "four", "@IN", "@OUT"},
+       2,
+       "threshold 'four' is not a whole number in 0..255"},
+      {"packed into .y4m", kGood, {"-f", "yuy2", "@IN", "@Y4M"}, 2, "format yuy2 cannot go into"},
+      {"missing output", kGood, {"@IN"}, 2, "missing OUTPUT"},
+      {"missing input file",
+       kGood,
+       {"@DIR/nothing.y4m", "@OUT"},
+       1,
+       "cannot open input '@DIR/nothing.y4m': No such file or directory"},
+      {"input is a directory",
+       kGood,
+       {"@DIR", "@OUT"},
+       1,
+       "cannot read input '@DIR': Is a directory"},
+      {"output directory missing",
+       kGood,
+       {"@IN", "@DIR/no/such/dir/out.yuv"},
+       1,
+       "cannot create output '@DIR/no/such/dir/out.yuv': No such file or directory"},
+      {"output below a file",
+       kGood,
+       {"@IN", "@DIR/in.y4m/out.yuv"},
+       1,
+       "cannot create output '@DIR/in.y4m/out.yuv': Not a directory"},
+      {"output is a directory",
+       kGood,
+       {"@IN", "@DIR"},
+       1,
+       "cannot write output '@DIR': Is a directory"},
+      {"preview frame past the end",
+       kGood,
+       {"--preview", "@PNG", "--preview-frame", "2", "@IN", "@OUT"},
+       1,
+       "no preview: --preview-frame 2 is past the end of the stream, which has 2 frames (0 to 1)"},
+      {"preview unwritable",
+       kGood,
+       {"--preview", "@DIR/no/p.png", "@IN", "@OUT"},
+       1,
+       "cannot create preview '@DIR/no/p.png'"},
+  };
+}
+
+std::string Substitute(std::string text, const ScratchDirectory& dir) {
+  const std::pair<std::string, std::string> names[] = {
+      {"@Y4M", dir.File("out.y4m")}, {"@OUT", dir.File("out.yuv")}, {"@PNG", dir.File("p.png")},
+      {"@IN", dir.File("in.y4m")},   {"@DIR", dir.path()},
+  };
+  for (const auto& [from, to] : names) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST(CliErrors, EachBadInputIsNamedAndLeavesNoOutput) {
+  for (const ErrorCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), c.input);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(Substitute(a, dir));
+    const RunResult r = RunVelvane(args);
+    EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+    EXPECT_NE(r.err.find("velvane: " + Substitute(c.message, dir)), std::string::npos) << r.err;
+    if (c.exitStatus == 2) {
+      EXPECT_NE(r.err.find("velvane --help"), std::string::npos);
+    }
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+  }
+}
+
+TEST(CliErrors, BadStandardInputIsNamedAsSuch) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), "YUV4MPEG2 W4 H8 C444\n");
+  const RunResult r = RunVelvane({"-", dir.File("out.yuv")}, dir.File("in.y4m"));
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("velvane: chroma format 'C444' is not supported"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+}
+
+TEST(CliErrors, AFailedRunKeepsTheOldOutputUntouched) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), kGood + "FRAME\n" + kFrame.substr(0, 5));
+  WriteFile(dir.File("out.yuv"), "old contents");
+  WriteFile(dir.File("p.png"), "old picture");
+  const RunResult r =
+      RunVelvane({"--preview", dir.File("p.png"), dir.File("in.y4m"), dir.File("out.yuv")});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(ReadFile(dir.File("out.yuv")), "old contents");
+  EXPECT_EQ(ReadFile(dir.File("p.png")), "old picture");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.yuv", "p.png"}));
+}
+
+TEST(CliErrors, StandardOutputStopsAtTheLastWholeFrame) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), kGood + "FRAME\n" + kFrame.substr(0, 47));
+  const RunResult r = RunVelvane({"-f", "uyvy", dir.File("in.y4m"), "-"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("truncated frame 2: it has 47 of its 48 bytes"), std::string::npos);
+  EXPECT_EQ(r.out.size(), 2u * 64u);  // two whole 4x8 UYVY frames
+}
+
+TEST(CliErrors, WriteFailuresAreReported) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), kGood);
+  RunResult r = RunVelvane({dir.File("in.y4m"), "/dev/full"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("cannot write output '/dev/full': No space left on device"),
+            std::string::npos)
+      << r.err;
+  r = RunVelvane({dir.File("in.y4m"), "-"}, "/dev/null", "/dev/full");
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("cannot write to standard output: No space left on device"),
+            std::string::npos)
+      << r.err;
+}
+
+// A conversion stopped by a signal midway removes its temporary file.
+TEST(CliErrors, AnInterruptedRunLeavesNoOutput) {
+  signal(SIGPIPE, SIG_IGN);
+  ScratchDirectory dir;
+  int in[2], err[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const std::string out = dir.File("out.yuv");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], err[0], err[1]}) close(fd);
+    execl(VelvanePath(), VelvanePath(), "-", out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(err[1]);
+  const std::string start = "YUV4MPEG2 W4 H8 Ip\nFRAME\n" + kFrame;
+  ASSERT_EQ(write(in[1], start.data(), start.size()), ssize_t(start.size()));
+  // The note that names the output comes once its temporary file exists.
+  std::string said;
+  char c;
+  while (said.find("writing yuy2 raw frames") == std::string::npos && read(err[0], &c, 1) == 1)
+    said += c;
+  ASSERT_NE(said.find("writing yuy2 raw frames"), std::string::npos) << said;
+  EXPECT_EQ(dir.List().size(), 1u);  // the temporary, hidden
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(in[1]);
+  close(err[0]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(dir.List(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace velvane::clitest

@@ -1,0 +1,122 @@
+// Command-line parsing: what each option sets, and the usage errors.
+#include "tools/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velvane::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CliOptions, DefaultsFollowTheOutputName) {
+  struct Case {
+    Args args;
+    OutputFormat format;
+    bool y4m;
+  };
+  const Case cases[] = {
+      {{"in.y4m", "out.yuv"}, OutputYUY2, false},
+      {{"in.y4m", "out.y4m"}, OutputPlanar422, true},
+      {{"in.y4m", "OUT.Y4M"}, OutputPlanar422, true},
+      {{"-", "-"}, OutputYUY2, false},
+      {{"-f", "uyvy", "-", "out.raw"}, OutputUYVY, false},
+      {{"--format=planar422", "in.y4m", "out.y4m"}, OutputPlanar422, true},
+      {{"-fplanar422", "in.y4m", "out.yuv"}, OutputPlanar422, false},
+      {{"in.y4m", "dir.y4m/out"}, OutputYUY2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Options o;
+    const Status s = ParseCommandLine(c.args, &o);
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(o.format, c.format);
+    EXPECT_EQ(o.y4mOutput, c.y4m);
+    EXPECT_FALSE(o.mode.has_value());
+    EXPECT_EQ(o.threshold, 4);
+  }
+}
+
+TEST(CliOptions, EveryOptionInEveryForm) {
+  Options o;
+  ASSERT_TRUE(ParseCommandLine({"-m", "test", "-t", "0", "--no-simd", "-q", "--preview", "p.png",
+                                "--preview-frame=7", "in.y4m", "out.uyvy", "--format", "uyvy"},
+                               &o)
+                  .ok());
+  EXPECT_EQ(o.mode, ModeTest);
+  EXPECT_EQ(o.threshold, 0);
+  EXPECT_TRUE(o.noSimd);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.previewPath, "p.png");
+  EXPECT_EQ(o.previewFrame, 7);
+  EXPECT_EQ(o.input, "in.y4m");
+  EXPECT_EQ(o.output, "out.uyvy");
+  EXPECT_EQ(o.format, OutputUYVY);
+
+  const std::pair<Args, ConvertMode> modes[] = {
+      {{"--mode=progressive", "a", "b"}, ModeProgressive},
+      {{"-minterlaced", "a", "b"}, ModeInterlaced},
+      {{"--mode", "automatic", "a", "b"}, ModeAutomatic},
+      {{"-m", "test", "a", "b"}, ModeTest},
+  };
+  for (const auto& [args, mode] : modes) {
+    ASSERT_TRUE(ParseCommandLine(args, &o).ok()) << args[0];
+    EXPECT_EQ(o.mode, mode) << args[0];
+  }
+  ASSERT_TRUE(ParseCommandLine({"--threshold", "255", "a", "b"}, &o).ok());
+  EXPECT_EQ(o.threshold, 255);
+  ASSERT_TRUE(ParseCommandLine({"--", "-odd-name", "b"}, &o).ok());
+  EXPECT_EQ(o.input, "-odd-name");
+  ASSERT_TRUE(ParseCommandLine({"--demo", "d", "-t", "9", "--no-simd"}, &o).ok());
+  EXPECT_EQ(o.demoDirectory, "d");
+  EXPECT_EQ(o.threshold, 9);
+  ASSERT_TRUE(ParseCommandLine({"-h"}, &o).ok());
+  EXPECT_TRUE(o.help);
+  ASSERT_TRUE(ParseCommandLine({"--version"}, &o).ok());
+  EXPECT_TRUE(o.version);
+}
+
+TEST(CliOptions, UsageErrorsNameTheOptionAndTheValue) {
+  struct Case {
+    Args args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "missing INPUT and OUTPUT"},
+      {{"in.y4m"}, "missing OUTPUT"},
+      {{"a", "b", "c"}, "unexpected argument 'c'"},
+      {{"--frobnicate", "a", "b"}, "unknown option '--frobnicate'"},
+      {{"-x", "a", "b"}, "unknown option '-x'"},
+      {{"-qv", "a", "b"}, "unknown option '-qv'"},
+      {{"--quiet=yes", "a", "b"}, "option --quiet takes no value"},
+      {{"a", "b", "--format"}, "option --format needs a value"},
+      {{"-f", "rgb", "a", "b"}, "unknown format 'rgb': expected yuy2, uyvy or planar422"},
+      {{"-m", "fast", "a", "b"}, "unknown mode 'fast'"},
+      {{"-t", "256", "a", "b"}, "threshold 256 is outside 0..255"},
+      {{"-t", "-1", "a", "b"}, "threshold '-1' is not a whole number in 0..255"},
+      {{"-t", "4x", "a", "b"}, "threshold '4x' is not a whole number"},
+      {{"-t", "", "a", "b"}, "threshold '' is not a whole number"},
+      {{"-t", "99999999999999999999999", "a", "b"}, "is not a whole number in 0..255"},
+      {{"-f", "yuy2", "a", "b.y4m"}, "format yuy2 cannot go into 'b.y4m'"},
+      {{"-f", "uyvy", "a", "b.Y4M"}, "format uyvy cannot go into"},
+      {{"--preview-frame", "3", "a", "b"}, "--preview-frame needs --preview"},
+      {{"--preview", "p.png", "--preview-frame", "x", "a", "b"}, "preview frame 'x'"},
+      {{"--preview", "b", "a", "b"}, "the preview and the output are the same file 'b'"},
+      {{"--preview", "a", "a", "b"}, "the preview would overwrite the input 'a'"},
+      {{"--demo", "d", "a"}, "--demo takes no INPUT or OUTPUT"},
+      {{"--demo", "d", "-m", "test"}, "--demo makes its own clip"},
+      {{"--demo="}, "--demo needs a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    Options o;
+    const Status s = ParseCommandLine(c.args, &o);
+    EXPECT_EQ(s.exitStatus(), kExitUsageError);
+    EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
+  }
+}
+
+}  // namespace
+}  // namespace velvane::cli

@@ -1,0 +1,138 @@
+// Frames flow through: memory stays flat whatever the stream's length; and
+// the progress line appears on a terminal only.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_support.h"
+
+namespace velvane::clitest {
+namespace {
+
+// Writes all of `data` to `fd`; false when the reader went away.
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+struct PipedRun {
+  int exitStatus = -1;
+  long maxResidentKb = 0;
+};
+
+// Feeds `frames` copies of `frame` through a pipe into velvane, which
+// writes to /dev/null, and reports its peak resident memory.
+PipedRun PipeFrames(int32_t w, int32_t h, const std::string& frame, int frames) {
+  signal(SIGPIPE, SIG_IGN);
+  int in[2];
+  EXPECT_EQ(pipe(in), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(VelvanePath(), VelvanePath(), "-m", "progressive", "-", "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  bool written =
+      WriteAll(in[1], "YUV4MPEG2 W" + std::to_string(w) + " H" + std::to_string(h) + " Ip\n");
+  const std::string chunk = "FRAME\n" + frame;
+  for (int i = 0; i < frames && written; ++i) written = WriteAll(in[1], chunk);
+  close(in[1]);
+  PipedRun run;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  EXPECT_TRUE(written) << "velvane stopped reading";
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.maxResidentKb = usage.ru_maxrss;
+  return run;
+}
+
+TEST(CliStreaming, MemoryStaysAtAFewFramesWhateverTheLength) {
+  const int32_t w = 720, h = 576;
+  const std::string frame = RandomBytes(Frame420Size(w, h), 17);
+  const long frameKb = long(frame.size() / 1024);
+  const PipedRun shortRun = PipeFrames(w, h, frame, 4);
+  const PipedRun longRun = PipeFrames(w, h, frame, 160);  // about 100 MB
+  ASSERT_EQ(shortRun.exitStatus, 0);
+  ASSERT_EQ(longRun.exitStatus, 0);
+  // A converter that held the stream would grow by 160 frames; allow a few.
+  EXPECT_LT(longRun.maxResidentKb - shortRun.maxResidentKb, 4 * frameKb)
+      << "short run " << shortRun.maxResidentKb << " KB, long run " << longRun.maxResidentKb
+      << " KB, frame " << frameKb << " KB";
+}
+
+// Runs velvane with standard error on a terminal and returns what it showed.
+std::string RunOnTerminal(const std::vector<std::string>& args, const std::string& stdinData) {
+  int in[2];
+  EXPECT_EQ(pipe(in), 0);
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    std::vector<char*> argv = {const_cast<char*>(VelvanePath())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VelvanePath(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  WriteAll(in[1], stdinData);
+  close(in[1]);
+  std::string screen;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the child has closed the terminal
+    screen.append(buffer, size_t(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+  return screen;
+}
+
+TEST(CliProgress, ShownOnATerminalOnly) {
+  ScratchDirectory dir;
+  const std::vector<std::string> frames(3, std::string(Frame420Size(16, 16), '\x40'));
+  const std::string stream = Y4mStream(16, 16, "It", frames);
+  WriteFile(dir.File("in.y4m"), stream);
+
+  // A file: the total is known.
+  std::string screen = RunOnTerminal({dir.File("in.y4m"), dir.File("out.yuy2")}, "");
+  EXPECT_NE(screen.find("\rvelvane: frame 3 of 3, "), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" fps"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("3 frames converted"), std::string::npos) << screen;
+
+  // A pipe: frames done, no total.
+  screen = RunOnTerminal({"-", dir.File("out.yuy2")}, stream);
+  EXPECT_NE(screen.find("\rvelvane: frame 3, "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" of "), std::string::npos) << screen;
+
+  // Quiet: nothing at all.
+  screen = RunOnTerminal({"-q", dir.File("in.y4m"), dir.File("out.yuy2")}, "");
+  EXPECT_EQ(screen, "");
+}
+
+}  // namespace
+}  // namespace velvane::clitest

@@ -1,0 +1,48 @@
+// Converts whole frames held contiguously in memory, as YUV4MPEG2 and raw
+// video lay them out: 4:2:0 in as Y, U, V planes without padding; out as one
+// packed plane of 4 * ((w + 1) / 2) bytes per row, or Y, U, V planes of
+// w, (w + 1) / 2 and (w + 1) / 2 bytes per row, h rows each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/settings.h"
+#include "core/velvane_data.h"
+#include "kernels/weight_tables.h"
+
+namespace velvane::cli {
+
+// Whether the SSE2 routines may be used: built in, the processor has SSE2,
+// and the user did not ask for scalar code.
+bool UseSse2(bool noSimd);
+
+size_t Frame420Bytes(int32_t width, int32_t height);
+size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format);
+
+class FrameConverter {
+ public:
+  // Width >= 4, height >= 8, as the reader guarantees.
+  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold, bool sse2);
+  FrameConverter(const FrameConverter&) = delete;
+  FrameConverter& operator=(const FrameConverter&) = delete;
+
+  // False when the flag lines could not be allocated.
+  bool ok() const { return ok_; }
+
+  void Convert(ConvertMode mode, const uint8_t* source, uint8_t* destination);
+
+  size_t sourceBytes() const { return Frame420Bytes(width_, height_); }
+  size_t destinationBytes() const { return Frame422Bytes(width_, height_, format_); }
+
+ private:
+  int32_t width_;
+  int32_t height_;
+  OutputFormat format_;
+  bool sse2_;
+  bool ok_;
+  WeightTables tables_;
+  TAMRO_VelvaneData data_;
+};
+
+}  // namespace velvane::cli

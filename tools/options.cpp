@@ -1,0 +1,271 @@
+#include "tools/options.h"
+
+#include <cctype>
+
+#ifndef VELVANE_VERSION
+#define VELVANE_VERSION "unknown"
+#endif
+
+namespace velvane::cli {
+namespace {
+
+struct KnownOption {
+  char shortName;  // 0: long form only
+  const char* longName;
+  bool takesValue;
+};
+
+constexpr KnownOption kOptions[] = {
+    {'f', "format", true}, {'m', "mode", true},   {'t', "threshold", true},   {0, "no-simd", false},
+    {'q', "quiet", false}, {0, "preview", true},  {0, "preview-frame", true}, {0, "demo", true},
+    {'h', "help", false},  {0, "version", false},
+};
+
+Status Usage(const std::string& message) { return Status::UsageError(message); }
+
+// A whole decimal number in [low, high]; `what` names it in the message.
+Status ParseNumber(const std::string& text, int64_t low, int64_t high, const char* what,
+                   int64_t* value) {
+  const std::string range = std::to_string(low) + ".." + std::to_string(high);
+  if (text.empty() || text.size() > 18) {
+    return Usage(std::string(what) + " " + Quote(text) + " is not a whole number in " + range);
+  }
+  int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return Usage(std::string(what) + " " + Quote(text) + " is not a whole number in " + range);
+    }
+    v = v * 10 + (c - '0');
+  }
+  if (v < low || v > high) {
+    return Usage(std::string(what) + " " + text + " is outside " + range);
+  }
+  *value = v;
+  return Status::Ok();
+}
+
+Status Apply(const KnownOption& known, const std::string& value, Options* o,
+             std::optional<OutputFormat>* format, bool* previewFrameGiven) {
+  const std::string name = known.longName;
+  if (name == "format") {
+    if (value == "yuy2") {
+      *format = OutputYUY2;
+    } else if (value == "uyvy") {
+      *format = OutputUYVY;
+    } else if (value == "planar422") {
+      *format = OutputPlanar422;
+    } else {
+      return Usage("unknown format " + Quote(value) + ": expected yuy2, uyvy or planar422");
+    }
+  } else if (name == "mode") {
+    if (value == "progressive") {
+      o->mode = ModeProgressive;
+    } else if (value == "interlaced") {
+      o->mode = ModeInterlaced;
+    } else if (value == "automatic") {
+      o->mode = ModeAutomatic;
+    } else if (value == "test") {
+      o->mode = ModeTest;
+    } else {
+      return Usage("unknown mode " + Quote(value) +
+                   ": expected progressive, interlaced, automatic or test");
+    }
+  } else if (name == "threshold") {
+    int64_t t;
+    Status s = ParseNumber(value, 0, 255, "threshold", &t);
+    if (!s.ok()) return s;
+    o->threshold = static_cast<uint8_t>(t);
+  } else if (name == "no-simd") {
+    o->noSimd = true;
+  } else if (name == "quiet") {
+    o->quiet = true;
+  } else if (name == "preview") {
+    if (value.empty()) return Usage("--preview needs a file name");
+    o->previewPath = value;
+  } else if (name == "preview-frame") {
+    Status s = ParseNumber(value, 0, INT32_MAX, "preview frame", &o->previewFrame);
+    if (!s.ok()) return s;
+    *previewFrameGiven = true;
+  } else if (name == "demo") {
+    if (value.empty()) return Usage("--demo needs a directory");
+    o->demoDirectory = value;
+  } else if (name == "help") {
+    o->help = true;
+  } else if (name == "version") {
+    o->version = true;
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+bool IsY4mName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".y4m";
+}
+
+const char* FormatName(OutputFormat format) {
+  switch (format) {
+    case OutputYUY2:
+      return "yuy2";
+    case OutputUYVY:
+      return "uyvy";
+    case OutputPlanar422:
+      return "planar422";
+  }
+  return "?";
+}
+
+const char* ModeName(ConvertMode mode) {
+  switch (mode) {
+    case ModeProgressive:
+      return "progressive";
+    case ModeInterlaced:
+      return "interlaced";
+    case ModeAutomatic:
+      return "automatic";
+    case ModeTest:
+      return "test";
+  }
+  return "?";
+}
+
+Status ParseCommandLine(const std::vector<std::string>& args, Options* options) {
+  Options o;
+  std::optional<OutputFormat> format;
+  bool previewFrameGiven = false;
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+      operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const KnownOption* known = nullptr;
+    std::string value;
+    bool valueAttached = false;
+    std::string shown;  // the option as the user wrote it, for messages
+    if (arg[1] == '-') {
+      std::string name = arg.substr(2);
+      const size_t equals = name.find('=');
+      if (equals != std::string::npos) {
+        value = name.substr(equals + 1);
+        name.resize(equals);
+        valueAttached = true;
+      }
+      for (const KnownOption& s : kOptions)
+        if (name == s.longName) known = &s;
+      shown = "--" + name;
+    } else {
+      for (const KnownOption& s : kOptions)
+        if (s.shortName != 0 && arg[1] == s.shortName) known = &s;
+      shown = arg.substr(0, 2);
+      if (known && arg.size() > 2) {
+        if (!known->takesValue) known = nullptr;  // no bundling of flags
+        value = arg.substr(2);
+        valueAttached = true;
+      }
+    }
+    if (!known) return Usage("unknown option " + Quote(arg));
+    if (known->takesValue && !valueAttached) {
+      if (i + 1 >= args.size()) return Usage("option " + shown + " needs a value");
+      value = args[++i];
+    } else if (!known->takesValue && valueAttached) {
+      return Usage("option " + shown + " takes no value");
+    }
+    Status s = Apply(*known, value, &o, &format, &previewFrameGiven);
+    if (!s.ok()) return s;
+  }
+
+  if (o.help || o.version) {
+    *options = o;
+    return Status::Ok();
+  }
+  if (!o.demoDirectory.empty()) {
+    if (!operands.empty()) return Usage("--demo takes no INPUT or OUTPUT: " + Quote(operands[0]));
+    if (o.mode || format || !o.previewPath.empty() || previewFrameGiven) {
+      return Usage(
+          "--demo makes its own clip and outputs: it takes no --mode, --format or "
+          "--preview");
+    }
+    *options = o;
+    return Status::Ok();
+  }
+  if (operands.size() < 2) {
+    return Usage(operands.empty() ? "missing INPUT and OUTPUT" : "missing OUTPUT");
+  }
+  if (operands.size() > 2) return Usage("unexpected argument " + Quote(operands[2]));
+  o.input = operands[0];
+  o.output = operands[1];
+  if (previewFrameGiven && o.previewPath.empty()) {
+    return Usage("--preview-frame needs --preview FILE.png");
+  }
+  if (!o.previewPath.empty() && o.previewPath == o.output) {
+    return Usage("the preview and the output are the same file " + Quote(o.output));
+  }
+  if (!o.previewPath.empty() && o.previewPath == o.input && o.input != "-") {
+    return Usage("the preview would overwrite the input " + Quote(o.input));
+  }
+  o.y4mOutput = o.output != "-" && IsY4mName(o.output);
+  if (o.y4mOutput) {
+    if (format && *format != OutputPlanar422) {
+      return Usage(std::string("format ") + FormatName(*format) + " cannot go into " +
+                   Quote(o.output) +
+                   ": a .y4m output holds planar 4:2:2 only (use -f planar422, or an output "
+                   "name not ending in .y4m for raw frames)");
+    }
+    o.format = OutputPlanar422;
+  } else {
+    o.format = format.value_or(OutputYUY2);
+  }
+  *options = o;
+  return Status::Ok();
+}
+
+std::string HelpText() {
+  return "Usage: velvane [options] INPUT OUTPUT\n"
+         "       velvane --demo DIR\n"
+         "\n"
+         "Converts a YUV4MPEG2 stream of 8-bit 4:2:0 frames to 4:2:2. Luma is copied;\n"
+         "chroma is upsampled vertically.\n"
+         "\n"
+         "INPUT   a YUV4MPEG2 file (420jpeg, 420mpeg2, 420paldv or 420), or - for\n"
+         "        standard input\n"
+         "OUTPUT  a name ending in .y4m: a YUV4MPEG2 stream, planar 4:2:2 (C422);\n"
+         "        any other name, or - for standard output: raw frames one after\n"
+         "        another (ffmpeg: -f rawvideo -pix_fmt yuyv422, uyvy422 or yuv422p)\n"
+         "\n"
+         "Options:\n"
+         "  -f, --format FORMAT    yuy2, uyvy or planar422 (default yuy2; planar422\n"
+         "                         for a .y4m output, which takes no other)\n"
+         "  -m, --mode MODE        progressive, interlaced, automatic or test; without\n"
+         "                         it the stream's interlace tag chooses: Ip\n"
+         "                         progressive, It or Ib interlaced, I? or none\n"
+         "                         automatic, Im each frame by its own I tag\n"
+         "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
+         "                         (default 4)\n"
+         "      --no-simd          use the scalar routines only\n"
+         "  -q, --quiet            no notes and no progress line on standard error\n"
+         "      --preview FILE     also write converted frame N as a PNG picture\n"
+         "                         (BT.601, limited range)\n"
+         "      --preview-frame N  the frame for --preview, counting from 0 (default 0)\n"
+         "      --demo DIR         make a synthetic interlaced clip, convert it in all\n"
+         "                         four modes and write the clip, the outputs and PNG\n"
+         "                         pictures into DIR\n"
+         "  -h, --help             show this text\n"
+         "      --version          show the version\n"
+         "\n"
+         "Exit status: 0 done, 1 bad input or output, 2 bad command line.\n";
+}
+
+std::string VersionText() { return std::string("velvane ") + VELVANE_VERSION + "\n"; }
+
+}  // namespace velvane::cli

@@ -1,0 +1,41 @@
+// The command line of velvane.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "tools/status.h"
+
+namespace velvane::cli {
+
+struct Options {
+  std::string input;                 // path, or "-" for standard input
+  std::string output;                // path, or "-" for standard output
+  bool y4mOutput = false;            // output name ends in .y4m
+  OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
+  std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
+  uint8_t threshold = 4;
+  bool noSimd = false;
+  bool quiet = false;
+  std::string previewPath;  // empty: no preview
+  int64_t previewFrame = 0;
+  std::string demoDirectory;  // non-empty: run the demo instead of converting
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the arguments after the program name. Usage errors come back with
+// exit status 2 and a message naming the option and the value.
+Status ParseCommandLine(const std::vector<std::string>& args, Options* options);
+
+bool IsY4mName(const std::string& path);
+const char* FormatName(OutputFormat format);
+const char* ModeName(ConvertMode mode);
+
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace velvane::cli

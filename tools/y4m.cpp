@@ -1,0 +1,344 @@
+#include "tools/y4m.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velvane::cli {
+namespace {
+
+constexpr char kSignature[] = "YUV4MPEG2";
+constexpr size_t kSignatureLength = sizeof(kSignature) - 1;
+
+// Splits on single spaces; empty tokens (doubled spaces) are skipped.
+std::vector<std::string> SplitTags(const std::string& text, size_t from) {
+  std::vector<std::string> tags;
+  size_t start = from;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) tags.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return tags;
+}
+
+// A whole decimal number without sign. Values beyond int32 are clamped to
+// INT32_MAX, which every size check then rejects.
+bool ParseSide(const std::string& digits, int32_t* value) {
+  if (digits.empty()) return false;
+  int64_t v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    if (v <= INT32_MAX) v = v * 10 + (c - '0');
+  }
+  *value = v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+  return true;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+size_t StreamHeader::LumaBytes() const {
+  return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+size_t StreamHeader::ChromaPlaneBytes() const {
+  return static_cast<size_t>((width + 1) >> 1) * static_cast<size_t>((height + 1) >> 1);
+}
+
+size_t StreamHeader::FrameBytes() const { return LumaBytes() + 2 * ChromaPlaneBytes(); }
+
+const char* ChromaName(Chroma420 chroma) {
+  switch (chroma) {
+    case Chroma420::kJpeg:
+      return "420jpeg";
+    case Chroma420::kMpeg2:
+      return "420mpeg2";
+    case Chroma420::kPalDv:
+      return "420paldv";
+    case Chroma420::kPlain:
+      return "420";
+  }
+  return "?";
+}
+
+std::string InterlaceTagText(Interlace interlace) {
+  switch (interlace) {
+    case Interlace::kAbsent:
+      return "no I tag";
+    case Interlace::kProgressive:
+      return "Ip";
+    case Interlace::kTopFirst:
+      return "It";
+    case Interlace::kBottomFirst:
+      return "Ib";
+    case Interlace::kMixed:
+      return "Im";
+    case Interlace::kUnknown:
+      return "I?";
+  }
+  return "?";
+}
+
+Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
+  if (line.compare(0, kSignatureLength, kSignature) != 0 ||
+      (line.size() > kSignatureLength && line[kSignatureLength] != ' ')) {
+    return Status::InputError("not a YUV4MPEG2 stream: it starts with " + Quote(line, 12));
+  }
+  StreamHeader h;
+  h.tags = SplitTags(line, kSignatureLength + 1);
+  bool haveWidth = false, haveHeight = false;
+  std::string widthText, heightText;  // as written, for messages
+  for (const std::string& tag : h.tags) {
+    const std::string value = tag.substr(1);
+    switch (tag[0]) {
+      case 'W':
+        if (!ParseSide(value, &h.width))
+          return Status::InputError("bad width tag " + Quote(tag) +
+                                    ": expected W and a whole number");
+        haveWidth = true;
+        widthText = value;
+        break;
+      case 'H':
+        if (!ParseSide(value, &h.height))
+          return Status::InputError("bad height tag " + Quote(tag) +
+                                    ": expected H and a whole number");
+        haveHeight = true;
+        heightText = value;
+        break;
+      case 'C':
+        if (value == "420jpeg") {
+          h.chroma = Chroma420::kJpeg;
+        } else if (value == "420mpeg2") {
+          h.chroma = Chroma420::kMpeg2;
+        } else if (value == "420paldv") {
+          h.chroma = Chroma420::kPalDv;
+        } else if (value == "420") {
+          h.chroma = Chroma420::kPlain;
+        } else {
+          return Status::InputError("chroma format " + Quote(tag) +
+                                    " is not supported: the input must be 8-bit 4:2:0 "
+                                    "(C420jpeg, C420mpeg2, C420paldv or C420)");
+        }
+        h.chromaTagPresent = true;
+        break;
+      case 'I':
+        if (value == "p") {
+          h.interlace = Interlace::kProgressive;
+        } else if (value == "t") {
+          h.interlace = Interlace::kTopFirst;
+        } else if (value == "b") {
+          h.interlace = Interlace::kBottomFirst;
+        } else if (value == "m") {
+          h.interlace = Interlace::kMixed;
+        } else if (value == "?") {
+          h.interlace = Interlace::kUnknown;
+        } else {
+          return Status::InputError("unknown interlace tag " + Quote(tag) +
+                                    ": expected Ip, It, Ib, Im or I?");
+        }
+        break;
+      default:
+        break;  // frame rate, pixel shape, extensions: carried through unread
+    }
+  }
+  if (!haveWidth) return Status::InputError("stream header has no width (W tag)");
+  if (!haveHeight) return Status::InputError("stream header has no height (H tag)");
+  // Digits only by now; very long ones are cut.
+  auto cut = [](const std::string& digits) {
+    return digits.size() <= 20 ? digits : digits.substr(0, 20) + "...";
+  };
+  const std::string size = cut(widthText) + "x" + cut(heightText);
+  if (h.width < kMinWidth || h.height < kMinHeight) {
+    return Status::InputError("picture size " + size + " is too small: at least " +
+                              std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) +
+                              " is needed");
+  }
+  if (h.width > kMaxSide || h.height > kMaxSide ||
+      int64_t{h.width} * int64_t{h.height} > kMaxPixels) {
+    return Status::InputError("picture size " + size + " is too large: at most " +
+                              std::to_string(kMaxSide) + " on a side and " +
+                              std::to_string(kMaxPixels) + " pixels");
+  }
+  *header = std::move(h);
+  return Status::Ok();
+}
+
+Status ParseFrameHeader(const std::string& line, int64_t index, FrameHeader* header) {
+  if (!StartsWith(line, "FRAME") || (line.size() > 5 && line[5] != ' ')) {
+    return Status::InputError("bad FRAME line before frame " + std::to_string(index) + ": " +
+                              Quote(line));
+  }
+  FrameHeader f;
+  f.tags = SplitTags(line, 6);
+  for (const std::string& tag : f.tags) {
+    // Ixyz: presentation, temporal sampling, chroma subsampling; the last
+    // letter tells how this frame's chroma was made.
+    if (tag[0] == 'I' && tag.size() == 4) {
+      if (tag[3] == 'p') f.chroma = FrameChroma::kProgressive;
+      if (tag[3] == 'i') f.chroma = FrameChroma::kInterlaced;
+    }
+  }
+  *header = std::move(f);
+  return Status::Ok();
+}
+
+size_t MemorySource::Read(uint8_t* data, size_t size) {
+  const size_t n = size < size_ - position_ ? size : size_ - position_;
+  if (n > 0) std::memcpy(data, data_ + position_, n);
+  position_ += n;
+  return n;
+}
+
+FileSource::FileSource(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) knownSize_ = st.st_size;
+}
+
+size_t FileSource::Read(uint8_t* data, size_t size) {
+  const size_t n = std::fread(data, 1, size, file_);
+  if (n < size && std::ferror(file_) && errno_ == 0) errno_ = errno ? errno : EIO;
+  return n;
+}
+
+bool FileSource::Failed(std::string* message) const {
+  if (errno_ == 0) return false;
+  *message = "cannot read " + name_ + ": " + std::strerror(errno_);
+  return true;
+}
+
+size_t Y4mReader::ReadBytes(uint8_t* data, size_t size) {
+  const size_t n = source_.Read(data, size);
+  bytesRead_ += static_cast<int64_t>(n);
+  return n;
+}
+
+Y4mReader::Line Y4mReader::ReadLine(std::string* line) {
+  bool any = false;
+  while (line->size() < kMaxHeaderLine) {
+    uint8_t c;
+    if (ReadBytes(&c, 1) == 0) return any ? Line::kTruncated : Line::kEnd;
+    any = true;
+    if (c == '\n') return Line::kComplete;
+    line->push_back(static_cast<char>(c));
+  }
+  return Line::kTooLong;
+}
+
+Status Y4mReader::SourceFailure(const std::string& otherwise) const {
+  std::string message;
+  if (source_.Failed(&message)) return Status::InputError(message);
+  return Status::InputError(otherwise);
+}
+
+Status Y4mReader::ReadStreamHeader(StreamHeader* header) {
+  // Look at the signature before reading a whole line, so that a file of
+  // another kind is named as such rather than as an overlong header.
+  uint8_t start[kSignatureLength + 1];
+  const size_t n = ReadBytes(start, sizeof start);
+  if (n == 0) return SourceFailure("input is empty: no YUV4MPEG2 header");
+  std::string line(reinterpret_cast<const char*>(start), n);
+  const bool signature = n == sizeof start && line.compare(0, kSignatureLength, kSignature) == 0 &&
+                         (start[kSignatureLength] == ' ' || start[kSignatureLength] == '\n');
+  if (!signature) {
+    if (n < sizeof start) {
+      std::string message;
+      if (source_.Failed(&message)) return Status::InputError(message);
+      if (line.compare(0, n, kSignature, n) == 0)
+        return Status::InputError("stream header ends without an end of line: " + Quote(line));
+    }
+    return Status::InputError("not a YUV4MPEG2 stream: it starts with " + Quote(line, 12));
+  }
+  if (start[kSignatureLength] == '\n') {
+    line.pop_back();
+  } else {
+    switch (ReadLine(&line)) {
+      case Line::kComplete:
+        break;
+      case Line::kTooLong:
+        return Status::InputError("stream header is longer than " + std::to_string(kMaxHeaderLine) +
+                                  " bytes: " + Quote(line));
+      case Line::kEnd:
+      case Line::kTruncated:
+        return SourceFailure("stream header ends without an end of line: " + Quote(line));
+    }
+  }
+  streamHeaderBytes_ = bytesRead_;
+  return ParseStreamHeader(line, header);
+}
+
+Status Y4mReader::ReadFrame(const StreamHeader& stream, FrameHeader* frame, uint8_t* data,
+                            Next* next) {
+  const std::string where = "frame " + std::to_string(framesRead_);
+  const int64_t lineStart = bytesRead_;
+  std::string line;
+  const Line result = ReadLine(&line);
+  if (result == Line::kEnd) {
+    std::string message;
+    if (source_.Failed(&message)) return Status::InputError(message);
+    *next = Next::kEnd;
+    return Status::Ok();
+  }
+  // A wrong start is named first: it usually means the previous frame's
+  // size did not match the header.
+  const size_t prefix = line.size() < 5 ? line.size() : 5;
+  if (line.compare(0, prefix, "FRAME", prefix) != 0) {
+    return Status::InputError("bad FRAME line before " + where + ": " + Quote(line));
+  }
+  if (result == Line::kTooLong) {
+    return Status::InputError("FRAME line before " + where + " is longer than " +
+                              std::to_string(kMaxHeaderLine) + " bytes");
+  }
+  if (result == Line::kTruncated) {
+    return SourceFailure("truncated FRAME line before " + where + ": " + Quote(line));
+  }
+  Status parsed = ParseFrameHeader(line, framesRead_, frame);
+  if (!parsed.ok()) return parsed;
+  if (framesRead_ == 0) firstFrameLineBytes_ = bytesRead_ - lineStart;
+
+  const size_t size = stream.FrameBytes();
+  const size_t got = ReadBytes(data, size);
+  if (got < size) {
+    return SourceFailure("truncated " + where + ": it has " + std::to_string(got) + " of its " +
+                         std::to_string(size) + " bytes");
+  }
+  ++framesRead_;
+  *next = Next::kFrame;
+  return Status::Ok();
+}
+
+std::string OutputStreamHeader(const StreamHeader& input) {
+  std::string out = kSignature;
+  bool chromaWritten = false;
+  for (const std::string& tag : input.tags) {
+    if (tag[0] == 'C') {
+      if (!chromaWritten) out += " C422";
+      chromaWritten = true;
+    } else if (StartsWith(tag, "XYSCSS=")) {
+      continue;
+    } else {
+      out += ' ';
+      out += tag;
+    }
+  }
+  if (!chromaWritten) out += " C422";
+  out += '\n';
+  return out;
+}
+
+std::string OutputFrameLine(const FrameHeader& input) {
+  std::string out = "FRAME";
+  for (const std::string& tag : input.tags) {
+    out += ' ';
+    out += tag;
+  }
+  out += '\n';
+  return out;
+}
+
+}  // namespace velvane::cli
