@@ -81,37 +81,61 @@ inline MiddleLine DescribeMiddleLine(const ChromaSource& c, int32_t g, int32_t r
   }
 }
 
-template <Blend B>
-inline uint8_t MixBy(const WeightTables& t, uint8_t a, uint8_t b) {
-  return B == Blend::Mix35 ? t.Mix35(a, b) : t.Mix71(a, b);
-}
+// The source rows that one middle line reads, and its per-column choices.
+template <Blend B, bool kComputes>
+class MiddleColumns {
+ public:
+  MiddleColumns(const WeightTables& t, const MiddleLine& m, const ChromaSource& c,
+                uint8_t threshold)
+      : t_(t), m_(m), threshold_(threshold),
+        pnU_(LineAt(c.u, c.pitchU, m.progressiveNear)),
+        pfU_(LineAt(c.u, c.pitchU, m.progressiveFar)),
+        pnV_(LineAt(c.v, c.pitchV, m.progressiveNear)),
+        pfV_(LineAt(c.v, c.pitchV, m.progressiveFar)),
+        iaU_(LineAt(c.u, c.pitchU, m.interlacedA)),
+        ibU_(LineAt(c.u, c.pitchU, m.interlacedB)),
+        iaV_(LineAt(c.v, c.pitchV, m.interlacedA)),
+        ibV_(LineAt(c.v, c.pitchV, m.interlacedB)) {}
 
+  // Stores the flag that this line computes, if any, before reading flags.
+  bool Flagged(int32_t x) const {
+    if (kComputes) m_.computed[x] = CombFlag(m_.comb, x, threshold_);
+    return (m_.flagA[x] | m_.flagB[x]) != 0;
+  }
+  uint8_t ProgressiveU(int32_t x) const { return t_.Mix31(pnU_[x], pfU_[x]); }
+  uint8_t ProgressiveV(int32_t x) const { return t_.Mix31(pnV_[x], pfV_[x]); }
+  uint8_t InterlacedU(int32_t x) const { return Mix(iaU_[x], ibU_[x]); }
+  uint8_t InterlacedV(int32_t x) const { return Mix(iaV_[x], ibV_[x]); }
+
+ private:
+  uint8_t Mix(uint8_t a, uint8_t b) const {
+    return B == Blend::Mix35 ? t_.Mix35(a, b) : t_.Mix71(a, b);
+  }
+
+  const WeightTables& t_;
+  const MiddleLine& m_;
+  uint8_t threshold_;
+  const uint8_t *pnU_, *pfU_, *pnV_, *pfV_, *iaU_, *ibU_, *iaV_, *ibV_;
+};
+
+// Both candidates of a sample are computed and one is selected, which keeps
+// the loops free of branches on detector results.
 template <PackedOrder O, Flagged F, Blend B, bool kComputes>
 void PackMiddleLine(const WeightTables& t, const MiddleLine& m, const uint8_t* luma,
                     const ChromaSource& c, uint8_t* dst, int32_t width, uint8_t threshold) {
-  const uint8_t* pnU = LineAt(c.u, c.pitchU, m.progressiveNear);
-  const uint8_t* pfU = LineAt(c.u, c.pitchU, m.progressiveFar);
-  const uint8_t* pnV = LineAt(c.v, c.pitchV, m.progressiveNear);
-  const uint8_t* pfV = LineAt(c.v, c.pitchV, m.progressiveFar);
-  const uint8_t* iaU = LineAt(c.u, c.pitchU, m.interlacedA);
-  const uint8_t* ibU = LineAt(c.u, c.pitchU, m.interlacedB);
-  const uint8_t* iaV = LineAt(c.v, c.pitchV, m.interlacedA);
-  const uint8_t* ibV = LineAt(c.v, c.pitchV, m.interlacedB);
+  const MiddleColumns<B, kComputes> columns(t, m, c, threshold);
   ForEachPair(luma, dst, width, [&](int32_t x, uint8_t y0, uint8_t y1, uint8_t* pair) {
-    if (kComputes) m.computed[x] = CombFlag(m.comb, x, threshold);
-    // Both candidates are computed and one is selected, which keeps the loop
-    // free of branches on detector results.
-    const bool flagged = (m.flagA[x] | m.flagB[x]) != 0;
-    uint8_t u = t.Mix31(pnU[x], pfU[x]);
-    uint8_t v = t.Mix31(pnV[x], pfV[x]);
+    const bool flagged = columns.Flagged(x);
+    uint8_t u = columns.ProgressiveU(x);
+    uint8_t v = columns.ProgressiveV(x);
     if (F == Flagged::Marker) {
       y0 = flagged ? kMarkerLuma : y0;
       y1 = flagged ? kMarkerLuma : y1;
       u = flagged ? kMarkerNeutralChroma : u;
       v = flagged ? kMarkerNeutralChroma : v;
     } else {
-      u = flagged ? MixBy<B>(t, iaU[x], ibU[x]) : u;
-      v = flagged ? MixBy<B>(t, iaV[x], ibV[x]) : v;
+      u = flagged ? columns.InterlacedU(x) : u;
+      v = flagged ? columns.InterlacedV(x) : v;
     }
     StorePair<O>(pair, y0, u, y1, v);
   });
@@ -120,25 +144,17 @@ void PackMiddleLine(const WeightTables& t, const MiddleLine& m, const uint8_t* l
 template <Flagged F, Blend B, bool kComputes>
 void ChromaMiddleLine(const WeightTables& t, const MiddleLine& m, const ChromaSource& c,
                       uint8_t* dstU, uint8_t* dstV, int32_t count, uint8_t threshold) {
-  const uint8_t* pnU = LineAt(c.u, c.pitchU, m.progressiveNear);
-  const uint8_t* pfU = LineAt(c.u, c.pitchU, m.progressiveFar);
-  const uint8_t* pnV = LineAt(c.v, c.pitchV, m.progressiveNear);
-  const uint8_t* pfV = LineAt(c.v, c.pitchV, m.progressiveFar);
-  const uint8_t* iaU = LineAt(c.u, c.pitchU, m.interlacedA);
-  const uint8_t* ibU = LineAt(c.u, c.pitchU, m.interlacedB);
-  const uint8_t* iaV = LineAt(c.v, c.pitchV, m.interlacedA);
-  const uint8_t* ibV = LineAt(c.v, c.pitchV, m.interlacedB);
+  const MiddleColumns<B, kComputes> columns(t, m, c, threshold);
   for (int32_t x = 0; x < count; ++x) {
-    if (kComputes) m.computed[x] = CombFlag(m.comb, x, threshold);
-    const bool flagged = (m.flagA[x] | m.flagB[x]) != 0;
-    const uint8_t u = t.Mix31(pnU[x], pfU[x]);
-    const uint8_t v = t.Mix31(pnV[x], pfV[x]);
+    const bool flagged = columns.Flagged(x);
+    const uint8_t u = columns.ProgressiveU(x);
+    const uint8_t v = columns.ProgressiveV(x);
     if (F == Flagged::Marker) {
       dstU[x] = flagged ? kMarkerPlanarChroma : u;
       dstV[x] = flagged ? kMarkerPlanarChroma : v;
     } else {
-      dstU[x] = flagged ? MixBy<B>(t, iaU[x], ibU[x]) : u;
-      dstV[x] = flagged ? MixBy<B>(t, iaV[x], ibV[x]) : v;
+      dstU[x] = flagged ? columns.InterlacedU(x) : u;
+      dstV[x] = flagged ? columns.InterlacedV(x) : v;
     }
   }
 }
