@@ -2,89 +2,112 @@
 
 namespace velvane {
 
+namespace {
+
+// Routine types of the argument lists P, PT, Q and QT.
+using PackedRoutine = void (ScalarConverter::*)(const uint8_t*, const uint8_t*, const uint8_t*,
+                                                uint8_t*, int32_t, int32_t, int32_t, int32_t,
+                                                int32_t, int32_t) const;
+using PackedCombRoutine = void (ScalarConverter::*)(const uint8_t*, const uint8_t*,
+                                                    const uint8_t*, uint8_t*, int32_t, int32_t,
+                                                    int32_t, int32_t, int32_t, int32_t,
+                                                    uint32_t) const;
+
+// The packed rows of the dispatch table, scalar cells. The SSE2 cells of
+// Progressive and Interlaced are not built yet and convert nothing.
+struct PackedRow {
+  PackedRoutine progressive, interlaced;
+  PackedCombRoutine automatic, test;
+};
+
+constexpr PackedRow kYUY2Row = {
+    &ScalarConverter::ConvertProgressiveYUY2, &ScalarConverter::ConvertInterlacedYUY2,
+    &ScalarConverter::ConvertAutomaticYUY2, &ScalarConverter::ConvertTestYUY2};
+constexpr PackedRow kUYVYRow = {
+    &ScalarConverter::ConvertProgressiveUYVY, &ScalarConverter::ConvertInterlacedUYVY,
+    &ScalarConverter::ConvertAutomaticUYVY, &ScalarConverter::ConvertTestUYVY};
+
+void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const ConversionPlan& plan,
+                   const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
+                   const uint8_t* srcV, uint8_t* dst) {
+  const ImageGeometry& src = plan.source;
+  const int32_t w = src.widths[0], h = src.heights[0];
+  const int32_t p0 = src.pitches[0], p1 = src.pitches[1], p2 = src.pitches[2];
+  const int32_t dp = plan.destination.pitches[0];
+  switch (settings.convertMode) {
+    case ModeProgressive:
+    case ModeInterlaced: {
+      if (sse2) return;
+      const PackedRoutine routine =
+          settings.convertMode == ModeProgressive ? row.progressive : row.interlaced;
+      (filter.*routine)(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp);
+      return;
+    }
+    case ModeAutomatic:
+    case ModeTest: {
+      const PackedCombRoutine routine =
+          settings.convertMode == ModeAutomatic ? row.automatic : row.test;
+      (filter.*routine)(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp, settings.threshold);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ConvertPlanar(const ScalarConverter& filter, const ConversionPlan& plan,
+                   const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
+                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV) {
+  const ImageGeometry& src = plan.source;
+  const ImageGeometry& dst = plan.destination;
+  switch (settings.convertMode) {
+    case ModeProgressive:
+      if (sse2) return;
+      filter.ConvertProgressivePlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
+                                      src.widths[1], src.widths[2], src.heights[0],
+                                      src.modulos[0], src.pitches[1], src.pitches[2],
+                                      dst.modulos[0], dst.pitches[1], dst.pitches[2]);
+      return;
+    case ModeInterlaced:
+      if (sse2) return;
+      filter.ConvertInterlacedPlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
+                                     src.widths[1], src.widths[2], src.heights[0],
+                                     src.modulos[0], src.pitches[1], src.pitches[2],
+                                     dst.modulos[0], dst.pitches[1], dst.pitches[2]);
+      return;
+    case ModeAutomatic:
+      filter.ConvertAutomaticPlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
+                                    src.widths[1], src.heights[0], src.modulos[0],
+                                    src.pitches[1], src.pitches[2], dst.modulos[0],
+                                    dst.pitches[1], dst.pitches[2], settings.threshold);
+      return;
+    case ModeTest:
+      filter.ConvertTestPlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
+                               src.widths[1], src.heights[0], src.modulos[0], src.pitches[1],
+                               src.pitches[2], dst.modulos[0], dst.pitches[1], dst.pitches[2],
+                               settings.threshold);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
 void ConvertFrame(const ScalarConverter& filter, const ConversionPlan& plan,
                   const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV) {
-  const ImageGeometry& src = plan.source;
-  const ImageGeometry& dst = plan.destination;
-  if (src.heights[0] == 0 || src.widths[0] == 0) return;
-
-  const int32_t width = src.widths[0];
-  const int32_t height = src.heights[0];
-  const uint32_t threshold = settings.threshold;
-
+  if (plan.source.heights[0] == 0 || plan.source.widths[0] == 0) return;
   switch (plan.dstLayout()) {
     case LayoutYUY2:
-    case LayoutUYVY: {
-      const bool yuy2 = plan.dstLayout() == LayoutYUY2;
-      const int32_t p0 = src.pitches[0], p1 = src.pitches[1], p2 = src.pitches[2];
-      const int32_t dp = dst.pitches[0];
-      switch (settings.convertMode) {
-        case ModeProgressive:
-          if (sse2) return;  // vector routines not built yet
-          if (yuy2)
-            filter.ConvertProgressiveYUY2(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp);
-          else
-            filter.ConvertProgressiveUYVY(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp);
-          return;
-        case ModeInterlaced:
-          if (sse2) return;  // vector routines not built yet
-          if (yuy2)
-            filter.ConvertInterlacedYUY2(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp);
-          else
-            filter.ConvertInterlacedUYVY(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp);
-          return;
-        case ModeAutomatic:
-          if (yuy2)
-            filter.ConvertAutomaticYUY2(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp,
-                                        threshold);
-          else
-            filter.ConvertAutomaticUYVY(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp,
-                                        threshold);
-          return;
-        case ModeTest:
-          if (yuy2)
-            filter.ConvertTestYUY2(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp,
-                                   threshold);
-          else
-            filter.ConvertTestUYVY(srcY, srcU, srcV, dstY, width, height, p0, p1, p2, dp,
-                                   threshold);
-          return;
-        default:
-          return;
-      }
-    }
-    case LayoutPlanar422: {
-      switch (settings.convertMode) {
-        case ModeProgressive:
-          if (sse2) return;  // vector routine not built yet
-          filter.ConvertProgressivePlanar(srcY, srcU, srcV, dstY, dstU, dstV, width,
-                                          src.widths[1], src.widths[2], height, src.modulos[0],
-                                          src.pitches[1], src.pitches[2], dst.modulos[0],
-                                          dst.pitches[1], dst.pitches[2]);
-          return;
-        case ModeInterlaced:
-          if (sse2) return;  // vector routine not built yet
-          filter.ConvertInterlacedPlanar(srcY, srcU, srcV, dstY, dstU, dstV, width,
-                                         src.widths[1], src.widths[2], height, src.modulos[0],
-                                         src.pitches[1], src.pitches[2], dst.modulos[0],
-                                         dst.pitches[1], dst.pitches[2]);
-          return;
-        case ModeAutomatic:
-          filter.ConvertAutomaticPlanar(srcY, srcU, srcV, dstY, dstU, dstV, width,
-                                        src.widths[1], height, src.modulos[0], src.pitches[1],
-                                        src.pitches[2], dst.modulos[0], dst.pitches[1],
-                                        dst.pitches[2], threshold);
-          return;
-        case ModeTest:
-          filter.ConvertTestPlanar(srcY, srcU, srcV, dstY, dstU, dstV, width, src.widths[1],
-                                   height, src.modulos[0], src.pitches[1], src.pitches[2],
-                                   dst.modulos[0], dst.pitches[1], dst.pitches[2], threshold);
-          return;
-        default:
-          return;
-      }
-    }
+      ConvertPacked(kYUY2Row, filter, plan, settings, sse2, srcY, srcU, srcV, dstY);
+      return;
+    case LayoutUYVY:
+      ConvertPacked(kUYVYRow, filter, plan, settings, sse2, srcY, srcU, srcV, dstY);
+      return;
+    case LayoutPlanar422:
+      ConvertPlanar(filter, plan, settings, sse2, srcY, srcU, srcV, dstY, dstU, dstV);
+      return;
     default:
       return;
   }
