@@ -2,7 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,6 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace velvane::clitest {
 namespace {
@@ -67,38 +66,77 @@ std::vector<std::string> ScratchDirectory::ListOf(const std::string& path) {
   return names;
 }
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& stdinPath, const std::string& stdoutPath) {
-  ScratchDirectory scratch;
-  const std::string outPath = stdoutPath.empty() ? scratch.File("stdout") : stdoutPath;
-  const std::string errPath = scratch.File("stderr");
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+int StartLaunch(const Launch& launch) {
+  // Everything the child needs is made before the fork.
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(const_cast<char*>(launch.program.c_str()));
+  for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  const int outFlags = O_WRONLY | O_CREAT | (launch.appendStdout ? O_APPEND : O_TRUNC);
 
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int in = launch.stdinFd >= 0 ? launch.stdinFd : open(launch.stdinPath.c_str(), O_RDONLY);
+  const int out = launch.stdoutPath.empty() ? -1 : open(launch.stdoutPath.c_str(), outFlags, 0644);
+  if (in < 0 || (!launch.stdoutPath.empty() && out < 0)) _exit(127);
+  dup2(in, 0);
+  if (out >= 0) dup2(out, 1);
+  if (launch.stderrFd >= 0) dup2(launch.stderrFd, 2);
+  for (int fd : {in, out, launch.stderrFd})
+    if (fd > 2) close(fd);
+  for (int fd : launch.closed) close(fd);
+  if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) _exit(127);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (launch.addressSpace != 0) {
+    const rlimit limit{launch.addressSpace, launch.addressSpace};
+    setrlimit(RLIMIT_AS, &limit);
+  }
+  if (launch.fileSize != 0) {
+    const rlimit limit{launch.fileSize, launch.fileSize};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+  for (int s : launch.ignored) signal(s, SIG_IGN);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execv(launch.program.c_str(), argv.data());
+  _exit(127);
+}
+
+RunResult RunLaunch(const Launch& launch) {
+  ScratchDirectory scratch;
+  Launch l = launch;
+  if (l.stdoutPath.empty()) l.stdoutPath = scratch.File("stdout");
+  int err = -1;
+  if (l.stderrFd < 0) {
+    err = open(scratch.File("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    l.stderrFd = err;
+  }
   RunResult result;
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    result.err = "cannot start " + program;
+  const pid_t pid = StartLaunch(l);
+  if (err >= 0) close(err);
+  if (pid < 0) {
+    result.err = "cannot start " + l.program;
     return result;
   }
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (stdoutPath.empty()) result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  if (launch.stdoutPath.empty()) result.out = ReadFile(l.stdoutPath);
+  if (err >= 0) result.err = ReadFile(scratch.File("stderr"));
   return result;
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& stdinPath, const std::string& stdoutPath) {
+  Launch launch;
+  launch.program = program;
+  launch.args = args;
+  launch.stdinPath = stdinPath;
+  launch.stdoutPath = stdoutPath;
+  return RunLaunch(launch);
 }
 
 std::string ReadFile(const std::string& path) {

@@ -37,6 +37,28 @@ struct RunResult {
   std::string err;
 };
 
+// How a child process is started; everything not set is as a shell would
+// give it: default signal dispositions, no signal blocked, no core files.
+struct Launch {
+  std::string program = VelvanePath();
+  std::vector<std::string> args;
+  std::string stdinPath = "/dev/null";
+  std::string stdoutPath;     // "": captured into RunResult::out
+  bool appendStdout = false;  // open stdoutPath for appending, as >> does
+  int stdinFd = -1;           // when set, used instead of stdinPath
+  int stderrFd = -1;          // when set, standard error goes there
+  std::vector<int> closed;    // of 0, 1 and 2: closed when the program starts
+  std::vector<int> ignored;   // signals ignored when the program starts
+  std::string directory;      // working directory; "" keeps the test's
+  uint64_t addressSpace = 0;  // RLIMIT_AS in bytes; 0 leaves it
+  uint64_t fileSize = 0;      // RLIMIT_FSIZE in bytes; 0 leaves it
+};
+
+// Forks and starts `launch`; the caller waits for the returned process.
+int StartLaunch(const Launch& launch);
+// Starts `launch` and waits for it.
+RunResult RunLaunch(const Launch& launch);
+
 // Runs `program` with `args`, standard input from `stdinPath` and standard
 // output into `stdoutPath` (captured in RunResult::out when empty).
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
