@@ -129,8 +129,15 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
     if (!status.ok()) break;
 
     if (!options.previewPath.empty() && report->frames == options.previewFrame) {
-      report->preview =
-          RenderFrame(destinationFrame.get(), stream.width, stream.height, options.format);
+      try {
+        report->preview =
+            RenderFrame(destinationFrame.get(), stream.width, stream.height, options.format);
+      } catch (const std::bad_alloc&) {
+        status =
+            Status::InputError("out of memory for the preview picture of " +
+                               std::to_string(stream.width) + "x" + std::to_string(stream.height));
+        break;
+      }
       std::string error;
       if (!EncodePng(report->preview, preview.file(), &error)) {
         status = Status::InputError("cannot write preview " + Quote(options.previewPath, 200) +

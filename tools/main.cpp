@@ -1,33 +1,47 @@
 // velvane: YUV4MPEG2 4:2:0 in, 4:2:2 out.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "tools/console.h"
 #include "tools/convert_stream.h"
 #include "tools/demo.h"
+#include "tools/file_names.h"
 #include "tools/options.h"
 #include "tools/output_file.h"
 
 using namespace velvane::cli;
 
-int main(int argc, char** argv) {
+namespace {
+
+int ReportUsageError(const Status& status) {
+  std::fprintf(stderr, "velvane: %s\nTry 'velvane --help' for more information.\n",
+               status.message().c_str());
+  return status.exitStatus();
+}
+
+// Help and version go to standard output, which may be closed or full.
+int Print(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "velvane: cannot write to standard output: %s\n", std::strerror(errno));
+    return kExitInputError;
+  }
+  return kExitOk;
+}
+
+int Run(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   Options options;
   Status status = ParseCommandLine(args, &options);
-  if (!status.ok()) {
-    std::fprintf(stderr, "velvane: %s\nTry 'velvane --help' for more information.\n",
-                 status.message().c_str());
-    return status.exitStatus();
-  }
-  if (options.help) {
-    std::fputs(HelpText().c_str(), stdout);
-    return kExitOk;
-  }
-  if (options.version) {
-    std::fputs(VersionText().c_str(), stdout);
-    return kExitOk;
-  }
+  if (!status.ok()) return ReportUsageError(status);
+  if (options.help) return Print(HelpText());
+  if (options.version) return Print(VersionText());
+  status = CheckDistinctFiles(options);
+  if (!status.ok()) return ReportUsageError(status);
 
   InstallOutputCleanup();
   Console console = Console::ForStderr(options.quiet);
@@ -42,4 +56,21 @@ int main(int argc, char** argv) {
     return status.exitStatus();
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything is opened: a closed standard descriptor would otherwise
+  // be given to the output file, and messages would land in it.
+  if (!OpenStandardDescriptors()) return kExitInputError;
+  // Caught here, so that the stack unwinds and every temporary is removed.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("velvane: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velvane: %s\n", e.what());
+  }
+  return kExitInputError;
 }

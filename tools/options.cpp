@@ -205,6 +205,15 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options) 
   if (operands.size() > 2) return Usage("unexpected argument " + Quote(operands[2]));
   o.input = operands[0];
   o.output = operands[1];
+  if (o.input.empty()) {
+    return Usage("the input name is empty: give a file, or - for standard input");
+  }
+  if (o.output.empty()) {
+    return Usage("the output name is empty: give a file, or - for standard output");
+  }
+  if (o.output == o.input && o.input != "-") {
+    return Usage("the output would overwrite the input " + Quote(o.input));
+  }
   if (previewFrameGiven && o.previewPath.empty()) {
     return Usage("--preview-frame needs --preview FILE.png");
   }

@@ -2,8 +2,10 @@
 //
 // A named file is written to a temporary file beside it and renamed over it
 // by Commit(); until then nothing at the name changes, and Discard(), the
-// destructor or a fatal signal removes the temporary. Standard output ("-")
-// and an existing device or pipe are written in place.
+// destructor or a signal that ends the process removes the temporary.
+// Symbolic links are followed: what they point at is written, and the links
+// stay. Standard output ("-"), an existing device or pipe, and a descriptor
+// of the process named as /dev/stdout or /dev/fd/N are written in place.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,8 @@
 #include "tools/status.h"
 
 namespace velvane::cli {
+
+struct OutputTarget;
 
 class OutputFile {
  public:
@@ -32,17 +36,30 @@ class OutputFile {
 
  private:
   Status Failure(const std::string& action, int error) const;
+  Status CreateTemporary(const OutputTarget& target);
+  void CloseDirectory();
 
   std::string path_;
   std::string what_;
-  std::string temporary_;  // empty when writing in place
+  int directory_ = -1;     // the target's directory, while a temporary exists
+  std::string finalName_;  // the target's name in directory_
+  std::string temporary_;  // the temporary's name in directory_; empty when writing in place
   std::FILE* file_ = nullptr;
   bool standardOutput_ = false;
   int slot_ = -1;  // entry in the signal-time cleanup list
 };
 
-// Makes SIGINT, SIGTERM and SIGHUP remove the temporaries of open outputs
-// before the process ends, and turns SIGPIPE into a write error.
+// Makes every signal whose default action ends the process remove the
+// temporaries of open outputs first, then end the process as that signal
+// would; signals ignored on entry (as under nohup) stay ignored. SIGPIPE is
+// ignored, so that a closed pipe is a write error with a message.
 void InstallOutputCleanup();
+
+// Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, so that
+// no file opened later takes one of their numbers. It is opened the wrong
+// way round (standard input for writing, the others for reading), so that
+// using such a stream fails instead of silently reading or writing nothing.
+// False if a descriptor could not be filled.
+bool OpenStandardDescriptors();
 
 }  // namespace velvane::cli

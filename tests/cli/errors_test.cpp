@@ -161,6 +161,117 @@ TEST(CliErrors, EachBadInputIsNamedAndLeavesNoOutput) {
   }
 }
 
+// Names of one file in two roles are refused before anything is written,
+// however they are spelt.
+TEST(CliErrors, OneFileInTwoRolesIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name, target; "=" hard
+    std::vector<std::string> args;                           // relative to the scratch dir
+    const char* standardStream;  // "stdin" or "stdout": in.y4m is that stream
+    std::string message;
+  };
+  const Case cases[] = {
+      {"the same name",
+       {},
+       {"in.y4m", "in.y4m"},
+       "",
+       "the output would overwrite the input 'in.y4m'"},
+      {"another spelling",
+       {},
+       {"in.y4m", "./in.y4m"},
+       "",
+       "the output './in.y4m' would overwrite the input 'in.y4m': they are the same file"},
+      {"an absolute spelling",
+       {},
+       {"in.y4m", "@DIR//in.y4m"},
+       "",
+       "the output '@DIR//in.y4m' would overwrite the input 'in.y4m'"},
+      {"a hard link",
+       {{"hard.y4m", "=in.y4m"}},
+       {"in.y4m", "hard.y4m"},
+       "",
+       "the output 'hard.y4m' would overwrite the input 'in.y4m'"},
+      {"a symbolic link",
+       {{"link.y4m", "in.y4m"}},
+       {"link.y4m", "in.y4m"},
+       "",
+       "the output 'in.y4m' would overwrite the input 'link.y4m'"},
+      {"standard input",
+       {},
+       {"-", "in.y4m"},
+       "stdin",
+       "the output 'in.y4m' would overwrite the input (standard input): they are the same file"},
+      {"standard output",
+       {},
+       {"in.y4m", "-"},
+       "stdout",
+       "the output (standard output) would overwrite the input 'in.y4m'"},
+      {"preview over the input",
+       {},
+       {"--preview", "./in.y4m", "in.y4m", "o.raw"},
+       "",
+       "the preview './in.y4m' would overwrite the input 'in.y4m'"},
+      {"preview over the input through a link",
+       {{"p.png", "in.y4m"}},
+       {"--preview", "p.png", "in.y4m", "o.raw"},
+       "",
+       "the preview 'p.png' would overwrite the input 'in.y4m'"},
+      {"preview and output not there yet",
+       {},
+       {"--preview", "./o.png", "in.y4m", "o.png"},
+       "",
+       "the preview './o.png' and the output 'o.png' are the same file"},
+      {"preview a dangling link to the output",
+       {{"p.png", "./o.raw"}},
+       {"--preview", "p.png", "in.y4m", "o.raw"},
+       "",
+       "the preview 'p.png' and the output 'o.raw' are the same file"},
+      {"preview a hard link of the existing output",
+       {{"o.raw", "=old.raw"}},
+       {"--preview", "old.raw", "in.y4m", "o.raw"},
+       "",
+       "the preview 'old.raw' and the output 'o.raw' are the same file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), kGood);
+    WriteFile(dir.File("old.raw"), "old contents");
+    for (const auto& [name, target] : c.links) {
+      if (target[0] == '=') {
+        ASSERT_EQ(link(dir.File(target.substr(1)).c_str(), dir.File(name).c_str()), 0);
+      } else {
+        ASSERT_EQ(symlink(target.c_str(), dir.File(name).c_str()), 0);
+      }
+    }
+    const std::vector<std::string> before = dir.List();
+    Launch launch;
+    for (const std::string& a : c.args) launch.args.push_back(Substitute(a, dir));
+    launch.directory = dir.path();
+    if (std::string(c.standardStream) == "stdin") launch.stdinPath = dir.File("in.y4m");
+    if (std::string(c.standardStream) == "stdout") {
+      launch.stdoutPath = dir.File("in.y4m");
+      launch.appendStdout = true;
+    }
+    const RunResult r = RunLaunch(launch);
+    EXPECT_EQ(r.exitStatus, 2) << r.err;
+    EXPECT_NE(r.err.find("velvane: " + Substitute(c.message, dir)), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("velvane --help"), std::string::npos);
+    EXPECT_EQ(dir.List(), before);
+    EXPECT_TRUE(ReadFile(dir.File("in.y4m")) == kGood);
+    EXPECT_EQ(ReadFile(dir.File("old.raw")), "old contents");
+  }
+
+  // A device may be named twice.
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), kGood);
+  const RunResult r =
+      RunVelvane({"-q", "--preview", "/dev/../dev/null", dir.File("in.y4m"), "/dev/null"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+}
+
 TEST(CliErrors, BadStandardInputIsNamedAsSuch) {
   ScratchDirectory dir;
   WriteFile(dir.File("in.y4m"), "YUV4MPEG2 W4 H8 C444\n");

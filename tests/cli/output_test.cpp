@@ -1,0 +1,446 @@
+// Where the output goes and what is left behind: symbolic links followed,
+// permissions kept, names as long as the system allows, closed standard
+// descriptors, signals and running out of memory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/cli/cli_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELVANE_UNDER_ASAN 1
+#endif
+#endif
+
+namespace velvane::clitest {
+namespace {
+
+// Two 16x8 frames; their YUY2 bytes come from velvane on standard output.
+std::string TwoFrames() {
+  return Y4mStream(16, 8, "It",
+                   {RandomBytes(Frame420Size(16, 8), 1), RandomBytes(Frame420Size(16, 8), 2)});
+}
+
+std::string Converted(const std::string& input) {
+  const RunResult r = RunVelvane({"-q", input, "-"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out.size(), 2u * 16 * 8 * 2);
+  return r.out;
+}
+
+std::string LinkText(const std::string& path) {
+  char buffer[4096];
+  const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+  return n < 0 ? std::string("(not a link)") : std::string(buffer, size_t(n));
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// Replaces "@DIR" in `text` by the scratch directory.
+std::string InDir(std::string text, const ScratchDirectory& dir) {
+  const size_t at = text.find("@DIR");
+  if (at != std::string::npos) text.replace(at, 4, dir.path());
+  return text;
+}
+
+TEST(CliOutput, SymbolicLinksAreFollowedAndStay) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> directories;
+    std::vector<std::pair<std::string, std::string>> links;  // name, text
+    const char* existing;                                    // written before the run; "" for none
+    const char* output;
+    const char* result;  // where the bytes land; "" when not checked
+  };
+  const Case cases[] = {
+      {"to an existing file",
+       {},
+       {{"link.raw", "target.raw"}},
+       "target.raw",
+       "link.raw",
+       "target.raw"},
+      {"to a missing file", {}, {{"link.raw", "target.raw"}}, "", "link.raw", "target.raw"},
+      {"absolute", {}, {{"link.raw", "@DIR/target.raw"}}, "target.raw", "link.raw", "target.raw"},
+      {"a chain of relative links across directories",
+       {"a", "b"},
+       {{"a/link.raw", "../b/middle.raw"}, {"b/middle.raw", "target.raw"}},
+       "b/target.raw",
+       "a/link.raw",
+       "b/target.raw"},
+      {"to a device", {}, {{"null.raw", "/dev/null"}}, "", "null.raw", ""},
+  };
+  const std::string input = TwoFrames();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), input);
+    for (const std::string& d : c.directories) ASSERT_EQ(mkdir(dir.File(d).c_str(), 0755), 0);
+    for (const auto& [name, text] : c.links)
+      ASSERT_EQ(symlink(InDir(text, dir).c_str(), dir.File(name).c_str()), 0);
+    if (*c.existing) WriteFile(dir.File(c.existing), "old contents");
+    const std::vector<std::string> before = dir.List();
+
+    const RunResult r = RunVelvane({"-q", dir.File("in.y4m"), dir.File(c.output)});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    if (*c.result) {
+      EXPECT_TRUE(ReadFile(dir.File(c.result)) == Converted(dir.File("in.y4m")));
+    }
+    for (const auto& [name, text] : c.links) EXPECT_EQ(LinkText(dir.File(name)), InDir(text, dir));
+    std::vector<std::string> after = before;
+    if (*c.result && !*c.existing && std::string(c.result).find('/') == std::string::npos) {
+      after.push_back(c.result);
+      std::sort(after.begin(), after.end());
+    }
+    EXPECT_EQ(dir.List(), after);
+    for (const std::string& d : c.directories) {
+      for (const std::string& name : ScratchDirectory::ListOf(dir.File(d)))
+        EXPECT_NE(name[0], '.') << "left behind: " << d << "/" << name;
+    }
+  }
+}
+
+// A link of the test's own to this process's standard output stands for
+// /dev/stdout: the bytes go through the descriptor as the shell set it up.
+TEST(CliOutput, ALinkToStandardOutputWritesThroughIt) {
+  struct Case {
+    const char* linkText;
+    const char* redirection;  // what follows velvane's command in the shell
+    std::string before;       // got.raw before the run
+  };
+  const Case cases[] = {
+      {"/proc/self/fd/1", "> got.raw", ""},
+      {"/dev/fd/1", "> got.raw", ""},
+      {"/proc/self/fd/1", ">> got.raw", "kept at the start"},
+      {"/dev/fd/1", "| cat > got.raw", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.linkText) + " " + c.redirection);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), TwoFrames());
+    if (!c.before.empty()) WriteFile(dir.File("got.raw"), c.before);
+    ASSERT_EQ(symlink(c.linkText, dir.File("out.raw").c_str()), 0);
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.args = {"-c", std::string("'") + VelvanePath() + "' -q in.y4m out.raw " + c.redirection};
+    launch.directory = dir.path();
+    const RunResult r = RunLaunch(launch);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(ReadFile(dir.File("got.raw")) == c.before + Converted(dir.File("in.y4m")));
+    EXPECT_EQ(LinkText(dir.File("out.raw")), c.linkText);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"got.raw", "in.y4m", "out.raw"}));
+  }
+}
+
+TEST(CliOutput, AReplacedFileKeepsItsPermissions) {
+  const mode_t mask = umask(022);
+  umask(mask);
+  struct Case {
+    const char* name;
+    bool exists;
+    mode_t mode;  // of the existing file
+    bool throughLink;
+  };
+  const Case cases[] = {
+      {"rw-r-----", true, 0640, false},     {"rw----r--", true, 0604, false},
+      {"r--r--r--", true, 0444, false},     {"rwx------", true, 0700, false},
+      {"through a link", true, 0600, true}, {"new file", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), TwoFrames());
+    if (c.exists) {
+      WriteFile(dir.File("out.raw"), "old contents");
+      ASSERT_EQ(chmod(dir.File("out.raw").c_str(), c.mode), 0);
+    }
+    if (c.throughLink) {
+      ASSERT_EQ(symlink("out.raw", dir.File("link.raw").c_str()), 0);
+    }
+    const RunResult r =
+        RunVelvane({"-q", dir.File("in.y4m"), dir.File(c.throughLink ? "link.raw" : "out.raw")});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")));
+    EXPECT_EQ(ModeOf(dir.File("out.raw")), c.exists ? c.mode : 0666 & ~mask);
+  }
+}
+
+TEST(CliOutput, AnyValidNameWorks) {
+  const std::string input = TwoFrames();
+  struct Case {
+    const char* name;
+    std::string file;  // in the scratch directory
+  };
+  std::string accented;
+  while (accented.size() < 248) accented += "\xc3\xa9";  // é
+  const Case cases[] = {
+      {"255 bytes, the longest", std::string(251, 'n') + ".raw"},
+      {"240 bytes", std::string(236, 'n') + ".raw"},
+      {"239 bytes", std::string(235, 'n') + ".raw"},
+      {"255 bytes of two-byte characters", accented + "abc.raw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.file.size() >= 239 && c.file.size() <= 255) << c.file.size();
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), input);
+    for (const char* preview : {"", "--preview"}) {
+      std::vector<std::string> args = {"-q", dir.File("in.y4m"), dir.File(c.file)};
+      // The preview takes the long name, the output a short one.
+      if (*preview) args = {"-q", "--preview", dir.File(c.file), dir.File("in.y4m"), "/dev/null"};
+      const RunResult r = RunVelvane(args);
+      ASSERT_EQ(r.exitStatus, 0) << r.err;
+      std::vector<std::string> expected = {c.file, "in.y4m"};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(dir.List(), expected);
+    }
+  }
+
+  // A path at the system's limit of 4095 bytes: nested directories of up
+  // to 250 bytes each, then a name of 128 to 255 bytes.
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), input);
+  std::string deep = dir.path();
+  while (4095 - deep.size() - 1 > 255) {
+    deep += "/" + std::string(std::min<size_t>(250, 4095 - deep.size() - 1 - 129), 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  const std::string name = std::string(4095 - deep.size() - 1 - 4, 'n') + ".raw";
+  const std::string out = deep + "/" + name;
+  ASSERT_EQ(out.size(), 4095u);
+  const RunResult r = RunVelvane({"-q", dir.File("in.y4m"), out});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(ReadFile(out) == Converted(dir.File("in.y4m")));
+  EXPECT_EQ(ScratchDirectory::ListOf(deep), std::vector<std::string>{name});
+}
+
+// Standard descriptors that are closed when velvane starts: no file it opens
+// takes their place, and using one of them is an error, never silent.
+TEST(CliOutput, ClosedStandardDescriptors) {
+  struct Case {
+    const char* name;
+    std::vector<int> closed;
+    std::vector<std::string> args;  // @IN, @OUT in the scratch directory
+    bool stdinFromInput;
+    int exitStatus;
+    const char* message;  // on standard error, when it is open
+    bool outputWritten;
+  };
+  const Case cases[] = {
+      {"standard error", {2}, {"-", "@OUT"}, true, 0, "", true},
+      {"standard error, empty input", {2}, {"/dev/null", "@OUT"}, false, 1, "", false},
+      {"standard output, writing a file", {1}, {"@IN", "@OUT"}, false, 0, "", true},
+      {"standard output, writing -",
+       {1},
+       {"@IN", "-"},
+       false,
+       1,
+       "cannot write to standard output: Bad file descriptor",
+       false},
+      {"standard input, reading -",
+       {0},
+       {"-", "@OUT"},
+       false,
+       1,
+       "cannot read input standard input: Bad file descriptor",
+       false},
+      {"all three", {0, 1, 2}, {"@IN", "@OUT"}, false, 0, "", true},
+      {"standard output, --help",
+       {1},
+       {"--help"},
+       false,
+       1,
+       "cannot write to standard output: Bad file descriptor",
+       false},
+  };
+  const std::string input = TwoFrames();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), input);
+    Launch launch;
+    for (const std::string& a : c.args) {
+      launch.args.push_back(a == "@IN"    ? dir.File("in.y4m")
+                            : a == "@OUT" ? dir.File("out.raw")
+                                          : a);
+    }
+    if (c.stdinFromInput) launch.stdinPath = dir.File("in.y4m");
+    launch.closed = c.closed;
+    const RunResult r = RunLaunch(launch);
+    EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.outputWritten) {
+      EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")))
+          << ReadFile(dir.File("out.raw")).size() << " bytes";
+      EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw"}));
+    } else {
+      EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+    }
+  }
+}
+
+// A conversion from a pipe that has written its first frame and waits for
+// more: both temporaries (output and preview) exist, and the process reads.
+struct Waiting {
+  pid_t pid = -1;
+  int input = -1;   // velvane's standard input
+  int errors = -1;  // velvane's standard error
+};
+
+Waiting StartWaiting(const ScratchDirectory& dir, const std::string& output,
+                     const std::vector<int>& ignored = {}) {
+  Waiting w;
+  int in[2], err[2];
+  EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+  EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+  Launch launch;
+  launch.args = {"--preview", "p.png", "-", output};
+  launch.directory = dir.path();
+  launch.stdinFd = in[0];
+  launch.stderrFd = err[1];
+  launch.ignored = ignored;
+  w.pid = StartLaunch(launch);
+  close(in[0]);
+  close(err[1]);
+  w.input = in[1];
+  w.errors = err[0];
+  const std::string start = Y4mStream(16, 8, "Ip", {RandomBytes(Frame420Size(16, 8), 3)});
+  EXPECT_EQ(write(w.input, start.data(), start.size()), ssize_t(start.size()));
+  // The note that names the output comes once both temporaries exist.
+  std::string said;
+  char c;
+  while (said.find("writing yuy2 raw frames") == std::string::npos && read(w.errors, &c, 1) == 1)
+    said += c;
+  EXPECT_NE(said.find("writing yuy2 raw frames"), std::string::npos) << said;
+  return w;
+}
+
+int Finish(Waiting& w) {
+  close(w.input);
+  int status = 0;
+  waitpid(w.pid, &status, 0);
+  close(w.errors);
+  return status;
+}
+
+TEST(CliOutput, EverySignalThatEndsTheProcessRemovesTheTemporaries) {
+  signal(SIGPIPE, SIG_IGN);
+  struct Case {
+    int signal;
+    bool sanitizerHandles;  // AddressSanitizer reports it and ends the process its own way
+  };
+  const Case cases[] = {
+      {SIGHUP, false},  {SIGINT, false},   {SIGQUIT, false},  {SIGTERM, false}, {SIGUSR1, false},
+      {SIGUSR2, false}, {SIGALRM, false},  {SIGXCPU, false},  {SIGXFSZ, false}, {SIGVTALRM, false},
+      {SIGPROF, false}, {SIGPOLL, false},  {SIGPWR, false},   {SIGSYS, false},  {SIGTRAP, false},
+      {SIGABRT, false}, {SIGRTMIN, false}, {SIGRTMAX, false}, {SIGSEGV, true},  {SIGBUS, true},
+      {SIGFPE, true},   {SIGILL, false},
+  };
+  const std::string longName = std::string(251, 'n') + ".raw";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    ScratchDirectory dir;
+    Waiting w = StartWaiting(dir, longName);
+    const std::vector<std::string> temporaries = dir.List();
+    ASSERT_EQ(temporaries.size(), 2u);
+    for (const std::string& name : temporaries) EXPECT_EQ(name[0], '.') << name;
+    kill(w.pid, c.signal);
+    const int status = Finish(w);
+    bool ownReport = false;  // the sanitizer's report and exit, after the cleanup
+#ifdef VELVANE_UNDER_ASAN
+    ownReport = c.sanitizerHandles;
+#endif
+    if (ownReport) {
+      EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+      EXPECT_EQ(WTERMSIG(status), c.signal) << strsignal(WTERMSIG(status));
+    }
+    EXPECT_EQ(dir.List(), std::vector<std::string>{});
+  }
+}
+
+// As under nohup: a signal ignored when velvane starts is not made fatal.
+TEST(CliOutput, SignalsIgnoredOnEntryStayIgnored) {
+  signal(SIGPIPE, SIG_IGN);
+  ScratchDirectory dir;
+  Waiting w = StartWaiting(dir, "out.raw", {SIGHUP, SIGINT});
+  kill(w.pid, SIGHUP);
+  kill(w.pid, SIGINT);
+  const std::string more = "FRAME\n" + RandomBytes(Frame420Size(16, 8), 4);
+  EXPECT_EQ(write(w.input, more.data(), more.size()), ssize_t(more.size()));
+  const int status = Finish(w);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.raw", "p.png"}));
+  EXPECT_EQ(ReadFile(dir.File("out.raw")).size(), 2u * 16 * 8 * 2);
+}
+
+// The kernel's own SIGXFSZ, when the output outgrows the file size limit.
+TEST(CliOutput, AFileSizeLimitLeavesNoTemporary) {
+  ScratchDirectory dir;
+  const std::vector<std::string> frames(3, RandomBytes(Frame420Size(320, 240), 5));
+  WriteFile(dir.File("in.y4m"), Y4mStream(320, 240, "Ip", frames));
+  Launch launch;
+  launch.args = {"-q", dir.File("in.y4m"), dir.File("out.raw")};
+  launch.fileSize = 100000;  // less than one 320x240 YUY2 frame
+  const RunResult r = RunLaunch(launch);
+  EXPECT_EQ(r.exitStatus, 128 + SIGXFSZ) << r.err;
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+}
+
+// Address space limits from too little for two 4K frames to enough for the
+// preview too: every run either succeeds or says it ran out of memory, with
+// status 1 and nothing left behind; none aborts.
+TEST(CliOutput, RunningOutOfMemoryEndsWithAMessageAndLeavesNothing) {
+#ifdef VELVANE_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit tried here; "
+                  "the release build runs this test";
+#endif
+  ScratchDirectory dir;
+  const int32_t w = 3840, h = 2160;
+  WriteFile(dir.File("in.y4m"), Y4mStream(w, h, "Ip", {RandomBytes(Frame420Size(w, h), 6)}));
+  bool started = false, previewFailed = false, succeeded = false;
+  for (uint64_t megabytes = 4; megabytes <= 512 && !succeeded; megabytes += 4) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    Launch launch;
+    launch.args = {"-q", "--preview", dir.File("p.png"), dir.File("in.y4m"), dir.File("out.raw")};
+    launch.addressSpace = megabytes << 20;
+    const RunResult r = RunLaunch(launch);
+    if (!started && r.exitStatus == 127 &&
+        r.err.find("error while loading shared libraries") != std::string::npos) {
+      continue;  // too little for the program to load at all
+    }
+    started = true;
+    ASSERT_TRUE(r.exitStatus == 0 || r.exitStatus == 1) << r.exitStatus << " " << r.err;
+    if (r.exitStatus == 1) {
+      EXPECT_EQ(r.err.rfind("velvane: ", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find("memory"), std::string::npos) << r.err;
+      previewFailed |=
+          r.err.find("out of memory for the preview picture of 3840x2160") != std::string::npos;
+      EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+    } else {
+      succeeded = true;
+      EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw", "p.png"}));
+    }
+  }
+  EXPECT_TRUE(previewFailed) << "no limit fell between the frames and the preview picture";
+  EXPECT_TRUE(succeeded);
+}
+
+}  // namespace
+}  // namespace velvane::clitest
