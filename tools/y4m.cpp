@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -39,6 +40,12 @@ bool ParseSide(const std::string& digits, int32_t* value) {
 
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+Status UnsupportedChroma(const std::string& tag) {
+  return Status::InputError("chroma format " + Quote(tag) +
+                            " is not supported: the input must be 8-bit 4:2:0 "
+                            "(C420jpeg, C420mpeg2, C420paldv or C420)");
 }
 
 }  // namespace
@@ -94,6 +101,7 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
   h.tags = SplitTags(line, kSignatureLength + 1);
   bool haveWidth = false, haveHeight = false;
   std::string widthText, heightText;  // as written, for messages
+  std::string sampling;               // an XYSCSS extension tag, when there is one
   for (const std::string& tag : h.tags) {
     const std::string value = tag.substr(1);
     switch (tag[0]) {
@@ -121,9 +129,7 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
         } else if (value == "420") {
           h.chroma = Chroma420::kPlain;
         } else {
-          return Status::InputError("chroma format " + Quote(tag) +
-                                    " is not supported: the input must be 8-bit 4:2:0 "
-                                    "(C420jpeg, C420mpeg2, C420paldv or C420)");
+          return UnsupportedChroma(tag);
         }
         h.chromaTagPresent = true;
         break;
@@ -143,8 +149,28 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
                                     ": expected Ip, It, Ib, Im or I?");
         }
         break;
+      case 'X':
+        if (StartsWith(tag, "XYSCSS=") && sampling.empty()) sampling = tag;
+        break;
       default:
-        break;  // frame rate, pixel shape, extensions: carried through unread
+        break;  // frame rate, pixel shape, other extensions: carried through unread
+    }
+  }
+  // Some writers name the sampling only in XYSCSS; a C tag, when present,
+  // is what counts.
+  if (!h.chromaTagPresent && !sampling.empty()) {
+    std::string value = sampling.substr(7);
+    for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (value == "420JPEG") {
+      h.chroma = Chroma420::kJpeg;
+    } else if (value == "420MPEG2") {
+      h.chroma = Chroma420::kMpeg2;
+    } else if (value == "420PALDV") {
+      h.chroma = Chroma420::kPalDv;
+    } else if (value == "420") {
+      h.chroma = Chroma420::kPlain;
+    } else {
+      return UnsupportedChroma(sampling);
     }
   }
   if (!haveWidth) return Status::InputError("stream header has no width (W tag)");

@@ -25,7 +25,8 @@ constexpr int32_t kMinHeight = 8;
 constexpr int32_t kMaxSide = 16384;
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
-// The 4:2:0 chroma sitings a stream may declare. Absent means 420jpeg.
+// The 4:2:0 chroma sitings a stream may declare. Without a C tag, an XYSCSS
+// extension tag names it; without either it is 420jpeg.
 enum class Chroma420 { kJpeg, kMpeg2, kPalDv, kPlain };
 
 // The stream header's interlace tag; kAbsent when the header has none.

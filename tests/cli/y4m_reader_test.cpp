@@ -32,6 +32,12 @@ TEST(CliY4mReader, AcceptsEveryFormOf420) {
       {"YUV4MPEG2 W16384 H4096", 16384, 4096, Chroma420::kJpeg, false, Interlace::kAbsent,
        size_t{16384} * 4096 * 3 / 2},
       {"YUV4MPEG2 W8192 H8192 W8 H8", 8, 8, Chroma420::kJpeg, false, Interlace::kAbsent, 96},
+      // Without a C tag, XYSCSS names the siting; with one, the C tag counts.
+      {"YUV4MPEG2 W8 H8 XYSCSS=420PALDV", 8, 8, Chroma420::kPalDv, false, Interlace::kAbsent, 96},
+      {"YUV4MPEG2 W8 H8 XYSCSS=420mpeg2", 8, 8, Chroma420::kMpeg2, false, Interlace::kAbsent, 96},
+      {"YUV4MPEG2 W8 H8 XYSCSS=420JPEG", 8, 8, Chroma420::kJpeg, false, Interlace::kAbsent, 96},
+      {"YUV4MPEG2 W8 H8 XYSCSS=444 C420mpeg2", 8, 8, Chroma420::kMpeg2, true, Interlace::kAbsent,
+       96},
   };
   for (const GoodHeader& c : cases) {
     SCOPED_TRACE(c.line);
@@ -77,6 +83,10 @@ TEST(CliY4mReader, RefusesBadHeadersNamingTheValue) {
       {"YUV4MPEG2 W4 H8 C420p10", "chroma format 'C420p10'"},
       {"YUV4MPEG2 W4 H8 Cmono", "chroma format 'Cmono'"},
       {"YUV4MPEG2 W4 H8 C", "chroma format 'C'"},
+      {"YUV4MPEG2 W4 H8 XYSCSS=444", "chroma format 'XYSCSS=444' is not supported"},
+      {"YUV4MPEG2 XYSCSS=422 W4 H8", "chroma format 'XYSCSS=422'"},
+      {"YUV4MPEG2 W4 H8 XYSCSS=MONO XYSCSS=420JPEG", "chroma format 'XYSCSS=MONO'"},
+      {"YUV4MPEG2 W4 H8 XYSCSS=", "chroma format 'XYSCSS='"},
       {"YUV4MPEG2 W4 H8 Ix", "unknown interlace tag 'Ix'"},
       {"YUV4MPEG2 W4 H8 Ipp", "unknown interlace tag 'Ipp'"},
   };
