@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev           # benchmarks
   libpng-dev                 # PNG previews of the command-line tool
   ffmpeg                     # round-trip tests of the command-line tool
+  x264                       # reads the tool's YUV4MPEG2 from a pipe in its tests
 )
 
 missing=()

@@ -18,7 +18,7 @@ struct KnownOption {
 constexpr KnownOption kOptions[] = {
     {'f', "format", true}, {'m', "mode", true},   {'t', "threshold", true},   {0, "no-simd", false},
     {'q', "quiet", false}, {0, "preview", true},  {0, "preview-frame", true}, {0, "demo", true},
-    {'h', "help", false},  {0, "version", false},
+    {'h', "help", false},  {0, "version", false}, {0, "y4m", false},
 };
 
 Status Usage(const std::string& message) { return Status::UsageError(message); }
@@ -89,6 +89,8 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
   } else if (name == "demo") {
     if (value.empty()) return Usage("--demo needs a directory");
     o->demoDirectory = value;
+  } else if (name == "y4m") {
+    o->y4mOutput = true;
   } else if (name == "help") {
     o->help = true;
   } else if (name == "version") {
@@ -191,9 +193,9 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options) 
   }
   if (!o.demoDirectory.empty()) {
     if (!operands.empty()) return Usage("--demo takes no INPUT or OUTPUT: " + Quote(operands[0]));
-    if (o.mode || format || !o.previewPath.empty() || previewFrameGiven) {
+    if (o.mode || format || o.y4mOutput || !o.previewPath.empty() || previewFrameGiven) {
       return Usage(
-          "--demo makes its own clip and outputs: it takes no --mode, --format or "
+          "--demo makes its own clip and outputs: it takes no --mode, --format, --y4m or "
           "--preview");
     }
     *options = o;
@@ -223,8 +225,14 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options) 
   if (!o.previewPath.empty() && o.previewPath == o.input && o.input != "-") {
     return Usage("the preview would overwrite the input " + Quote(o.input));
   }
-  o.y4mOutput = o.output != "-" && IsY4mName(o.output);
+  const bool y4mAsked = o.y4mOutput;
+  o.y4mOutput = y4mAsked || (o.output != "-" && IsY4mName(o.output));
   if (o.y4mOutput) {
+    if (format && *format != OutputPlanar422 && y4mAsked) {
+      return Usage(std::string("format ") + FormatName(*format) +
+                   " cannot go into a YUV4MPEG2 stream (--y4m): it holds planar 4:2:2 only "
+                   "(use -f planar422, or leave out --y4m for raw frames)");
+    }
     if (format && *format != OutputPlanar422) {
       return Usage(std::string("format ") + FormatName(*format) + " cannot go into " +
                    Quote(o.output) +
@@ -250,11 +258,14 @@ std::string HelpText() {
          "        standard input\n"
          "OUTPUT  a name ending in .y4m: a YUV4MPEG2 stream, planar 4:2:2 (C422);\n"
          "        any other name, or - for standard output: raw frames one after\n"
-         "        another (ffmpeg: -f rawvideo -pix_fmt yuyv422, uyvy422 or yuv422p)\n"
+         "        another (ffmpeg: -f rawvideo -pix_fmt yuyv422, uyvy422 or yuv422p),\n"
+         "        unless --y4m is given\n"
          "\n"
          "Options:\n"
          "  -f, --format FORMAT    yuy2, uyvy or planar422 (default yuy2; planar422\n"
          "                         for a .y4m output, which takes no other)\n"
+         "      --y4m              write a YUV4MPEG2 stream, planar 4:2:2, whatever\n"
+         "                         the OUTPUT name (- included)\n"
          "  -m, --mode MODE        progressive, interlaced, automatic or test; without\n"
          "                         it the stream's interlace tag chooses: Ip\n"
          "                         progressive, It or Ib interlaced, I? or none\n"

@@ -14,7 +14,7 @@ namespace velvane::cli {
 struct Options {
   std::string input;                 // path, or "-" for standard input
   std::string output;                // path, or "-" for standard output
-  bool y4mOutput = false;            // output name ends in .y4m
+  bool y4mOutput = false;            // --y4m, or an output name ending in .y4m
   OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;

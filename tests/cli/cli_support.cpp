@@ -41,6 +41,7 @@ void RemoveTree(const std::string& path) {
 
 const char* VelvanePath() { return VELVANE_EXE; }
 const char* FfmpegPath() { return VELVANE_FFMPEG; }
+const char* X264Path() { return VELVANE_X264; }
 
 ScratchDirectory::ScratchDirectory() {
   const char* base = std::getenv("TMPDIR");

@@ -12,6 +12,8 @@ namespace velvane::clitest {
 const char* VelvanePath();
 // Path of ffmpeg found at configure time, or "" when there was none.
 const char* FfmpegPath();
+// Path of x264 found at configure time, or "" when there was none.
+const char* X264Path();
 
 // A fresh directory, removed with everything in it at destruction.
 class ScratchDirectory {

@@ -225,6 +225,25 @@ TEST(CliConversion, PipesFromStandardInputToStandardOutput) {
   EXPECT_TRUE(r.out == Expected(frames, 40, 30, kUyvy, {ModeInterlaced}, 4));
 }
 
+// --y4m writes the same YUV4MPEG2 stream as a .y4m name, wherever it goes.
+TEST(CliConversion, Y4mOptionWritesAStreamWhateverTheName) {
+  ScratchDirectory dir;
+  const std::vector<std::string> frames = RandomFrames(22, 14, 3, 31);
+  WriteFile(dir.File("in.y4m"), Y4mStream(22, 14, "F30000:1001 Ib XYSCSS=420MPEG2", frames));
+  const std::string expected = Expected(frames, 22, 14, kY4m, {ModeInterlaced}, 4,
+                                        "YUV4MPEG2 W22 H14 F30000:1001 Ib C422\n");
+  RunResult r = RunVelvane({"-q", dir.File("in.y4m"), dir.File("out.y4m")});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir.File("out.y4m")) == expected);
+  r = RunVelvane({"-q", "--y4m", dir.File("in.y4m"), "-"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(r.out == expected);
+  r = RunVelvane({"--y4m", "-", dir.File("out.raw")}, dir.File("in.y4m"));
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.err.find("writing a planar 4:2:2 YUV4MPEG2 stream to '"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadFile(dir.File("out.raw")) == expected);
+}
+
 TEST(CliConversion, NotesSayWhatWasReadAndChosen) {
   ScratchDirectory dir;
   WriteFile(dir.File("in.y4m"), Y4mStream(8, 8, "C420paldv Ib", RandomFrames(8, 8, 1, 1)));
@@ -247,7 +266,7 @@ TEST(CliConversion, HelpAndVersion) {
   RunResult r = RunVelvane({"--help"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_NE(r.out.find("Usage: velvane [options] INPUT OUTPUT"), std::string::npos);
-  for (const char* option : {"--format", "--mode", "--threshold", "--no-simd", "--quiet",
+  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--no-simd", "--quiet",
                              "--preview", "--preview-frame", "--demo", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   r = RunVelvane({"--version"});

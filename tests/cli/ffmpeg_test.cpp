@@ -1,5 +1,6 @@
 // Round trips with ffmpeg: ffmpeg makes a real interlaced 4:2:0 clip, velvane
-// converts it, and ffmpeg reads every output back as rawvideo or YUV4MPEG2.
+// converts it, and ffmpeg reads every output back as rawvideo or YUV4MPEG2;
+// ffmpeg and x264 read velvane's YUV4MPEG2 from a pipe.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -192,6 +193,67 @@ TEST(CliFfmpegRoundTrip, ConvertsFromAnFfmpegPipe) {
   ASSERT_EQ(direct.exitStatus, 0) << direct.err;
   EXPECT_EQ(direct.out.size(), 3u * 128 * 96 * 2);
   EXPECT_TRUE(direct.out == ReadFile(dir.File("piped.yuy2")));
+}
+
+// `velvane --y4m ... -` piped into `command`, run by the shell.
+RunResult PipeY4m(const std::string& input, const std::string& command) {
+  return RunProgram("/bin/sh", {"-c", std::string("'") + VelvanePath() + "' -q --y4m '" + input +
+                                          "' - | " + command});
+}
+
+// ffmpeg reads the stream from the pipe, and its 4:2:2 frames are the
+// tool's own raw planar frames, byte for byte.
+TEST(CliPipedY4m, FfmpegReadsItFromAPipe) {
+  REQUIRE_FFMPEG();
+  const struct {
+    Clip clip;
+    const char* filters;
+  } cases[] = {{{128, 96, 4}, "interlace"}, {{97, 61, 2}, "interlace,scale=97:61"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clip.width) + "x" + std::to_string(c.clip.height));
+    ScratchDirectory dir;
+    MakeClip(dir, c.clip, c.filters);
+    const RunResult piped = PipeY4m(
+        dir.File("in.y4m"), std::string("'") + FfmpegPath() +
+                                "' -nostdin -loglevel error -f yuv4mpegpipe -i - -f rawvideo "
+                                "-pix_fmt yuv422p '" +
+                                dir.File("back.yuv") + "'");
+    ASSERT_EQ(piped.exitStatus, 0) << piped.err;
+    const RunResult raw = RunVelvane({"-q", "-f", "planar422", dir.File("in.y4m"), "-"});
+    ASSERT_EQ(raw.exitStatus, 0) << raw.err;
+    const size_t frame =
+        size_t(c.clip.width) * c.clip.height + 2 * size_t((c.clip.width + 1) / 2) * c.clip.height;
+    EXPECT_EQ(raw.out.size(), c.clip.frames * frame);
+    EXPECT_TRUE(ReadFile(dir.File("back.yuv")) == raw.out);
+  }
+}
+
+// x264 takes the stream from a pipe as 4:2:2 and encodes every frame; ffmpeg
+// decodes them back at the right size.
+TEST(CliPipedY4m, X264EncodesItFromAPipe) {
+  REQUIRE_FFMPEG();
+  if (X264Path()[0] == '\0' || access(X264Path(), X_OK) != 0) {
+    FAIL() << "x264 was not found when the build was configured: install Debian's x264 package "
+              "and configure again; this test needs it";
+  }
+  ScratchDirectory dir;
+  const Clip clip{128, 96, 5};
+  MakeClip(dir, clip, "interlace");
+  const RunResult encoded =
+      PipeY4m(dir.File("in.y4m"), std::string("'") + X264Path() +
+                                      "' --demuxer y4m --output-csp i422 --preset ultrafast -o '" +
+                                      dir.File("out.mkv") + "' - 2>&1");
+  ASSERT_EQ(encoded.exitStatus, 0) << encoded.out;
+  EXPECT_NE(encoded.out.find("128x96"), std::string::npos) << encoded.out;
+  EXPECT_NE(encoded.out.find("4:2:2"), std::string::npos) << encoded.out;
+  EXPECT_NE(encoded.out.find("encoded 5 frames"), std::string::npos) << encoded.out;
+  const RunResult decoded = Ffmpeg({"-i", dir.File("out.mkv"), "-f", "rawvideo", "-pix_fmt",
+                                    "yuv422p", dir.File("decoded.yuv")});
+  ASSERT_EQ(decoded.exitStatus, 0) << decoded.err;
+  EXPECT_EQ(ReadFile(dir.File("decoded.yuv")).size(), clip.frames * 128u * 96 * 2);
+  const RunResult probe =
+      RunProgram(FfmpegPath(), {"-nostdin", "-hide_banner", "-i", dir.File("out.mkv")});
+  EXPECT_NE(probe.err.find("yuv422p"), std::string::npos) << probe.err;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ TEST(CliOptions, DefaultsFollowTheOutputName) {
       {{"--format=planar422", "in.y4m", "out.y4m"}, OutputPlanar422, true},
       {{"-fplanar422", "in.y4m", "out.yuv"}, OutputPlanar422, false},
       {{"in.y4m", "dir.y4m/out"}, OutputYUY2, false},
+      {{"--y4m", "in.y4m", "-"}, OutputPlanar422, true},
+      {{"--y4m", "in.y4m", "out.raw"}, OutputPlanar422, true},
+      {{"-f", "planar422", "--y4m", "-", "out.y4m"}, OutputPlanar422, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -108,6 +111,12 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheValue) {
       {{"--demo", "d", "a"}, "--demo takes no INPUT or OUTPUT"},
       {{"--demo", "d", "-m", "test"}, "--demo makes its own clip"},
       {{"--demo="}, "--demo needs a directory"},
+      {{"--demo", "d", "--y4m"}, "--demo makes its own clip"},
+      {{"--y4m", "-f", "yuy2", "a", "-"}, "format yuy2 cannot go into a YUV4MPEG2 stream (--y4m)"},
+      {{"--y4m=yes", "a", "b"}, "option --y4m takes no value"},
+      {{"a", ""}, "the output name is empty"},
+      {{"", "b"}, "the input name is empty"},
+      {{"a", "a"}, "the output would overwrite the input 'a'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
