@@ -1,0 +1,188 @@
+#include "host/velvane_filter.h"
+
+#include <cstdint>
+
+#include "core/conversion_plan.h"
+#include "core/convert_frame.h"
+#include "core/picture.h"
+#include "host/setting_strings.h"
+#include "kernels/scalar_converter.h"
+
+using velvane::host::Bitmap;
+using velvane::host::FormatBounded;
+using velvane::host::Pixmap;
+
+namespace {
+
+constexpr int32_t kMinWidth = 4;
+constexpr int32_t kMinHeight = 8;
+
+// Whether a plane of `rows` rows of `rowBytes` bytes, `pitch` apart, keeps
+// every byte count of the plan and of the converters' row addressing within
+// a signed 32-bit word: its data size, its modulo and its whole span.
+bool PlaneFits(int64_t rowBytes, int64_t rows, int64_t pitch) {
+  const int64_t span = (pitch < 0 ? -pitch : pitch) * (rows - 1) + rowBytes;
+  const int64_t modulo = pitch - rowBytes;
+  return rowBytes * rows <= INT32_MAX && span <= INT32_MAX && modulo >= INT32_MIN &&
+         modulo <= INT32_MAX;
+}
+
+bool SourceFits(const Pixmap& source) {
+  const int64_t w = source.width, h = source.height;
+  const int64_t cw = (w + 1) >> 1, ch = (h + 1) >> 1;
+  return PlaneFits(w, h, source.pitches[0]) && PlaneFits(cw, ch, source.pitches[1]) &&
+         PlaneFits(cw, ch, source.pitches[2]);
+}
+
+bool DestinationFits(const Pixmap& destination) {
+  const int64_t w = destination.width, h = destination.height;
+  const int64_t cw = (w + 1) >> 1;
+  if (destination.format != velvane::FormatPlanar422)
+    return PlaneFits(4 * cw, h, destination.pitches[0]);
+  return PlaneFits(w, h, destination.pitches[0]) && PlaneFits(cw, h, destination.pitches[1]) &&
+         PlaneFits(cw, h, destination.pitches[2]);
+}
+
+bool IsDestinationFormat(int32_t format) {
+  return format == velvane::FormatYUY2 || format == velvane::FormatUYVY ||
+         format == velvane::FormatPlanar422;
+}
+
+velvane::PictureGeometry GeometryOf(const Pixmap& pixmap) {
+  return {pixmap.width,
+          pixmap.height,
+          pixmap.format,
+          {pixmap.pitches[0], pixmap.pitches[1], pixmap.pitches[2]}};
+}
+
+// Messages that name a value; long enough for any of them.
+using MessageText = char[160];
+
+void FormatModeError(MessageText& text, uint8_t mode) {
+  FormatBounded(text, sizeof(text),
+                "Convert mode must be 0 (Progressive), 1 (Interlaced), 2 (Automatic) or "
+                "3 (Test), not %u !",
+                static_cast<unsigned>(mode));
+}
+
+}  // namespace
+
+TAMRO_Velvane::~TAMRO_Velvane() = default;
+
+bool TAMRO_Velvane::Initialise() {
+  tables.Fill();
+  return true;
+}
+
+uint32_t TAMRO_Velvane::DescribeOutput() {
+  using namespace velvane::host;
+  if (HostApiVersion() < kHostApiVersion) return kOutputRefused;
+  const Bitmap& source = *activation->src;
+  Bitmap& destination = *activation->dst;
+  if (source.layout->format != velvane::FormatPlanar420) return kOutputRefused;
+  destination.bufferOffset = source.bufferOffset;
+  destination.depth = 0;
+  switch (data.settings.outputFormat) {
+    case velvane::OutputYUY2:
+      destination.layout->format = velvane::FormatYUY2;
+      break;
+    case velvane::OutputUYVY:
+      destination.layout->format = velvane::FormatUYVY;
+      break;
+    case velvane::OutputPlanar422:
+      destination.layout->format = velvane::FormatPlanar422;
+      break;
+    default:
+      break;
+  }
+  destination.layout->pitches[0] = 0;
+  return kOutputOwnBuffer | kOutputAnyFormat;
+}
+
+bool TAMRO_Velvane::CheckStart(const Pixmap& source, const Pixmap& destination) const {
+  MessageText text;
+  const velvane::Settings& settings = data.settings;
+  if (velvane::host::HostApiVersion() < velvane::host::kHostApiVersion) {
+    RaiseError(velvane::host::kVersionError);
+  } else if (source.height < kMinHeight || source.width < kMinWidth) {
+    RaiseError(velvane::host::kSizeError);
+  } else if (settings.outputFormat > velvane::OutputPlanar422) {
+    // Negotiation would have left the host's format and every frame unwritten.
+    FormatBounded(text, sizeof(text),
+                  "Output format must be 0 (YUY2), 1 (UYVY) or 2 (Planar 4:2:2), not %u !",
+                  static_cast<unsigned>(settings.outputFormat));
+    RaiseError(text);
+  } else if (settings.convertMode > velvane::ModeTest) {
+    FormatModeError(text, settings.convertMode);
+    RaiseError(text);
+  } else if (source.format != velvane::FormatPlanar420) {
+    FormatBounded(text, sizeof(text), "Source format %d is not planar 4:2:0 !",
+                  static_cast<int>(source.format));
+    RaiseError(text);
+  } else if (!IsDestinationFormat(destination.format)) {
+    FormatBounded(text, sizeof(text), "Destination format %d is not YUY2, UYVY or planar 4:2:2 !",
+                  static_cast<int>(destination.format));
+    RaiseError(text);
+  } else if (destination.width != source.width || destination.height != source.height) {
+    FormatBounded(text, sizeof(text), "Destination size %dx%d differs from the source's %dx%d !",
+                  static_cast<int>(destination.width), static_cast<int>(destination.height),
+                  static_cast<int>(source.width), static_cast<int>(source.height));
+    RaiseError(text);
+  } else if (!SourceFits(source) || !DestinationFits(destination)) {
+    FormatBounded(text, sizeof(text),
+                  "Size %dx%d is too large: every plane, pitches included, must span less "
+                  "than 2 GB !",
+                  static_cast<int>(source.width), static_cast<int>(source.height));
+    RaiseError(text);
+  } else {
+    return true;
+  }
+  return false;
+}
+
+void TAMRO_Velvane::Start() {
+  // Stopped first, so that a refusal, or an error call that does not
+  // return, leaves nothing in use; a second start also drops the old lines.
+  data.FreeFlagLines();
+  const Pixmap& source = *activation->src->pixmap;
+  const Pixmap& destination = *activation->dst->pixmap;
+  if (!CheckStart(source, destination)) return;
+  data.plan = velvane::BuildConversionPlan(GeometryOf(source), GeometryOf(destination));
+  if (!data.AllocateFlagLines(data.plan.destination.widths[0])) {
+    RaiseOutOfMemory();
+    return;
+  }
+  sse2 = (functions->processorFlags() & velvane::host::kProcessorSSE2) != 0 ? 1 : 0;
+}
+
+void TAMRO_Velvane::Run() {
+  if (velvane::host::HostApiVersion() < velvane::host::kHostApiVersion || !started()) return;
+  const velvane::Settings& settings = data.settings;
+  if (settings.convertMode > velvane::ModeTest) {
+    // Set by the script command after start; the frame would go out unwritten.
+    MessageText text;
+    FormatModeError(text, settings.convertMode);
+    RaiseError(text);
+    return;
+  }
+  const Pixmap& source = *activation->src->pixmap;
+  const Pixmap& destination = *activation->dst->pixmap;
+  velvane::ConvertFrame(velvane::ScalarConverter(tables, data.flagLines), data.plan, settings,
+                        sse2 != 0, source.planes[0], source.planes[1], source.planes[2],
+                        destination.planes[0], destination.planes[1], destination.planes[2]);
+}
+
+void TAMRO_Velvane::End() { data.FreeFlagLines(); }
+
+bool TAMRO_Velvane::Configure(void*) {
+  // The configuration dialog belongs here; without it nothing changes.
+  return false;
+}
+
+void TAMRO_Velvane::SettingString(char* buffer, int32_t size) {
+  velvane::host::FormatSettingString(data.settings, buffer, size);
+}
+
+void TAMRO_Velvane::ScriptString(char* buffer, int32_t size) {
+  velvane::host::FormatScriptString(data.settings, buffer, size);
+}
