@@ -1,0 +1,80 @@
+// Whole frames of the demo clip through the loaded module, in every mode and
+// layout, on guard pages with both pitch signs: the module's bytes are
+// ConvertFrame's bytes for the same SSE2 flag, and without SSE2 they are the
+// plain reference's too.
+#include <string>
+
+#include "tests/host/test_host.h"
+
+namespace velvane_test {
+namespace {
+
+struct FrameCase {
+  int32_t width, height;
+  int pitchSign;
+  Placement placement;
+};
+
+std::string Name(const FrameCase& c) {
+  return std::to_string(c.width) + "x" + std::to_string(c.height) +
+         (c.pitchSign > 0 ? "_TopDown_" : "_BottomUp_") +
+         (c.placement == Placement::GuardAfter ? "GuardAfter" : "GuardBefore");
+}
+
+class HostFrames : public ::testing::TestWithParam<FrameCase> {};
+
+// The whole clip frame; an odd width with a height that is not a multiple of
+// 4; the smallest picture start admits.
+INSTANTIATE_TEST_SUITE_P(
+    DemoClip, HostFrames,
+    ::testing::Values(FrameCase{320, 240, 1, Placement::GuardAfter},
+                      FrameCase{320, 240, -1, Placement::GuardBefore},
+                      FrameCase{317, 238, 1, Placement::GuardBefore},
+                      FrameCase{317, 238, -1, Placement::GuardAfter},
+                      FrameCase{4, 8, 1, Placement::GuardAfter},
+                      FrameCase{4, 8, -1, Placement::GuardBefore}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) { return Name(info.param); });
+
+TEST_P(HostFrames, EqualConvertFrameInEveryModeAndLayout) {
+  const FrameCase& c = GetParam();
+  const int32_t frameIndices[] = {1, 4, 6};
+  Frame420 frames[3];
+  for (int i = 0; i < 3; ++i) frames[i] = Crop(DemoFrame(frameIndices[i]), c.width, c.height);
+
+  TestHost host;
+  HostPicture source(c.width, c.height, velvane::FormatPlanar420, c.pitchSign, c.placement);
+  for (Layout layout : kAllLayouts) {
+    HostPicture destination(c.width, c.height, FormatOfLayout(layout), c.pitchSign, c.placement);
+    for (Mode mode : kAllModes) {
+      const uint8_t threshold = mode == Mode::Test ? 10 : 4;
+      const velvane::Settings settings = SettingsOf(layout, mode, threshold);
+      for (uint32_t processorFlags : {0x1Fu, 0x3Fu}) {
+        const bool sse2 = (processorFlags & 0x20) != 0;
+        SCOPED_TRACE(std::string(LayoutName(layout)) + " " + ModeName(mode) +
+                     (sse2 ? " with SSE2" : " without SSE2"));
+        SetCrashContext(Name(c) + " " + LayoutName(layout) + " " + ModeName(mode) +
+                        (sse2 ? " sse2" : ""));
+        host.processorFlags = processorFlags;
+        FilterInstance filter(host);
+        filter.Config(settings);
+        ASSERT_EQ(filter.Negotiate(source), 5u);
+        ASSERT_EQ(filter.dstLayout.format, FormatOfLayout(layout));
+        filter.Attach(source, destination);
+        filter.Start();
+        ASSERT_TRUE(filter.object().started());
+        ASSERT_EQ(filter.object().sse2, sse2 ? 1 : 0);
+        for (int i = 0; i < 3; ++i) {
+          const Frame422 reference = Reference(frames[i], mode, layout, threshold);
+          EXPECT_TRUE(RunMatches(filter, source, destination, frames[i], settings, sse2,
+                                 100 + static_cast<uint32_t>(i), sse2 ? nullptr : &reference))
+              << "frame " << frameIndices[i];
+        }
+        filter.End();
+      }
+    }
+  }
+  EXPECT_EQ(host.errorCalls(), 0);
+}
+
+}  // namespace
+}  // namespace velvane_test
