@@ -2,6 +2,7 @@
 // layout, on guard pages with both pitch signs: the module's bytes are
 // ConvertFrame's bytes for the same SSE2 flag, and without SSE2 they are the
 // plain reference's too.
+#include <ostream>
 #include <string>
 
 #include "tests/host/test_host.h"
@@ -20,6 +21,8 @@ std::string Name(const FrameCase& c) {
          (c.pitchSign > 0 ? "_TopDown_" : "_BottomUp_") +
          (c.placement == Placement::GuardAfter ? "GuardAfter" : "GuardBefore");
 }
+
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << Name(c); }
 
 class HostFrames : public ::testing::TestWithParam<FrameCase> {};
 

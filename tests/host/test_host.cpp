@@ -41,6 +41,10 @@ const LoadedModule& LoadedModule::Get() {
   return module;
 }
 
+void PrintTo(ErrorStyle style, std::ostream* out) {
+  *out << (style == ErrorStyle::Unwind ? "error calls unwind" : "error calls return");
+}
+
 // ---------------------------------------------------------------- TestHost
 
 TestHost* TestHost::current_ = nullptr;

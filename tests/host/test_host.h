@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct LoadedModule {
 // What the host's error calls do: unwind back to the host's own code, as the
 // editor does, or return to the filter.
 enum class ErrorStyle { Unwind, Return };
+void PrintTo(ErrorStyle style, std::ostream* out);
 
 class TestHost {
  public:
