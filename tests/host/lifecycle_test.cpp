@@ -1,5 +1,7 @@
 // The filter's life as the host drives it: negotiation, start and its
 // refusals, run, end, copy and destroy, with both kinds of error call.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 

@@ -1,5 +1,6 @@
 // The setting string, the script string and its short form, and the
 // "Config" script command, all through the module's callbacks.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
