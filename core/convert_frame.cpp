@@ -1,5 +1,9 @@
 #include "core/convert_frame.h"
 
+#if defined(VELVANE_SSE2_PATHS)
+#include "kernels/x86/sse2_converters.h"
+#endif
+
 namespace velvane {
 
 namespace {
@@ -12,20 +16,44 @@ using PackedCombRoutine = void (ScalarConverter::*)(const uint8_t*, const uint8_
                                                     const uint8_t*, uint8_t*, int32_t, int32_t,
                                                     int32_t, int32_t, int32_t, int32_t,
                                                     uint32_t) const;
+using PackedVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
+                                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+using PlanarVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
+                                     uint8_t*, uint8_t*, int32_t, int32_t, int32_t, int32_t,
+                                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 
-// The packed rows of the dispatch table, scalar cells. The SSE2 cells of
-// Progressive and Interlaced are not built yet and convert nothing.
+// The vector routines of Progressive and Interlaced that this build carries;
+// null where it has none, and the cell runs its scalar twin.
+struct VectorCells {
+  PackedVectorRoutine progressiveYUY2, interlacedYUY2;
+  PackedVectorRoutine progressiveUYVY, interlacedUYVY;
+  PlanarVectorRoutine progressivePlanar, interlacedPlanar;
+};
+
+#if defined(VELVANE_SSE2_PATHS)
+constexpr VectorCells kSse2Cells = {
+    &ConvertProgressiveYUY2_SSE2,   &ConvertInterlacedYUY2_SSE2,
+    &ConvertProgressiveUYVY_SSE2,   &ConvertInterlacedUYVY_SSE2,
+    &ConvertProgressivePlanar_SSE2, &ConvertInterlacedPlanar_SSE2};
+#else
+constexpr VectorCells kSse2Cells = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+#endif
+
+// One packed row of the dispatch table.
 struct PackedRow {
   PackedRoutine progressive, interlaced;
+  PackedVectorRoutine progressiveSse2, interlacedSse2;
   PackedCombRoutine automatic, test;
 };
 
 constexpr PackedRow kYUY2Row = {
     &ScalarConverter::ConvertProgressiveYUY2, &ScalarConverter::ConvertInterlacedYUY2,
-    &ScalarConverter::ConvertAutomaticYUY2, &ScalarConverter::ConvertTestYUY2};
+    kSse2Cells.progressiveYUY2,               kSse2Cells.interlacedYUY2,
+    &ScalarConverter::ConvertAutomaticYUY2,   &ScalarConverter::ConvertTestYUY2};
 constexpr PackedRow kUYVYRow = {
     &ScalarConverter::ConvertProgressiveUYVY, &ScalarConverter::ConvertInterlacedUYVY,
-    &ScalarConverter::ConvertAutomaticUYVY, &ScalarConverter::ConvertTestUYVY};
+    kSse2Cells.progressiveUYVY,               kSse2Cells.interlacedUYVY,
+    &ScalarConverter::ConvertAutomaticUYVY,   &ScalarConverter::ConvertTestUYVY};
 
 void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const ConversionPlan& plan,
                    const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
@@ -37,9 +65,13 @@ void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const Co
   switch (settings.convertMode) {
     case ModeProgressive:
     case ModeInterlaced: {
-      if (sse2) return;
-      const PackedRoutine routine =
-          settings.convertMode == ModeProgressive ? row.progressive : row.interlaced;
+      const bool progressive = settings.convertMode == ModeProgressive;
+      const PackedVectorRoutine vector = progressive ? row.progressiveSse2 : row.interlacedSse2;
+      if (sse2 && vector != nullptr) {
+        vector(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp);
+        return;
+      }
+      const PackedRoutine routine = progressive ? row.progressive : row.interlaced;
       (filter.*routine)(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp);
       return;
     }
@@ -60,21 +92,27 @@ void ConvertPlanar(const ScalarConverter& filter, const ConversionPlan& plan,
                    const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV) {
   const ImageGeometry& src = plan.source;
   const ImageGeometry& dst = plan.destination;
+  // The chroma kernels work in steps of 8 samples; narrower rows go scalar.
+  const bool vectorFits = src.widths[1] >= 8 && src.widths[2] >= 8;
   switch (settings.convertMode) {
     case ModeProgressive:
-      if (sse2) return;
-      filter.ConvertProgressivePlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
-                                      src.widths[1], src.widths[2], src.heights[0],
-                                      src.modulos[0], src.pitches[1], src.pitches[2],
-                                      dst.modulos[0], dst.pitches[1], dst.pitches[2]);
+    case ModeInterlaced: {
+      const bool progressive = settings.convertMode == ModeProgressive;
+      const PlanarVectorRoutine vector =
+          progressive ? kSse2Cells.progressivePlanar : kSse2Cells.interlacedPlanar;
+      if (sse2 && vectorFits && vector != nullptr) {
+        vector(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0], src.widths[1], src.widths[2],
+               src.heights[0], src.modulos[0], src.pitches[1], src.pitches[2], dst.modulos[0],
+               dst.pitches[1], dst.pitches[2]);
+        return;
+      }
+      const auto routine = progressive ? &ScalarConverter::ConvertProgressivePlanar
+                                       : &ScalarConverter::ConvertInterlacedPlanar;
+      (filter.*routine)(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0], src.widths[1],
+                        src.widths[2], src.heights[0], src.modulos[0], src.pitches[1],
+                        src.pitches[2], dst.modulos[0], dst.pitches[1], dst.pitches[2]);
       return;
-    case ModeInterlaced:
-      if (sse2) return;
-      filter.ConvertInterlacedPlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
-                                     src.widths[1], src.widths[2], src.heights[0],
-                                     src.modulos[0], src.pitches[1], src.pitches[2],
-                                     dst.modulos[0], dst.pitches[1], dst.pitches[2]);
-      return;
+    }
     case ModeAutomatic:
       filter.ConvertAutomaticPlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
                                     src.widths[1], src.heights[0], src.modulos[0],

@@ -10,13 +10,13 @@
 
 namespace velvane {
 
-// Whether this build carries the SSE2 routines for Progressive and Interlaced.
-// Until it does, the SSE2 cells of the dispatch table convert nothing, so
-// callers pass sse2 only when this holds.
-constexpr bool kSse2PathsBuilt = false;
-
 // For a packed destination dstY is the packed plane and dstU, dstV are
 // ignored. A plan of zero size, an unknown layout or mode writes nothing.
+//
+// sse2 says that the processor has SSE2: Progressive and Interlaced then run
+// their vector routines, except where this build has none or a planar chroma
+// width is below 8, which run the scalar twin. The flag chooses how a frame
+// is converted, never whether.
 void ConvertFrame(const ScalarConverter& filter, const ConversionPlan& plan,
                   const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV);

@@ -5,12 +5,11 @@
 #include <cstring>
 
 #include "kernels/line_schedule.h"
+#include "kernels/packed_order.h"
 #include "kernels/row_primitives.h"
 #include "kernels/weight_tables.h"
 
 namespace velvane {
-
-enum class PackedOrder { YUY2, UYVY };
 
 inline const uint8_t* LineAt(const uint8_t* first, int32_t pitch, int32_t line) {
   return first + static_cast<intptr_t>(line) * pitch;
@@ -120,15 +119,6 @@ inline void ChromaScheduledRow(const WeightTables& t, LineRecipe r, const uint8_
       for (int32_t x = 0; x < count; ++x) dst[x] = t.Mix71(a[x], b[x]);
       break;
   }
-}
-
-// The planar luma plane moves in 4-byte words whenever the width allows.
-inline void CopyLumaPlane(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
-                          int32_t srcModulo, int32_t dstModulo) {
-  if (width % 4 == 0)
-    CopyPlane(src, dst, width / 4, height, srcModulo, dstModulo);
-  else
-    CopyPlaneAnyWidth(src, dst, width, height, srcModulo, dstModulo);
 }
 
 // Converts a whole frame whose lines follow `recipe`, packed output.

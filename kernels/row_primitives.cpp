@@ -22,6 +22,14 @@ void CopyPlaneAnyWidth(const uint8_t* src, uint8_t* dst, int32_t bytesPerRow, in
   for (int32_t r = 0; r < rows; ++r) std::memcpy(dst + r * dstStep, src + r * srcStep, bytes);
 }
 
+void CopyLumaPlane(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
+                   int32_t srcModulo, int32_t dstModulo) {
+  if (width % 4 == 0)
+    CopyPlane(src, dst, width / 4, height, srcModulo, dstModulo);
+  else
+    CopyPlaneAnyWidth(src, dst, width, height, srcModulo, dstModulo);
+}
+
 void PackRowYUY2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                  int32_t pairs) {
   for (int32_t i = 0; i < pairs; ++i) {

@@ -17,6 +17,11 @@ void CopyPlane(const uint8_t* src, uint8_t* dst, int32_t wordsPerRow, int32_t ro
 void CopyPlaneAnyWidth(const uint8_t* src, uint8_t* dst, int32_t bytesPerRow, int32_t rows,
                        int32_t srcModulo, int32_t dstModulo);
 
+// Copies the luma plane of a planar frame: in 4-byte words whenever the
+// width allows, otherwise byte rows.
+void CopyLumaPlane(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
+                   int32_t srcModulo, int32_t dstModulo);
+
 // Writes `pairs` 4-byte pairs Y0 U Y1 V from 2 * pairs luma bytes and `pairs`
 // bytes of each chroma line.
 void PackRowYUY2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,

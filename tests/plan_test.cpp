@@ -9,6 +9,7 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
+#include "core/cpu_features.h"
 #include "core/picture.h"
 #include "core/velvane_data.h"
 #include "tests/frame_rig.h"
@@ -257,29 +258,32 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
   EXPECT_TRUE(rig.SourceIntact());
 }
 
-TEST(ConvertFrame, Sse2FlagLeavesAutomaticAndTestOnTheScalarPath) {
+// With the SSE2 flag set every cell converts the whole frame: Progressive and
+// Interlaced through their vector routines where this build has them and the
+// planar chroma width allows (7 here is too narrow, 19 is not), their scalar
+// twins otherwise; Automatic and Test always scalar.
+TEST(ConvertFrame, Sse2FlagConvertsEveryCellCompletely) {
+  if (!velvane::DetectCpuFeatures().sse2) GTEST_SKIP() << "this processor has no SSE2";
   std::mt19937 rng(5);
-  for (const RigConfig& config : kRigConfigs) {
-    FrameRig rig(13, 14, config);
-    const Frame420 source = CombedFrame(13, 14, rng);
-    rig.LoadSource(source);
-    for (Layout layout : kAllLayouts) {
-      for (Mode mode : kAllModes) {
-        SCOPED_TRACE(std::string(LayoutName(layout)) + ", " + ModeName(mode) + ", " +
-                     Describe(config));
-        const uint8_t threshold = 3;
-        const Frame422 out = rig.RunWith(rig.Plan(layout),
-                                         FrameRig::SettingsFor(layout, mode, threshold), true,
-                                         layout, kUntouched);
-        if (mode == Mode::Automatic || mode == Mode::Test || velvane::kSse2PathsBuilt) {
+  const int32_t sizes[][2] = {{13, 14}, {37, 22}};
+  for (const auto& size : sizes) {
+    for (const RigConfig& config : kRigConfigs) {
+      FrameRig rig(size[0], size[1], config);
+      const Frame420 source = CombedFrame(size[0], size[1], rng);
+      rig.LoadSource(source);
+      for (Layout layout : kAllLayouts) {
+        for (Mode mode : kAllModes) {
+          SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ", " +
+                       LayoutName(layout) + ", " + ModeName(mode) + ", " + Describe(config));
+          const uint8_t threshold = 3;
+          const Frame422 out = rig.RunWith(rig.Plan(layout),
+                                           FrameRig::SettingsFor(layout, mode, threshold), true,
+                                           layout, kUntouched);
           EXPECT_TRUE(FramesEqual(Reference(source, mode, layout, threshold), out));
-        } else {
-          // This build has no vector routines: their cells write nothing.
-          EXPECT_TRUE(Untouched(out));
         }
       }
+      EXPECT_TRUE(rig.SourceIntact());
     }
-    EXPECT_TRUE(rig.SourceIntact());
   }
 }
 

@@ -2,19 +2,13 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
+#include "core/cpu_features.h"
 #include "core/picture.h"
 #include "kernels/scalar_converter.h"
 
 namespace velvane::cli {
 
-bool UseSse2(bool noSimd) {
-  if (noSimd || !kSse2PathsBuilt) return false;
-#if defined(__x86_64__) || defined(__i386__)
-  return __builtin_cpu_supports("sse2");
-#else
-  return false;
-#endif
-}
+bool UseSse2(bool noSimd) { return !noSimd && DetectCpuFeatures().sse2; }
 
 size_t Frame420Bytes(int32_t width, int32_t height) {
   const size_t cw = static_cast<size_t>(ChromaWidth(width));

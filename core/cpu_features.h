@@ -1,0 +1,14 @@
+// The processor features that the vector paths can use, read once by the
+// programs that choose a path (the plug-in takes the host's flags instead).
+#pragma once
+
+namespace velvane {
+
+struct CpuFeatures {
+  bool sse2 = false;
+};
+
+// Asks the processor (cpuid on x86); every feature is off elsewhere.
+CpuFeatures DetectCpuFeatures();
+
+}  // namespace velvane

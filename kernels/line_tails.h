@@ -1,0 +1,30 @@
+// Scalar ends of lines for the vector paths.
+//
+// A row kernel covers whole steps from the start of a line; these finish the
+// line from where it stopped, with the plain blend formulas (no tables), so
+// the vector paths write every byte of every size and equal the scalar
+// converters byte for byte. They live in a file compiled without vector
+// flags and are called, not inlined, from the vector files.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/line_schedule.h"
+#include "kernels/packed_order.h"
+
+namespace velvane {
+
+// Writes pairs firstPair .. (width + 1) / 2 - 1 of a packed line. Pair x
+// takes luma samples 2x and 2x + 1 (the last pair of an odd width repeats the
+// last sample, so nothing past the row is read) and, for U and V, `blend` of
+// column x of lines a and b; Blend::Copy takes line a and reads no b line.
+void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uint8_t* ua,
+                  const uint8_t* ub, const uint8_t* va, const uint8_t* vb, uint8_t* dst,
+                  int32_t firstPair, int32_t width);
+
+// Writes samples first .. count - 1 of a chroma row: `blend` of lines a and b,
+// or line a for Blend::Copy.
+void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
+                   int32_t count);
+
+}  // namespace velvane
