@@ -1,77 +1,206 @@
-// Whole-frame conversion speed per mode and layout, against a plain copy of
-// the same number of bytes as the memory's limit.
+// Whole-frame conversion speed: every cell of velvane's dispatch table, the
+// conversions a user would pick instead, and a memcpy that moves the bytes
+// of one conversion as the memory's limit, on the same frames in one run.
+// bench/run.sh runs it and prints each time as a multiple of that memcpy.
+//
+// Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2} (the SSE2
+// flag as ConvertFrame is given it; Automatic and Test run scalar code
+// either way), SIZE/memcpy, SIZE/libyuv/LAYOUT, SIZE/swscale/LAYOUT,
+// SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
+// equal velvane's output for the same layout (Progressive; Interlaced for
+// zimg per field): equal (1 or 0), differing (share of bytes) and max_difference.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_frames.h"
+#include "bench/peers.h"
+#include "core/conversion_plan.h"
 #include "core/convert_frame.h"
+#include "core/cpu_features.h"
+#include "core/picture.h"
 #include "core/velvane_data.h"
+#include "kernels/scalar_converter.h"
+#include "kernels/weight_tables.h"
 
+namespace velvane_bench {
 namespace {
 
-using namespace velvane;
+using velvane::ConvertFrame;
 
-struct Frame {
-  int32_t width, height, chromaWidth;
-  std::vector<uint8_t> y, u, v;      // 4:2:0 source
-  std::vector<uint8_t> dy, du, dv;   // destination, big enough for any layout
-
-  Frame(int32_t w, int32_t h)
-      : width(w), height(h), chromaWidth((w + 1) / 2), y(size_t(w) * h),
-        u(size_t(chromaWidth) * ((h + 1) / 2)), v(u.size()), dy(size_t(4) * chromaWidth * h),
-        du(size_t(chromaWidth) * h), dv(du.size()) {
-    std::mt19937 rng(1);
-    for (auto* plane : {&y, &u, &v})
-      for (auto& b : *plane) b = static_cast<uint8_t>(rng());
-  }
-
-  size_t DestinationBytes(uint8_t format) const {
-    return format == OutputPlanar422 ? y.size() + 2 * du.size() : dy.size();
-  }
+struct Size {
+  int32_t width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+constexpr Size kSizes[] = {{720, 576}, {1920, 1080}, {3840, 2160}};
+constexpr Layout kLayouts[] = {Layout::YUY2, Layout::UYVY, Layout::Planar};
 
-void BM_Convert(benchmark::State& state) {
-  const auto format = static_cast<uint8_t>(state.range(0));
-  const auto mode = static_cast<uint8_t>(state.range(1));
-  Frame f(1920, 1080);
-  WeightTables tables;
-  tables.Fill();
-  TAMRO_VelvaneData data;
-  data.settings.outputFormat = format;
-  data.settings.convertMode = mode;
-  data.AllocateFlagLines(f.width);
-  const int32_t codes[] = {FormatYUY2, FormatUYVY, FormatPlanar422};
-  const int32_t dstPitch0 = format == OutputPlanar422 ? f.width : 4 * f.chromaWidth;
-  data.plan = BuildConversionPlan(
-      {f.width, f.height, FormatPlanar420, {f.width, f.chromaWidth, f.chromaWidth}},
-      {f.width, f.height, codes[format], {dstPitch0, f.chromaWidth, f.chromaWidth}});
-  const ScalarConverter converter(tables, data.flagLines);
-  for (auto _ : state) {
-    ConvertFrame(converter, data.plan, data.settings, false, f.y.data(), f.u.data(), f.v.data(),
-                 f.dy.data(), f.du.data(), f.dv.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * f.DestinationBytes(format));
+struct ModeInfo {
+  uint8_t mode;
+  const char* name;
+};
+constexpr ModeInfo kModes[] = {{velvane::ModeProgressive, "Progressive"},
+                               {velvane::ModeInterlaced, "Interlaced"},
+                               {velvane::ModeAutomatic, "Automatic"},
+                               {velvane::ModeTest, "Test"}};
+
+const Source& SourceFor(const Size& size) {
+  static std::map<std::pair<int32_t, int32_t>, std::unique_ptr<Source>> sources;
+  auto& source = sources[{size.width, size.height}];
+  if (!source) source = std::make_unique<Source>(size.width, size.height, 1);
+  return *source;
 }
 
-void BM_MemcpyFrame(benchmark::State& state) {
-  Frame f(1920, 1080);
+// velvane as the plug-in and the command-line tool run it: one plan, weight
+// tables and flag lines, and ConvertFrame once per frame.
+class Velvane {
+ public:
+  Velvane(const Source& source, Destination& destination, uint8_t mode, bool sse2)
+      : source_(source), destination_(destination), sse2_(sse2) {
+    tables_.Fill();
+    const uint8_t formats[] = {velvane::OutputYUY2, velvane::OutputUYVY,
+                               velvane::OutputPlanar422};
+    const int32_t codes[] = {velvane::FormatYUY2, velvane::FormatUYVY, velvane::FormatPlanar422};
+    const int layout = static_cast<int>(destination.layout());
+    data_.settings.outputFormat = formats[layout];
+    data_.settings.convertMode = mode;
+    data_.AllocateFlagLines(source.width());
+    const bool planar = destination.layout() == Layout::Planar;
+    data_.plan = velvane::BuildConversionPlan(
+        {source.width(), source.height(), velvane::FormatPlanar420,
+         {source[0].pitch, source[1].pitch, source[2].pitch}},
+        {source.width(), source.height(), codes[layout],
+         {destination[0].pitch, planar ? destination[1].pitch : 0,
+          planar ? destination[2].pitch : 0}});
+  }
+
+  void Run() const {
+    const bool planar = destination_.layout() == Layout::Planar;
+    ConvertFrame(velvane::ScalarConverter(tables_, data_.flagLines), data_.plan, data_.settings,
+                 sse2_, source_[0].data, source_[1].data, source_[2].data, destination_[0].data,
+                 planar ? destination_[1].data : nullptr, planar ? destination_[2].data : nullptr);
+  }
+
+ private:
+  const Source& source_;
+  Destination& destination_;
+  bool sse2_;
+  velvane::WeightTables tables_;
+  TAMRO_VelvaneData data_;
+};
+
+void Time(benchmark::State& state, const std::function<void()>& convert, size_t bytesOut) {
   for (auto _ : state) {
-    std::memcpy(f.dy.data(), f.y.data(), f.y.size());
-    std::memcpy(f.dy.data() + f.y.size(), f.y.data(), f.y.size());
+    convert();
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * f.y.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(bytesOut));
+}
+
+void RegisterVelvane(const Size& size) {
+  for (Layout layout : kLayouts) {
+    for (const ModeInfo& mode : kModes) {
+      for (bool sse2 : {false, true}) {
+        const std::string name = size.Name() + "/velvane/" + LayoutName(layout) + "/" +
+                                 mode.name + "/" + (sse2 ? "sse2" : "scalar");
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+          const Source& source = SourceFor(size);
+          Destination destination(layout, size.width, size.height);
+          const Velvane velvane(source, destination, mode.mode, sse2);
+          Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
+        });
+      }
+    }
+  }
+}
+
+// Reads the 4:2:0 planes and writes a 4:2:2 frame of the same bytes: every
+// luma row once, every chroma row twice, as a planar frame.
+void RegisterMemcpy(const Size& size) {
+  benchmark::RegisterBenchmark((size.Name() + "/memcpy").c_str(), [=](benchmark::State& state) {
+    const Source& source = SourceFor(size);
+    Destination destination(Layout::Planar, size.width, size.height);
+    Time(
+        state,
+        [&] {
+          for (int32_t r = 0; r < size.height; ++r) {
+            std::memcpy(destination[0].Row(r), source[0].Row(r), size_t(source[0].bytesPerRow));
+            std::memcpy(destination[1].Row(r), source[1].Row(r / 2),
+                        size_t(source[1].bytesPerRow));
+            std::memcpy(destination[2].Row(r), source[2].Row(r / 2),
+                        size_t(source[2].bytesPerRow));
+          }
+        },
+        destination.SampleBytes());
+  });
+}
+
+// A peer's bytes against velvane's for the same frame, worked out once.
+const Difference& DifferenceFor(const std::string& name, const Size& size, Layout layout,
+                                uint8_t mode,
+                                Conversion (*make)(const Source&, Destination&, bool),
+                                bool option) {
+  static std::map<std::string, Difference> known;
+  auto found = known.find(name);
+  if (found != known.end()) return found->second;
+  const Source& source = SourceFor(size);
+  Destination ours(layout, size.width, size.height), theirs(layout, size.width, size.height);
+  Velvane(source, ours, mode, velvane::DetectCpuFeatures().sse2).Run();
+  make(source, theirs, option)();
+  return known[name] = Compare(ours, theirs);
+}
+
+void RegisterPeer(const Size& size, const std::string& who, Layout layout, uint8_t comparedMode,
+                  Conversion (*make)(const Source&, Destination&, bool), bool option) {
+  const std::string name = size.Name() + "/" + who;
+  benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+    const Difference& d = DifferenceFor(name, size, layout, comparedMode, make, option);
+    const Source& source = SourceFor(size);
+    Destination destination(layout, size.width, size.height);
+    const Conversion convert = make(source, destination, option);
+    Time(state, convert, destination.SampleBytes());
+    state.counters["equal"] = d.differing == 0 ? 1 : 0;
+    state.counters["differing"] = static_cast<double>(d.differing) / static_cast<double>(d.total);
+    state.counters["max_difference"] = d.maxAbs;
+  });
+}
+
+Conversion MakeLibyuv(const Source& s, Destination& d, bool) { return Libyuv(s, d); }
+Conversion MakeSwscale(const Source& s, Destination& d, bool) { return Swscale(s, d); }
+Conversion MakeZimg(const Source& s, Destination& d, bool perField) {
+  return Zimg(s, d, perField);
+}
+
+void RegisterAll() {
+  for (const Size& size : kSizes) {
+    RegisterMemcpy(size);
+    RegisterVelvane(size);
+    for (Layout layout : kLayouts) {
+      const std::string l = LayoutName(layout);
+      RegisterPeer(size, "libyuv/" + l, layout, velvane::ModeProgressive, MakeLibyuv, false);
+      RegisterPeer(size, "swscale/" + l, layout, velvane::ModeProgressive, MakeSwscale, false);
+    }
+    RegisterPeer(size, "zimg/progressive", Layout::Planar, velvane::ModeProgressive, MakeZimg,
+                 false);
+    RegisterPeer(size, "zimg/fields", Layout::Planar, velvane::ModeInterlaced, MakeZimg, true);
+  }
 }
 
 }  // namespace
+}  // namespace velvane_bench
 
-BENCHMARK(BM_Convert)
-    ->ArgNames({"format", "mode"})
-    ->ArgsProduct({{OutputYUY2, OutputUYVY, OutputPlanar422},
-                   {ModeProgressive, ModeInterlaced, ModeAutomatic, ModeTest}});
-BENCHMARK(BM_MemcpyFrame);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  velvane_bench::RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("sse2", velvane::DetectCpuFeatures().sse2 ? "yes" : "no");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

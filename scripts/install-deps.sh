@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev   # sanitizer and fuzzer builds
   libgtest-dev               # unit tests
   libbenchmark-dev           # benchmarks
+  libyuv-dev libswscale-dev libzimg-dev python3  # the benchmarks' peers and their report
   libpng-dev                 # PNG previews of the command-line tool
   ffmpeg                     # round-trip tests of the command-line tool
   x264                       # reads the tool's YUV4MPEG2 from a pipe in its tests

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmark, runs every cell of velvane's dispatch table, the
+# peers and the memcpy limit on 720x576, 1920x1080 and 3840x2160 frames in one
+# run, and prints each time as a multiple of that memcpy. Extra arguments go
+# to the benchmark binary (for example --benchmark_filter=1920x1080/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELVANE_BUILD_BENCH=ON \
+  -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build build/release -j "$(nproc)" --target velvane_bench
+
+out=build/bench-results.json
+build/release/bench/velvane_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 --benchmark_out="$out" --benchmark_out_format=json "$@" >/dev/null
+python3 bench/ratios.py "$out"
