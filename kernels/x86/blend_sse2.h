@@ -6,15 +6,18 @@
 //
 // - Whole vectors, while at least 16 chroma samples of the line remain: the
 //   blend runs in the byte domain on 16-byte loads. pavgb rounds halves up,
-//   (x + y + 1) >> 1; subtracting the low bit of x ^ y, set exactly when
-//   x + y is odd, gives the average rounded down. Since
-//   floor((x + floor(y / m)) / n) = floor((m x + y) / (m n)), nested averages
-//   are exact quarters and eighths: rounded down at the inner levels, the
-//   outer pavgb adds the half of the formula.
+//   up(x, y) = (x + y + 1) >> 1, and the average rounded down is its mirror
+//   image, down(x, y) = ~up(~x, ~y) (the complement is an xor with all ones).
+//   Since floor((x + floor(y / m)) / n) = floor((m x + y) / (m n)), nested
+//   averages are exact quarters and eighths: rounded down at the inner
+//   levels, the outer pavgb adds the half of the formula.
 //
 //     Mix31(a, b) = (3a + b + 2) >> 2  = up(a, down(a, b))
 //     Mix71(a, b) = (7a + b + 4) >> 3  = up(a, down(a, down(a, b)))
 //     Mix35(a, b) = (3a + 5b + 4) >> 3 = up(b, down(a, down(a, b)))
+//
+//   The inner levels stay complemented: ~down(a, down(a, b)) is
+//   up(~a, up(~a, ~b)), so an eighth costs three averages and three xors.
 //
 // - Single steps for the rest: the step's bytes, widened to 16-bit lanes in
 //   output order, weighted, rounded and shifted, packed back with unsigned
@@ -41,27 +44,36 @@ inline __m128i Load8(const uint8_t* p) {
 }
 inline void Store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
-inline __m128i AverageUp(__m128i x, __m128i y) { return _mm_avg_epu8(x, y); }
-inline __m128i AverageDown(__m128i x, __m128i y) {
-  const __m128i odd = _mm_and_si128(_mm_xor_si128(x, y), _mm_set1_epi8(1));
-  return _mm_sub_epi8(_mm_avg_epu8(x, y), odd);
+inline __m128i Up(__m128i x, __m128i y) { return _mm_avg_epu8(x, y); }
+inline __m128i Complement(__m128i x) { return _mm_xor_si128(x, _mm_set1_epi8(-1)); }
+
+// down(a, b), complemented.
+inline __m128i HalfDownComplemented(__m128i a, __m128i b) {
+  return Up(Complement(a), Complement(b));
+}
+// down(a, down(a, b)), that is floor((3a + b) / 4), complemented.
+inline __m128i QuarterDownComplemented(__m128i a, __m128i b) {
+  const __m128i na = Complement(a);
+  return Up(na, Up(na, Complement(b)));
 }
 
 // (weightA * a + weightB * b + round) >> shift, in both forms.
 struct Mix31Formula {
   static constexpr int kWeightA = 3, kWeightB = 1, kRound = 2, kShift = 2;
-  static __m128i Bytes(__m128i a, __m128i b) { return AverageUp(a, AverageDown(a, b)); }
+  static __m128i Bytes(__m128i a, __m128i b) {
+    return Up(a, Complement(HalfDownComplemented(a, b)));
+  }
 };
 struct Mix35Formula {
   static constexpr int kWeightA = 3, kWeightB = 5, kRound = 4, kShift = 3;
   static __m128i Bytes(__m128i a, __m128i b) {
-    return AverageUp(b, AverageDown(a, AverageDown(a, b)));
+    return Up(b, Complement(QuarterDownComplemented(a, b)));
   }
 };
 struct Mix71Formula {
   static constexpr int kWeightA = 7, kWeightB = 1, kRound = 4, kShift = 3;
   static __m128i Bytes(__m128i a, __m128i b) {
-    return AverageUp(a, AverageDown(a, AverageDown(a, b)));
+    return Up(a, Complement(QuarterDownComplemented(a, b)));
   }
 };
 
