@@ -398,9 +398,10 @@ std::vector<uint8_t> ExpectedPacked(const PackedKernelCase& k, const uint8_t* lu
   return out;
 }
 
-// Step counts that end in the single-step form (1 to 7), in the whole-vector
-// form (8 and 16 for packed kernels, even counts for chroma kernels) and in
-// both. Each input and the output lie on guard pages of their own with the
+// Step counts that run each form alone and in every combination: packed
+// kernels take 8 steps per whole vector, then 4 in a half vector, then single
+// steps; chroma kernels 2 steps per whole vector, then a single step. Each
+// input and the output lie on guard pages of their own with the
 // guard on either side, so a kernel that touches one byte beyond its steps
 // faults or damages a sentinel.
 constexpr uint32_t kStepCounts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 23};

@@ -4,8 +4,9 @@
 //
 // Each kernel has two forms, and every byte of both equals the formula:
 //
-// - Whole vectors, while at least 16 chroma samples of the line remain: the
-//   blend runs in the byte domain on 16-byte loads. pavgb rounds halves up,
+// - Whole vectors, while at least 16 chroma samples of the line remain (a
+//   packed line also takes one half-vector pass for 8 more): the blend runs
+//   in the byte domain on 16-byte loads. pavgb rounds halves up,
 //   up(x, y) = (x + y + 1) >> 1, and the average rounded down is its mirror
 //   image, down(x, y) = ~up(~x, ~y) (the complement is an xor with all ones).
 //   Since floor((x + floor(y / m)) / n) = floor((m x + y) / (m n)), nested
@@ -158,12 +159,26 @@ inline void PackEightSteps(const uint8_t* luma, const uint8_t* ua, const uint8_t
   StorePairs<O>(dst + 32, Load16(luma + 16), _mm_unpackhi_epi8(u, v));
 }
 
+// Four steps: 16 luma bytes, 8 samples of each chroma line, 32 bytes out.
+template <PackedOrder O, class F>
+inline void PackFourSteps(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
+                          const uint8_t* va, const uint8_t* vb, uint8_t* dst) {
+  const __m128i u = F::Bytes(Load8(ua), Load8(ub));
+  const __m128i v = F::Bytes(Load8(va), Load8(vb));
+  StorePairs<O>(dst, Load16(luma), _mm_unpacklo_epi8(u, v));
+}
+
 template <PackedOrder O, class F>
 inline void PackRowBlend(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                          const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
   for (; steps >= 8; steps -= 8) {
     PackEightSteps<O, F>(luma, ua, ub, va, vb, dst);
     luma += 32, ua += 16, ub += 16, va += 16, vb += 16, dst += 64;
+  }
+  if (steps >= 4) {
+    PackFourSteps<O, F>(luma, ua, ub, va, vb, dst);
+    luma += 16, ua += 8, ub += 8, va += 8, vb += 8, dst += 32;
+    steps -= 4;
   }
   if (steps == 0) return;
   const LaneConstants k = PackedLaneConstants<O, F>();
