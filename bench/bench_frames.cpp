@@ -8,11 +8,12 @@ namespace velvane_bench {
 
 namespace {
 
-constexpr size_t kAlignment = 64;
+constexpr size_t kRowAlignment = 64;
+constexpr size_t kPage = 4096;
 
 int32_t AlignedPitch(int32_t bytesPerRow) {
-  return static_cast<int32_t>((static_cast<size_t>(bytesPerRow) + kAlignment - 1) / kAlignment *
-                              kAlignment);
+  return static_cast<int32_t>((static_cast<size_t>(bytesPerRow) + kRowAlignment - 1) /
+                              kRowAlignment * kRowAlignment);
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ void Planes::FreeDeleter::operator()(uint8_t* p) const { std::free(p); }
 void Planes::AddPlane(int32_t bytesPerRow, int32_t rows) {
   const int32_t pitch = AlignedPitch(bytesPerRow);
   const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(rows);
-  auto* data = static_cast<uint8_t*>(std::aligned_alloc(kAlignment, bytes));
+  const size_t pages = (bytes + kPage - 1) / kPage;
+  auto* data = static_cast<uint8_t*>(std::aligned_alloc(kPage, pages * kPage));
   if (data == nullptr) std::abort();
   std::memset(data, 0, bytes);
   storage_[planeCount_].reset(data);

@@ -1,6 +1,8 @@
 // Frames for the benchmarks: a 4:2:0 source of random samples and 4:2:2
-// destinations, every row 64-byte aligned (the alignment zimg asks for, and
-// the one a host's frame buffers usually have).
+// destinations. Every plane starts on a page, as a host's frame buffers
+// usually do, and every row on 64 bytes (more than zimg asks for). A fixed
+// placement also keeps the memcpy limit from moving between runs with where
+// the allocator happens to put its buffers.
 #pragma once
 
 #include <cstddef>
