@@ -13,6 +13,10 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELVANE_BUILD_
 cmake --build build/release -j "$(nproc)" --target velvane_bench
 
 out=build/bench-results.json
+# Repetitions interleave at random across all benchmarks, so that a burst of
+# load from elsewhere on the machine lands on many cells a little rather than
+# on one a lot; each cell reports its median.
 build/release/bench/velvane_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_min_time=0.2 --benchmark_out="$out" --benchmark_out_format=json "$@" >/dev/null
 python3 bench/ratios.py "$out"
