@@ -1,0 +1,55 @@
+// The user's side natively: the stand-in dialog services run the session
+// inside DialogBoxParamA.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "host/win_dialog_standin.h"
+#include "tests/dialog/dialog_user.h"
+
+namespace velvane_test {
+namespace {
+
+namespace standin = velvane::standin;
+
+class StandinUser final : public DialogUser {
+ public:
+  explicit StandinUser(HWND dialog) : dialog_(dialog) {}
+
+  void Click(int id) override { standin::Click(dialog_, id); }
+  void Type(int id, const std::string& keys) override { standin::Type(dialog_, id, keys); }
+  void SetText(int id, const std::string& text) override { standin::SetText(dialog_, id, text); }
+  void PressEnter() override { standin::PressEnter(dialog_); }
+  void PressEscape() override { standin::PressEscape(dialog_); }
+  void CloseBox() override { standin::CloseBox(dialog_); }
+  bool IsChecked(int id) override { return standin::IsChecked(dialog_, id); }
+  bool IsEnabled(int id) override { return standin::IsEnabled(dialog_, id); }
+  std::string Text(int id) override { return standin::Text(dialog_, id); }
+
+ private:
+  HWND dialog_;
+};
+
+}  // namespace
+
+struct UserSession::State {
+  bool opened = false;
+};
+
+UserSession::UserSession(UserActions actions) : state_(new State) {
+  State* state = state_;
+  standin::SetNextSession([state, actions = std::move(actions)](HWND dialog) {
+    state->opened = true;
+    StandinUser user(dialog);
+    actions(user);
+  });
+}
+
+UserSession::~UserSession() {
+  EXPECT_TRUE(state_->opened) << "no dialog box opened";
+  standin::SetNextSession(nullptr);
+  delete state_;
+}
+
+}  // namespace velvane_test
