@@ -10,8 +10,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(VELVANE_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${VELVANE_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${VELVANE_MINGW_PREFIX}-g++)
+# The POSIX thread model: its C++ library has std::mutex and std::thread,
+# which GoogleTest needs; linked statically like the rest.
+set(CMAKE_C_COMPILER ${VELVANE_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VELVANE_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${VELVANE_MINGW_PREFIX}-windres)
 set(CMAKE_OBJDUMP ${VELVANE_MINGW_PREFIX}-objdump CACHE FILEPATH "objdump for PE files")
 

@@ -12,6 +12,8 @@ packages=(
   libpng-dev                 # PNG previews of the command-line tool
   ffmpeg                     # round-trip tests of the command-line tool
   x264                       # reads the tool's YUV4MPEG2 from a pipe in its tests
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest  # the 32-bit Windows cross build
+  wine wine32:i386 fonts-wine xvfb xauth                   # its tests, under Wine on a virtual display
 )
 
 missing=()
@@ -24,5 +26,9 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is a 32-bit package.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: an optimised GCC build, and a
 # Clang build under AddressSanitizer and UndefinedBehaviorSanitizer that also
-# runs the fuzz targets for a bounded time.
+# runs the fuzz targets for a bounded time. Between the two, the 32-bit
+# Windows cross build runs its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELVANE_WERROR
   -DCMAKE_CXX_COMPILER=g++
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== 32-bit Windows build (MinGW-w64), tested under Wine"
+bash scripts/test-windows.sh build/release
 
 echo "== sanitizer build (clang++, address + undefined)"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -14,10 +14,7 @@ ConfigureOutcome ConfigureAsUser(const velvane::Settings& opening, const UserAct
   TAMRO_VelvaneData data;
   data.settings = opening;
   TAMRO_VelvaneDialog dialog(data, withPreview ? &outcome.preview : nullptr);
-  {
-    UserSession user(actions);
-    outcome.accepted = dialog.ShowModal(nullptr);
-  }
+  ShowWithUser([&] { outcome.accepted = dialog.ShowModal(nullptr); }, actions);
   outcome.settings = data.settings;
   return outcome;
 }

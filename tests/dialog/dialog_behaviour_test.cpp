@@ -249,11 +249,10 @@ class ProbeDialog final : public VDXVideoFilterDialog {
 
 TEST(DialogBase, RoutesMessagesFromInitDialogOnAndReturnsTheEndValue) {
   ProbeDialog probe;
-  INT_PTR result;
-  {
-    UserSession user([](DialogUser& u) { u.Click(IDOK); });
-    result = probe.Show(ThisModule(), MAKEINTRESOURCEA(IDD_VELVANE_CONFIG), nullptr);
-  }
+  INT_PTR result = 0;
+  ShowWithUser(
+      [&] { result = probe.Show(ThisModule(), MAKEINTRESOURCEA(IDD_VELVANE_CONFIG), nullptr); },
+      [](DialogUser& user) { user.Click(IDOK); });
   EXPECT_EQ(result, 7);
   ASSERT_FALSE(probe.messages.empty());
   EXPECT_EQ(probe.messages.front(), static_cast<UINT>(WM_INITDIALOG))

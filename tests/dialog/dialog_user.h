@@ -35,21 +35,11 @@ class DialogUser {
 
 using UserActions = std::function<void(DialogUser&)>;
 
-// Acts as the user on the next dialog box that opens: from construction the
-// session waits for the box, runs `actions` while it is open and, should
-// they leave it open, closes it with the close button. The destructor
-// returns once the session is over and fails the test if no box opened.
-class UserSession {
- public:
-  explicit UserSession(UserActions actions);
-  ~UserSession();
-  UserSession(const UserSession&) = delete;
-  UserSession& operator=(const UserSession&) = delete;
-
- private:
-  struct State;
-  State* state_;
-};
+// Calls `show`, which opens a dialog box and returns once the box has
+// closed, with `actions` as the user while the box is open. Should the
+// actions leave the box open, the close button closes it. A call of `show`
+// that opens no box fails the test. The actions run on the calling thread.
+void ShowWithUser(const std::function<void()>& show, const UserActions& actions);
 
 // A preview interface that counts how the dialog uses it.
 class RecordingPreview final : public PreviewInterface {
@@ -77,7 +67,7 @@ struct ConfigureOutcome {
 };
 
 // Configures a filter whose settings are `opening`, with `actions` as the
-// user (through a UserSession), with or without a preview interface.
+// user (through ShowWithUser), with or without a preview interface.
 ConfigureOutcome ConfigureAsUser(const velvane::Settings& opening, const UserActions& actions,
                                  bool withPreview = true);
 

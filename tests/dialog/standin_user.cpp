@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include "host/win_dialog_standin.h"
 #include "tests/dialog/dialog_user.h"
 
@@ -33,23 +31,16 @@ class StandinUser final : public DialogUser {
 
 }  // namespace
 
-struct UserSession::State {
+void ShowWithUser(const std::function<void()>& show, const UserActions& actions) {
   bool opened = false;
-};
-
-UserSession::UserSession(UserActions actions) : state_(new State) {
-  State* state = state_;
-  standin::SetNextSession([state, actions = std::move(actions)](HWND dialog) {
-    state->opened = true;
+  standin::SetNextSession([&](HWND dialog) {
+    opened = true;
     StandinUser user(dialog);
     actions(user);
   });
-}
-
-UserSession::~UserSession() {
-  EXPECT_TRUE(state_->opened) << "no dialog box opened";
+  show();
   standin::SetNextSession(nullptr);
-  delete state_;
+  EXPECT_TRUE(opened) << "no dialog box opened";
 }
 
 }  // namespace velvane_test

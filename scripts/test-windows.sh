@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Cross-builds for 32-bit Windows and runs those tests under Wine on a
+# virtual display: frames against the native build's bytes, the real dialog
+# driven as a user would, the binaries' imports. Writes a picture of the
+# dialog to build/windows/dialog.png.
+#
+#   scripts/test-windows.sh [NATIVE_BUILD_DIR]   (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native=${1:-build/release}
+out=build/windows
+
+bash scripts/install-deps.sh
+
+# The native reference digests of converted frames.
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+fi
+cmake --build "$native" -j "$(nproc)" --target velvane_frame_digests
+mkdir -p "$out"
+"$native/tests/windows/velvane_frame_digests" > "$out/native-frame-digests.txt"
+
+bash scripts/build-windows.sh "$out"
+
+rm -f "$out/dialog.bmp" "$out/dialog.png"
+bash scripts/wine-session.sh "$out/wineprefix" \
+  ctest --test-dir "$out" --output-on-failure
+
+ffmpeg -loglevel error -y -i "$out/dialog.bmp" "$out/dialog.png"
+echo "Picture of the dialog: $out/dialog.png"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks Windows binaries with the cross toolchain's objdump.
+#
+#   check_pe.sh OBJDUMP imports "DLL ..." FILE...  every DLL that a file imports is listed
+#   check_pe.sh OBJDUMP exports "NAME ..." FILE... a file exports exactly these names
+#   check_pe.sh OBJDUMP no-sse "" FILE...          no instruction uses an SSE register
+#
+# Lists may be separated by blanks or semicolons.
+set -euo pipefail
+objdump=$1 check=$2 expected=${3//;/ }
+shift 3
+status=0
+for file in "$@"; do
+  case $check in
+    imports)
+      while read -r dll; do
+        if ! grep -qixF -- "$dll" <<<"${expected// /$'\n'}"; then
+          echo "FAIL: $file imports $dll, which is not one of: $expected"
+          status=1
+        fi
+      done < <("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+      echo "$file imports: $("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
+      ;;
+    exports)
+      actual=$("$objdump" -p "$file" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+      wanted=$(tr ' ' '\n' <<<"$expected" | sed '/^$/d' | sort | tr '\n' ' ')
+      if [ "$actual" != "$wanted" ]; then
+        echo "FAIL: $file exports [${actual% }], expected [${wanted% }]"
+        status=1
+      else
+        echo "$file exports: ${actual% }"
+      fi
+      ;;
+    no-sse)
+      found=$("$objdump" -d "$file" | grep -E '%xmm[0-9]' | head -5 || true)
+      if [ -n "$found" ]; then
+        echo "FAIL: $file uses SSE registers, for example:"
+        echo "$found"
+        status=1
+      else
+        echo "$file: no SSE register used"
+      fi
+      ;;
+    *)
+      echo "unknown check: $check" >&2
+      exit 2
+      ;;
+  esac
+done
+exit $status
