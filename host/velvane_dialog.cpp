@@ -27,7 +27,8 @@ uint8_t CheckedValue(HWND dialog, const int (&buttons)[N], uint8_t current) {
 
 }  // namespace
 
-TAMRO_VelvaneDialog::TAMRO_VelvaneDialog(TAMRO_VelvaneData& data, PreviewInterface* preview)
+TAMRO_VelvaneDialog::TAMRO_VelvaneDialog(TAMRO_VelvaneData& data,
+                                         velvane::host::FilterPreview* preview)
     : data_(data), saved_(), preview_(preview) {}
 
 bool TAMRO_VelvaneDialog::ShowModal(HWND parent) {
@@ -61,7 +62,7 @@ INT_PTR TAMRO_VelvaneDialog::DlgProc(UINT message, WPARAM wParam, LPARAM) {
           return FALSE;
       }
     case WM_DESTROY:
-      if (preview_ != nullptr) preview_->BindButton(nullptr);
+      if (preview_ != nullptr) preview_->BindPreviewButton(nullptr);
       return FALSE;
     default:
       return FALSE;

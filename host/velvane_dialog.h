@@ -3,7 +3,7 @@
 
 #include "core/settings.h"
 #include "core/velvane_data.h"
-#include "host/dialog_preview.h"
+#include "host/host_records.h"
 #include "host/vdx_dialog.h"
 #include "host/win_dialog_services.h"
 
@@ -11,7 +11,7 @@ class TAMRO_VelvaneDialog final : public VDXVideoFilterDialog {
  public:
   // `preview` is the host's preview interface of the current activation; it
   // may be null.
-  TAMRO_VelvaneDialog(TAMRO_VelvaneData& data, PreviewInterface* preview);
+  TAMRO_VelvaneDialog(TAMRO_VelvaneData& data, velvane::host::FilterPreview* preview);
 
   // Shows template 101 modally, owned by `parent`. True only when the user
   // pressed OK; Cancel, and a box that could not be shown, leave the
@@ -27,5 +27,5 @@ class TAMRO_VelvaneDialog final : public VDXVideoFilterDialog {
 
   TAMRO_VelvaneData& data_;
   velvane::Settings saved_;
-  PreviewInterface* preview_;
+  velvane::host::FilterPreview* preview_;
 };

@@ -6,6 +6,7 @@
 #include "core/convert_frame.h"
 #include "core/picture.h"
 #include "host/setting_strings.h"
+#include "host/velvane_dialog.h"
 #include "kernels/scalar_converter.h"
 
 using velvane::host::Bitmap;
@@ -174,9 +175,9 @@ void TAMRO_Velvane::Run() {
 
 void TAMRO_Velvane::End() { data.FreeFlagLines(); }
 
-bool TAMRO_Velvane::Configure(void*) {
-  // The configuration dialog belongs here; without it nothing changes.
-  return false;
+bool TAMRO_Velvane::Configure(void* parentWindow) {
+  TAMRO_VelvaneDialog dialog(data, activation->preview);
+  return dialog.ShowModal(static_cast<HWND>(parentWindow));
 }
 
 void TAMRO_Velvane::SettingString(char* buffer, int32_t size) {

@@ -27,7 +27,9 @@ class TAMRO_Velvane : public VDXVideoFilter {
   // Converts the current frame if the filter is started.
   void Run() override;
   void End() override;
-  // Where the dialog comes in; until then every configure is cancelled.
+  // The configuration dialog, owned by `parentWindow`: true only when the
+  // user pressed OK. A dialog that could not be shown changes nothing and
+  // counts as cancelled.
   bool Configure(void* parentWindow) override;
   void SettingString(char* buffer, int32_t size) override;
   void ScriptString(char* buffer, int32_t size) override;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/settings.h"
-#include "host/dialog_preview.h"
+#include "host/host_records.h"
 
 namespace velvane_test {
 
@@ -42,17 +42,17 @@ using UserActions = std::function<void(DialogUser&)>;
 void ShowWithUser(const std::function<void()>& show, const UserActions& actions);
 
 // A preview interface that counts how the dialog uses it.
-class RecordingPreview final : public PreviewInterface {
+class RecordingPreview final : public velvane::host::FilterPreview {
  public:
-  void Operation1() override { ++otherCalls; }
-  void Operation2() override { ++otherCalls; }
-  void Operation3() override { ++otherCalls; }
-  void Operation4() override { ++otherCalls; }
-  void Operation5() override { ++otherCalls; }
-  void Operation6() override { ++otherCalls; }
-  void Operation7() override { ++otherCalls; }
-  void Operation8() override { ++otherCalls; }
-  void BindButton(HWND button) override { button == nullptr ? ++unbinds : ++binds; }
+  void Reserved1() override { ++otherCalls; }
+  void Reserved2() override { ++otherCalls; }
+  void Reserved3() override { ++otherCalls; }
+  void Reserved4() override { ++otherCalls; }
+  void Reserved5() override { ++otherCalls; }
+  void Reserved6() override { ++otherCalls; }
+  void Reserved7() override { ++otherCalls; }
+  void Reserved8() override { ++otherCalls; }
+  void BindPreviewButton(void* window) override { window == nullptr ? ++unbinds : ++binds; }
 
   int unbinds = 0;
   int binds = 0;
