@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds for 32-bit Windows and runs those tests under Wine on a
-# virtual display: frames against the native build's bytes, the real dialog
-# driven as a user would, the binaries' imports. Writes a picture of the
+# virtual display: frames against the native build's bytes, the test host
+# driving the real TAMRO_Velvane.vdf, the real dialog clicked and typed into
+# as a user would, the plug-in's exports and imports. Writes a picture of the
 # dialog to build/windows/dialog.png.
 #
 #   scripts/test-windows.sh [NATIVE_BUILD_DIR]   (default build/release)
@@ -12,13 +13,13 @@ out=build/windows
 
 bash scripts/install-deps.sh
 
-# The native reference digests of converted frames.
+# What the native build makes of the same frames, and the demo clip.
 if [ ! -f "$native/build.ninja" ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
 fi
-cmake --build "$native" -j "$(nproc)" --target velvane_frame_digests
+cmake --build "$native" -j "$(nproc)" --target velvane_wine_reference
 mkdir -p "$out"
-"$native/tests/windows/velvane_frame_digests" > "$out/native-frame-digests.txt"
+"$native/tests/windows/velvane_wine_reference" "$out/native-frame-digests.txt" "$out/demo-frames.yuv"
 
 bash scripts/build-windows.sh "$out"
 

@@ -1,8 +1,15 @@
 #include "tests/guarded_planes.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +24,12 @@ namespace {
 constexpr size_t kMinSpare = 16;
 
 char g_crashContext[512] = "(no context set)";
-struct sigaction g_previousSegv;
-struct sigaction g_previousBus;
 
 void WriteAll(const char* text) {
+#ifdef _WIN32
+  std::fputs(text, stderr);
+  std::fflush(stderr);
+#else
   size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = write(STDERR_FILENO, text, left);
@@ -28,14 +37,11 @@ void WriteAll(const char* text) {
     text += n;
     left -= static_cast<size_t>(n);
   }
+#endif
 }
 
-// Reports the fault, puts the previous handler back and returns, so the
-// faulting access runs again and ends the process the usual way (or through
-// a sanitizer's own report).
-void OnFault(int signal, siginfo_t* info, void*) {
+void ReportFault(uintptr_t value) {
   char address[2 + 2 * sizeof(void*) + 1];
-  uintptr_t value = reinterpret_cast<uintptr_t>(info->si_addr);
   address[0] = '0';
   address[1] = 'x';
   for (int i = static_cast<int>(2 * sizeof(void*)) - 1; i >= 0; --i) {
@@ -48,6 +54,50 @@ void OnFault(int signal, siginfo_t* info, void*) {
   WriteAll(" (a guard page: access outside a plane) while: ");
   WriteAll(g_crashContext);
   WriteAll("\n");
+}
+
+#ifdef _WIN32
+
+// Reports an access violation and lets it go on to end the process.
+LONG CALLBACK OnFault(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+  if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2)
+    ReportFault(static_cast<uintptr_t>(record.ExceptionInformation[1]));
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void InstallFaultReporter() {
+  static const void* handler = AddVectoredExceptionHandler(1, OnFault);
+  (void)handler;
+}
+
+size_t PageSize() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwPageSize;
+}
+
+uint8_t* MapNoAccess(size_t bytes) {
+  return static_cast<uint8_t*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS));
+}
+
+bool MakeReadWrite(uint8_t* start, size_t bytes) {
+  DWORD previous;
+  return VirtualProtect(start, bytes, PAGE_READWRITE, &previous) != 0;
+}
+
+void Unmap(uint8_t* start, size_t) { VirtualFree(start, 0, MEM_RELEASE); }
+
+#else
+
+struct sigaction g_previousSegv;
+struct sigaction g_previousBus;
+
+// Reports the fault, puts the previous handler back and returns, so the
+// faulting access runs again and ends the process the usual way (or through
+// a sanitizer's own report).
+void OnFault(int signal, siginfo_t* info, void*) {
+  ReportFault(reinterpret_cast<uintptr_t>(info->si_addr));
   sigaction(signal, signal == SIGSEGV ? &g_previousSegv : &g_previousBus, nullptr);
 }
 
@@ -63,6 +113,21 @@ struct FaultReporter {
 };
 
 void InstallFaultReporter() { static FaultReporter reporter; }
+
+size_t PageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+uint8_t* MapNoAccess(size_t bytes) {
+  void* memory = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : static_cast<uint8_t*>(memory);
+}
+
+bool MakeReadWrite(uint8_t* start, size_t bytes) {
+  return mprotect(start, bytes, PROT_READ | PROT_WRITE) == 0;
+}
+
+void Unmap(uint8_t* start, size_t bytes) { munmap(start, bytes); }
+
+#endif
 
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -92,7 +157,7 @@ GuardedPlane::GuardedPlane(int32_t rows, int32_t bytesPerRow, Placement placemen
   InstallFaultReporter();
   Check(rows >= 1 && bytesPerRow >= 1 && pitchSign != 0 && extraGuardPages >= 0,
         "GuardedPlane arguments");
-  page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  page_ = PageSize();
   const size_t dataPages = (static_cast<size_t>(bytesPerRow) + kMinSpare + page_ - 1) / page_;
   accessible_ = dataPages * page_;
   const size_t guard = (1 + static_cast<size_t>(extraGuardPages)) * page_;
@@ -101,11 +166,10 @@ GuardedPlane::GuardedPlane(int32_t rows, int32_t bytesPerRow, Placement placemen
   // that rows -1 and `rows` (one pitch off the plane, either sign) fault too,
   // and one more page to close the open end of the outermost row slot.
   mapped_ = static_cast<size_t>(rows + 2) * slot_ + page_;
-  void* memory = mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  Check(memory != MAP_FAILED, "mmap");
-  mapping_ = static_cast<uint8_t*>(memory);
+  mapping_ = MapNoAccess(mapped_);
+  Check(mapping_ != nullptr, "mapping a guarded plane");
   for (int32_t s = 0; s < rows; ++s) {
-    Check(mprotect(AccessibleStart(s), accessible_, PROT_READ | PROT_WRITE) == 0, "mprotect");
+    Check(MakeReadWrite(AccessibleStart(s), accessible_), "opening a row of a guarded plane");
   }
   pattern_.resize(accessible_);
   for (size_t i = 0; i < accessible_; ++i) pattern_[i] = SentinelByte(i);
@@ -113,7 +177,7 @@ GuardedPlane::GuardedPlane(int32_t rows, int32_t bytesPerRow, Placement placemen
   pitch_ = pitchSign > 0 ? static_cast<int32_t>(slot_) : -static_cast<int32_t>(slot_);
 }
 
-GuardedPlane::~GuardedPlane() { munmap(mapping_, mapped_); }
+GuardedPlane::~GuardedPlane() { Unmap(mapping_, mapped_); }
 
 uint8_t* GuardedPlane::AccessibleStart(int32_t slot) const {
   const size_t slotStart = static_cast<size_t>(slot + 1) * slot_;

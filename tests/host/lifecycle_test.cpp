@@ -421,7 +421,12 @@ TEST(HostDestroy, FreesTheFlagLinesOfAStartedFilter) {
   EXPECT_EQ(*static_cast<void**>(rig->filter.instanceData()), nullptr);
 }
 
-TEST(HostConfigure, IsCancelledAndChangesNothingUntilTheDialogExists) {
+#ifndef _WIN32
+// Natively the module's dialog runs on the stand-in dialog services, where
+// nobody is at the box: it is closed as by its close button, which cancels.
+// (Under Wine the real dialog opens; tests/windows drives it through this
+// callback.)
+TEST(HostConfigure, ABoxClosedByNobodyIsCancelledAndChangesNothing) {
   TestHost host;
   FilterInstance filter(host);
   filter.Config(1, 2, 10);
@@ -429,6 +434,7 @@ TEST(HostConfigure, IsCancelledAndChangesNothingUntilTheDialogExists) {
   EXPECT_EQ(filter.ScriptString(), "Config(1, 2, 10)");
   EXPECT_EQ(filter.object().activation, &filter.activation());
 }
+#endif
 
 TEST(HostSerialise, StoresAndReadsNothing) {
   TestHost host;

@@ -1,5 +1,9 @@
 // The module as the host first meets it: its exports and its registration.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +14,21 @@
 
 namespace velvane_test {
 namespace {
+
+#ifdef _WIN32
+
+// The export table itself is read by the build's objdump (tests/windows).
+TEST(ModuleExports, TheEntryPointsAndNothingOfTheLayersBelow) {
+  const LoadedModule& module = LoadedModule::Get();
+  EXPECT_NE(module.init, nullptr);
+  EXPECT_NE(module.deinit, nullptr);
+  HMODULE library = static_cast<HMODULE>(module.library);
+  EXPECT_EQ(GetProcAddress(library, "_ZN7velvane19BuildConversionPlanERKNS_15PictureGeometryES2_"),
+            nullptr);
+  EXPECT_EQ(GetProcAddress(library, "_VirtualdubFilterModuleInit2"), nullptr);
+}
+
+#else
 
 std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
   const std::string command = std::string(VELVANE_NM) + " -D --defined-only '" + path + "'";
@@ -38,6 +57,8 @@ TEST(ModuleExports, OnlyTheTwoEntryPoints) {
   EXPECT_EQ(dlsym(module.library, "_ZN7velvane19BuildConversionPlanERKNS_15PictureGeometryES2_"),
             nullptr);
 }
+
+#endif
 
 TEST(ModuleRegistration, AddsOneDefinitionAndWritesTheVersionsBack) {
   TestHost host(11);

@@ -1,6 +1,10 @@
 #include "tests/host/test_host.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +18,13 @@
 #include "core/velvane_data.h"
 #include "kernels/scalar_converter.h"
 #include "kernels/weight_tables.h"
+#ifdef _WIN32
+#include <fstream>
+
+#include "tests/windows/wine_main.h"
+#else
 #include "tools/demo.h"
+#endif
 
 namespace velvane_test {
 
@@ -30,12 +40,23 @@ void Die(const char* what, const char* detail) {
 const LoadedModule& LoadedModule::Get() {
   static const LoadedModule module = [] {
     LoadedModule m;
+#ifdef _WIN32
+    HMODULE library = LoadLibraryA(VELVANE_MODULE_PATH);
+    if (!library) Die("cannot open the module", VELVANE_MODULE_PATH);
+    m.library = library;
+    m.init = reinterpret_cast<vh::ModuleInitEntry>(
+        reinterpret_cast<void*>(GetProcAddress(library, "VirtualdubFilterModuleInit2")));
+    m.deinit = reinterpret_cast<vh::ModuleDeinitEntry>(
+        reinterpret_cast<void*>(GetProcAddress(library, "VirtualdubFilterModuleDeinit")));
+    if (!m.init || !m.deinit) Die("the module lacks an entry point", VELVANE_MODULE_PATH);
+#else
     m.library = dlopen(VELVANE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
     if (!m.library) Die("cannot open the module", dlerror());
     m.init = reinterpret_cast<vh::ModuleInitEntry>(dlsym(m.library, "VirtualdubFilterModuleInit2"));
     m.deinit =
         reinterpret_cast<vh::ModuleDeinitEntry>(dlsym(m.library, "VirtualdubFilterModuleDeinit"));
     if (!m.init || !m.deinit) Die("the module lacks an entry point", dlerror());
+#endif
     return m;
   }();
   return module;
@@ -101,7 +122,12 @@ void TestHost::RemoveFilter(vh::FilterHandle* filter) {
 }
 
 void TestHost::EndErrorCall() {
-  if (errorStyle == ErrorStyle::Unwind) throw Unwinding{};
+  if (errorStyle != ErrorStyle::Unwind) return;
+#ifdef _WIN32
+  if (unwindTarget_) std::longjmp(*unwindTarget_, 1);
+#else
+  throw Unwinding{};
+#endif
 }
 
 void TestHost::OutOfMemory() {
@@ -317,11 +343,10 @@ void FilterInstance::End() {
   host_.Enter([&] { host_.definition().end(&activation_, &host_.functions()); });
 }
 
-int32_t FilterInstance::Configure() {
+int32_t FilterInstance::Configure(void* parentWindow) {
   int32_t result = -1;
-  char window = 0;
   host_.Enter([&] {
-    result = host_.definition().configure(&activation_, &host_.functions(), &window);
+    result = host_.definition().configure(&activation_, &host_.functions(), parentWindow);
   });
   return result;
 }
@@ -393,10 +418,21 @@ std::string FilterInstance::ScriptString() { return TextOf(ScriptStringBuffer(25
 // ------------------------------------------------------------------ frames
 
 Frame420 DemoFrame(int32_t index) {
+#ifdef _WIN32
+  Frame420 frame(320, 240);
+  const size_t bytes = frame.y.size() + 2 * frame.u.size();
+  std::vector<uint8_t> planes(bytes);
+  const std::string path = TestArgument("demo-frames");
+  std::ifstream file(path, std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(bytes) * index);
+  if (!file.read(reinterpret_cast<char*>(planes.data()), static_cast<std::streamsize>(bytes)))
+    Die("cannot read a demo frame from", path.c_str());
+#else
   const velvane::cli::DemoClip clip;
   std::vector<uint8_t> planes;
   velvane::cli::RenderDemoFrame(clip, index, &planes);
   Frame420 frame(clip.width, clip.height);
+#endif
   const size_t luma = frame.y.size(), chroma = frame.u.size();
   if (planes.size() != luma + 2 * chroma) Die("demo frame of unexpected size", nullptr);
   std::copy(planes.begin(), planes.begin() + luma, frame.y.begin());

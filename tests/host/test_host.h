@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -83,6 +84,13 @@ class TestHost {
 
  private:
   struct Unwinding {};
+#ifdef _WIN32
+  // A Windows module carries its own copy of the unwinder, which knows none
+  // of the host's frames: an error call that unwinds jumps back to Enter
+  // instead, passing over the module's frames as a host built with another
+  // compiler does.
+  std::jmp_buf* unwindTarget_ = nullptr;
+#endif
 
   static vh::FilterHandle* VELVANE_HOSTCALL AddFilter(vh::ModuleHandle* module,
                                                       vh::FilterDefinition* definition,
@@ -104,10 +112,18 @@ class TestHost {
 
 template <class Call>
 void TestHost::Enter(Call&& call) {
+#ifdef _WIN32
+  std::jmp_buf target;
+  std::jmp_buf* const outer = unwindTarget_;
+  unwindTarget_ = &target;
+  if (setjmp(target) == 0) call();
+  unwindTarget_ = outer;
+#else
   try {
     call();
   } catch (const Unwinding&) {
   }
+#endif
 }
 
 Layout LayoutOfFormat(int32_t format);
@@ -179,7 +195,8 @@ class FilterInstance {
   void Start();
   void Run();
   void End();
-  int32_t Configure();
+  // The configure callback with `parentWindow` as the dialog's owner.
+  int32_t Configure(void* parentWindow = nullptr);
   int32_t Serialise(void* buffer, int32_t size);
   int32_t Deserialise(const void* buffer, int32_t size);
 
@@ -208,7 +225,8 @@ class FilterInstance {
 };
 
 // The command-line tool's demo clip, frame `index` (0 to 7), 320 by 240, or
-// its top-left corner of the given size.
+// its top-left corner of the given size. The Windows build reads the frames
+// that the native build wrote (--demo-frames=FILE).
 Frame420 DemoFrame(int32_t index);
 Frame420 Crop(const Frame420& frame, int32_t width, int32_t height);
 

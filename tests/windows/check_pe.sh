@@ -3,6 +3,7 @@
 #
 #   check_pe.sh OBJDUMP imports "DLL ..." FILE...  every DLL that a file imports is listed
 #   check_pe.sh OBJDUMP exports "NAME ..." FILE... a file exports exactly these names
+#   check_pe.sh OBJDUMP pe32-dll "" FILE...        a file is a 32-bit Windows DLL
 #   check_pe.sh OBJDUMP no-sse "" FILE...          no instruction uses an SSE register
 #
 # Lists may be separated by blanks or semicolons.
@@ -22,13 +23,27 @@ for file in "$@"; do
       echo "$file imports: $("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
       ;;
     exports)
-      actual=$("$objdump" -p "$file" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+      # The name table: "[Ordinal/Name Pointer] Table", then "[   0] Name" lines.
+      actual=$("$objdump" -p "$file" |
+        sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^\s*$/s/^\s*\[ *[0-9]*\] //p' |
+        sort | tr '\n' ' ')
       wanted=$(tr ' ' '\n' <<<"$expected" | sed '/^$/d' | sort | tr '\n' ' ')
       if [ "$actual" != "$wanted" ]; then
         echo "FAIL: $file exports [${actual% }], expected [${wanted% }]"
         status=1
       else
         echo "$file exports: ${actual% }"
+      fi
+      ;;
+    pe32-dll)
+      header=$("$objdump" -p "$file")
+      if grep -q 'file format pei-i386' <<<"$header" && grep -qE '^Magic\s+010b' <<<"$header" &&
+         grep -qE '^\s+DLL$' <<<"$header"; then
+        echo "$file: PE32 DLL"
+      else
+        echo "FAIL: $file is not a PE32 DLL"
+        sed -n '1,15p' <<<"$header"
+        status=1
       fi
       ;;
     no-sse)

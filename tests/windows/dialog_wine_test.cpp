@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/velvane_data.h"
 #include "host/resource.h"
 #include "host/vdx_dialog.h"
-#include "host/velvane_dialog.h"
 #include "tests/dialog/dialog_user.h"
+#include "tests/host/test_host.h"
 #include "tests/windows/wine_main.h"
 #include "tests/windows/wine_user.h"
 
@@ -214,15 +213,15 @@ TEST(WineDialog, TabKeyVisitsTheTabStopsInTemplateOrder) {
 }
 
 TEST(WineDialog, IsOwnedByTheParentWhichItDisablesWhileOpen) {
-  TAMRO_VelvaneData data;
-  TAMRO_VelvaneDialog dialog(data, nullptr);
+  TestHost host;
+  FilterInstance filter(host);
   HWND owner = nullptr;
-  bool accepted = false;
+  int32_t result = -1;
   ShowWithUser(
       [&] {
         owner = CreateWindowExA(0, "STATIC", "editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300,
                                 200, 100, nullptr, nullptr, nullptr, nullptr);
-        accepted = dialog.ShowModal(owner);
+        result = filter.Configure(owner);
         EXPECT_TRUE(IsWindowEnabled(owner)) << "the owner is enabled again after the box";
         DestroyWindow(owner);
       },
@@ -232,20 +231,19 @@ TEST(WineDialog, IsOwnedByTheParentWhichItDisablesWhileOpen) {
         EXPECT_FALSE(IsWindowEnabled(owner));
         user.Click(IDOK);
       });
-  EXPECT_TRUE(accepted);
+  EXPECT_EQ(result, 0);
 }
 
 TEST(WineDialog, ABoxThatCannotBeShownCountsAsCancelled) {
-  TAMRO_VelvaneData data;
-  data.settings = Make(2, 3, 77);
+  TestHost host;
+  FilterInstance filter(host);
+  filter.Config(2, 3, 77);
   RecordingPreview preview;
-  TAMRO_VelvaneDialog dialog(data, &preview);
+  filter.activation().preview = &preview;
   const HWND noWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7ffe1230));
   ASSERT_FALSE(IsWindow(noWindow));
-  EXPECT_FALSE(dialog.ShowModal(noWindow));
-  EXPECT_EQ(data.settings.outputFormat, 2);
-  EXPECT_EQ(data.settings.convertMode, 3);
-  EXPECT_EQ(data.settings.threshold, 77);
+  EXPECT_EQ(filter.Configure(noWindow), 1);
+  EXPECT_EQ(filter.ScriptString(), "Config(2, 3, 77)");
   EXPECT_EQ(preview.unbinds + preview.binds + preview.otherCalls, 0);
 }
 
