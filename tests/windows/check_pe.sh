@@ -47,13 +47,26 @@ for file in "$@"; do
       fi
       ;;
     no-sse)
-      found=$("$objdump" -d "$file" | grep -E '%xmm[0-9]' | head -5 || true)
+      # Archives are looked at member by member. Members built from *_sse2
+      # sources may use SSE, but must define no shared (COMDAT) code: an
+      # inline or template function compiled there could be the copy that
+      # the scalar code links to.
+      found=$("$objdump" -d "$file" | awk '
+        /:[ \t]+file format / { member = $1; next }
+        /%xmm[0-9]/ && member !~ /_sse2/ { print member " " $0; if (++n == 5) exit }' || true)
+      shared=$("$objdump" -h "$file" | awk '
+        /:[ \t]+file format / { member = $1; next }
+        member ~ /_sse2/ && $2 ~ /^\.text\$/ { print member " " $2 }' || true)
       if [ -n "$found" ]; then
-        echo "FAIL: $file uses SSE registers, for example:"
+        echo "FAIL: $file uses SSE registers outside its SSE2 files, for example:"
         echo "$found"
         status=1
+      elif [ -n "$shared" ]; then
+        echo "FAIL: an SSE2 file of $file defines shared code that scalar code may link to:"
+        echo "$shared"
+        status=1
       else
-        echo "$file: no SSE register used"
+        echo "$file: no SSE register used outside its SSE2 files"
       fi
       ;;
     *)

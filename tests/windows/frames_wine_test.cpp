@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/convert_frame.h"
 #include "tests/windows/frame_digests.h"
 #include "tests/windows/wine_main.h"
 
@@ -43,7 +42,9 @@ TEST(WindowsFrames, ScalarBytesEqualTheNativeBuild) {
 }
 
 TEST(WindowsFrames, Sse2BytesEqualTheNativeScalarBytes) {
-  if (!velvane::kSse2PathsBuilt) GTEST_SKIP() << "this build carries no SSE2 routines";
+#ifndef VELVANE_SSE2_PATHS
+  GTEST_SKIP() << "this build carries no SSE2 routines";
+#endif
   const std::vector<std::string> native = NativeDigests();
   ASSERT_FALSE(native.empty());
   ExpectSameDigests(native, FrameDigests(true));
