@@ -11,7 +11,10 @@ set -euo pipefail
 prefix=$(realpath -m "$1")
 shift
 
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No install prompts for Mono or Gecko, and no menu entries or file
+# associations written into the home folder.
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
 
