@@ -1,12 +1,18 @@
 #include "tools/convert_stream.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
+#include "tools/descriptor_source.h"
 #include "tools/frame_converter.h"
+#include "tools/frame_pipeline.h"
 #include "tools/output_file.h"
 #include "tools/png_writer.h"
 
@@ -21,16 +27,106 @@ std::string ModeWithThreshold(ConvertMode mode, uint8_t threshold) {
 }
 
 // Closes a named input on every way out.
-struct InputFile {
-  std::FILE* file = nullptr;
+struct InputDescriptor {
+  int fd = -1;
   bool owned = false;
-  ~InputFile() {
-    if (owned && file) std::fclose(file);
+  ~InputDescriptor() {
+    if (owned && fd >= 0) close(fd);
   }
 };
 
-std::unique_ptr<uint8_t[]> Allocate(size_t bytes) {
-  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]);
+// One conversion's read, convert and write, frame by frame. Read runs on one
+// thread and Write on another, each in stream order; Convert runs on the
+// workers, each with its own converter.
+class StreamStages : public FrameStages {
+ public:
+  StreamStages(const Options& options, const StreamHeader& stream, const ModeChoice& choice,
+               Y4mReader& reader, int64_t knownSize, OutputFile& output, OutputFile& preview,
+               Console& console, ConversionReport* report,
+               std::vector<std::unique_ptr<FrameConverter>>& converters)
+      : options_(options),
+        stream_(stream),
+        choice_(choice),
+        reader_(reader),
+        headerBytes_(reader.streamHeaderBytes()),
+        knownSize_(knownSize),
+        output_(output),
+        preview_(preview),
+        console_(console),
+        report_(report),
+        converters_(converters) {}
+
+  Status Read(FrameSlot* slot, bool* end) override {
+    Y4mReader::Next next;
+    const int64_t start = reader_.bytesRead();
+    Status status = reader_.ReadFrame(stream_, &slot->header, slot->source.get(), &next);
+    if (!status.ok()) return status;
+    *end = next == Y4mReader::Next::kEnd;
+    if (*end) return status;
+    slot->lineBytes = reader_.bytesRead() - start - int64_t(stream_.FrameBytes());
+    slot->mode = FrameMode(choice_, slot->header);
+    return status;
+  }
+
+  void Convert(int worker, FrameSlot* slot) override {
+    converters_[size_t(worker)]->Convert(slot->mode, slot->source.get(), slot->destination.get());
+  }
+
+  Status Write(const FrameSlot& slot) override {
+    if (slot.index == 0 && knownSize_ >= 0) {
+      const int64_t perFrame = slot.lineBytes + int64_t(stream_.FrameBytes());
+      const int64_t rest = knownSize_ - headerBytes_;
+      if (rest % perFrame == 0) total_ = rest / perFrame;
+    }
+    Status status = Status::Ok();
+    if (options_.y4mOutput) {
+      const std::string line = OutputFrameLine(slot.header);
+      status = output_.Write(line.data(), line.size());
+      if (!status.ok()) return status;
+    }
+    status = output_.Write(slot.destination.get(), converters_[0]->destinationBytes());
+    if (!status.ok()) return status;
+
+    if (!options_.previewPath.empty() && slot.index == options_.previewFrame) {
+      try {
+        report_->preview = RenderFrame(slot.destination.get(), stream_.width, stream_.height,
+                                       options_.format);
+      } catch (const std::bad_alloc&) {
+        return Status::InputError("out of memory for the preview picture of " +
+                                  std::to_string(stream_.width) + "x" +
+                                  std::to_string(stream_.height));
+      }
+      std::string error;
+      if (!EncodePng(report_->preview, preview_.file(), &error)) {
+        return Status::InputError("cannot write preview " + Quote(options_.previewPath, 200) +
+                                  ": " + error);
+      }
+    }
+    ++report_->frames;
+    ++report_->framesByMode[slot.mode];
+    console_.Progress(report_->frames, total_, false);
+    return status;
+  }
+
+  int64_t total() const { return total_; }
+
+ private:
+  const Options& options_;
+  const StreamHeader& stream_;
+  const ModeChoice& choice_;
+  Y4mReader& reader_;  // used by Read alone
+  const int64_t headerBytes_;
+  const int64_t knownSize_;
+  OutputFile& output_;
+  OutputFile& preview_;
+  Console& console_;
+  ConversionReport* report_;
+  std::vector<std::unique_ptr<FrameConverter>>& converters_;
+  int64_t total_ = -1;  // frames in the stream, when the input's size tells
+};
+
+std::string ThreadsText(int threads) {
+  return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
 }
 
 }  // namespace
@@ -40,21 +136,22 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   const bool fromStdin = options.input == "-";
   const std::string inputName = fromStdin ? "standard input" : Quote(options.input, 200);
 
-  InputFile input;
+  InputDescriptor input;
   if (fromStdin) {
-    input.file = stdin;
+    input.fd = STDIN_FILENO;
   } else {
-    input.file = std::fopen(options.input.c_str(), "rb");
-    if (!input.file) {
+    input.fd = open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input.fd < 0) {
       return Status::InputError("cannot open input " + inputName + ": " + std::strerror(errno));
     }
     input.owned = true;
   }
-  FileSource source(input.file, "input " + inputName);
+  DescriptorSource source(input.fd, "input " + inputName);
   Y4mReader reader(source);
   StreamHeader stream;
   Status status = reader.ReadStreamHeader(&stream);
   if (!status.ok()) return status;
+  EnlargePipeBuffer(input.fd, stream.FrameBytes());
 
   const ModeChoice choice = ChooseMode(options.mode, stream);
   console.Note(inputName + ": " + std::to_string(stream.width) + "x" +
@@ -76,18 +173,30 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
                  choice.reason);
   }
 
+  // One converter per worker, each with its own flag lines; the first one
+  // and the first frame slot are needed, more only make the run faster.
   const bool sse2 = UseSse2(options.noSimd);
-  FrameConverter converter(stream.width, stream.height, options.format, options.threshold, sse2);
-  std::unique_ptr<uint8_t[]> sourceFrame = Allocate(converter.sourceBytes());
-  std::unique_ptr<uint8_t[]> destinationFrame = Allocate(converter.destinationBytes());
-  if (!converter.ok() || !sourceFrame || !destinationFrame) {
+  const int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
+  std::vector<std::unique_ptr<FrameConverter>> converters;
+  converters.reserve(size_t(wanted));
+  for (int i = 0; i < wanted; ++i) {
+    std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
+        stream.width, stream.height, options.format, options.threshold, sse2));
+    if (!converter || !converter->ok()) break;
+    converters.push_back(std::move(converter));
+  }
+  FramePipeline pipeline(Frame420Bytes(stream.width, stream.height),
+                         Frame422Bytes(stream.width, stream.height, options.format));
+  if (converters.empty() || !pipeline.Reserve()) {
     return Status::InputError("out of memory for frames of " + std::to_string(stream.width) + "x" +
                               std::to_string(stream.height));
   }
+  const int workers = static_cast<int>(converters.size());
 
   OutputFile output;
   status = output.Open(options.output, "output");
   if (!status.ok()) return status;
+  EnlargePipeBuffer(fileno(output.file()), converters[0]->destinationBytes());
   OutputFile preview;
   if (!options.previewPath.empty()) {
     status = preview.Open(options.previewPath, "preview");
@@ -103,51 +212,17 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
                                   : std::string(FormatName(options.format)) + " raw frames") +
                " to " +
                (output.isStandardOutput() ? "standard output" : Quote(options.output, 200)) +
-               (sse2 ? " (SSE2)" : ""));
+               " (" + (sse2 ? "SSE2, " : "") + ThreadsText(workers) + ")");
 
-  int64_t total = -1;
-  for (;;) {
-    FrameHeader frame;
-    Y4mReader::Next next;
-    status = reader.ReadFrame(stream, &frame, sourceFrame.get(), &next);
-    if (!status.ok()) break;
-    if (next == Y4mReader::Next::kEnd) break;
-    if (reader.framesRead() == 1 && source.KnownSize() >= 0) {
-      const int64_t perFrame = reader.firstFrameLineBytes() + int64_t(stream.FrameBytes());
-      const int64_t rest = source.KnownSize() - reader.streamHeaderBytes();
-      if (rest % perFrame == 0) total = rest / perFrame;
-    }
-
-    const ConvertMode mode = FrameMode(choice, frame);
-    converter.Convert(mode, sourceFrame.get(), destinationFrame.get());
-    if (options.y4mOutput) {
-      const std::string line = OutputFrameLine(frame);
-      status = output.Write(line.data(), line.size());
-      if (!status.ok()) break;
-    }
-    status = output.Write(destinationFrame.get(), converter.destinationBytes());
-    if (!status.ok()) break;
-
-    if (!options.previewPath.empty() && report->frames == options.previewFrame) {
-      try {
-        report->preview =
-            RenderFrame(destinationFrame.get(), stream.width, stream.height, options.format);
-      } catch (const std::bad_alloc&) {
-        status =
-            Status::InputError("out of memory for the preview picture of " +
-                               std::to_string(stream.width) + "x" + std::to_string(stream.height));
-        break;
-      }
-      std::string error;
-      if (!EncodePng(report->preview, preview.file(), &error)) {
-        status = Status::InputError("cannot write preview " + Quote(options.previewPath, 200) +
-                                    ": " + error);
-        break;
-      }
-    }
-    ++report->frames;
-    ++report->framesByMode[mode];
-    console.Progress(report->frames, total, false);
+  // Without a way to interrupt a reader that waits for input, a failed write
+  // could not stop the run promptly: such a run keeps to one thread.
+  Cancellation cancel;
+  if (workers > 1 && cancel.Open()) source.CancelWhenReadable(cancel.descriptor());
+  StreamStages stages(options, stream, choice, reader, source.KnownSize(), output, preview,
+                      console, report, converters);
+  status = pipeline.Run(stages, workers, &cancel);
+  if (workers > 1 && !pipeline.threadsStarted()) {
+    console.Note("note: the system refused more threads: the frames were converted on one");
   }
   if (status.ok() && !options.previewPath.empty() && options.previewFrame >= report->frames) {
     status = Status::InputError(
@@ -157,10 +232,9 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
                              : std::to_string(report->frames) + " frames (0 to " +
                                    std::to_string(report->frames - 1) + ")"));
   }
-  console.Progress(report->frames, total, true);
+  console.Progress(report->frames, stages.total(), true);
   console.EndProgress();
   if (!status.ok()) return status;
-
   status = output.Commit();
   if (!status.ok()) return status;
   if (!options.previewPath.empty()) {

@@ -1,6 +1,8 @@
 // The converter proper: a YUV4MPEG2 4:2:0 stream in, frame by frame, to raw
-// 4:2:2 frames or a 4:2:2 YUV4MPEG2 stream out. Memory stays at one source
-// and one destination frame whatever the length of the stream.
+// 4:2:2 frames or a 4:2:2 YUV4MPEG2 stream out. Reading, converting on
+// options.threads workers and writing overlap; memory stays at a few frames
+// per worker whatever the length of the stream, and the bytes written do not
+// depend on the number of workers.
 #pragma once
 
 #include <cstdint>

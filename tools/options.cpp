@@ -18,7 +18,7 @@ struct KnownOption {
 constexpr KnownOption kOptions[] = {
     {'f', "format", true}, {'m', "mode", true},   {'t', "threshold", true},   {0, "no-simd", false},
     {'q', "quiet", false}, {0, "preview", true},  {0, "preview-frame", true}, {0, "demo", true},
-    {'h', "help", false},  {0, "version", false}, {0, "y4m", false},
+    {'h', "help", false},  {0, "version", false}, {0, "y4m", false},     {'j', "threads", true},
 };
 
 Status Usage(const std::string& message) { return Status::UsageError(message); }
@@ -75,6 +75,11 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
     Status s = ParseNumber(value, 0, 255, "threshold", &t);
     if (!s.ok()) return s;
     o->threshold = static_cast<uint8_t>(t);
+  } else if (name == "threads") {
+    int64_t n;
+    Status s = ParseNumber(value, 0, kMaxThreads, "thread count", &n);
+    if (!s.ok()) return s;
+    o->threads = static_cast<int>(n);
   } else if (name == "no-simd") {
     o->noSimd = true;
   } else if (name == "quiet") {
@@ -273,6 +278,10 @@ std::string HelpText() {
          "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
          "                         (default 4)\n"
          "      --no-simd          use the scalar routines only\n"
+         "  -j, --threads N        convert N frames at once, each on a thread of its\n"
+         "                         own, while other threads read and write; 1 does\n"
+         "                         everything on one thread; 0 or no -j: one per\n"
+         "                         processor, up to 8 (at most 64)\n"
          "  -q, --quiet            no notes and no progress line on standard error\n"
          "      --preview FILE     also write converted frame N as a PNG picture\n"
          "                         (BT.601, limited range)\n"

@@ -11,6 +11,9 @@
 
 namespace velvane::cli {
 
+// The most worker threads that -j accepts.
+constexpr int kMaxThreads = 64;
+
 struct Options {
   std::string input;                 // path, or "-" for standard input
   std::string output;                // path, or "-" for standard output
@@ -19,6 +22,7 @@ struct Options {
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
   bool noSimd = false;
+  int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;
   std::string previewPath;  // empty: no preview
   int64_t previewFrame = 0;

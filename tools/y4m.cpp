@@ -1,9 +1,6 @@
 #include "tools/y4m.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 
 namespace velvane::cli {
@@ -219,23 +216,6 @@ size_t MemorySource::Read(uint8_t* data, size_t size) {
   if (n > 0) std::memcpy(data, data_ + position_, n);
   position_ += n;
   return n;
-}
-
-FileSource::FileSource(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {
-  struct stat st;
-  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) knownSize_ = st.st_size;
-}
-
-size_t FileSource::Read(uint8_t* data, size_t size) {
-  const size_t n = std::fread(data, 1, size, file_);
-  if (n < size && std::ferror(file_) && errno_ == 0) errno_ = errno ? errno : EIO;
-  return n;
-}
-
-bool FileSource::Failed(std::string* message) const {
-  if (errno_ == 0) return false;
-  *message = "cannot read " + name_ + ": " + std::strerror(errno_);
-  return true;
 }
 
 size_t Y4mReader::ReadBytes(uint8_t* data, size_t size) {

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,21 +85,6 @@ class MemorySource : public ByteSource {
   const uint8_t* data_;
   size_t size_;
   size_t position_ = 0;
-};
-
-// Reads a FILE (a named file or standard input). Does not own the FILE.
-class FileSource : public ByteSource {
- public:
-  FileSource(std::FILE* file, std::string name);
-  size_t Read(uint8_t* data, size_t size) override;
-  bool Failed(std::string* message) const override;
-  int64_t KnownSize() const override { return knownSize_; }
-
- private:
-  std::FILE* file_;
-  std::string name_;
-  int errno_ = 0;
-  int64_t knownSize_ = -1;
 };
 
 class Y4mReader {

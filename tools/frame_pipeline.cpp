@@ -1,0 +1,302 @@
+#include "tools/frame_pipeline.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace velvane::cli {
+namespace {
+
+// Beyond a few frames per worker the pool stops growing once it holds this
+// much, so that very large pictures do not multiply into gigabytes.
+constexpr size_t kPoolBytes = size_t{512} << 20;
+
+// One slot being read, one per worker being converted, one being written and
+// one ready for the next free worker.
+size_t SlotLimit(int workers, size_t slotBytes) {
+  const size_t wanted = size_t(workers) + 3;
+  const size_t affordable = std::max<size_t>(3, kPoolBytes / std::max<size_t>(slotBytes, 1));
+  return std::min(wanted, affordable);
+}
+
+// Threads started while this is held begin with the signals blocked that
+// other processes send, so that those reach the calling thread, whose
+// signal masks guard its temporaries. Faults stay open: a fault raised on a
+// thread that blocks it would end the process without the cleanup.
+class SignalsBlockedForNewThreads {
+ public:
+  SignalsBlockedForNewThreads() {
+    sigset_t blocked;
+    sigfillset(&blocked);
+    for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS}) sigdelset(&blocked, fault);
+    pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
+  }
+  ~SignalsBlockedForNewThreads() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsBlockedForNewThreads(const SignalsBlockedForNewThreads&) = delete;
+  SignalsBlockedForNewThreads& operator=(const SignalsBlockedForNewThreads&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+}  // namespace
+
+int DefaultThreadCount() {
+  int count = 0;
+#ifdef CPU_COUNT
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) count = CPU_COUNT(&set);
+#endif
+  if (count <= 0) count = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(count, 1, kMaxDefaultThreads);
+}
+
+Cancellation::~Cancellation() {
+  for (int fd : fds_)
+    if (fd >= 0) close(fd);
+}
+
+bool Cancellation::Open() {
+  if (fds_[0] >= 0) return true;
+  return pipe2(fds_, O_CLOEXEC | O_NONBLOCK) == 0;
+}
+
+void Cancellation::Cancel() {
+  if (fds_[1] < 0) return;
+  const char byte = 1;
+  // Nonblocking: once one byte is in the pipe, more change nothing.
+  [[maybe_unused]] const ssize_t written = write(fds_[1], &byte, 1);
+}
+
+// The shared state of a threaded run. Every queue holds at most the pool's
+// slots and is reserved to that size beforehand, so that no step taken
+// under the lock allocates.
+class FramePipeline::Threads {
+ public:
+  Threads(FramePipeline& pipeline, FrameStages& stages, Cancellation& cancel, size_t limit)
+      : pipeline_(pipeline), stages_(stages), cancel_(cancel), limit_(limit) {
+    pipeline_.slots_.reserve(limit);
+    free_.reserve(limit);
+    toConvert_.reserve(limit);
+    converted_.reserve(limit);
+    for (const std::unique_ptr<FrameSlot>& slot : pipeline_.slots_) free_.push_back(slot.get());
+  }
+  Threads(const Threads&) = delete;
+  Threads& operator=(const Threads&) = delete;
+  ~Threads() { Stop(); }
+
+  // Starts the workers and then the reader; false, with none left running,
+  // when the system refuses a thread.
+  bool Start(int workers) {
+    threads_.reserve(size_t(workers) + 1);
+    SignalsBlockedForNewThreads blocked;
+    try {
+      for (int w = 0; w < workers; ++w) threads_.emplace_back(&Threads::Work, this, w);
+      threads_.emplace_back(&Threads::ReadFrames, this);
+    } catch (const std::exception&) {
+      Stop();
+      return false;
+    }
+    return true;
+  }
+
+  // Writes frames in order until the stream ends or a stage fails.
+  Status WriteFrames() {
+    for (int64_t next = 0;; ++next) {
+      FrameSlot* slot = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        frameDone_.wait(lock, [&] {
+          slot = TakeConverted(next);
+          return slot != nullptr || readEnd_ == next;
+        });
+        if (!slot) return readStatus_;
+      }
+      // A failure here stops the run; its slot is given back either way.
+      struct GiveBack {
+        Threads* threads;
+        FrameSlot* slot;
+        ~GiveBack() { threads->Release(slot); }
+      } giveBack{this, slot};
+      Status status = stages_.Write(*slot);
+      if (!status.ok()) return status;
+    }
+  }
+
+  // Stops every thread, the reader even while it waits for input, and
+  // waits for them. Frames not yet written are dropped.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_all();
+    slotFreed_.notify_all();
+    frameDone_.notify_all();
+    cancel_.Cancel();
+    for (std::thread& thread : threads_)
+      if (thread.joinable()) thread.join();
+    threads_.clear();
+  }
+
+ private:
+  void ReadFrames() {
+    for (int64_t index = 0;; ++index) {
+      FrameSlot* slot = TakeFreeSlot();
+      if (!slot) return;
+      bool end = false;
+      Status status = Status::Ok();
+      try {
+        status = stages_.Read(slot, &end);
+      } catch (const std::bad_alloc&) {
+        status = Status::InputError("out of memory");
+      } catch (const std::exception& e) {
+        status = Status::InputError(e.what());
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!status.ok() || end) {
+        readStatus_ = status;
+        readEnd_ = index;
+        free_.push_back(slot);
+        frameDone_.notify_all();
+        return;
+      }
+      slot->index = index;
+      toConvert_.push_back(slot);
+      work_.notify_one();
+    }
+  }
+
+  void Work(int worker) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return stopping_ || !toConvert_.empty(); });
+      if (stopping_) return;
+      FrameSlot* slot = toConvert_.front();
+      toConvert_.erase(toConvert_.begin());
+      lock.unlock();
+      stages_.Convert(worker, slot);
+      lock.lock();
+      converted_.push_back(slot);
+      frameDone_.notify_all();
+    }
+  }
+
+  // A free slot, a new one while the pool may grow, or null once stopping.
+  FrameSlot* TakeFreeSlot() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (stopping_) return nullptr;
+      if (!free_.empty()) {
+        FrameSlot* slot = free_.back();
+        free_.pop_back();
+        return slot;
+      }
+      if (pipeline_.slots_.size() < limit_) {
+        std::unique_ptr<FrameSlot> slot = pipeline_.NewSlot();
+        if (slot) {
+          pipeline_.slots_.push_back(std::move(slot));
+          return pipeline_.slots_.back().get();
+        }
+        limit_ = pipeline_.slots_.size();  // short of memory: make do with these
+        continue;
+      }
+      slotFreed_.wait(lock);
+    }
+  }
+
+  // Called with the lock held.
+  FrameSlot* TakeConverted(int64_t index) {
+    for (auto it = converted_.begin(); it != converted_.end(); ++it) {
+      if ((*it)->index == index) {
+        FrameSlot* slot = *it;
+        converted_.erase(it);
+        return slot;
+      }
+    }
+    return nullptr;
+  }
+
+  void Release(FrameSlot* slot) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      free_.push_back(slot);
+    }
+    slotFreed_.notify_one();
+  }
+
+  FramePipeline& pipeline_;
+  FrameStages& stages_;
+  Cancellation& cancel_;
+  std::vector<std::thread> threads_;
+
+  std::mutex mutex_;
+  std::condition_variable work_;       // toConvert_ has a frame, or stopping
+  std::condition_variable frameDone_;  // a frame converted, reading ended, or stopping
+  std::condition_variable slotFreed_;  // free_ has a slot, or stopping
+  size_t limit_;
+  std::vector<FrameSlot*> free_;
+  std::vector<FrameSlot*> toConvert_;  // in stream order
+  std::vector<FrameSlot*> converted_;  // in the order the workers finish
+  bool stopping_ = false;
+  int64_t readEnd_ = -1;  // the index at which reading ended, once it has
+  Status readStatus_ = Status::Ok();
+};
+
+FramePipeline::FramePipeline(size_t sourceBytes, size_t destinationBytes)
+    : sourceBytes_(sourceBytes), destinationBytes_(destinationBytes) {}
+
+FramePipeline::~FramePipeline() = default;
+
+std::unique_ptr<FrameSlot> FramePipeline::NewSlot() const {
+  std::unique_ptr<FrameSlot> slot(new (std::nothrow) FrameSlot);
+  if (!slot) return nullptr;
+  slot->source.reset(new (std::nothrow) uint8_t[sourceBytes_]);
+  slot->destination.reset(new (std::nothrow) uint8_t[destinationBytes_]);
+  if (!slot->source || !slot->destination) return nullptr;
+  return slot;
+}
+
+bool FramePipeline::Reserve() {
+  if (!slots_.empty()) return true;
+  std::unique_ptr<FrameSlot> slot = NewSlot();
+  if (!slot) return false;
+  slots_.push_back(std::move(slot));
+  return true;
+}
+
+Status FramePipeline::Run(FrameStages& stages, int workers, Cancellation* cancel) {
+  threadsStarted_ = false;
+  if (workers > 1 && cancel && cancel->descriptor() >= 0) {
+    Threads threads(*this, stages, *cancel,
+                    SlotLimit(workers, sourceBytes_ + destinationBytes_));
+    if (threads.Start(workers)) {
+      threadsStarted_ = true;
+      return threads.WriteFrames();
+    }
+  }
+  return RunInOrder(stages);
+}
+
+Status FramePipeline::RunInOrder(FrameStages& stages) {
+  FrameSlot* slot = slots_.front().get();
+  for (int64_t index = 0;; ++index) {
+    bool end = false;
+    Status status = stages.Read(slot, &end);
+    if (!status.ok() || end) return status;
+    slot->index = index;
+    stages.Convert(0, slot);
+    status = stages.Write(*slot);
+    if (!status.ok()) return status;
+  }
+}
+
+}  // namespace velvane::cli

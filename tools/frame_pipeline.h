@@ -1,0 +1,109 @@
+// Runs a stream of frames through three stages that overlap: one thread
+// reads frames in order, worker threads convert them in any order, and the
+// calling thread writes them in order.
+//
+//   reading thread     frame 0  1  2  3  4 ...
+//   workers              convert 0, 1, 2 ... side by side
+//   calling thread          write 0  1  2 ...  (each waits for its turn)
+//
+// Frames travel in slots from a small pool that is recycled, so memory stays
+// at a few frames per worker whatever the length of the stream. The outcome
+// is what a loop of read, convert and write on one thread would give: every
+// frame before the first failure written, that failure reported.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/settings.h"
+#include "tools/status.h"
+#include "tools/y4m.h"
+
+namespace velvane::cli {
+
+// The most worker threads that the default takes.
+constexpr int kMaxDefaultThreads = 8;
+
+// The processors this process may run on, at most kMaxDefaultThreads.
+int DefaultThreadCount();
+
+struct FrameSlot {
+  int64_t index = 0;  // in the stream, from 0
+  FrameHeader header;
+  int64_t lineBytes = 0;  // of the FRAME line as read, end of line included
+  ConvertMode mode = ModeProgressive;
+  std::unique_ptr<uint8_t[]> source;
+  std::unique_ptr<uint8_t[]> destination;
+};
+
+class FrameStages {
+ public:
+  virtual ~FrameStages() = default;
+  // Fills `slot` with the next frame, or sets `end` when the stream ends
+  // cleanly. On the reading thread, one frame after another.
+  virtual Status Read(FrameSlot* slot, bool* end) = 0;
+  // Converts slot->source into slot->destination with worker `worker`'s own
+  // state. On that worker's thread; must not fail.
+  virtual void Convert(int worker, FrameSlot* slot) = 0;
+  // Writes the converted frame. On the calling thread, in stream order.
+  virtual Status Write(const FrameSlot& slot) = 0;
+};
+
+// A flag that a reader waiting for input can watch along with its input:
+// the read end of a pipe that becomes readable once Cancel() is called.
+class Cancellation {
+ public:
+  Cancellation() = default;
+  Cancellation(const Cancellation&) = delete;
+  Cancellation& operator=(const Cancellation&) = delete;
+  ~Cancellation();
+
+  // False when the pipe could not be made (no descriptors left).
+  bool Open();
+  void Cancel();
+  // -1 until opened.
+  int descriptor() const { return fds_[0]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+class FramePipeline {
+ public:
+  // Every slot holds a source frame and a destination frame of these sizes.
+  FramePipeline(size_t sourceBytes, size_t destinationBytes);
+  FramePipeline(const FramePipeline&) = delete;
+  FramePipeline& operator=(const FramePipeline&) = delete;
+  ~FramePipeline();
+
+  // Allocates the first slot, so that a shortage shows before any output is
+  // made; false when memory is short. Later slots are allocated as the
+  // stream needs them, and a shortage then only keeps the pool smaller.
+  bool Reserve();
+
+  // Runs every frame through `stages` on `workers` worker threads, with
+  // `cancel` (opened) stopping a reader that waits for input. With one
+  // worker, or when threads cannot be started, everything runs on the
+  // calling thread, one frame after another; threadsStarted() tells which.
+  // Call Reserve() first.
+  Status Run(FrameStages& stages, int workers, Cancellation* cancel);
+
+  bool threadsStarted() const { return threadsStarted_; }
+  // The slots allocated, for tests and notes.
+  size_t slotCount() const { return slots_.size(); }
+
+ private:
+  class Threads;
+
+  std::unique_ptr<FrameSlot> NewSlot() const;
+  Status RunInOrder(FrameStages& stages);
+
+  size_t sourceBytes_;
+  size_t destinationBytes_;
+  std::vector<std::unique_ptr<FrameSlot>> slots_;
+  bool threadsStarted_ = false;
+};
+
+}  // namespace velvane::cli
