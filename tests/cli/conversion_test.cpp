@@ -127,6 +127,56 @@ TEST(CliConversion, FramesEqualConvertFrameInEveryModeAndLayout) {
   }
 }
 
+// Frames converted on several workers come out in stream order, each in its
+// own mode, with the same bytes as on one thread: every mode and layout, a
+// mixed stream, an odd size, more frames than the pool has slots.
+TEST(CliThreads, BytesDoNotDependOnTheThreadCount) {
+  struct Size {
+    int32_t w, h;
+  };
+  struct Modes {
+    const char* option;  // -m value; "" lets the mixed stream's frame tags choose
+    std::vector<ConvertMode> modes;
+  };
+  const Modes cases[] = {
+      {"progressive", {ModeProgressive}},
+      {"interlaced", {ModeInterlaced}},
+      {"automatic", {ModeAutomatic}},
+      {"test", {ModeTest}},
+      {"", {ModeProgressive, ModeInterlaced, ModeAutomatic, ModeInterlaced, ModeAutomatic}},
+  };
+  constexpr int kFrames = 17;
+  std::vector<std::string> frameTags;
+  const char* const kChroma[] = {" Itip", " Itii", "", " Ibbi", " Ibp?"};
+  for (int i = 0; i < kFrames; ++i) frameTags.push_back(kChroma[i % 5] + std::string(" Xn=") +
+                                                        std::to_string(i));
+  for (const Size& size : {Size{64, 48}, Size{37, 23}}) {
+    ScratchDirectory dir;
+    const std::vector<std::string> frames = RandomFrames(size.w, size.h, kFrames, 3 * size.h);
+    WriteFile(dir.File("in.y4m"), Y4mStream(size.w, size.h, "Im F25:1", frames, frameTags));
+    const std::string header = "YUV4MPEG2 W" + std::to_string(size.w) + " H" +
+                               std::to_string(size.h) + " Im F25:1 C422\n";
+    for (const Layout& layout : {kYuy2, kUyvy, kPlanar, kY4m}) {
+      for (const Modes& c : cases) {
+        const std::string expected =
+            Expected(frames, size.w, size.h, layout, c.modes, 6, header, frameTags);
+        for (const char* threads : {"1", "2", "3", "8"}) {
+          SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " " +
+                       layout.format + "." + layout.extension + " " +
+                       (*c.option ? c.option : "per frame") + " -j " + threads);
+          const std::string out = dir.File(std::string("out.") + layout.extension);
+          std::vector<std::string> args = {"-q", "-j", threads, "-t", "6", "-f", layout.format};
+          if (*c.option) args.insert(args.end(), {"-m", c.option});
+          args.insert(args.end(), {dir.File("in.y4m"), out});
+          const RunResult r = RunVelvane(args);
+          ASSERT_EQ(r.exitStatus, 0) << r.err;
+          EXPECT_TRUE(ReadFile(out) == expected) << "output differs from ConvertFrame's bytes";
+        }
+      }
+    }
+  }
+}
+
 TEST(CliConversion, NoSimdGivesTheSameBytesAsTheDefault) {
   ScratchDirectory dir;
   const std::vector<std::string> frames = RandomFrames(72, 40, 2, 99);
