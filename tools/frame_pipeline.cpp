@@ -1,6 +1,7 @@
 #include "tools/frame_pipeline.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -45,6 +47,50 @@ class SignalsBlockedForNewThreads {
 
  private:
   sigset_t saved_;
+};
+
+// A thread with a small stack: the stages need little, and the default of
+// several megabytes a thread would, under an address-space limit
+// (ulimit -v), crowd out the frames.
+class SmallStackThread {
+ public:
+  SmallStackThread() = default;
+  SmallStackThread(const SmallStackThread&) = delete;
+  SmallStackThread& operator=(const SmallStackThread&) = delete;
+  ~SmallStackThread() { Join(); }
+
+  // False when the system refuses the thread.
+  bool Start(std::function<void()> body) {
+    std::unique_ptr<std::function<void()>> task(new (std::nothrow)
+                                                    std::function<void()>(std::move(body)));
+    if (!task) return false;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_attr_setstacksize(&attributes, kStackBytes);
+    const int error = pthread_create(&id_, &attributes, &Enter, task.get());
+    pthread_attr_destroy(&attributes);
+    if (error != 0) return false;
+    task.release();  // the thread's now
+    started_ = true;
+    return true;
+  }
+
+  void Join() {
+    if (started_) pthread_join(id_, nullptr);
+    started_ = false;
+  }
+
+ private:
+  static constexpr size_t kStackBytes = size_t{1} << 20;
+
+  static void* Enter(void* task) {
+    const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(task));
+    (*body)();
+    return nullptr;
+  }
+
+  pthread_t id_{};
+  bool started_ = false;
 };
 
 }  // namespace
@@ -96,16 +142,15 @@ class FramePipeline::Threads {
   // Starts the workers and then the reader; false, with none left running,
   // when the system refuses a thread.
   bool Start(int workers) {
-    threads_.reserve(size_t(workers) + 1);
+    threads_ = std::vector<SmallStackThread>(size_t(workers) + 1);
     SignalsBlockedForNewThreads blocked;
-    try {
-      for (int w = 0; w < workers; ++w) threads_.emplace_back(&Threads::Work, this, w);
-      threads_.emplace_back(&Threads::ReadFrames, this);
-    } catch (const std::exception&) {
-      Stop();
-      return false;
-    }
-    return true;
+    bool started = true;
+    for (int w = 0; w < workers && started; ++w) started = threads_[size_t(w)].Start([this, w] {
+      Work(w);
+    });
+    if (started) started = threads_.back().Start([this] { ReadFrames(); });
+    if (!started) Stop();
+    return started;
   }
 
   // Writes frames in order until the stream ends or a stage fails.
@@ -142,9 +187,7 @@ class FramePipeline::Threads {
     slotFreed_.notify_all();
     frameDone_.notify_all();
     cancel_.Cancel();
-    for (std::thread& thread : threads_)
-      if (thread.joinable()) thread.join();
-    threads_.clear();
+    for (SmallStackThread& thread : threads_) thread.Join();
   }
 
  private:
@@ -236,7 +279,7 @@ class FramePipeline::Threads {
   FramePipeline& pipeline_;
   FrameStages& stages_;
   Cancellation& cancel_;
-  std::vector<std::thread> threads_;
+  std::vector<SmallStackThread> threads_;
 
   std::mutex mutex_;
   std::condition_variable work_;       // toConvert_ has a frame, or stopping

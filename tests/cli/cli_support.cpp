@@ -78,7 +78,9 @@ int StartLaunch(const Launch& launch) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const int in = launch.stdinFd >= 0 ? launch.stdinFd : open(launch.stdinPath.c_str(), O_RDONLY);
-  const int out = launch.stdoutPath.empty() ? -1 : open(launch.stdoutPath.c_str(), outFlags, 0644);
+  const int out = launch.stdoutFd >= 0        ? launch.stdoutFd
+                  : launch.stdoutPath.empty() ? -1
+                                              : open(launch.stdoutPath.c_str(), outFlags, 0644);
   if (in < 0 || (!launch.stdoutPath.empty() && out < 0)) _exit(127);
   dup2(in, 0);
   if (out >= 0) dup2(out, 1);
@@ -109,7 +111,8 @@ int StartLaunch(const Launch& launch) {
 RunResult RunLaunch(const Launch& launch) {
   ScratchDirectory scratch;
   Launch l = launch;
-  if (l.stdoutPath.empty()) l.stdoutPath = scratch.File("stdout");
+  const bool captured = l.stdoutPath.empty() && l.stdoutFd < 0;
+  if (captured) l.stdoutPath = scratch.File("stdout");
   int err = -1;
   if (l.stderrFd < 0) {
     err = open(scratch.File("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -125,7 +128,7 @@ RunResult RunLaunch(const Launch& launch) {
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (launch.stdoutPath.empty()) result.out = ReadFile(l.stdoutPath);
+  if (captured) result.out = ReadFile(l.stdoutPath);
   if (err >= 0) result.err = ReadFile(scratch.File("stderr"));
   return result;
 }

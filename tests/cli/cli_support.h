@@ -48,6 +48,7 @@ struct Launch {
   std::string stdoutPath;     // "": captured into RunResult::out
   bool appendStdout = false;  // open stdoutPath for appending, as >> does
   int stdinFd = -1;           // when set, used instead of stdinPath
+  int stdoutFd = -1;          // when set, used instead of stdoutPath
   int stderrFd = -1;          // when set, standard error goes there
   std::vector<int> closed;    // of 0, 1 and 2: closed when the program starts
   std::vector<int> ignored;   // signals ignored when the program starts

@@ -91,6 +91,16 @@ std::vector<ErrorCase> Cases() {
        {"-t", "300", "@IN", "@OUT"},
        2,
        "threshold 300 is outside 0..255"},
+      {"thread count not a number",
+       kGood,
+       {"-j", "two", "@IN", "@OUT"},
+       2,
+       "thread count 'two' is not a whole number in 0..64"},
+      {"thread count too big",
+       kGood,
+       {"--threads=65", "@IN", "@OUT"},
+       2,
+       "thread count 65 is outside 0..64"},
       {"threshold not a number",
        kGood,
        {"-t", "four", "@IN", "@OUT"},
@@ -334,6 +344,140 @@ TEST(CliErrors, WriteFailuresAreReported) {
   EXPECT_NE(r.err.find("cannot write to standard output: No space left on device"),
             std::string::npos)
       << r.err;
+}
+
+// A failure midway, read or write, on several threads: the same message,
+// status and standard output as on one thread, and no file left behind.
+TEST(CliThreads, FailuresMidStreamAreTheSameOnEveryThreadCount) {
+  constexpr int32_t w = 64, h = 48;
+  std::vector<std::string> frames;
+  for (int i = 0; i < 12; ++i) frames.push_back(RandomBytes(Frame420Size(w, h), 40 + i));
+  const std::string whole = Y4mStream(w, h, "It", frames);
+  const size_t frameOut = size_t(w) * h * 2;  // YUY2
+  const std::string frameLine = "FRAME\n";
+  const size_t headerBytes = whole.find('\n') + 1;
+  const size_t perFrame = frameLine.size() + frames[0].size();
+  // The stream cut `bytes` into frame `frame`.
+  auto cut = [&](int frame, size_t bytes) {
+    return whole.substr(0, headerBytes + size_t(frame) * perFrame + bytes);
+  };
+
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;  // @IN, @OUT, @Y4M, @PNG, @DIR as in Cases()
+    const char* stdoutTo;           // "": captured; "full": /dev/full; "closed pipe"
+    int exitStatus;
+    std::string message;
+    size_t stdoutBytes;
+  };
+  const Case cases[] = {
+      {"bad FRAME line",
+       cut(7, 0) + "FRAMEX\n" + frames[7],
+       {"@IN", "@OUT"},
+       "",
+       1,
+       "bad FRAME line before frame 7: 'FRAMEX'",
+       0},
+      {"truncated frame to standard output",
+       cut(9, frameLine.size() + 100),
+       {"@IN", "-"},
+       "",
+       1,
+       "truncated frame 9: it has 100 of its 4608 bytes",
+       9 * frameOut},
+      {"truncated FRAME line, .y4m output", cut(5, 3), {"@IN", "@Y4M"}, "", 1,
+       "truncated FRAME line before frame 5: 'FRA'", 0},
+      {"truncated frame with a preview before it",
+       cut(9, frameLine.size() + 1),
+       {"--preview", "@PNG", "--preview-frame", "4", "@IN", "@OUT"},
+       "",
+       1,
+       "truncated frame 9",
+       0},
+      {"preview frame past the end",
+       whole,
+       {"--preview", "@PNG", "--preview-frame", "12", "@IN", "@OUT"},
+       "",
+       1,
+       "no preview: --preview-frame 12 is past the end of the stream, which has 12 frames (0 to "
+       "11)",
+       0},
+      {"a full device", whole, {"@IN", "/dev/full"}, "", 1,
+       "cannot write output '/dev/full': No space left on device", 0},
+      {"standard output on a full device", whole, {"@IN", "-"}, "full", 1,
+       "cannot write to standard output: No space left on device", 0},
+      {"standard output a pipe nobody reads", whole, {"@IN", "-"}, "closed pipe", 1,
+       "cannot write to standard output: Broken pipe", 0},
+  };
+  for (const Case& c : cases) {
+    RunResult first;
+    for (const char* threads : {"1", "2", "8"}) {
+      SCOPED_TRACE(std::string(c.name) + ", -j " + threads);
+      ScratchDirectory dir;
+      WriteFile(dir.File("in.y4m"), c.input);
+      Launch launch;
+      launch.args = {"-q", "-j", threads};
+      for (const std::string& a : c.args) launch.args.push_back(Substitute(a, dir));
+      int pipeEnds[2] = {-1, -1};
+      if (std::string(c.stdoutTo) == "full") launch.stdoutPath = "/dev/full";
+      if (std::string(c.stdoutTo) == "closed pipe") {
+        ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+        close(pipeEnds[0]);
+        launch.stdoutFd = pipeEnds[1];
+      }
+      const RunResult r = RunLaunch(launch);
+      if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+      EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+      EXPECT_EQ(r.err.rfind("velvane: " + Substitute(c.message, dir), 0), 0u) << r.err;
+      EXPECT_EQ(r.out.size(), c.stdoutBytes);
+      EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+      if (std::string(threads) == "1") {
+        first = r;
+      } else {
+        EXPECT_EQ(r.exitStatus, first.exitStatus);
+        EXPECT_EQ(Substitute(r.err, dir), Substitute(first.err, dir));
+        EXPECT_TRUE(r.out == first.out);
+      }
+    }
+  }
+}
+
+// A write that fails while the input pipe stays open and quiet: velvane
+// stops at once, as on one thread, rather than wait for more input.
+TEST(CliThreads, AFailedWriteEndsTheRunWhileTheInputWaits) {
+  signal(SIGPIPE, SIG_IGN);
+  for (const char* threads : {"1", "2", "8"}) {
+    SCOPED_TRACE(std::string("-j ") + threads);
+    int in[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ScratchDirectory dir;
+    Launch launch;
+    launch.args = {"-q", "-j", threads, "-", "/dev/full"};
+    launch.stdinFd = in[0];
+    const int err = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    launch.stderrFd = err;
+    const pid_t pid = StartLaunch(launch);
+    close(in[0]);
+    close(err);
+    const std::string start = Y4mStream(64, 48, "Ip", {RandomBytes(Frame420Size(64, 48), 9)});
+    ASSERT_EQ(write(in[1], start.data(), start.size()), ssize_t(start.size()));
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 2000 && !ended; ++i) {  // up to 20 s
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) usleep(10000);
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    close(in[1]);
+    ASSERT_TRUE(ended) << "velvane kept waiting for input after the write failed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(ReadFile(dir.File("err")),
+              "velvane: cannot write output '/dev/full': No space left on device\n");
+  }
 }
 
 // A conversion stopped by a signal midway removes its temporary file.

@@ -70,6 +70,17 @@ TEST(CliOptions, EveryOptionInEveryForm) {
   }
   ASSERT_TRUE(ParseCommandLine({"--threshold", "255", "a", "b"}, &o).ok());
   EXPECT_EQ(o.threshold, 255);
+  ASSERT_TRUE(ParseCommandLine({"a", "b"}, &o).ok());
+  EXPECT_EQ(o.threads, 0);  // one per processor
+  const std::pair<Args, int> threads[] = {
+      {{"-j", "1", "a", "b"}, 1},          {{"-j3", "a", "b"}, 3},
+      {{"--threads=64", "a", "b"}, 64},    {{"--threads", "0", "a", "b"}, 0},
+      {{"-j", "8", "-j", "2", "a", "b"}, 2},
+  };
+  for (const auto& [args, count] : threads) {
+    ASSERT_TRUE(ParseCommandLine(args, &o).ok()) << args[1];
+    EXPECT_EQ(o.threads, count) << args[1];
+  }
   ASSERT_TRUE(ParseCommandLine({"--", "-odd-name", "b"}, &o).ok());
   EXPECT_EQ(o.input, "-odd-name");
   ASSERT_TRUE(ParseCommandLine({"--demo", "d", "-t", "9", "--no-simd"}, &o).ok());
@@ -102,6 +113,11 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheValue) {
       {{"-t", "4x", "a", "b"}, "threshold '4x' is not a whole number"},
       {{"-t", "", "a", "b"}, "threshold '' is not a whole number"},
       {{"-t", "99999999999999999999999", "a", "b"}, "is not a whole number in 0..255"},
+      {{"-j", "65", "a", "b"}, "thread count 65 is outside 0..64"},
+      {{"-j", "-1", "a", "b"}, "thread count '-1' is not a whole number in 0..64"},
+      {{"--threads=", "a", "b"}, "thread count '' is not a whole number"},
+      {{"--threads", "2.5", "a", "b"}, "thread count '2.5' is not a whole number"},
+      {{"a", "b", "-j"}, "option -j needs a value"},
       {{"-f", "yuy2", "a", "b.y4m"}, "format yuy2 cannot go into 'b.y4m'"},
       {{"-f", "uyvy", "a", "b.Y4M"}, "format uyvy cannot go into"},
       {{"--preview-frame", "3", "a", "b"}, "--preview-frame needs --preview"},

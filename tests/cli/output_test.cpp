@@ -295,7 +295,8 @@ TEST(CliOutput, ClosedStandardDescriptors) {
 }
 
 // A conversion from a pipe that has written its first frame and waits for
-// more: both temporaries (output and preview) exist, and the process reads.
+// more: both temporaries (output and preview) exist, and the process reads,
+// on a thread of its own.
 struct Waiting {
   pid_t pid = -1;
   int input = -1;   // velvane's standard input
@@ -309,7 +310,7 @@ Waiting StartWaiting(const ScratchDirectory& dir, const std::string& output,
   EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
   EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
   Launch launch;
-  launch.args = {"--preview", "p.png", "-", output};
+  launch.args = {"-j", "3", "--preview", "p.png", "-", output};
   launch.directory = dir.path();
   launch.stdinFd = in[0];
   launch.stderrFd = err[1];
@@ -418,7 +419,8 @@ TEST(CliOutput, RunningOutOfMemoryEndsWithAMessageAndLeavesNothing) {
   for (uint64_t megabytes = 4; megabytes <= 512 && !succeeded; megabytes += 4) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     Launch launch;
-    launch.args = {"-q", "--preview", dir.File("p.png"), dir.File("in.y4m"), dir.File("out.raw")};
+    launch.args = {"-q",          "-j", "8", "--preview", dir.File("p.png"), dir.File("in.y4m"),
+                   dir.File("out.raw")};
     launch.addressSpace = megabytes << 20;
     const RunResult r = RunLaunch(launch);
     if (!started && r.exitStatus == 127 &&

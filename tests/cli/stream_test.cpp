@@ -32,9 +32,11 @@ struct PipedRun {
   long maxResidentKb = 0;
 };
 
-// Feeds `frames` copies of `frame` through a pipe into velvane, which
-// writes to /dev/null, and reports its peak resident memory.
-PipedRun PipeFrames(int32_t w, int32_t h, const std::string& frame, int frames) {
+// Feeds `frames` copies of `frame` through a pipe into velvane on
+// `threads` workers, which writes to /dev/null, and reports its peak
+// resident memory.
+PipedRun PipeFrames(int32_t w, int32_t h, const std::string& frame, int frames,
+                    const char* threads) {
   signal(SIGPIPE, SIG_IGN);
   int in[2];
   EXPECT_EQ(pipe(in), 0);
@@ -46,7 +48,8 @@ PipedRun PipeFrames(int32_t w, int32_t h, const std::string& frame, int frames) 
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execl(VelvanePath(), VelvanePath(), "-m", "progressive", "-", "-", static_cast<char*>(nullptr));
+    execl(VelvanePath(), VelvanePath(), "-m", "progressive", "-j", threads, "-", "-",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);
@@ -69,14 +72,21 @@ TEST(CliStreaming, MemoryStaysAtAFewFramesWhateverTheLength) {
   const int32_t w = 720, h = 576;
   const std::string frame = RandomBytes(Frame420Size(w, h), 17);
   const long frameKb = long(frame.size() / 1024);
-  const PipedRun shortRun = PipeFrames(w, h, frame, 4);
-  const PipedRun longRun = PipeFrames(w, h, frame, 160);  // about 100 MB
+  const long slotKb = frameKb + long(w) * h * 2 / 1024;  // a frame in and a YUY2 frame out
+  const PipedRun shortRun = PipeFrames(w, h, frame, 4, "1");
   ASSERT_EQ(shortRun.exitStatus, 0);
-  ASSERT_EQ(longRun.exitStatus, 0);
-  // A converter that held the stream would grow by 160 frames; allow a few.
-  EXPECT_LT(longRun.maxResidentKb - shortRun.maxResidentKb, 4 * frameKb)
-      << "short run " << shortRun.maxResidentKb << " KB, long run " << longRun.maxResidentKb
-      << " KB, frame " << frameKb << " KB";
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const PipedRun longRun =
+        PipeFrames(w, h, frame, 160, std::to_string(threads).c_str());  // about 100 MB
+    ASSERT_EQ(longRun.exitStatus, 0);
+    // A converter that held the stream would grow by 160 frames; allow a
+    // few, and on several threads a few in and out per thread.
+    const long allowed = threads == 1 ? 4 * frameKb : (threads + 4) * slotKb;
+    EXPECT_LT(longRun.maxResidentKb - shortRun.maxResidentKb, allowed)
+        << "short run " << shortRun.maxResidentKb << " KB, long run " << longRun.maxResidentKb
+        << " KB, frame " << frameKb << " KB";
+  }
 }
 
 // Runs velvane with standard error on a terminal and returns what it showed.
