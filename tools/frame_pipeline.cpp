@@ -4,10 +4,12 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -94,6 +96,24 @@ class SmallStackThread {
 };
 
 }  // namespace
+
+void FreeBytes::operator()(uint8_t* bytes) const { std::free(bytes); }
+
+FrameBuffer AllocateFrameBuffer(size_t bytes) {
+  constexpr size_t kHugePage = size_t{2} << 20;
+  void* memory = nullptr;
+#ifdef MADV_HUGEPAGE
+  if (bytes >= kHugePage) {
+    // Whole huge pages, so that the advice covers this buffer alone.
+    const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    if (posix_memalign(&memory, kHugePage, rounded) != 0) return nullptr;
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    return FrameBuffer(static_cast<uint8_t*>(memory));
+  }
+#endif
+  memory = std::malloc(bytes > 0 ? bytes : 1);
+  return FrameBuffer(static_cast<uint8_t*>(memory));
+}
 
 int DefaultThreadCount() {
   int count = 0;
@@ -302,8 +322,8 @@ FramePipeline::~FramePipeline() = default;
 std::unique_ptr<FrameSlot> FramePipeline::NewSlot() const {
   std::unique_ptr<FrameSlot> slot(new (std::nothrow) FrameSlot);
   if (!slot) return nullptr;
-  slot->source.reset(new (std::nothrow) uint8_t[sourceBytes_]);
-  slot->destination.reset(new (std::nothrow) uint8_t[destinationBytes_]);
+  slot->source = AllocateFrameBuffer(sourceBytes_);
+  slot->destination = AllocateFrameBuffer(destinationBytes_);
   if (!slot->source || !slot->destination) return nullptr;
   return slot;
 }

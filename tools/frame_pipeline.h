@@ -29,13 +29,23 @@ constexpr int kMaxDefaultThreads = 8;
 // The processors this process may run on, at most kMaxDefaultThreads.
 int DefaultThreadCount();
 
+struct FreeBytes {
+  void operator()(uint8_t* bytes) const;
+};
+using FrameBuffer = std::unique_ptr<uint8_t[], FreeBytes>;
+
+// Bytes for a frame, or null when memory is short. Large buffers are laid on
+// huge pages where the system offers them: reading, converting and writing
+// then cross a few page-table entries per frame rather than thousands.
+FrameBuffer AllocateFrameBuffer(size_t bytes);
+
 struct FrameSlot {
   int64_t index = 0;  // in the stream, from 0
   FrameHeader header;
   int64_t lineBytes = 0;  // of the FRAME line as read, end of line included
   ConvertMode mode = ModeProgressive;
-  std::unique_ptr<uint8_t[]> source;
-  std::unique_ptr<uint8_t[]> destination;
+  FrameBuffer source;
+  FrameBuffer destination;
 };
 
 class FrameStages {
