@@ -212,7 +212,7 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
                                   : std::string(FormatName(options.format)) + " raw frames") +
                " to " +
                (output.isStandardOutput() ? "standard output" : Quote(options.output, 200)) +
-               " (" + (sse2 ? "SSE2, " : "") + ThreadsText(workers) + ")");
+               (sse2 ? " (SSE2)" : "") + ", converting on " + ThreadsText(workers));
 
   // Without a way to interrupt a reader that waits for input, a failed write
   // could not stop the run promptly: such a run keeps to one thread.

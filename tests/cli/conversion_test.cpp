@@ -304,6 +304,12 @@ TEST(CliConversion, NotesSayWhatWasReadAndChosen) {
         "mode interlaced", "writing yuy2 raw frames to", "1 frames converted"}) {
     EXPECT_NE(r.err.find(note), std::string::npos) << note << "\n" << r.err;
   }
+  for (const auto& [threads, note] : {std::pair<const char*, const char*>{"1", "on 1 thread\n"},
+                                      {"3", "on 3 threads\n"}}) {
+    r = RunVelvane({"-j", threads, dir.File("in.y4m"), dir.File("out.yuv")});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find(std::string(", converting ") + note), std::string::npos) << r.err;
+  }
   r = RunVelvane({"--quiet", dir.File("in.y4m"), dir.File("out.yuv")});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.err, "");
