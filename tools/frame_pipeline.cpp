@@ -159,8 +159,8 @@ class FramePipeline::Threads {
   Threads& operator=(const Threads&) = delete;
   ~Threads() { Stop(); }
 
-  // Starts the workers and then the reader; false, with none left running,
-  // when the system refuses a thread.
+  // Starts the workers and then the reader; false, with none left running
+  // and nothing read, when the system refuses a thread.
   bool Start(int workers) {
     threads_ = std::vector<SmallStackThread>(size_t(workers) + 1);
     SignalsBlockedForNewThreads blocked;
@@ -168,7 +168,7 @@ class FramePipeline::Threads {
     for (int w = 0; w < workers && started; ++w) started = threads_[size_t(w)].Start([this, w] {
       Work(w);
     });
-    if (started) started = threads_.back().Start([this] { ReadFrames(); });
+    if (started) readerStarted_ = started = threads_.back().Start([this] { ReadFrames(); });
     if (!started) Stop();
     return started;
   }
@@ -206,7 +206,9 @@ class FramePipeline::Threads {
     work_.notify_all();
     slotFreed_.notify_all();
     frameDone_.notify_all();
-    cancel_.Cancel();
+    // Only a reader that exists is cancelled: the input stays readable for
+    // a run on the calling thread after the threads were refused.
+    if (readerStarted_) cancel_.Cancel();
     for (SmallStackThread& thread : threads_) thread.Join();
   }
 
@@ -300,6 +302,7 @@ class FramePipeline::Threads {
   FrameStages& stages_;
   Cancellation& cancel_;
   std::vector<SmallStackThread> threads_;
+  bool readerStarted_ = false;
 
   std::mutex mutex_;
   std::condition_variable work_;       // toConvert_ has a frame, or stopping

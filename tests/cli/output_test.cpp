@@ -444,5 +444,55 @@ TEST(CliOutput, RunningOutOfMemoryEndsWithAMessageAndLeavesNothing) {
   EXPECT_TRUE(succeeded);
 }
 
+// Address space limits around what the worker threads need: where the
+// system refuses them, the frames are converted on the calling thread, and
+// the input pipe, which the threads would have read, is read whole.
+TEST(CliOutput, RefusedThreadsLeaveTheRunOnOneThread) {
+#ifdef VELVANE_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit tried here; "
+                  "the release build runs this test";
+#endif
+  std::vector<std::string> frames;
+  for (int i = 0; i < 4; ++i) frames.push_back(RandomBytes(Frame420Size(64, 48), 60 + i));
+  const std::string input = Y4mStream(64, 48, "Ip", frames);  // fits in a pipe's buffer
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), input);
+  const RunResult reference = RunVelvane({"-q", "-j", "1", dir.File("in.y4m"), "-"});
+  ASSERT_EQ(reference.exitStatus, 0) << reference.err;
+  bool started = false, refused = false, threaded = false;
+  for (uint64_t megabytes = 4; megabytes <= 256 && !threaded; ++megabytes) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    int in[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(write(in[1], input.data(), input.size()), ssize_t(input.size()));
+    close(in[1]);
+    Launch launch;
+    launch.args = {"-j", "8", "-", "-"};
+    launch.stdinFd = in[0];
+    launch.addressSpace = megabytes << 20;
+    const RunResult r = RunLaunch(launch);
+    close(in[0]);
+    if (!started && r.exitStatus == 127 &&
+        r.err.find("error while loading shared libraries") != std::string::npos) {
+      continue;
+    }
+    started = true;
+    ASSERT_TRUE(r.exitStatus == 0 || r.exitStatus == 1) << r.exitStatus << " " << r.err;
+    if (r.exitStatus == 1) {
+      EXPECT_NE(r.err.find("memory"), std::string::npos) << r.err;
+      continue;
+    }
+    EXPECT_TRUE(r.out == reference.out);
+    if (r.err.find("the system refused more threads") != std::string::npos) {
+      refused = true;
+    } else {
+      threaded = true;
+      EXPECT_NE(r.err.find("converting on 8 threads"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_TRUE(refused) << "no limit fell between one thread and nine";
+  EXPECT_TRUE(threaded);
+}
+
 }  // namespace
 }  // namespace velvane::clitest
