@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,47 @@ TEST(CliStreaming, MemoryStaysAtAFewFramesWhateverTheLength) {
         << "short run " << shortRun.maxResidentKb << " KB, long run " << longRun.maxResidentKb
         << " KB, frame " << frameKb << " KB";
   }
+}
+
+// Pipes on either side get a buffer of about a frame, within the system's
+// ceiling for ordinary processes.
+TEST(CliStreaming, PipesGetAFramesWorthOfBuffer) {
+  signal(SIGPIPE, SIG_IGN);
+  long ceiling = 0;
+  if (std::FILE* f = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
+    if (std::fscanf(f, "%ld", &ceiling) != 1) ceiling = 0;
+    std::fclose(f);
+  }
+  if (ceiling <= 65536) GTEST_SKIP() << "the system allows no pipe larger than 64 KB";
+  const int32_t w = 720, h = 576;
+  const long frameBytes = long(Frame420Size(w, h));
+  int in[2], out[2], err[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  ASSERT_LE(fcntl(in[1], F_GETPIPE_SZ), 65536);
+  ASSERT_LE(fcntl(out[0], F_GETPIPE_SZ), 65536);
+  Launch launch;
+  launch.args = {"-j", "2", "-", "-"};
+  launch.stdinFd = in[0];
+  launch.stdoutFd = out[1];
+  launch.stderrFd = err[1];
+  const pid_t pid = StartLaunch(launch);
+  for (int fd : {in[0], out[1], err[1]}) close(fd);
+  const std::string header = "YUV4MPEG2 W" + std::to_string(w) + " H" + std::to_string(h) + "\n";
+  ASSERT_EQ(write(in[1], header.data(), header.size()), ssize_t(header.size()));
+  // The note on the output comes once both pipes are set up.
+  std::string said;
+  char c;
+  while (said.find("writing yuy2") == std::string::npos && read(err[0], &c, 1) == 1) said += c;
+  EXPECT_NE(said.find("writing yuy2"), std::string::npos) << said;
+  const long wanted = std::min(frameBytes, ceiling);
+  EXPECT_GE(fcntl(in[1], F_GETPIPE_SZ), wanted);
+  EXPECT_GE(fcntl(out[0], F_GETPIPE_SZ), std::min(long(w) * h * 2, ceiling));
+  for (int fd : {in[1], out[0], err[0]}) close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Runs velvane with standard error on a terminal and returns what it showed.
