@@ -11,6 +11,8 @@
 // zimg per field): equal (1 or 0), differing (share of bytes) and max_difference.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,18 +22,11 @@
 
 #include "bench/bench_frames.h"
 #include "bench/peers.h"
-#include "core/conversion_plan.h"
-#include "core/convert_frame.h"
+#include "core/converter.h"
 #include "core/cpu_features.h"
-#include "core/picture.h"
-#include "core/velvane_data.h"
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
 
 namespace velvane_bench {
 namespace {
-
-using velvane::ConvertFrame;
 
 struct Size {
   int32_t width, height;
@@ -56,42 +51,41 @@ const Source& SourceFor(const Size& size) {
   return *source;
 }
 
-// velvane as the plug-in and the command-line tool run it: one plan, weight
-// tables and flag lines, and ConvertFrame once per frame.
+int32_t OutputFormatOf(Layout layout) {
+  switch (layout) {
+    case Layout::YUY2: return velvane::OutputYUY2;
+    case Layout::UYVY: return velvane::OutputUYVY;
+    case Layout::Planar: return velvane::OutputPlanar422;
+  }
+  return -1;
+}
+
+// velvane as the library and the command-line tool run it: one converter,
+// and a frame per call.
 class Velvane {
  public:
   Velvane(const Source& source, Destination& destination, uint8_t mode, bool sse2)
-      : source_(source), destination_(destination), sse2_(sse2) {
-    tables_.Fill();
-    const uint8_t formats[] = {velvane::OutputYUY2, velvane::OutputUYVY,
-                               velvane::OutputPlanar422};
-    const int32_t codes[] = {velvane::FormatYUY2, velvane::FormatUYVY, velvane::FormatPlanar422};
-    const int layout = static_cast<int>(destination.layout());
-    data_.settings.outputFormat = formats[layout];
-    data_.settings.convertMode = mode;
-    data_.AllocateFlagLines(source.width());
+      : converter_({source.width(), source.height(), OutputFormatOf(destination.layout()), mode,
+                    4, sse2 ? velvane::PathAutomatic : velvane::PathScalar}) {
     const bool planar = destination.layout() == Layout::Planar;
-    data_.plan = velvane::BuildConversionPlan(
-        {source.width(), source.height(), velvane::FormatPlanar420,
-         {source[0].pitch, source[1].pitch, source[2].pitch}},
-        {source.width(), source.height(), codes[layout],
-         {destination[0].pitch, planar ? destination[1].pitch : 0,
-          planar ? destination[2].pitch : 0}});
+    planes_ = {{source[0].data, source[1].data, source[2].data},
+               {source[0].pitch, source[1].pitch, source[2].pitch},
+               {destination[0].data, planar ? destination[1].data : nullptr,
+                planar ? destination[2].data : nullptr},
+               {destination[0].pitch, planar ? destination[1].pitch : 0,
+                planar ? destination[2].pitch : 0}};
+    if (converter_.status() != velvane::ConverterStatus::Ok ||
+        converter_.Convert(planes_) != velvane::ConverterStatus::Ok) {
+      std::fprintf(stderr, "velvane refused the benchmark's frame\n");
+      std::abort();
+    }
   }
 
-  void Run() const {
-    const bool planar = destination_.layout() == Layout::Planar;
-    ConvertFrame(velvane::ScalarConverter(tables_, data_.flagLines), data_.plan, data_.settings,
-                 sse2_, source_[0].data, source_[1].data, source_[2].data, destination_[0].data,
-                 planar ? destination_[1].data : nullptr, planar ? destination_[2].data : nullptr);
-  }
+  void Run() { converter_.Convert(planes_); }
 
  private:
-  const Source& source_;
-  Destination& destination_;
-  bool sse2_;
-  velvane::WeightTables tables_;
-  TAMRO_VelvaneData data_;
+  velvane::Converter converter_;
+  velvane::FramePlanes planes_;
 };
 
 void Time(benchmark::State& state, const std::function<void()>& convert, size_t bytesOut) {
@@ -112,7 +106,7 @@ void RegisterVelvane(const Size& size) {
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
           const Source& source = SourceFor(size);
           Destination destination(layout, size.width, size.height);
-          const Velvane velvane(source, destination, mode.mode, sse2);
+          Velvane velvane(source, destination, mode.mode, sse2);
           Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
         });
       }

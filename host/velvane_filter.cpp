@@ -3,46 +3,17 @@
 #include <cstdint>
 
 #include "core/conversion_plan.h"
-#include "core/convert_frame.h"
+#include "core/converter.h"
 #include "core/picture.h"
+#include "core/picture_limits.h"
 #include "host/setting_strings.h"
 #include "host/velvane_dialog.h"
-#include "kernels/scalar_converter.h"
 
 using velvane::host::Bitmap;
 using velvane::host::FormatBounded;
 using velvane::host::Pixmap;
 
 namespace {
-
-constexpr int32_t kMinWidth = 4;
-constexpr int32_t kMinHeight = 8;
-
-// Whether a plane of `rows` rows of `rowBytes` bytes, `pitch` apart, keeps
-// every byte count of the plan and of the converters' row addressing within
-// a signed 32-bit word: its data size, its modulo and its whole span.
-bool PlaneFits(int64_t rowBytes, int64_t rows, int64_t pitch) {
-  const int64_t span = (pitch < 0 ? -pitch : pitch) * (rows - 1) + rowBytes;
-  const int64_t modulo = pitch - rowBytes;
-  return rowBytes * rows <= INT32_MAX && span <= INT32_MAX && modulo >= INT32_MIN &&
-         modulo <= INT32_MAX;
-}
-
-bool SourceFits(const Pixmap& source) {
-  const int64_t w = source.width, h = source.height;
-  const int64_t cw = (w + 1) >> 1, ch = (h + 1) >> 1;
-  return PlaneFits(w, h, source.pitches[0]) && PlaneFits(cw, ch, source.pitches[1]) &&
-         PlaneFits(cw, ch, source.pitches[2]);
-}
-
-bool DestinationFits(const Pixmap& destination) {
-  const int64_t w = destination.width, h = destination.height;
-  const int64_t cw = (w + 1) >> 1;
-  if (destination.format != velvane::FormatPlanar422)
-    return PlaneFits(4 * cw, h, destination.pitches[0]);
-  return PlaneFits(w, h, destination.pitches[0]) && PlaneFits(cw, h, destination.pitches[1]) &&
-         PlaneFits(cw, h, destination.pitches[2]);
-}
 
 bool IsDestinationFormat(int32_t format) {
   return format == velvane::FormatYUY2 || format == velvane::FormatUYVY ||
@@ -105,7 +76,8 @@ bool TAMRO_Velvane::CheckStart(const Pixmap& source, const Pixmap& destination) 
   const velvane::Settings& settings = data.settings;
   if (velvane::host::HostApiVersion() < velvane::host::kHostApiVersion) {
     RaiseError(velvane::host::kVersionError);
-  } else if (source.height < kMinHeight || source.width < kMinWidth) {
+  } else if (source.height < velvane::kMinPictureHeight ||
+             source.width < velvane::kMinPictureWidth) {
     RaiseError(velvane::host::kSizeError);
   } else if (settings.outputFormat > velvane::OutputPlanar422) {
     // Negotiation would have left the host's format and every frame unwritten.
@@ -129,7 +101,8 @@ bool TAMRO_Velvane::CheckStart(const Pixmap& source, const Pixmap& destination) 
                   static_cast<int>(destination.width), static_cast<int>(destination.height),
                   static_cast<int>(source.width), static_cast<int>(source.height));
     RaiseError(text);
-  } else if (!SourceFits(source) || !DestinationFits(destination)) {
+  } else if (!velvane::SourceFits(GeometryOf(source)) ||
+             !velvane::DestinationFits(GeometryOf(destination))) {
     FormatBounded(text, sizeof(text),
                   "Size %dx%d is too large: every plane, pitches included, must span less "
                   "than 2 GB !",
@@ -168,9 +141,9 @@ void TAMRO_Velvane::Run() {
   }
   const Pixmap& source = *activation->src->pixmap;
   const Pixmap& destination = *activation->dst->pixmap;
-  velvane::ConvertFrame(velvane::ScalarConverter(tables, data.flagLines), data.plan, settings,
-                        sse2 != 0, source.planes[0], source.planes[1], source.planes[2],
-                        destination.planes[0], destination.planes[1], destination.planes[2]);
+  velvane::ConvertFrame(tables, data.flagLines, data.plan, settings, sse2 != 0, source.planes[0],
+                        source.planes[1], source.planes[2], destination.planes[0],
+                        destination.planes[1], destination.planes[2]);
 }
 
 void TAMRO_Velvane::End() { data.FreeFlagLines(); }

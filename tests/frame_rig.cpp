@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "core/conversion_plan.h"
+#include "core/converter.h"
 #include "core/picture.h"
-#include "kernels/scalar_converter.h"
 
 namespace velvane_test {
 
@@ -126,13 +126,39 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
           << " threshold " << int{threshold} << (sse2 ? " sse2" : "") << ", "
           << Describe(config_);
   SetCrashContext(context.str());
-  if (layout == Layout::Planar) {
-    for (auto& plane : planar_) plane->FillRandom(rng_);
-  } else {
-    packed_->FillRandom(rng_);
+  FillDestination(layout);
+  const velvane::Settings settings = SettingsFor(layout, mode, threshold);
+  velvane::Converter converter({width_, height_, settings.outputFormat, settings.convertMode,
+                                settings.threshold,
+                                sse2 ? velvane::PathAutomatic : velvane::PathScalar});
+  EXPECT_EQ(converter.status(), velvane::ConverterStatus::Ok);
+  // The converter's own flag lines get the garbage: no result may depend on it.
+  const velvane::FlagLines lines = converter.flagLines();
+  const size_t lineBytes = static_cast<size_t>(ChromaWidthOf(width_));
+  for (uint8_t* line : lines.line) {
+    if (line == nullptr) continue;
+    for (size_t i = 0; i < lineBytes; ++i) {
+      switch (flagFill) {
+        case FlagFill::Random: line[i] = static_cast<uint8_t>(rng_()); break;
+        case FlagFill::Zeros: line[i] = 0; break;
+        case FlagFill::Ones: line[i] = 1; break;
+        case FlagFill::AllBitsSet: line[i] = 0xFF; break;
+      }
+    }
   }
-  FillFlags(flagFill);
-  return Convert(Plan(layout), SettingsFor(layout, mode, threshold), sse2, layout);
+  velvane::FramePlanes planes{
+      {source_[0]->base(), source_[1]->base(), source_[2]->base()},
+      {source_[0]->pitch(), source_[1]->pitch(), source_[2]->pitch()},
+      {packed_->base(), nullptr, nullptr},
+      {packed_->pitch(), 0, 0}};
+  if (layout == Layout::Planar) {
+    for (int p = 0; p < 3; ++p) {
+      planes.destination[p] = planar_[p]->base();
+      planes.destinationPitches[p] = planar_[p]->pitch();
+    }
+  }
+  EXPECT_EQ(converter.Convert(planes), velvane::ConverterStatus::Ok);
+  return Collect(layout, false);
 }
 
 Frame422 FrameRig::RunWith(const velvane::ConversionPlan& plan, const velvane::Settings& settings,
@@ -145,25 +171,30 @@ Frame422 FrameRig::RunWith(const velvane::ConversionPlan& plan, const velvane::S
     packed_->Fill(fill);
   }
   FillFlags(FlagFill::Random);
-  return Convert(plan, settings, sse2, layout);
-}
-
-Frame422 FrameRig::Convert(const velvane::ConversionPlan& plan, const velvane::Settings& settings,
-                           bool sse2, Layout layout) {
   velvane::FlagLines lines{{flags_->row(0), flags_->row(1), flags_->row(2)}};
-  const velvane::ScalarConverter converter(tables_, lines);
   if (layout == Layout::Planar) {
-    velvane::ConvertFrame(converter, plan, settings, sse2, source_[0]->base(),
+    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, source_[0]->base(),
                           source_[1]->base(), source_[2]->base(), planar_[0]->base(),
                           planar_[1]->base(), planar_[2]->base());
   } else {
     // dstU and dstV are not used for a packed destination.
-    velvane::ConvertFrame(converter, plan, settings, sse2, source_[0]->base(),
+    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, source_[0]->base(),
                           source_[1]->base(), source_[2]->base(), packed_->base(), nullptr,
                           nullptr);
   }
-  SetCrashContext("(between runs)");
+  return Collect(layout, true);
+}
 
+void FrameRig::FillDestination(Layout layout) {
+  if (layout == Layout::Planar) {
+    for (auto& plane : planar_) plane->FillRandom(rng_);
+  } else {
+    packed_->FillRandom(rng_);
+  }
+}
+
+Frame422 FrameRig::Collect(Layout layout, bool rigFlagLines) {
+  SetCrashContext("(between runs)");
   Frame422 out(layout, width_, height_);
   if (layout == Layout::Planar) {
     for (int p = 0; p < 3; ++p) {
@@ -174,7 +205,9 @@ Frame422 FrameRig::Convert(const velvane::ConversionPlan& plan, const velvane::S
     EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
     out.planes[0] = packed_->Read();
   }
-  EXPECT_TRUE(flags_->SentinelsIntact()) << "flag lines";
+  if (rigFlagLines) {
+    EXPECT_TRUE(flags_->SentinelsIntact()) << "flag lines";
+  }
   return out;
 }
 

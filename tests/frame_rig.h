@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/convert_frame.h"
+#include "core/conversion_plan.h"
+#include "core/converter.h"
 #include "core/settings.h"
-#include "kernels/weight_tables.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
 
@@ -52,14 +52,15 @@ class FrameRig {
   velvane::ConversionPlan Plan(Layout layout) const;
   static velvane::Settings SettingsFor(Layout layout, Mode mode, uint8_t threshold);
 
-  // Fills the destination of `layout` with garbage (or a given byte) and the
-  // flag lines as asked, calls ConvertFrame once, then checks that no
-  // sentinel of the destination or flag planes changed (a failure is
-  // recorded, the run goes on) and returns the destination.
+  // Fills the destination of `layout` with garbage, makes a converter (sse2:
+  // the automatic path, else scalar), fills its flag lines as asked, converts
+  // the frame once, then checks that no sentinel of the destination changed
+  // (a failure is recorded, the run goes on) and returns the destination.
   Frame422 Run(Mode mode, Layout layout, uint8_t threshold, bool sse2 = false,
                FlagFill flagFill = FlagFill::Random);
-  // The same with a plan and settings of the caller's choice, for dispatch
-  // tests; the destination is filled with `fill` first.
+  // ConvertFrame itself with a plan and settings of the caller's choice, for
+  // dispatch tests, on the rig's guarded flag lines; the destination is
+  // filled with `fill` first.
   Frame422 RunWith(const velvane::ConversionPlan& plan, const velvane::Settings& settings,
                    bool sse2, Layout layout, uint8_t fill);
 
@@ -68,8 +69,10 @@ class FrameRig {
 
  private:
   void FillFlags(FlagFill flagFill);
-  Frame422 Convert(const velvane::ConversionPlan& plan, const velvane::Settings& settings,
-                   bool sse2, Layout layout);
+  void FillDestination(Layout layout);
+  // Reads the destination back after the sentinel checks (and those of the
+  // rig's flag lines, when the run used them).
+  Frame422 Collect(Layout layout, bool rigFlagLines);
 
   int32_t width_;
   int32_t height_;

@@ -1,10 +1,7 @@
 #include "tools/frame_converter.h"
 
-#include "core/conversion_plan.h"
-#include "core/convert_frame.h"
 #include "core/cpu_features.h"
 #include "core/picture.h"
-#include "kernels/scalar_converter.h"
 
 namespace velvane::cli {
 
@@ -25,18 +22,11 @@ size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format) {
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, OutputFormat format,
                                uint8_t threshold, bool sse2)
-    : width_(width), height_(height), format_(format), sse2_(sse2) {
-  tables_.Fill();
-  const int32_t cw = ChromaWidth(width);
-  const PictureGeometry source{width, height, FormatPlanar420, {width, cw, cw}};
-  PictureGeometry destination{width, height, FormatPlanar422, {width, cw, cw}};
-  if (format == OutputYUY2) destination = {width, height, FormatYUY2, {4 * cw, 0, 0}};
-  if (format == OutputUYVY) destination = {width, height, FormatUYVY, {4 * cw, 0, 0}};
-  data_.plan = BuildConversionPlan(source, destination);
-  data_.settings.outputFormat = format;
-  data_.settings.threshold = threshold;
-  ok_ = data_.AllocateFlagLines(width);
-}
+    : width_(width),
+      height_(height),
+      format_(format),
+      converter_({width, height, format, ModeProgressive, threshold,
+                  sse2 ? PathAutomatic : PathScalar}) {}
 
 void FrameConverter::Convert(ConvertMode mode, const uint8_t* source, uint8_t* destination) {
   const size_t lumaBytes = static_cast<size_t>(width_) * static_cast<size_t>(height_);
@@ -44,17 +34,19 @@ void FrameConverter::Convert(ConvertMode mode, const uint8_t* source, uint8_t* d
       static_cast<size_t>(ChromaWidth(width_)) * static_cast<size_t>(ChromaHeight420(height_));
   const size_t destinationChroma =
       static_cast<size_t>(ChromaWidth(width_)) * static_cast<size_t>(height_);
+  const int32_t cw = ChromaWidth(width_);
   const uint8_t* srcU = source + lumaBytes;
   const uint8_t* srcV = srcU + sourceChroma;
-  uint8_t* dstU = nullptr;
-  uint8_t* dstV = nullptr;
+  FramePlanes planes{{source, srcU, srcV}, {width_, cw, cw}, {destination, nullptr, nullptr},
+                     {4 * cw, 0, 0}};
   if (format_ == OutputPlanar422) {
-    dstU = destination + lumaBytes;
-    dstV = dstU + destinationChroma;
+    planes.destination[1] = destination + lumaBytes;
+    planes.destination[2] = planes.destination[1] + destinationChroma;
+    planes.destinationPitches[0] = width_;
+    planes.destinationPitches[1] = planes.destinationPitches[2] = cw;
   }
-  data_.settings.convertMode = mode;
-  ConvertFrame(ScalarConverter(tables_, data_.flagLines), data_.plan, data_.settings, sse2_, source,
-               srcU, srcV, destination, dstU, dstV);
+  converter_.SetMode(mode);
+  converter_.Convert(planes);
 }
 
 }  // namespace velvane::cli

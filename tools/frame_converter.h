@@ -7,9 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/converter.h"
 #include "core/settings.h"
-#include "core/velvane_data.h"
-#include "kernels/weight_tables.h"
 
 namespace velvane::cli {
 
@@ -27,8 +26,8 @@ class FrameConverter {
   FrameConverter(const FrameConverter&) = delete;
   FrameConverter& operator=(const FrameConverter&) = delete;
 
-  // False when the flag lines could not be allocated.
-  bool ok() const { return ok_; }
+  // False when the converter refused the size or ran out of memory.
+  bool ok() const { return converter_.status() == ConverterStatus::Ok; }
 
   void Convert(ConvertMode mode, const uint8_t* source, uint8_t* destination);
 
@@ -39,10 +38,7 @@ class FrameConverter {
   int32_t width_;
   int32_t height_;
   OutputFormat format_;
-  bool sse2_;
-  bool ok_;
-  WeightTables tables_;
-  TAMRO_VelvaneData data_;
+  Converter converter_;
 };
 
 }  // namespace velvane::cli

@@ -1,0 +1,177 @@
+#include "core/converter.h"
+
+#include <cstdlib>
+
+#include "core/convert_frame.h"
+#include "core/cpu_features.h"
+#include "core/picture.h"
+#include "core/picture_limits.h"
+#include "kernels/scalar_converter.h"
+
+namespace velvane {
+
+namespace {
+
+constexpr int32_t kFormatCodes[] = {FormatYUY2, FormatUYVY, FormatPlanar422};
+
+bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeTest; }
+
+bool VectorRoutinesBuilt() {
+#if defined(VELVANE_SSE2_PATHS)
+  return true;
+#else
+  return false;
+#endif
+}
+
+PictureGeometry SourceGeometry(int32_t width, int32_t height, const int32_t pitches[3]) {
+  return {width, height, FormatPlanar420, {pitches[0], pitches[1], pitches[2]}};
+}
+
+PictureGeometry DestinationGeometry(int32_t width, int32_t height, int32_t outputFormat,
+                                    const int32_t pitches[3]) {
+  const int32_t format = kFormatCodes[outputFormat];
+  if (format != FormatPlanar422) return {width, height, format, {pitches[0], 0, 0}};
+  return {width, height, format, {pitches[0], pitches[1], pitches[2]}};
+}
+
+}  // namespace
+
+const char* ConverterStatusText(ConverterStatus status) {
+  switch (status) {
+    case ConverterStatus::Ok:
+      return "no error";
+    case ConverterStatus::NullArgument:
+      return "the converter, or the place for it, is a null pointer";
+    case ConverterStatus::NullPlane:
+      return "a plane address is null (only a packed destination may leave U and V null)";
+    case ConverterStatus::TooSmall:
+      return "the picture is smaller than 4 by 8";
+    case ConverterStatus::TooLarge:
+      return "the picture is too large: a plane would hold 2 GB or more";
+    case ConverterStatus::UnknownLayout:
+      return "the output layout is not 0 (YUY2), 1 (UYVY) or 2 (planar 4:2:2)";
+    case ConverterStatus::UnknownMode:
+      return "the mode is not 0 (Progressive), 1 (Interlaced), 2 (Automatic) or 3 (Test)";
+    case ConverterStatus::BadThreshold:
+      return "the threshold is outside 0..255";
+    case ConverterStatus::UnknownPath:
+      return "the path is not 0 (automatic) or 1 (scalar)";
+    case ConverterStatus::BadPitch:
+      return "a pitch does not fit: a destination pitch is shorter than its row, or a plane "
+             "spans 2 GB or more";
+    case ConverterStatus::OutOfMemory:
+      return "out of memory";
+  }
+  return "unknown status";
+}
+
+void ConvertFrame(const WeightTables& tables, const FlagLines& flagLines,
+                  const ConversionPlan& plan, const Settings& settings, bool sse2,
+                  const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV, uint8_t* dstY,
+                  uint8_t* dstU, uint8_t* dstV) {
+  ConvertFrame(ScalarConverter(tables, flagLines), plan, settings, sse2, srcY, srcU, srcV, dstY,
+               dstU, dstV);
+}
+
+Converter::Converter(const ConverterSetup& setup) {
+  status_ = Check(setup);
+  if (status_ != ConverterStatus::Ok) return;
+  width_ = setup.width;
+  height_ = setup.height;
+  tables_.Fill();
+  data_.settings.outputFormat = static_cast<uint8_t>(setup.outputFormat);
+  data_.settings.convertMode = static_cast<uint8_t>(setup.convertMode);
+  data_.settings.threshold = static_cast<uint8_t>(setup.threshold);
+  // The scalar routines use (width + 1) / 2 bytes of each line.
+  if (!data_.AllocateFlagLines(ChromaWidth(width_))) {
+    status_ = ConverterStatus::OutOfMemory;
+    return;
+  }
+  sse2_ = setup.path == PathAutomatic && VectorRoutinesBuilt() && DetectCpuFeatures().sse2;
+  // The plan waits for the first frame's pitches: no frame passes its checks
+  // with the all-zero pitches held until then.
+}
+
+ConverterStatus Converter::Check(const ConverterSetup& setup) const {
+  if (setup.width < kMinPictureWidth || setup.height < kMinPictureHeight)
+    return ConverterStatus::TooSmall;
+  if (setup.outputFormat < OutputYUY2 || setup.outputFormat > OutputPlanar422)
+    return ConverterStatus::UnknownLayout;
+  if (!IsMode(setup.convertMode)) return ConverterStatus::UnknownMode;
+  if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
+  if (setup.path != PathAutomatic && setup.path != PathScalar) return ConverterStatus::UnknownPath;
+  // Rows packed tight are the least any frame of this size needs.
+  const int32_t w = setup.width, h = setup.height;
+  const int64_t cw = (int64_t{w} + 1) >> 1;
+  const int32_t format = kFormatCodes[setup.outputFormat];
+  const bool fits = PlaneFits(w, h, w) && PlaneFits(cw, (int64_t{h} + 1) >> 1, cw) &&
+                    PlaneFits(DestinationRowBytes(format, w, 0), h, 0) &&
+                    PlaneFits(DestinationRowBytes(format, w, 1), h, 0);
+  return fits ? ConverterStatus::Ok : ConverterStatus::TooLarge;
+}
+
+ConverterStatus Converter::SetMode(int32_t mode) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (!IsMode(mode)) return ConverterStatus::UnknownMode;
+  data_.settings.convertMode = static_cast<uint8_t>(mode);
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus Converter::SetThreshold(int32_t threshold) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (threshold < 0 || threshold > 255) return ConverterStatus::BadThreshold;
+  data_.settings.threshold = static_cast<uint8_t>(threshold);
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus Converter::CheckFrame(const FramePlanes& frame) const {
+  const bool planar = data_.settings.outputFormat == OutputPlanar422;
+  const int destinationPlanes = planar ? 3 : 1;
+  for (const uint8_t* plane : frame.source) {
+    if (plane == nullptr) return ConverterStatus::NullPlane;
+  }
+  for (int p = 0; p < destinationPlanes; ++p) {
+    if (frame.destination[p] == nullptr) return ConverterStatus::NullPlane;
+  }
+  const PictureGeometry destination =
+      DestinationGeometry(width_, height_, data_.settings.outputFormat, frame.destinationPitches);
+  if (!SourceFits(SourceGeometry(width_, height_, frame.sourcePitches)) ||
+      !DestinationFits(destination))
+    return ConverterStatus::BadPitch;
+  // Destination rows that overlap would overwrite one another.
+  for (int p = 0; p < destinationPlanes; ++p) {
+    const int64_t pitch = frame.destinationPitches[p];
+    if ((pitch < 0 ? -pitch : pitch) < DestinationRowBytes(destination.format, width_, p))
+      return ConverterStatus::BadPitch;
+  }
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus Converter::Convert(const FramePlanes& frame) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  const ConverterStatus check = CheckFrame(frame);
+  if (check != ConverterStatus::Ok) return check;
+
+  const bool planar = data_.settings.outputFormat == OutputPlanar422;
+  const int32_t pitches[6] = {frame.sourcePitches[0],
+                              frame.sourcePitches[1],
+                              frame.sourcePitches[2],
+                              frame.destinationPitches[0],
+                              planar ? frame.destinationPitches[1] : 0,
+                              planar ? frame.destinationPitches[2] : 0};
+  bool samePitches = true;
+  for (int i = 0; i < 6; ++i) samePitches = samePitches && pitches[i] == planPitches_[i];
+  if (!samePitches) {
+    for (int i = 0; i < 6; ++i) planPitches_[i] = pitches[i];
+    data_.plan = BuildConversionPlan(
+        SourceGeometry(width_, height_, planPitches_),
+        DestinationGeometry(width_, height_, data_.settings.outputFormat, planPitches_ + 3));
+  }
+  ConvertFrame(tables_, data_.flagLines, data_.plan, data_.settings, sse2_, frame.source[0],
+               frame.source[1], frame.source[2], frame.destination[0],
+               planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr);
+  return ConverterStatus::Ok;
+}
+
+}  // namespace velvane
