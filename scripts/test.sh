@@ -12,7 +12,7 @@ jobs=$(nproc)
 
 echo "== release build (g++)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELVANE_WERROR=ON -DVELVANE_BUILD_BENCH=ON \
-  -DCMAKE_CXX_COMPILER=g++
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
@@ -22,8 +22,8 @@ bash scripts/test-windows.sh build/release
 echo "== sanitizer build (clang++, address + undefined)"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVANE_WERROR=ON \
-  -DCMAKE_CXX_COMPILER=clang++ -DVELVANE_BUILD_FUZZERS=ON \
-  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVELVANE_BUILD_FUZZERS=ON \
+  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

@@ -1,0 +1,109 @@
+// The C interface: a thin shell over velvane::Converter. Nothing here
+// throws (allocation is nothrow) and no C++ type reaches the caller.
+#include "velvane/velvane.h"
+
+#include <new>
+
+#include "core/converter.h"
+
+using velvane::Converter;
+using velvane::ConverterStatus;
+
+struct velvane_converter {
+  explicit velvane_converter(const velvane::ConverterSetup& setup) : converter(setup) {}
+  Converter converter;
+};
+
+namespace {
+
+velvane_status ToC(ConverterStatus status) { return static_cast<velvane_status>(status); }
+
+#define VELVANE_SAME_VALUE(c, cpp) static_assert(int{c} == static_cast<int>(cpp), #c)
+VELVANE_SAME_VALUE(VELVANE_OK, ConverterStatus::Ok);
+VELVANE_SAME_VALUE(VELVANE_ERROR_NULL_ARGUMENT, ConverterStatus::NullArgument);
+VELVANE_SAME_VALUE(VELVANE_ERROR_NULL_PLANE, ConverterStatus::NullPlane);
+VELVANE_SAME_VALUE(VELVANE_ERROR_TOO_SMALL, ConverterStatus::TooSmall);
+VELVANE_SAME_VALUE(VELVANE_ERROR_TOO_LARGE, ConverterStatus::TooLarge);
+VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_LAYOUT, ConverterStatus::UnknownLayout);
+VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_MODE, ConverterStatus::UnknownMode);
+VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_THRESHOLD, ConverterStatus::BadThreshold);
+VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_PATH, ConverterStatus::UnknownPath);
+VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_PITCH, ConverterStatus::BadPitch);
+VELVANE_SAME_VALUE(VELVANE_ERROR_OUT_OF_MEMORY, ConverterStatus::OutOfMemory);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_YUY2, velvane::OutputYUY2);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_UYVY, velvane::OutputUYVY);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_PLANAR422, velvane::OutputPlanar422);
+VELVANE_SAME_VALUE(VELVANE_MODE_PROGRESSIVE, velvane::ModeProgressive);
+VELVANE_SAME_VALUE(VELVANE_MODE_INTERLACED, velvane::ModeInterlaced);
+VELVANE_SAME_VALUE(VELVANE_MODE_AUTOMATIC, velvane::ModeAutomatic);
+VELVANE_SAME_VALUE(VELVANE_MODE_TEST, velvane::ModeTest);
+VELVANE_SAME_VALUE(VELVANE_PATH_AUTOMATIC, velvane::PathAutomatic);
+VELVANE_SAME_VALUE(VELVANE_PATH_SCALAR, velvane::PathScalar);
+#undef VELVANE_SAME_VALUE
+
+}  // namespace
+
+extern "C" {
+
+int velvane_version(void) { return VELVANE_VERSION_NUMBER; }
+
+#define VELVANE_TEXT_OF(x) #x
+#define VELVANE_VERSION_TEXT_OF(major, minor, patch) \
+  VELVANE_TEXT_OF(major) "." VELVANE_TEXT_OF(minor) "." VELVANE_TEXT_OF(patch)
+
+const char* velvane_version_text(void) {
+  return VELVANE_VERSION_TEXT_OF(VELVANE_VERSION_MAJOR, VELVANE_VERSION_MINOR,
+                                 VELVANE_VERSION_PATCH);
+}
+
+const char* velvane_status_text(int status) {
+  return velvane::ConverterStatusText(static_cast<ConverterStatus>(status));
+}
+
+velvane_status velvane_converter_create(int width, int height, int layout, int mode,
+                                        int threshold, int path,
+                                        velvane_converter** converter) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  *converter = nullptr;
+  auto* made = new (std::nothrow)
+      velvane_converter({width, height, layout, mode, threshold, path});
+  if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
+  const ConverterStatus status = made->converter.status();
+  if (status != ConverterStatus::Ok) {
+    delete made;
+    return ToC(status);
+  }
+  *converter = made;
+  return VELVANE_OK;
+}
+
+void velvane_converter_destroy(velvane_converter* converter) { delete converter; }
+
+velvane_status velvane_converter_set_mode(velvane_converter* converter, int mode) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(converter->converter.SetMode(mode));
+}
+
+velvane_status velvane_converter_set_threshold(velvane_converter* converter, int threshold) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(converter->converter.SetThreshold(threshold));
+}
+
+int velvane_converter_uses_simd(const velvane_converter* converter) {
+  return converter != nullptr && converter->converter.vectorPath() ? 1 : 0;
+}
+
+velvane_status velvane_convert(velvane_converter* converter, const uint8_t* src_y,
+                               int src_pitch_y, const uint8_t* src_u, int src_pitch_u,
+                               const uint8_t* src_v, int src_pitch_v, uint8_t* dst_y,
+                               int dst_pitch_y, uint8_t* dst_u, int dst_pitch_u, uint8_t* dst_v,
+                               int dst_pitch_v) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  const velvane::FramePlanes planes{{src_y, src_u, src_v},
+                                    {src_pitch_y, src_pitch_u, src_pitch_v},
+                                    {dst_y, dst_u, dst_v},
+                                    {dst_pitch_y, dst_pitch_u, dst_pitch_v}};
+  return ToC(converter->converter.Convert(planes));
+}
+
+}  // extern "C"

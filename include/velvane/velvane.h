@@ -1,0 +1,126 @@
+/*
+ * velvane: planar YUV 4:2:0 to 4:2:2 (packed YUY2, packed UYVY or planar),
+ * luma copied, chroma upsampled vertically in one of four modes.
+ *
+ * A converter is made once for a picture size, an output layout and mode
+ * settings, then converts one frame per call. Mode and threshold may change
+ * between frames. Every function returns a status and touches nothing when
+ * it refuses; velvane_status_text() says why in a sentence.
+ *
+ * One converter serves one call at a time (it holds scratch lines); use one
+ * per thread to convert on several threads. Plain C, no global state.
+ */
+#ifndef VELVANE_VELVANE_H
+#define VELVANE_VELVANE_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) && !defined(VELVANE_STATIC)
+#if defined(VELVANE_BUILDING_LIBRARY)
+#define VELVANE_API __declspec(dllexport)
+#else
+#define VELVANE_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define VELVANE_API __attribute__((visibility("default")))
+#else
+#define VELVANE_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VELVANE_VERSION_MAJOR 1
+#define VELVANE_VERSION_MINOR 0
+#define VELVANE_VERSION_PATCH 0
+/* major * 10000 + minor * 100 + patch, as velvane_version() returns it. */
+#define VELVANE_VERSION_NUMBER \
+  (VELVANE_VERSION_MAJOR * 10000 + VELVANE_VERSION_MINOR * 100 + VELVANE_VERSION_PATCH)
+
+typedef enum velvane_status {
+  VELVANE_OK = 0,
+  VELVANE_ERROR_NULL_ARGUMENT = 1,  /* null converter, or null place for it */
+  VELVANE_ERROR_NULL_PLANE = 2,     /* a plane the layout needs is null */
+  VELVANE_ERROR_TOO_SMALL = 3,      /* width below 4 or height below 8 */
+  VELVANE_ERROR_TOO_LARGE = 4,      /* a plane would hold 2 GB or more */
+  VELVANE_ERROR_UNKNOWN_LAYOUT = 5,
+  VELVANE_ERROR_UNKNOWN_MODE = 6,
+  VELVANE_ERROR_BAD_THRESHOLD = 7,  /* outside 0..255 */
+  VELVANE_ERROR_UNKNOWN_PATH = 8,
+  VELVANE_ERROR_BAD_PITCH = 9,      /* destination rows overlap, or a plane spans 2 GB */
+  VELVANE_ERROR_OUT_OF_MEMORY = 10
+} velvane_status;
+
+typedef enum velvane_layout {
+  VELVANE_LAYOUT_YUY2 = 0,      /* one packed plane, bytes Y0 U Y1 V */
+  VELVANE_LAYOUT_UYVY = 1,      /* one packed plane, bytes U Y0 V Y1 */
+  VELVANE_LAYOUT_PLANAR422 = 2  /* Y, U, V planes; chroma (width + 1) / 2 wide, height tall */
+} velvane_layout;
+
+typedef enum velvane_mode {
+  VELVANE_MODE_PROGRESSIVE = 0, /* the frame is one picture */
+  VELVANE_MODE_INTERLACED = 1,  /* two fields, each line from its own field */
+  VELVANE_MODE_AUTOMATIC = 2,   /* a comb detector picks per chroma sample */
+  VELVANE_MODE_TEST = 3         /* paints what the detector marks */
+  /* 4 is kept for a mode to come. */
+} velvane_mode;
+
+typedef enum velvane_path {
+  VELVANE_PATH_AUTOMATIC = 0,   /* vector code where the processor has it */
+  VELVANE_PATH_SCALAR = 1       /* plain code only; the same bytes */
+} velvane_path;
+
+typedef struct velvane_converter velvane_converter;
+
+/* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.0.0". */
+VELVANE_API int velvane_version(void);
+VELVANE_API const char* velvane_version_text(void);
+
+/* A sentence for a status; never null, also for values outside the list. */
+VELVANE_API const char* velvane_status_text(int status);
+
+/*
+ * Makes a converter for width x height pixels (at least 4 x 8), an output
+ * layout, a mode, a comb threshold 0..255 (Automatic and Test; 4 is the
+ * usual value) and a path. On success *converter is set; otherwise it is set
+ * to null (if converter is not null) and the status says why.
+ */
+VELVANE_API velvane_status velvane_converter_create(int width, int height, int layout, int mode,
+                                                    int threshold, int path,
+                                                    velvane_converter** converter);
+
+/* Frees the converter; null is allowed. */
+VELVANE_API void velvane_converter_destroy(velvane_converter* converter);
+
+/* Apply from the next frame on; a refused value changes nothing. */
+VELVANE_API velvane_status velvane_converter_set_mode(velvane_converter* converter, int mode);
+VELVANE_API velvane_status velvane_converter_set_threshold(velvane_converter* converter,
+                                                           int threshold);
+
+/* 1 when Progressive and Interlaced run vector code on this processor, else 0. */
+VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
+
+/*
+ * Converts one frame. Each plane is the address of its first row and a pitch
+ * in bytes from one row to the next; a negative pitch walks up through
+ * memory (bottom-up pictures). Source: Y (width bytes a row, height rows),
+ * U and V ((width + 1) / 2 bytes, (height + 1) / 2 rows). Destination:
+ * a packed layout writes dst_y only, 4 * ((width + 1) / 2) bytes a row, and
+ * ignores dst_u, dst_v and their pitches (null is fine); planar writes Y
+ * (width bytes) and U, V ((width + 1) / 2 bytes), height rows each. Nothing
+ * outside those bytes is read or written.
+ */
+VELVANE_API velvane_status velvane_convert(velvane_converter* converter,
+                                           const uint8_t* src_y, int src_pitch_y,
+                                           const uint8_t* src_u, int src_pitch_u,
+                                           const uint8_t* src_v, int src_pitch_v,
+                                           uint8_t* dst_y, int dst_pitch_y,
+                                           uint8_t* dst_u, int dst_pitch_u,
+                                           uint8_t* dst_v, int dst_pitch_v);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELVANE_VELVANE_H */

@@ -1,0 +1,25 @@
+/* The C interface used from C itself: compiled as C (not C++), strictly, so
+   the header stays plain C. Converts a flat 16x8 frame to YUY2 and checks
+   one packed pair. */
+#include "tests/api/c_caller.h"
+
+#include <string.h>
+
+#include "velvane/velvane.h"
+
+int velvane_test_convert_from_c(void) {
+  enum { W = 16, H = 8, CW = W / 2, CH = H / 2 };
+  uint8_t y[W * H], u[CW * CH], v[CW * CH], out[4 * CW * H];
+  velvane_converter* converter = NULL;
+  velvane_status status;
+  memset(y, 100, sizeof y);
+  memset(u, 60, sizeof u);
+  memset(v, 200, sizeof v);
+  status = velvane_converter_create(W, H, VELVANE_LAYOUT_YUY2, VELVANE_MODE_INTERLACED, 4,
+                                    VELVANE_PATH_AUTOMATIC, &converter);
+  if (status != VELVANE_OK) return 1;
+  status = velvane_convert(converter, y, W, u, CW, v, CW, out, 4 * CW, NULL, 0, NULL, 0);
+  velvane_converter_destroy(converter);
+  if (status != VELVANE_OK) return 2;
+  return out[0] == 100 && out[1] == 60 && out[2] == 100 && out[3] == 200 ? 0 : 3;
+}

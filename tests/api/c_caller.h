@@ -1,0 +1,12 @@
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* 0 when a frame converted from C code came out right, else a step number. */
+int velvane_test_convert_from_c(void);
+
+#ifdef __cplusplus
+}
+#endif

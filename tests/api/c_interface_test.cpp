@@ -1,0 +1,484 @@
+// The C interface against ConvertFrame's bytes for every layout, mode and
+// path, on guarded planes with both pitch signs; every refusal and its text;
+// failed allocations; and a caller written in C.
+#include "velvane/velvane.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/conversion_plan.h"
+#include "core/converter.h"
+#include "core/cpu_features.h"
+#include "core/picture.h"
+#include "tests/api/c_caller.h"
+#include "tests/frame_rig.h"
+#include "tests/guarded_planes.h"
+#include "tests/host/allocation_trace.h"
+#include "tests/reference.h"
+
+namespace velvane_test {
+namespace {
+
+int LayoutValue(Layout layout) {
+  switch (layout) {
+    case Layout::YUY2: return VELVANE_LAYOUT_YUY2;
+    case Layout::UYVY: return VELVANE_LAYOUT_UYVY;
+    case Layout::Planar: return VELVANE_LAYOUT_PLANAR422;
+  }
+  return -1;
+}
+
+int ModeValue(Mode mode) {
+  switch (mode) {
+    case Mode::Progressive: return VELVANE_MODE_PROGRESSIVE;
+    case Mode::Interlaced: return VELVANE_MODE_INTERLACED;
+    case Mode::Automatic: return VELVANE_MODE_AUTOMATIC;
+    case Mode::Test: return VELVANE_MODE_TEST;
+  }
+  return -1;
+}
+
+// What ConvertFrame itself makes of `source`, on contiguous planes with
+// flag lines of its own.
+Frame422 ConvertFrameBytes(const Frame420& source, Layout layout, int mode, int threshold,
+                           bool sse2) {
+  const int32_t w = source.width, h = source.height, cw = source.chromaWidth();
+  velvane::WeightTables tables;
+  tables.Fill();
+  std::vector<uint8_t> flags[3] = {std::vector<uint8_t>(w), std::vector<uint8_t>(w),
+                                   std::vector<uint8_t>(w)};
+  const velvane::FlagLines lines{{flags[0].data(), flags[1].data(), flags[2].data()}};
+  Frame422 out(layout, w, h);
+  const bool planar = layout == Layout::Planar;
+  const int32_t format = planar                     ? velvane::FormatPlanar422
+                         : layout == Layout::YUY2 ? velvane::FormatYUY2
+                                                  : velvane::FormatUYVY;
+  const velvane::ConversionPlan plan = velvane::BuildConversionPlan(
+      {w, h, velvane::FormatPlanar420, {w, cw, cw}},
+      {w, h, format, {planar ? w : 4 * cw, planar ? cw : 0, planar ? cw : 0}});
+  velvane::Settings settings;
+  settings.outputFormat = static_cast<uint8_t>(LayoutValue(layout));
+  settings.convertMode = static_cast<uint8_t>(mode);
+  settings.threshold = static_cast<uint8_t>(threshold);
+  velvane::ConvertFrame(tables, lines, plan, settings, sse2, source.y.data(), source.u.data(),
+                        source.v.data(), out.planes[0].data(),
+                        planar ? out.planes[1].data() : nullptr,
+                        planar ? out.planes[2].data() : nullptr);
+  return out;
+}
+
+// Source and destination planes of one size on guard pages.
+class CPlanes {
+ public:
+  CPlanes(int32_t width, int32_t height, const RigConfig& config)
+      : width_(width), height_(height) {
+    const int32_t cw = ChromaWidthOf(width), ch = ChromaLinesOf(height);
+    const Placement at = config.placement;
+    source_[0] = std::make_unique<GuardedPlane>(height, width, at, config.sourceSign[0], 0);
+    source_[1] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[1], 1);
+    source_[2] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[2], 2);
+    packed_ = std::make_unique<GuardedPlane>(height, 4 * cw, at, config.destinationSign[0], 3);
+    planar_[0] = std::make_unique<GuardedPlane>(height, width, at, config.destinationSign[0], 3);
+    planar_[1] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[1], 4);
+    planar_[2] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[2], 5);
+  }
+
+  void Load(const Frame420& frame) {
+    source_[0]->Write(frame.y);
+    source_[1]->Write(frame.u);
+    source_[2]->Write(frame.v);
+  }
+
+  velvane_status Convert(velvane_converter* converter, Layout layout, uint8_t fill) {
+    if (layout == Layout::Planar) {
+      for (auto& plane : planar_) plane->Fill(fill);
+      return velvane_convert(converter, source_[0]->base(), source_[0]->pitch(),
+                             source_[1]->base(), source_[1]->pitch(), source_[2]->base(),
+                             source_[2]->pitch(), planar_[0]->base(), planar_[0]->pitch(),
+                             planar_[1]->base(), planar_[1]->pitch(), planar_[2]->base(),
+                             planar_[2]->pitch());
+    }
+    packed_->Fill(fill);
+    return velvane_convert(converter, source_[0]->base(), source_[0]->pitch(),
+                           source_[1]->base(), source_[1]->pitch(), source_[2]->base(),
+                           source_[2]->pitch(), packed_->base(), packed_->pitch(), nullptr, 0,
+                           nullptr, 0);
+  }
+
+  Frame422 Read(Layout layout) const {
+    Frame422 out(layout, width_, height_);
+    if (layout == Layout::Planar) {
+      for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(planar_[p]->SentinelsIntact()) << "destination plane " << p;
+        out.planes[p] = planar_[p]->Read();
+      }
+    } else {
+      EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
+      out.planes[0] = packed_->Read();
+    }
+    return out;
+  }
+
+  GuardedPlane& source(int p) { return *source_[p]; }
+  GuardedPlane& packed() { return *packed_; }
+  GuardedPlane& planar(int p) { return *planar_[p]; }
+
+ private:
+  int32_t width_, height_;
+  std::unique_ptr<GuardedPlane> source_[3];
+  std::unique_ptr<GuardedPlane> packed_;
+  std::unique_ptr<GuardedPlane> planar_[3];
+};
+
+// Frees the converter at the end of a scope.
+struct Owned {
+  velvane_converter* converter = nullptr;
+  ~Owned() { velvane_converter_destroy(converter); }
+};
+
+bool Filled(const Frame422& frame, uint8_t value) {
+  for (int p = 0; p < frame.planeCount(); ++p) {
+    for (uint8_t byte : frame.planes[p]) {
+      if (byte != value) return false;
+    }
+  }
+  return true;
+}
+
+TEST(CInterface, FramesEqualConvertFrameInEveryLayoutModeAndPath) {
+  struct Size {
+    int32_t width, height;
+  };
+  // Smallest, odd sizes, heights off the multiples of 4, and widths past the
+  // vector steps.
+  const Size sizes[] = {{4, 8}, {7, 9}, {16, 12}, {33, 18}, {70, 21}};
+  std::mt19937 rng(12);
+  for (const Size& size : sizes) {
+    const Frame420 frame = CombedFrame(size.width, size.height, rng);
+    for (const RigConfig& config : kRigConfigs) {
+      CPlanes planes(size.width, size.height, config);
+      planes.Load(frame);
+      for (Layout layout : kAllLayouts) {
+        for (Mode mode : kAllModes) {
+          for (int path : {VELVANE_PATH_AUTOMATIC, VELVANE_PATH_SCALAR}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " +
+                         LayoutName(layout) + " " + ModeName(mode) +
+                         (path == VELVANE_PATH_SCALAR ? " scalar, " : " automatic path, ") +
+                         Describe(config));
+            SetCrashContext("C interface frame");
+            Owned owned;
+            ASSERT_EQ(velvane_converter_create(size.width, size.height, LayoutValue(layout),
+                                               ModeValue(mode), 3, path, &owned.converter),
+                      VELVANE_OK);
+            const bool simd = velvane_converter_uses_simd(owned.converter) != 0;
+            ASSERT_EQ(velvane_convert(owned.converter, nullptr, 0, nullptr, 0, nullptr, 0,
+                                      nullptr, 0, nullptr, 0, nullptr, 0),
+                      VELVANE_ERROR_NULL_PLANE);
+            ASSERT_EQ(planes.Convert(owned.converter, layout, 0xA5), VELVANE_OK);
+            EXPECT_TRUE(FramesEqual(ConvertFrameBytes(frame, layout, ModeValue(mode), 3, simd),
+                                    planes.Read(layout)));
+          }
+        }
+      }
+      for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(planes.source(p).Read(), p == 0 ? frame.y : p == 1 ? frame.u : frame.v)
+            << "source plane " << p << " was written";
+        EXPECT_TRUE(planes.source(p).SentinelsIntact());
+      }
+    }
+  }
+}
+
+TEST(CInterface, PathChoiceFollowsTheProcessor) {
+  const bool built =
+#if defined(VELVANE_SSE2_PATHS)
+      true;
+#else
+      false;
+#endif
+  Owned automatic, scalar;
+  ASSERT_EQ(velvane_converter_create(64, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4,
+                                     VELVANE_PATH_AUTOMATIC, &automatic.converter),
+            VELVANE_OK);
+  ASSERT_EQ(velvane_converter_create(64, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4,
+                                     VELVANE_PATH_SCALAR, &scalar.converter),
+            VELVANE_OK);
+  EXPECT_EQ(velvane_converter_uses_simd(automatic.converter) != 0,
+            built && velvane::DetectCpuFeatures().sse2);
+  EXPECT_EQ(velvane_converter_uses_simd(scalar.converter), 0);
+  EXPECT_EQ(velvane_converter_uses_simd(nullptr), 0);
+}
+
+// One converter through a run of frames whose mode and threshold change in
+// between: every frame is made with the settings of its own call.
+TEST(CInterface, ModeAndThresholdChangesReachTheNextFrame) {
+  const int32_t w = 37, h = 24;
+  std::mt19937 rng(7);
+  const Frame420 frame = CombedFrame(w, h, rng);
+  for (Layout layout : kAllLayouts) {
+    SCOPED_TRACE(LayoutName(layout));
+    CPlanes planes(w, h, kRigConfigs[2]);
+    planes.Load(frame);
+    Owned owned;
+    ASSERT_EQ(velvane_converter_create(w, h, LayoutValue(layout), VELVANE_MODE_PROGRESSIVE, 4,
+                                       VELVANE_PATH_AUTOMATIC, &owned.converter),
+              VELVANE_OK);
+    const bool simd = velvane_converter_uses_simd(owned.converter) != 0;
+    struct Step {
+      int mode, threshold;
+    };
+    const Step steps[] = {{VELVANE_MODE_PROGRESSIVE, 4}, {VELVANE_MODE_AUTOMATIC, 4},
+                          {VELVANE_MODE_AUTOMATIC, 0},   {VELVANE_MODE_AUTOMATIC, 255},
+                          {VELVANE_MODE_TEST, 255},      {VELVANE_MODE_TEST, 1},
+                          {VELVANE_MODE_INTERLACED, 1},  {VELVANE_MODE_PROGRESSIVE, 1}};
+    std::set<std::vector<uint8_t>> distinct;
+    for (const Step& step : steps) {
+      SCOPED_TRACE("mode " + std::to_string(step.mode) + " threshold " +
+                   std::to_string(step.threshold));
+      ASSERT_EQ(velvane_converter_set_mode(owned.converter, step.mode), VELVANE_OK);
+      ASSERT_EQ(velvane_converter_set_threshold(owned.converter, step.threshold), VELVANE_OK);
+      ASSERT_EQ(planes.Convert(owned.converter, layout, 0), VELVANE_OK);
+      const Frame422 out = planes.Read(layout);
+      EXPECT_TRUE(
+          FramesEqual(ConvertFrameBytes(frame, layout, step.mode, step.threshold, simd), out));
+      distinct.insert(out.planes[layout == Layout::Planar ? 1 : 0]);
+    }
+    // The content makes the threshold matter, so the steps above say something.
+    EXPECT_GE(distinct.size(), 5u);
+  }
+}
+
+TEST(CInterface, RefusedSetupsSayWhyAndMakeNothing) {
+  struct Case {
+    int width, height, layout, mode, threshold, path;
+    velvane_status expected;
+  };
+  const Case cases[] = {
+      {4, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_OK},
+      {3, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_TOO_SMALL},
+      {4, 7, VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_TEST, 4, 0, VELVANE_ERROR_TOO_SMALL},
+      {0, 0, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_TOO_SMALL},
+      {-16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_TOO_SMALL},
+      {16, INT_MIN, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_TOO_SMALL},
+      {65536, 32768, VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_PROGRESSIVE, 4, 0,
+       VELVANE_ERROR_TOO_LARGE},
+      {INT_MAX, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_TOO_LARGE},
+      {8, INT_MAX, VELVANE_LAYOUT_UYVY, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_TOO_LARGE},
+      // Planar luma would fit 31 bits; the packed rows, twice as long, do not.
+      {1 << 26, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_TOO_LARGE},
+      {16, 16, 3, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
+      {16, 16, -1, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
+      {16, 16, 256, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
+      {16, 16, VELVANE_LAYOUT_YUY2, 5, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
+      {16, 16, VELVANE_LAYOUT_YUY2, -1, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
+      {16, 16, VELVANE_LAYOUT_YUY2, 256, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 256, 0, VELVANE_ERROR_BAD_THRESHOLD},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, -1, 0, VELVANE_ERROR_BAD_THRESHOLD},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 255, 2, VELVANE_ERROR_UNKNOWN_PATH},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 0, -1, VELVANE_ERROR_UNKNOWN_PATH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " layout " +
+                 std::to_string(c.layout) + " mode " + std::to_string(c.mode) + " threshold " +
+                 std::to_string(c.threshold) + " path " + std::to_string(c.path));
+    velvane_converter* converter = reinterpret_cast<velvane_converter*>(&converter);
+    EXPECT_EQ(velvane_converter_create(c.width, c.height, c.layout, c.mode, c.threshold, c.path,
+                                       &converter),
+              c.expected);
+    EXPECT_EQ(converter == nullptr, c.expected != VELVANE_OK);
+    velvane_converter_destroy(converter);
+  }
+  EXPECT_EQ(velvane_converter_create(16, 16, 0, 0, 4, 0, nullptr), VELVANE_ERROR_NULL_ARGUMENT);
+}
+
+TEST(CInterface, RefusedFramesWriteNothing) {
+  const int32_t w = 20, h = 12, cw = 10;
+  std::mt19937 rng(3);
+  const Frame420 frame = RandomFrame(w, h, rng);
+  for (Layout layout : kAllLayouts) {
+    SCOPED_TRACE(LayoutName(layout));
+    const bool planar = layout == Layout::Planar;
+    CPlanes planes(w, h, kRigConfigs[0]);
+    planes.Load(frame);
+    Owned owned;
+    ASSERT_EQ(velvane_converter_create(w, h, LayoutValue(layout), VELVANE_MODE_INTERLACED, 4,
+                                       VELVANE_PATH_AUTOMATIC, &owned.converter),
+              VELVANE_OK);
+    const uint8_t* src[3] = {planes.source(0).base(), planes.source(1).base(),
+                             planes.source(2).base()};
+    const int32_t rowBytes[3] = {planar ? w : 4 * cw, planar ? cw : 0, planar ? cw : 0};
+    GuardedPlane* dstPlanes[3] = {planar ? &planes.planar(0) : &planes.packed(),
+                                  planar ? &planes.planar(1) : nullptr,
+                                  planar ? &planes.planar(2) : nullptr};
+    struct Frame {
+      const char* what;
+      const uint8_t* src[3];
+      int32_t srcPitch[3];
+      uint8_t* dst[3];
+      int32_t dstPitch[3];
+      velvane_status expected;
+    };
+    Frame good{"", {src[0], src[1], src[2]}, {w, cw, cw}, {}, {}, VELVANE_OK};
+    for (int p = 0; p < 3; ++p) {
+      good.dst[p] = dstPlanes[p] ? dstPlanes[p]->base() : nullptr;
+      good.dstPitch[p] = dstPlanes[p] ? dstPlanes[p]->pitch() : 0;
+    }
+    for (int p = 0; p < 3; ++p) good.srcPitch[p] = planes.source(p).pitch();
+    std::vector<Frame> refused;
+    for (int p = 0; p < 3; ++p) {
+      Frame f = good;
+      f.what = "null source plane";
+      f.src[p] = nullptr;
+      f.expected = VELVANE_ERROR_NULL_PLANE;
+      refused.push_back(f);
+    }
+    for (int p = 0; p < (planar ? 3 : 1); ++p) {
+      Frame f = good;
+      f.what = "null destination plane";
+      f.dst[p] = nullptr;
+      f.expected = VELVANE_ERROR_NULL_PLANE;
+      refused.push_back(f);
+      for (int32_t pitch : {rowBytes[p] - 1, -(rowBytes[p] - 1), 0, INT_MAX / 4, INT_MIN}) {
+        f = good;
+        f.what = "destination pitch that overlaps rows or spans 2 GB";
+        f.dstPitch[p] = pitch;
+        f.expected = VELVANE_ERROR_BAD_PITCH;
+        refused.push_back(f);
+      }
+    }
+    for (int p = 0; p < 3; ++p) {
+      for (int32_t pitch : {INT_MAX / 4, -(INT_MAX / 4), INT_MIN}) {
+        Frame f = good;
+        f.what = "source pitch that spans 2 GB";
+        f.srcPitch[p] = pitch;
+        f.expected = VELVANE_ERROR_BAD_PITCH;
+        refused.push_back(f);
+      }
+    }
+    for (const Frame& f : refused) {
+      SCOPED_TRACE(f.what);
+      for (GuardedPlane* plane : dstPlanes) {
+        if (plane) plane->Fill(0x5A);
+      }
+      EXPECT_EQ(velvane_convert(owned.converter, f.src[0], f.srcPitch[0], f.src[1], f.srcPitch[1],
+                                f.src[2], f.srcPitch[2], f.dst[0], f.dstPitch[0], f.dst[1],
+                                f.dstPitch[1], f.dst[2], f.dstPitch[2]),
+                f.expected);
+      EXPECT_TRUE(Filled(planes.Read(layout), 0x5A)) << "a refused frame was written";
+    }
+    // A packed destination ignores U and V whatever they hold; the converter
+    // still works after every refusal above.
+    const Frame422 expected = ConvertFrameBytes(frame, layout, VELVANE_MODE_INTERLACED, 4,
+                                                velvane_converter_uses_simd(owned.converter));
+    uint8_t* ignored = planar ? good.dst[1] : nullptr;
+    EXPECT_EQ(velvane_convert(owned.converter, good.src[0], good.srcPitch[0], good.src[1],
+                              good.srcPitch[1], good.src[2], good.srcPitch[2], good.dst[0],
+                              good.dstPitch[0], planar ? good.dst[1] : ignored,
+                              planar ? good.dstPitch[1] : -7, good.dst[2],
+                              planar ? good.dstPitch[2] : INT_MIN),
+              VELVANE_OK);
+    EXPECT_TRUE(FramesEqual(expected, planes.Read(layout)));
+  }
+}
+
+TEST(CInterface, RefusedSettingsChangeNothing) {
+  const int32_t w = 24, h = 16;
+  std::mt19937 rng(5);
+  const Frame420 frame = CombedFrame(w, h, rng);
+  CPlanes planes(w, h, kRigConfigs[1]);
+  planes.Load(frame);
+  Owned owned;
+  ASSERT_EQ(velvane_converter_create(w, h, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 2,
+                                     VELVANE_PATH_SCALAR, &owned.converter),
+            VELVANE_OK);
+  for (int mode : {4, 5, -1, 256, INT_MAX}) {
+    EXPECT_EQ(velvane_converter_set_mode(owned.converter, mode), VELVANE_ERROR_UNKNOWN_MODE)
+        << mode;
+  }
+  for (int threshold : {256, -1, 300, INT_MIN}) {
+    EXPECT_EQ(velvane_converter_set_threshold(owned.converter, threshold),
+              VELVANE_ERROR_BAD_THRESHOLD)
+        << threshold;
+  }
+  ASSERT_EQ(planes.Convert(owned.converter, Layout::UYVY, 0), VELVANE_OK);
+  EXPECT_TRUE(FramesEqual(ConvertFrameBytes(frame, Layout::UYVY, VELVANE_MODE_TEST, 2, false),
+                          planes.Read(Layout::UYVY)));
+}
+
+TEST(CInterface, NullConverterIsRefusedEverywhere) {
+  uint8_t plane[64] = {};
+  EXPECT_EQ(velvane_converter_set_mode(nullptr, VELVANE_MODE_INTERLACED),
+            VELVANE_ERROR_NULL_ARGUMENT);
+  EXPECT_EQ(velvane_converter_set_threshold(nullptr, 4), VELVANE_ERROR_NULL_ARGUMENT);
+  EXPECT_EQ(velvane_convert(nullptr, plane, 4, plane, 2, plane, 2, plane, 8, nullptr, 0, nullptr,
+                            0),
+            VELVANE_ERROR_NULL_ARGUMENT);
+  velvane_converter_destroy(nullptr);
+}
+
+TEST(CInterface, EveryStatusHasItsOwnText) {
+  const velvane_status all[] = {
+      VELVANE_OK,                   VELVANE_ERROR_NULL_ARGUMENT, VELVANE_ERROR_NULL_PLANE,
+      VELVANE_ERROR_TOO_SMALL,      VELVANE_ERROR_TOO_LARGE,     VELVANE_ERROR_UNKNOWN_LAYOUT,
+      VELVANE_ERROR_UNKNOWN_MODE,   VELVANE_ERROR_BAD_THRESHOLD, VELVANE_ERROR_UNKNOWN_PATH,
+      VELVANE_ERROR_BAD_PITCH,      VELVANE_ERROR_OUT_OF_MEMORY};
+  std::set<std::string> texts;
+  for (velvane_status status : all) {
+    const char* text = velvane_status_text(status);
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(std::strlen(text), 5u) << status;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), std::size(all));
+  EXPECT_STREQ(velvane_status_text(VELVANE_ERROR_TOO_SMALL), "the picture is smaller than 4 by 8");
+  for (int unknown : {-1, 11, 1000, INT_MIN}) {
+    EXPECT_STREQ(velvane_status_text(unknown), "unknown status") << unknown;
+  }
+}
+
+TEST(CInterface, VersionIsTheProjects) {
+  EXPECT_STREQ(velvane_version_text(), VELVANE_PROJECT_VERSION);
+  EXPECT_EQ(velvane_version(), VELVANE_VERSION_NUMBER);
+  const std::string text = std::to_string(VELVANE_VERSION_MAJOR) + "." +
+                           std::to_string(VELVANE_VERSION_MINOR) + "." +
+                           std::to_string(VELVANE_VERSION_PATCH);
+  EXPECT_EQ(text, VELVANE_PROJECT_VERSION);
+}
+
+// Each allocation of a create fails in turn: the create says out of memory,
+// hands back no converter and leaks nothing (the sanitizer build checks).
+TEST(CInterface, FailedAllocationsAreReportedAsOutOfMemory) {
+  int refusals = 0;
+  bool made = false;
+  for (int failing = 1; failing <= 8 && !made; ++failing) {
+    SCOPED_TRACE("malloc call " + std::to_string(failing) + " fails");
+    velvane_converter* converter = nullptr;
+    velvane_status status;
+    {
+      AllocationTrace trace(failing);
+      status = velvane_converter_create(640, 16, VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_AUTOMATIC,
+                                        4, VELVANE_PATH_AUTOMATIC, &converter);
+    }
+    if (status == VELVANE_OK) {
+      made = true;
+      velvane_converter_destroy(converter);
+    } else {
+      EXPECT_EQ(status, VELVANE_ERROR_OUT_OF_MEMORY);
+      EXPECT_EQ(converter, nullptr);
+      ++refusals;
+    }
+  }
+  EXPECT_TRUE(made);
+  EXPECT_GE(refusals, 3) << "each of the three flag lines should have failed once";
+}
+
+TEST(CInterface, WorksFromC) { EXPECT_EQ(velvane_test_convert_from_c(), 0); }
+
+}  // namespace
+}  // namespace velvane_test

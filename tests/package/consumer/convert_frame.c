@@ -1,0 +1,89 @@
+/* A program that uses an installed libvelvane: converts one 4:2:0 frame to
+   YUY2 in Progressive mode and checks every byte against the blend rule,
+   then to planar 4:2:2 in Interlaced mode and checks the copied lines. */
+#include <stdio.h>
+#include <string.h>
+
+#include <velvane/velvane.h>
+
+#define W 17
+#define H 12
+#define CW ((W + 1) / 2)
+#define CH ((H + 1) / 2)
+
+static int Fail(const char* what, velvane_status status) {
+  fprintf(stderr, "convert_frame: %s: %s\n", what, velvane_status_text(status));
+  return 1;
+}
+
+/* The source chroma line that is nearer to picture line `line`, and the other. */
+static int Near(int line) { return line == 0 ? 0 : (line - 1) / 2 + ((line - 1) % 2); }
+static int Far(int line) {
+  if (line == 0) return 0;
+  {
+    const int k = (line - 1) / 2;
+    const int other = line % 2 ? k + 1 : k;
+    return other < CH ? other : Near(line);
+  }
+}
+
+int main(void) {
+  static uint8_t y[W * H], u[CW * CH], v[CW * CH];
+  static uint8_t packed[H][4 * CW], planar_y[H][W], planar_u[H][CW], planar_v[H][CW];
+  velvane_converter* converter = NULL;
+  velvane_status status;
+  int line, x, errors = 0;
+
+  for (x = 0; x < W * H; ++x) y[x] = (uint8_t)(x * 7);
+  for (x = 0; x < CW * CH; ++x) {
+    u[x] = (uint8_t)(x * 13 + 5);
+    v[x] = (uint8_t)(255 - x * 11);
+  }
+
+  status = velvane_converter_create(W, H, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4,
+                                    VELVANE_PATH_AUTOMATIC, &converter);
+  if (status != VELVANE_OK) return Fail("create", status);
+  status = velvane_convert(converter, y, W, u, CW, v, CW, &packed[0][0], 4 * CW, NULL, 0, NULL, 0);
+  if (status != VELVANE_OK) return Fail("convert to YUY2", status);
+  for (line = 0; line < H; ++line) {
+    for (x = 0; x < CW; ++x) {
+      const uint8_t* pair = &packed[line][4 * x];
+      const int n = Near(line), f = Far(line);
+      const int eu = (3 * u[n * CW + x] + u[f * CW + x] + 2) >> 2;
+      const int ev = (3 * v[n * CW + x] + v[f * CW + x] + 2) >> 2;
+      const int y1 = 2 * x + 1 < W ? 2 * x + 1 : 2 * x;
+      if (pair[0] != y[line * W + 2 * x] || pair[1] != eu || pair[2] != y[line * W + y1] ||
+          pair[3] != ev)
+        ++errors;
+    }
+  }
+
+  /* Mode changes between frames; a planar destination with bottom-up rows. */
+  velvane_converter_destroy(converter);
+  status = velvane_converter_create(W, H, VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_PROGRESSIVE, 4,
+                                    VELVANE_PATH_SCALAR, &converter);
+  if (status != VELVANE_OK) return Fail("create planar", status);
+  status = velvane_converter_set_mode(converter, VELVANE_MODE_INTERLACED);
+  if (status != VELVANE_OK) return Fail("set mode", status);
+  status = velvane_convert(converter, y, W, u, CW, v, CW, &planar_y[H - 1][0], -W,
+                           &planar_u[H - 1][0], -CW, &planar_v[H - 1][0], -CW);
+  if (status != VELVANE_OK) return Fail("convert to planar", status);
+  for (line = 0; line < H; ++line) {
+    if (memcmp(planar_y[H - 1 - line], &y[line * W], W) != 0) ++errors;
+  }
+  /* The first line of each field copies its field's first chroma line. */
+  if (memcmp(planar_u[H - 1], &u[0], CW) != 0 || memcmp(planar_u[H - 2], &u[CW], CW) != 0 ||
+      memcmp(planar_v[H - 1], &v[0], CW) != 0 || memcmp(planar_v[H - 2], &v[CW], CW) != 0)
+    ++errors;
+  velvane_converter_destroy(converter);
+
+  if (velvane_convert(NULL, y, W, u, CW, v, CW, &packed[0][0], 4 * CW, NULL, 0, NULL, 0) !=
+      VELVANE_ERROR_NULL_ARGUMENT)
+    ++errors;
+  if (errors != 0) {
+    fprintf(stderr, "convert_frame: %d wrong results\n", errors);
+    return 1;
+  }
+  printf("velvane %s: frames converted and checked\n", velvane_version_text());
+  return 0;
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the Debian package with cpack, checks its control fields, declared
+# dependencies and file list, unpacks it with dpkg -x into a scratch folder
+# and runs the program and a C program built from there.
+#   deb_test.sh BUILD_DIR SCRATCH_DIR C_COMPILER VERSION
+set -euo pipefail
+build=$1 scratch=$2 cc=$3 version=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" > "$scratch/cpack.log" \
+  || { cat "$scratch/cpack.log"; fail "cpack failed"; }
+arch=$(dpkg --print-architecture)
+deb=$scratch/out/velvane_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no $deb (cpack made: $(ls "$scratch/out"))"
+
+echo "== control fields"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velvane ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or description"
+depends=$(field Depends)
+echo "Depends: $depends"
+# What the program and the library link: found by dpkg-shlibdeps, not typed in.
+packages=$(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' ')
+for needed in libc6 libpng16-16 libstdc++6 libgcc-s1; do
+  grep -Fqx "$needed" <<< "$packages" || fail "Depends lacks $needed"
+done
+# Every dependency is a package of this distribution, as installed here.
+for package in $packages; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+    || fail "dependency $package is not a package of this machine"
+done
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q '^\./shlibs$' || fail "no shlibs file"
+dpkg-deb -I "$deb" shlibs | grep -q "^libvelvane 1 velvane (= $version)" || fail "shlibs: $(dpkg-deb -I "$deb" shlibs)"
+dpkg-deb -I "$deb" postinst | grep -q '^[[:space:]]*ldconfig' || fail "postinst runs no ldconfig"
+# Description lines as dpkg shows them: none longer than 80 columns.
+dpkg-deb -f "$deb" Description | awk 'length > 80 { bad = 1 } END { exit bad }' \
+  || fail "description lines longer than 80 columns"
+
+echo "== file list"
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort > "$scratch/files"
+cat "$scratch/files"
+grep -v '^/usr/' "$scratch/files" && fail "files outside /usr"
+for f in /usr/bin/velvane /usr/include/velvane/velvane.h /usr/share/man/man1/velvane.1.gz; do
+  grep -qx "$f" "$scratch/files" || fail "$f is not in the package"
+done
+for f in libvelvane.so.1.0.0 libvelvane.so.1 libvelvane.so libvelvane.a pkgconfig/velvane.pc \
+         cmake/velvane/velvaneConfig.cmake cmake/velvane/velvaneTargets.cmake; do
+  grep -Eq "^/usr/lib/([a-z0-9_-]+/)?$f$" "$scratch/files" || fail "$f is not in the package"
+done
+# Nothing else: no plug-in module, no tests, no benchmarks.
+others=$(grep -Ev '^/usr/(bin/velvane|include/velvane/velvane\.h|share/man/man1/velvane\.1\.gz|lib/([a-z0-9_-]+/)?(libvelvane\.(a|so(\.1(\.0\.0)?)?)|pkgconfig/velvane\.pc|cmake/velvane/velvane(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake))$' \
+         "$scratch/files" || true)
+[ -z "$others" ] || fail "unexpected files in the package: $others"
+
+echo "== unpacked"
+root=$scratch/root
+dpkg -x "$deb" "$root"
+"$root/usr/bin/velvane" --version | grep -qx "velvane $version" || fail "velvane --version"
+# One 16x8 frame through the unpacked program.
+{
+  printf 'YUV4MPEG2 W16 H8 F25:1 Ip C420jpeg\nFRAME\n'
+  head -c $((16 * 8 + 2 * 8 * 4)) /dev/zero | tr '\0' '\200'
+} > "$scratch/in.y4m"
+"$root/usr/bin/velvane" -q -f uyvy "$scratch/in.y4m" "$scratch/out.uyvy"
+[ "$(stat -c %s "$scratch/out.uyvy")" -eq $((16 * 8 * 2)) ] || fail "output size"
+[ -z "$(tr -d '\200' < "$scratch/out.uyvy")" ] || fail "a flat frame did not stay flat"
+# A C program against the unpacked library, found through its relocatable .pc file.
+pcdir=$(dirname "$(find "$root/usr/lib" -name velvane.pc)")
+export PKG_CONFIG_PATH=$pcdir
+libdir=$(pkg-config --variable=libdir velvane)
+[ "$(cd "$libdir" && pwd -P)" = "$(cd "$pcdir/.." && pwd -P)" ] || fail "pc libdir $libdir"
+# shellcheck disable=SC2046
+"$cc" -std=c99 "$here/consumer/convert_frame.c" -o "$scratch/from_package" \
+  $(pkg-config --cflags --libs velvane) -Wl,-rpath,"$libdir"
+"$scratch/from_package"
+echo "Debian package: all checks passed"
