@@ -4,8 +4,8 @@
  *
  * A converter is made once for a picture size, an output layout and mode
  * settings, then converts one frame per call. Mode and threshold may change
- * between frames. Every function returns a status and touches nothing when
- * it refuses; velvane_status_text() says why in a sentence.
+ * between frames. Every call that can fail returns a status and changes
+ * nothing when it refuses; velvane_status_text() says why in a sentence.
  *
  * One converter serves one call at a time (it holds scratch lines); use one
  * per thread to convert on several threads. Plain C, no global state.
