@@ -44,16 +44,19 @@ struct PackedRow {
   PackedRoutine progressive, interlaced;
   PackedVectorRoutine progressiveSse2, interlacedSse2;
   PackedCombRoutine automatic, test;
+  PackedRoutine adaptive;
 };
 
 constexpr PackedRow kYUY2Row = {
     &ScalarConverter::ConvertProgressiveYUY2, &ScalarConverter::ConvertInterlacedYUY2,
     kSse2Cells.progressiveYUY2,               kSse2Cells.interlacedYUY2,
-    &ScalarConverter::ConvertAutomaticYUY2,   &ScalarConverter::ConvertTestYUY2};
+    &ScalarConverter::ConvertAutomaticYUY2,   &ScalarConverter::ConvertTestYUY2,
+    &ScalarConverter::ConvertAdaptiveYUY2};
 constexpr PackedRow kUYVYRow = {
     &ScalarConverter::ConvertProgressiveUYVY, &ScalarConverter::ConvertInterlacedUYVY,
     kSse2Cells.progressiveUYVY,               kSse2Cells.interlacedUYVY,
-    &ScalarConverter::ConvertAutomaticUYVY,   &ScalarConverter::ConvertTestUYVY};
+    &ScalarConverter::ConvertAutomaticUYVY,   &ScalarConverter::ConvertTestUYVY,
+    &ScalarConverter::ConvertAdaptiveUYVY};
 
 void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const ConversionPlan& plan,
                    const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
@@ -82,6 +85,9 @@ void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const Co
       (filter.*routine)(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp, settings.threshold);
       return;
     }
+    case ModeAdaptive:
+      (filter.*row.adaptive)(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp);
+      return;
     default:
       return;
   }
@@ -124,6 +130,12 @@ void ConvertPlanar(const ScalarConverter& filter, const ConversionPlan& plan,
                                src.widths[1], src.heights[0], src.modulos[0], src.pitches[1],
                                src.pitches[2], dst.modulos[0], dst.pitches[1], dst.pitches[2],
                                settings.threshold);
+      return;
+    case ModeAdaptive:
+      filter.ConvertAdaptivePlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
+                                   src.widths[1], src.heights[0], src.modulos[0], src.pitches[1],
+                                   src.pitches[2], dst.modulos[0], dst.pitches[1],
+                                   dst.pitches[2]);
       return;
     default:
       return;

@@ -15,6 +15,9 @@ enum ConvertMode : uint8_t {
   ModeInterlaced = 1,
   ModeAutomatic = 2,
   ModeTest = 3,
+  // Not one of the plug-in's modes: its settings never hold it, and its
+  // start and run refuse it. The command-line tool and the library offer it.
+  ModeAdaptive = 4,
 };
 
 // The user's three settings, stored as given: consumers ignore values outside

@@ -6,9 +6,9 @@
 // Every pitch may be negative. Width >= 4 and height >= 8 are the caller's
 // promise; nothing is checked, nothing is allocated, nothing is reported.
 //
-// The routines read the weight tables and, for Automatic and Test, use the
-// three flag lines (at least (width + 1) / 2 bytes each) as scratch space, so
-// one converter object serves one call at a time.
+// The routines read the weight tables and, for Automatic, Test and Adaptive,
+// use the three flag lines (at least (width + 1) / 2 bytes each) as scratch
+// space, so one converter object serves one call at a time.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,20 @@ class ScalarConverter {
                        uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                        int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
                        uint32_t threshold) const;
+
+  // Adaptive mode, which has no threshold: list P, and list Q with one chroma
+  // width for both planes.
+  void ConvertAdaptiveYUY2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                           uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                           int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) const;
+  void ConvertAdaptiveUYVY(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                           uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                           int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) const;
+  void ConvertAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                             uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
+                             int32_t chromaWidth, int32_t height, int32_t srcModuloY,
+                             int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
+                             int32_t dstPitchU, int32_t dstPitchV) const;
 
   // Argument list QT: one chroma width for both planes, then the threshold.
   void ConvertAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,

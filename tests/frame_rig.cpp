@@ -105,6 +105,7 @@ velvane::Settings FrameRig::SettingsFor(Layout layout, Mode mode, uint8_t thresh
     case Mode::Interlaced: settings.convertMode = velvane::ModeInterlaced; break;
     case Mode::Automatic: settings.convertMode = velvane::ModeAutomatic; break;
     case Mode::Test: settings.convertMode = velvane::ModeTest; break;
+    case Mode::Adaptive: settings.convertMode = velvane::ModeAdaptive; break;
   }
   settings.threshold = threshold;
   return settings;

@@ -268,7 +268,7 @@ TEST(ModeRelations, FlagLineContentsBeforeTheCallChangeNothing) {
       FrameRig rig(w, h, kRigConfigs[index++ % 6]);
       rig.LoadSource(CombedFrame(w, h, rng));
       for (Layout layout : kAllLayouts) {
-        for (Mode mode : {Mode::Automatic, Mode::Test}) {
+        for (Mode mode : {Mode::Automatic, Mode::Test, Mode::Adaptive}) {
           for (uint8_t threshold : {0, 3, 255}) {
             SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
                          ", threshold " + std::to_string(threshold));

@@ -223,7 +223,7 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
     void (*change)(ConversionPlan&, velvane::Settings&);
   };
   const Case cases[] = {
-      {"convertMode 4", [](ConversionPlan&, velvane::Settings& s) { s.convertMode = 4; }},
+      {"convertMode 5", [](ConversionPlan&, velvane::Settings& s) { s.convertMode = 5; }},
       {"convertMode 255", [](ConversionPlan&, velvane::Settings& s) { s.convertMode = 255; }},
       {"dstLayout 0",
        [](ConversionPlan& p, velvane::Settings&) { p.layoutCodes &= ~0x00FF0000u; }},
@@ -327,7 +327,7 @@ TEST(ConvertFrame, UyvyIsYuy2Reordered) {
 }
 
 // Planar Progressive and Interlaced take a chroma width per plane, planar
-// Automatic and Test one chroma width (the U plane's) for both.
+// Automatic, Test and Adaptive one chroma width (the U plane's) for both.
 TEST(ConvertFrame, PlanarChromaWidthsReachTheRoutines) {
   std::mt19937 rng(17);
   const int32_t w = 11, h = 12, cw = ChromaWidthOf(w);
@@ -342,7 +342,8 @@ TEST(ConvertFrame, PlanarChromaWidthsReachTheRoutines) {
     for (Mode mode : kAllModes) {
       SCOPED_TRACE(std::string(ModeName(mode)) + ", chroma widths " + std::to_string(n.widthU) +
                    " and " + std::to_string(n.widthV));
-      const bool oneWidth = mode == Mode::Automatic || mode == Mode::Test;
+      const bool oneWidth =
+          mode == Mode::Automatic || mode == Mode::Test || mode == Mode::Adaptive;
       ConversionPlan plan = rig.Plan(Layout::Planar);
       plan.source.widths[1] = n.widthU;
       plan.source.widths[2] = n.widthV;

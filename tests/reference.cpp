@@ -93,7 +93,61 @@ bool MiddleLineFlagged(const std::vector<uint8_t>& flags, int32_t chromaWidth, i
   return flags[first * chromaWidth + x] != 0 || flags[(first + 1) * chromaWidth + x] != 0;
 }
 
+// Adaptive mode's misfits: how far line n of a plane lies from the rounded
+// mean of its neighbours one line away (the other field) and two lines away
+// (its own field). Lines past an edge are mirrored back into the plane.
+struct PlaneView {
+  const std::vector<uint8_t>& samples;
+  int32_t width;
+  int32_t lines;
+
+  int At(int32_t n, int32_t x) const {
+    if (n < 0) n = -n;
+    if (n >= lines) n = 2 * (lines - 1) - n;
+    if (n < 0 || n >= lines || x < 0 || x >= width) std::abort();
+    return samples[n * width + x];
+  }
+  int Misfit(int32_t n, int32_t x, int32_t distance) const {
+    return std::abs(At(n, x) - ((At(n - distance, x) + At(n + distance, x) + 1) >> 1));
+  }
+};
+
 }  // namespace
+
+std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source) {
+  const int32_t cw = source.chromaWidth();
+  const int32_t ch = source.chromaLines();
+  const int32_t blocks = (cw + 15) / 16;
+  const PlaneView y{source.y, source.width, source.height};
+  const PlaneView u{source.u, cw, ch};
+  const PlaneView v{source.v, cw, ch};
+  std::vector<uint8_t> choices(static_cast<size_t>(ch * blocks), 0);
+  for (int32_t m = 0; m < ch; ++m) {
+    for (int32_t b = 0; b < blocks; ++b) {
+      // The block and its two neighbours, cut at the picture's edges.
+      int64_t chromaFrame = 0, chromaField = 0, lumaFrame = 0, lumaField = 0;
+      for (int32_t x = 16 * (b - 1); x < 16 * (b + 2); ++x) {
+        if (x < 0 || x >= cw) continue;
+        for (int32_t k = m - 1; k <= m + 1; ++k) {
+          if (k < 0 || k >= ch) continue;
+          chromaFrame += u.Misfit(k, x, 1) + v.Misfit(k, x, 1);
+          chromaField += u.Misfit(k, x, 2) + v.Misfit(k, x, 2);
+        }
+      }
+      for (int32_t x = 32 * (b - 1); x < 32 * (b + 2); ++x) {
+        if (x < 0 || x >= source.width) continue;
+        lumaFrame += y.Misfit(2 * m, x, 1);
+        lumaField += y.Misfit(2 * m, x, 2);
+      }
+      // Chroma decides; luma adds weight only when it points to combing.
+      const int64_t lumaFieldOrLess = lumaField < lumaFrame ? lumaField : lumaFrame;
+      const bool interlaced =
+          (chromaField + 16) * (lumaFieldOrLess + 16) < (chromaFrame + 16) * (lumaFrame + 16);
+      choices[m * blocks + b] = interlaced ? 1 : 0;
+    }
+  }
+  return choices;
+}
 
 const char* ModeName(Mode mode) {
   switch (mode) {
@@ -101,6 +155,7 @@ const char* ModeName(Mode mode) {
     case Mode::Interlaced: return "Interlaced";
     case Mode::Automatic: return "Automatic";
     case Mode::Test: return "Test";
+    case Mode::Adaptive: return "Adaptive";
   }
   return "?";
 }
@@ -184,6 +239,9 @@ Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t thr
   const std::vector<uint8_t> marks =
       (mode == Mode::Automatic || mode == Mode::Test) ? ReferenceMarks(source, threshold)
                                                       : std::vector<uint8_t>(cw * h, 0);
+  const std::vector<uint8_t> adaptive =
+      mode == Mode::Adaptive ? ReferenceAdaptiveChoices(source) : std::vector<uint8_t>();
+  const int32_t blocks = (cw + 15) / 16;
 
   for (int32_t line = 0; line < h; ++line) {
     const uint8_t* luma = source.y.data() + line * w;
@@ -193,9 +251,14 @@ Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t thr
       const bool marked = marks[line * cw + x] != 0;
       int uValue = 0;
       int vValue = 0;
-      if (mode == Mode::Progressive) {
+      const bool adaptiveInterlaced =
+          mode == Mode::Adaptive && adaptive[(line / 2) * blocks + x / 16] != 0;
+      if (mode == Mode::Progressive || (mode == Mode::Adaptive && !adaptiveInterlaced)) {
         uValue = ProgressiveChroma(u, line);
         vValue = ProgressiveChroma(v, line);
+      } else if (mode == Mode::Adaptive) {
+        uValue = InterlacedChroma(u, line);
+        vValue = InterlacedChroma(v, line);
       } else if (mode == Mode::Interlaced || !IsMiddleLine(h, line)) {
         uValue = InterlacedChroma(u, line);
         vValue = InterlacedChroma(v, line);

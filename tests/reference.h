@@ -11,13 +11,14 @@
 
 namespace velvane_test {
 
-enum class Mode : uint8_t { Progressive, Interlaced, Automatic, Test };
+enum class Mode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive };
 enum class Layout : uint8_t { YUY2, UYVY, Planar };
 
 const char* ModeName(Mode mode);
 const char* LayoutName(Layout layout);
 
-constexpr Mode kAllModes[] = {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Test};
+constexpr Mode kAllModes[] = {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Test,
+                              Mode::Adaptive};
 constexpr Layout kAllLayouts[] = {Layout::YUY2, Layout::UYVY, Layout::Planar};
 
 inline int32_t ChromaWidthOf(int32_t width) { return (width + 1) >> 1; }
@@ -74,6 +75,11 @@ std::vector<uint8_t> ReferenceCombFlags(const Frame420& source, uint8_t threshol
 // height x chromaWidth, 1 where Automatic mode takes the interlaced formula
 // instead of the progressive one (and Test mode paints a marker).
 std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold);
+
+// Adaptive mode's choice, pairs x blocks (chromaLines x ((chromaWidth + 15)
+// / 16)): 1 where destination lines 2m and 2m + 1 take the interlaced value
+// in the 16 chroma columns of the block.
+std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source);
 
 // Lines that detect: 4 .. 4 * ((height >> 2) - 1) - 1; empty below 12.
 bool IsMiddleLine(int32_t height, int32_t line);

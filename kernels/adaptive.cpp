@@ -1,0 +1,132 @@
+// Adaptive mode: each block of chroma samples takes the Progressive or the
+// Interlaced value, whichever the misfits of its source lines point to (see
+// adaptive_evidence.h).
+#include "kernels/adaptive_evidence.h"
+#include "kernels/scalar_converter.h"
+
+namespace velvane {
+
+namespace {
+
+// Both candidate recipes of destination lines 2m and 2m + 1.
+struct PairRecipes {
+  int32_t lines;  // 1 for the last line of an odd height
+  LineRecipe progressive[2];
+  LineRecipe interlaced[2];
+};
+
+PairRecipes RecipesOfPair(int32_t m, int32_t height, int32_t chromaLines) {
+  PairRecipes p;
+  p.lines = 2 * m + 1 < height ? 2 : 1;
+  for (int32_t i = 0; i < 2; ++i) {
+    p.progressive[i] = ProgressiveRecipe(2 * m + i, chromaLines);
+    p.interlaced[i] = InterlacedRecipe(2 * m + i, chromaLines);
+  }
+  return p;
+}
+
+struct BlockColumns {
+  int32_t begin, end;  // chroma columns
+};
+
+BlockColumns ColumnsOf(int32_t block, int32_t chromaWidth) {
+  const int32_t begin = block * kAdaptiveBlock;
+  const int32_t end = begin + kAdaptiveBlock;
+  return {begin, end < chromaWidth ? end : chromaWidth};
+}
+
+// Runs the decision with the plain scalar misfits and hands every block to
+// `writeBlock(recipes, line-in-pair, columns, recipe)`.
+template <class WriteFn>
+void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
+  ChromaMisfitRing ring(flags, s.chromaWidth);
+  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
+  const ChromaSource& c = s.chroma;
+  auto lineMisfits = [&](int32_t k, ChromaMisfitRing& r) {
+    const FiveRows u = RowsAround(c.u, c.pitchU, k, s.chromaLines);
+    const FiveRows v = RowsAround(c.v, c.pitchV, k, s.chromaLines);
+    for (int32_t b = 0; b < blocks; ++b) {
+      const BlockColumns cols = ColumnsOf(b, s.chromaWidth);
+      Misfits m = RowMisfits(u, cols.begin, cols.end);
+      m.Add(RowMisfits(v, cols.begin, cols.end));
+      r.Store(k, b, m);
+    }
+  };
+  auto lumaMisfits = [&](int32_t n, int32_t b) {
+    const int32_t begin = 2 * b * kAdaptiveBlock;
+    const int32_t end = begin + 2 * kAdaptiveBlock;
+    return RowMisfits(RowsAround(s.y, s.pitchY, n, s.height), begin,
+                      end < s.width ? end : s.width);
+  };
+  PairRecipes recipes{};
+  int32_t recipesOf = -1;
+  auto writeBlock = [&](int32_t m, int32_t b, bool interlaced) {
+    if (m != recipesOf) {
+      recipes = RecipesOfPair(m, s.height, s.chromaLines);
+      recipesOf = m;
+    }
+    const BlockColumns cols = ColumnsOf(b, s.chromaWidth);
+    for (int32_t i = 0; i < recipes.lines; ++i) {
+      write(2 * m + i, cols, interlaced ? recipes.interlaced[i] : recipes.progressive[i]);
+    }
+  };
+  RunAdaptivePairs(s, ring, lineMisfits, lumaMisfits, writeBlock);
+}
+
+template <PackedOrder O>
+void ConvertAdaptivePacked(const WeightTables& t, FlagLines flags, const uint8_t* srcY,
+                           const uint8_t* srcU, const uint8_t* srcV, uint8_t* dst, int32_t width,
+                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
+                           int32_t srcPitchV, int32_t dstPitch) {
+  const AdaptiveSource s{srcY,  srcPitchY, {srcU, srcV, srcPitchU, srcPitchV},
+                         width, height,    (width + 1) >> 1,
+                         (height + 1) >> 1};
+  RunScalarAdaptive(s, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
+    // The block's pairs as a line of their own; an odd last pair repeats the
+    // row's last luma sample.
+    const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
+    const ChromaSource chroma{srcU + cols.begin, srcV + cols.begin, srcPitchU, srcPitchV};
+    PackScheduledLine<O>(t, r, LineAt(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
+                         LineAt(dst, dstPitch, d) + 4 * cols.begin, lastPixel - 2 * cols.begin);
+  });
+}
+
+}  // namespace
+
+void ScalarConverter::ConvertAdaptiveYUY2(const uint8_t* srcY, const uint8_t* srcU,
+                                          const uint8_t* srcV, uint8_t* dst, int32_t width,
+                                          int32_t height, int32_t srcPitchY, int32_t srcPitchU,
+                                          int32_t srcPitchV, int32_t dstPitch) const {
+  ConvertAdaptivePacked<PackedOrder::YUY2>(tables_, flagLines_, srcY, srcU, srcV, dst, width,
+                                           height, srcPitchY, srcPitchU, srcPitchV, dstPitch);
+}
+
+void ScalarConverter::ConvertAdaptiveUYVY(const uint8_t* srcY, const uint8_t* srcU,
+                                          const uint8_t* srcV, uint8_t* dst, int32_t width,
+                                          int32_t height, int32_t srcPitchY, int32_t srcPitchU,
+                                          int32_t srcPitchV, int32_t dstPitch) const {
+  ConvertAdaptivePacked<PackedOrder::UYVY>(tables_, flagLines_, srcY, srcU, srcV, dst, width,
+                                           height, srcPitchY, srcPitchU, srcPitchV, dstPitch);
+}
+
+void ScalarConverter::ConvertAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU,
+                                            const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
+                                            uint8_t* dstV, int32_t width, int32_t chromaWidth,
+                                            int32_t height, int32_t srcModuloY,
+                                            int32_t srcPitchU, int32_t srcPitchV,
+                                            int32_t dstModuloY, int32_t dstPitchU,
+                                            int32_t dstPitchV) const {
+  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  const AdaptiveSource s{srcY,  width + srcModuloY, {srcU, srcV, srcPitchU, srcPitchV},
+                         width, height,             chromaWidth,
+                         (height + 1) >> 1};
+  RunScalarAdaptive(s, flagLines_, [&](int32_t d, BlockColumns cols, LineRecipe r) {
+    const int32_t count = cols.end - cols.begin;
+    ChromaScheduledRow(tables_, r, srcU + cols.begin, srcPitchU,
+                       LineAt(dstU, dstPitchU, d) + cols.begin, count);
+    ChromaScheduledRow(tables_, r, srcV + cols.begin, srcPitchV,
+                       LineAt(dstV, dstPitchV, d) + cols.begin, count);
+  });
+}
+
+}  // namespace velvane

@@ -1,0 +1,234 @@
+// Adaptive mode: whole frames against the reference at widths of many
+// decision blocks, and what the decision does with combed, progressive and
+// mixed pictures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/frame_rig.h"
+#include "tests/reference.h"
+
+namespace velvane_test {
+namespace {
+
+constexpr int32_t kBlock = 16;  // chroma columns per decision
+
+int32_t Blocks(const Frame420& frame) { return (frame.chromaWidth() + kBlock - 1) / kBlock; }
+
+// A picture in which each stretch of `stretch` chroma columns is still, or
+// shows the two fields of a moving picture (the bottom field's content shifted
+// sideways and lit differently), or is noise; smooth shapes in luma and
+// chroma give the lines something to fit.
+Frame420 MotionPatchFrame(int32_t width, int32_t height, int32_t stretch, std::mt19937& rng) {
+  Frame420 frame(width, height);
+  const int32_t cw = frame.chromaWidth();
+  std::vector<int> kind(static_cast<size_t>(cw / stretch + 1));
+  for (int& k : kind) k = static_cast<int>(rng() % 3);  // 0 still, 1 moving, 2 noise
+  auto shape = [](double x, double y, double phase) {
+    return 128 + 70 * std::sin(x * 0.21 + phase) * std::cos(y * 0.17 + 0.5 * phase);
+  };
+  auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  for (int32_t line = 0; line < height; ++line) {
+    for (int32_t x = 0; x < width; ++x) {
+      const int k = kind[static_cast<size_t>((x / 2) / stretch)];
+      const bool moved = k == 1 && line % 2 == 1;
+      double value = shape(x + (moved ? 9 : 0), line, 0) + (moved ? 40 : 0);
+      if (k == 2) value = static_cast<double>(rng() % 256);
+      frame.Y(line, x) = clamp(value);
+    }
+  }
+  for (int32_t c = 0; c < frame.chromaLines(); ++c) {
+    for (int32_t x = 0; x < cw; ++x) {
+      const int k = kind[static_cast<size_t>(x / stretch)];
+      // Chroma line c belongs to the top field when c is even.
+      const bool moved = k == 1 && c % 2 == 1;
+      frame.U(c, x) = clamp(k == 2 ? rng() % 256 : shape(2 * x + (moved ? 9 : 0), 2 * c, 1) +
+                                                        (moved ? 50 : 0));
+      frame.V(c, x) = clamp(k == 2 ? rng() % 256 : shape(2 * x + (moved ? 9 : 0), 2 * c, 2) -
+                                                        (moved ? 50 : 0));
+    }
+  }
+  return frame;
+}
+
+std::string SizeName(int32_t w, int32_t h) {
+  return std::to_string(w) + "x" + std::to_string(h);
+}
+
+// The frame sweep covers widths up to 40 (two decision blocks); these reach
+// many blocks, partial last blocks and odd widths.
+TEST(AdaptiveMode, WideFramesMatchTheReference) {
+  std::mt19937 rng(1313);
+  int interlacedBlocks = 0, progressiveBlocks = 0, index = 0;
+  for (int32_t w : {41, 63, 64, 65, 96, 97, 127, 130, 161, 254, 321}) {
+    for (int32_t h : {8, 9, 14, 24, 31}) {
+      const RigConfig& config = kRigConfigs[index++ % 6];
+      FrameRig rig(w, h, config, static_cast<uint32_t>(rng()));
+      const int32_t stretch = 4 + static_cast<int32_t>(rng() % 30);
+      const Frame420 source = index % 4 == 0 ? CombedFrame(w, h, rng)
+                                             : MotionPatchFrame(w, h, stretch, rng);
+      rig.LoadSource(source);
+      for (uint8_t choice : ReferenceAdaptiveChoices(source)) {
+        ++(choice ? interlacedBlocks : progressiveBlocks);
+      }
+      for (Layout layout : kAllLayouts) {
+        SCOPED_TRACE(SizeName(w, h) + ", " + LayoutName(layout) + ", " + Describe(config));
+        EXPECT_TRUE(FramesEqual(Reference(source, Mode::Adaptive, layout, 0),
+                                rig.Run(Mode::Adaptive, layout, 0)));
+      }
+      EXPECT_TRUE(rig.SourceIntact());
+    }
+  }
+  // Both choices must be exercised, each many times.
+  EXPECT_GT(interlacedBlocks, 200) << progressiveBlocks;
+  EXPECT_GT(progressiveBlocks, 200) << interlacedBlocks;
+}
+
+// Every line of a block takes exactly one of the two fixed modes' values.
+void ExpectBlocksFollowChoices(const Frame420& source, const Frame422& adaptive,
+                               const Frame422& progressive, const Frame422& interlaced) {
+  const std::vector<uint8_t> choices = ReferenceAdaptiveChoices(source);
+  const int32_t cw = source.chromaWidth();
+  for (int32_t line = 0; line < source.height; ++line) {
+    for (int32_t x = 0; x < cw; ++x) {
+      const bool takesInterlaced = choices[(line / 2) * Blocks(source) + x / kBlock] != 0;
+      const Frame422& expected = takesInterlaced ? interlaced : progressive;
+      for (int32_t p = 1; p < 3; ++p) {
+        ASSERT_EQ(adaptive.row(p, line)[x], expected.row(p, line)[x])
+            << "plane " << p << ", line " << line << ", column " << x;
+      }
+    }
+  }
+}
+
+struct Picture {
+  const char* name;
+  bool combed;  // the fields show different pictures
+  bool expectInterlaced;
+};
+
+// Whole pictures of one kind take one mode throughout.
+TEST(AdaptiveMode, StillPicturesStayProgressiveAndCombedOnesInterlaced) {
+  std::mt19937 rng(7);
+  const int32_t w = 150, h = 40;
+  auto make = [&](bool combed) {
+    Frame420 frame(w, h);
+    for (int32_t line = 0; line < h; ++line) {
+      for (int32_t x = 0; x < w; ++x) {
+        const bool moved = combed && line % 2 == 1;
+        frame.Y(line, x) = static_cast<uint8_t>(60 + (x * 3 + line * 2) % 90 + (moved ? 70 : 0));
+      }
+    }
+    for (int32_t c = 0; c < frame.chromaLines(); ++c) {
+      for (int32_t x = 0; x < frame.chromaWidth(); ++x) {
+        const bool moved = combed && c % 2 == 1;
+        // Smooth in the frame, and far apart between the fields when moving.
+        frame.U(c, x) = static_cast<uint8_t>(70 + 3 * c + (x % 7) + (moved ? 90 : 0));
+        frame.V(c, x) = static_cast<uint8_t>(190 - 2 * c - (x % 5) - (moved ? 80 : 0));
+      }
+    }
+    return frame;
+  };
+  for (const Picture& picture :
+       {Picture{"still", false, false}, Picture{"combed", true, true}}) {
+    const Frame420 source = make(picture.combed);
+    for (uint8_t choice : ReferenceAdaptiveChoices(source)) {
+      EXPECT_EQ(choice != 0, picture.expectInterlaced) << picture.name;
+    }
+    FrameRig rig(w, h, kRigConfigs[1]);
+    rig.LoadSource(source);
+    const Mode fixed = picture.expectInterlaced ? Mode::Interlaced : Mode::Progressive;
+    for (Layout layout : kAllLayouts) {
+      SCOPED_TRACE(std::string(picture.name) + ", " + LayoutName(layout));
+      EXPECT_TRUE(FramesEqual(Reference(source, fixed, layout, 0),
+                              rig.Run(Mode::Adaptive, layout, 0)));
+    }
+  }
+}
+
+// A still picture with a moving window: inside the window the interlaced
+// values, on the still part far from it the progressive ones, and every
+// block one or the other.
+TEST(AdaptiveMode, MovingWindowOverAStillPicture) {
+  const int32_t w = 256, h = 48, cw = 128;
+  Frame420 frame(w, h);
+  auto inWindow = [](int32_t chromaX) { return chromaX >= 48 && chromaX < 80; };  // blocks 3, 4
+  for (int32_t line = 0; line < h; ++line) {
+    for (int32_t x = 0; x < w; ++x) {
+      const bool moved = inWindow(x / 2) && line % 2 == 1;
+      frame.Y(line, x) = static_cast<uint8_t>(100 + 40 * ((x / 11 + line / 9) % 2) + (moved ? 60 : 0));
+    }
+  }
+  for (int32_t c = 0; c < frame.chromaLines(); ++c) {
+    for (int32_t x = 0; x < cw; ++x) {
+      const bool moved = inWindow(x) && c % 2 == 1;
+      frame.U(c, x) = static_cast<uint8_t>(90 + 4 * c + (moved ? 70 : 0));
+      frame.V(c, x) = static_cast<uint8_t>(160 - 3 * c - (moved ? 60 : 0));
+    }
+  }
+  const std::vector<uint8_t> choices = ReferenceAdaptiveChoices(frame);
+  const int32_t blocks = Blocks(frame);
+  for (int32_t m = 0; m < frame.chromaLines(); ++m) {
+    for (int32_t b : {3, 4}) EXPECT_EQ(choices[m * blocks + b], 1) << "pair " << m << " block " << b;
+    for (int32_t b : {0, 1, 6, 7}) EXPECT_EQ(choices[m * blocks + b], 0) << "pair " << m << " block " << b;
+  }
+  FrameRig rig(w, h, kRigConfigs[5]);
+  rig.LoadSource(frame);
+  const Frame422 adaptive = rig.Run(Mode::Adaptive, Layout::Planar, 0);
+  EXPECT_TRUE(FramesEqual(Reference(frame, Mode::Adaptive, Layout::Planar, 0), adaptive));
+  ExpectBlocksFollowChoices(frame, adaptive, rig.Run(Mode::Progressive, Layout::Planar, 0),
+                            rig.Run(Mode::Interlaced, Layout::Planar, 0));
+}
+
+// Luma joins the decision only when it points to combing: luma combing tips
+// chroma that alone would stay progressive, while a sharp horizontal luma
+// edge, which fits its frame neighbours better than its field neighbours,
+// does not outvote chroma combing.
+TEST(AdaptiveMode, LumaOnlyAddsEvidenceOfCombing) {
+  const int32_t w = 64, h = 16;
+  struct Case {
+    const char* name;
+    int fieldStep;    // added to the bottom field's chroma lines
+    bool lumaCombed;  // else a sharp horizontal edge at line 8
+    bool expectInterlaced;
+  };
+  // Chroma curves (2k^2), so alone it fits its frame neighbours better than
+  // its field neighbours unless the fields stand apart by much more.
+  const Case cases[] = {
+      {"weak chroma comb, combed luma", 3, true, true},
+      {"weak chroma comb, luma edge", 3, false, false},
+      {"strong chroma comb, luma edge", 40, false, true},
+  };
+  for (const Case& c : cases) {
+    Frame420 frame(w, h);
+    for (int32_t line = 0; line < h; ++line) {
+      for (int32_t x = 0; x < w; ++x) {
+        frame.Y(line, x) = static_cast<uint8_t>(c.lumaCombed ? (line % 2 ? 150 : 90)
+                                                             : (line < 8 ? 60 : 200));
+      }
+    }
+    for (int32_t k = 0; k < frame.chromaLines(); ++k) {
+      for (int32_t x = 0; x < frame.chromaWidth(); ++x) {
+        frame.U(k, x) = static_cast<uint8_t>(60 + 2 * k * k + (k % 2 ? c.fieldStep : 0));
+        frame.V(k, x) = 128;
+      }
+    }
+    // The middle pair, away from the edges of the picture.
+    const std::vector<uint8_t> choices = ReferenceAdaptiveChoices(frame);
+    EXPECT_EQ(choices[3 * Blocks(frame)] != 0, c.expectInterlaced) << c.name;
+    FrameRig rig(w, h, kRigConfigs[3]);
+    rig.LoadSource(frame);
+    for (Layout layout : kAllLayouts) {
+      SCOPED_TRACE(std::string(c.name) + ", " + LayoutName(layout));
+      EXPECT_TRUE(FramesEqual(Reference(frame, Mode::Adaptive, layout, 0),
+                              rig.Run(Mode::Adaptive, layout, 0)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velvane_test
