@@ -21,7 +21,7 @@ namespace velvane::cli {
 
 struct ConversionReport {
   int64_t frames = 0;
-  int64_t framesByMode[4] = {0, 0, 0, 0};
+  int64_t framesByMode[5] = {0, 0, 0, 0, 0};  // by ConvertMode
   RgbImage preview;  // the preview frame, when one was asked for
 };
 

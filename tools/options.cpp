@@ -66,9 +66,11 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
       o->mode = ModeAutomatic;
     } else if (value == "test") {
       o->mode = ModeTest;
+    } else if (value == "adaptive") {
+      o->mode = ModeAdaptive;
     } else {
       return Usage("unknown mode " + Quote(value) +
-                   ": expected progressive, interlaced, automatic or test");
+                   ": expected progressive, interlaced, automatic, test or adaptive");
     }
   } else if (name == "threshold") {
     int64_t t;
@@ -135,6 +137,8 @@ const char* ModeName(ConvertMode mode) {
       return "automatic";
     case ModeTest:
       return "test";
+    case ModeAdaptive:
+      return "adaptive";
   }
   return "?";
 }
@@ -271,10 +275,14 @@ std::string HelpText() {
          "                         for a .y4m output, which takes no other)\n"
          "      --y4m              write a YUV4MPEG2 stream, planar 4:2:2, whatever\n"
          "                         the OUTPUT name (- included)\n"
-         "  -m, --mode MODE        progressive, interlaced, automatic or test; without\n"
-         "                         it the stream's interlace tag chooses: Ip\n"
-         "                         progressive, It or Ib interlaced, I? or none\n"
-         "                         automatic, Im each frame by its own I tag\n"
+         "  -m, --mode MODE        progressive, interlaced, automatic, test or\n"
+         "                         adaptive; without it the stream's interlace tag\n"
+         "                         chooses: Ip progressive, It or Ib interlaced, I? or\n"
+         "                         none automatic, Im each frame by its own I tag.\n"
+         "                         adaptive decides per block of samples from luma\n"
+         "                         and chroma and has no threshold: choose it for\n"
+         "                         material that mixes interlaced and progressive\n"
+         "                         parts, or whose kind is unknown\n"
          "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
          "                         (default 4)\n"
          "      --no-simd          use the scalar routines only\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ constexpr Layout kUyvy{"uyvy", OutputUYVY, "uyvy"};
 constexpr Layout kPlanar{"planar422", OutputPlanar422, "yuv"};
 constexpr Layout kY4m{"planar422", OutputPlanar422, "y4m"};
 
-const char* const kModeNames[] = {"progressive", "interlaced", "automatic", "test"};
+const char* const kModeNames[] = {"progressive", "interlaced", "automatic", "test", "adaptive"};
 
 // Converts one tightly packed 4:2:0 frame with ConvertFrame, through planes
 // with padded rows (so that the tool's own plane arithmetic is not reused),
@@ -109,7 +110,7 @@ TEST(CliConversion, FramesEqualConvertFrameInEveryModeAndLayout) {
     const std::string header = "YUV4MPEG2 W" + std::to_string(size.w) + " H" +
                                std::to_string(size.h) + " F25:1 It A1:1 C422\n";
     for (const Layout& layout : {kYuy2, kUyvy, kPlanar, kY4m}) {
-      for (int mode = 0; mode < 4; ++mode) {
+      for (int mode = 0; mode < static_cast<int>(std::size(kModeNames)); ++mode) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " " + layout.format +
                      "." + layout.extension + " " + kModeNames[mode]);
         const std::string out = dir.File(std::string("out.") + layout.extension);

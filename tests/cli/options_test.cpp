@@ -63,6 +63,7 @@ TEST(CliOptions, EveryOptionInEveryForm) {
       {{"-minterlaced", "a", "b"}, ModeInterlaced},
       {{"--mode", "automatic", "a", "b"}, ModeAutomatic},
       {{"-m", "test", "a", "b"}, ModeTest},
+      {{"-m", "adaptive", "a", "b"}, ModeAdaptive},
   };
   for (const auto& [args, mode] : modes) {
     ASSERT_TRUE(ParseCommandLine(args, &o).ok()) << args[0];
