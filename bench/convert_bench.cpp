@@ -42,7 +42,8 @@ struct ModeInfo {
 constexpr ModeInfo kModes[] = {{velvane::ModeProgressive, "Progressive"},
                                {velvane::ModeInterlaced, "Interlaced"},
                                {velvane::ModeAutomatic, "Automatic"},
-                               {velvane::ModeTest, "Test"}};
+                               {velvane::ModeTest, "Test"},
+                               {velvane::ModeAdaptive, "Adaptive"}};
 
 const Source& SourceFor(const Size& size) {
   static std::map<std::pair<int32_t, int32_t>, std::unique_ptr<Source>> sources;
