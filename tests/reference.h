@@ -19,6 +19,8 @@ const char* LayoutName(Layout layout);
 
 constexpr Mode kAllModes[] = {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Test,
                               Mode::Adaptive};
+// The plug-in's modes; it refuses Adaptive.
+constexpr Mode kPlugInModes[] = {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Test};
 constexpr Layout kAllLayouts[] = {Layout::YUY2, Layout::UYVY, Layout::Planar};
 
 inline int32_t ChromaWidthOf(int32_t width) { return (width + 1) >> 1; }

@@ -48,7 +48,7 @@ TEST_P(HostFrames, EqualConvertFrameInEveryModeAndLayout) {
   HostPicture source(c.width, c.height, velvane::FormatPlanar420, c.pitchSign, c.placement);
   for (Layout layout : kAllLayouts) {
     HostPicture destination(c.width, c.height, FormatOfLayout(layout), c.pitchSign, c.placement);
-    for (Mode mode : kAllModes) {
+    for (Mode mode : kPlugInModes) {
       const uint8_t threshold = mode == Mode::Test ? 10 : 4;
       const velvane::Settings settings = SettingsOf(layout, mode, threshold);
       for (uint32_t processorFlags : {0x1Fu, 0x3Fu}) {
