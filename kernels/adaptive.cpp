@@ -2,11 +2,14 @@
 // Interlaced value, whichever the misfits of its source lines point to (see
 // adaptive_evidence.h).
 #include "kernels/adaptive_evidence.h"
+#include "kernels/line_writers.h"
 #include "kernels/scalar_converter.h"
 
 namespace velvane {
 
 namespace {
+
+using namespace plain;
 
 // Both candidate recipes of destination lines 2m and 2m + 1.
 struct PairRecipes {
@@ -41,10 +44,9 @@ template <class WriteFn>
 void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
   ChromaMisfitRing ring(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  const ChromaSource& c = s.chroma;
   auto lineMisfits = [&](int32_t k, ChromaMisfitRing& r) {
-    const FiveRows u = RowsAround(c.u, c.pitchU, k, s.chromaLines);
-    const FiveRows v = RowsAround(c.v, c.pitchV, k, s.chromaLines);
+    const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
+    const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
     for (int32_t b = 0; b < blocks; ++b) {
       const BlockColumns cols = ColumnsOf(b, s.chromaWidth);
       Misfits m = RowMisfits(u, cols.begin, cols.end);
@@ -78,9 +80,8 @@ void ConvertAdaptivePacked(const WeightTables& t, FlagLines flags, const uint8_t
                            const uint8_t* srcU, const uint8_t* srcV, uint8_t* dst, int32_t width,
                            int32_t height, int32_t srcPitchY, int32_t srcPitchU,
                            int32_t srcPitchV, int32_t dstPitch) {
-  const AdaptiveSource s{srcY,  srcPitchY, {srcU, srcV, srcPitchU, srcPitchV},
-                         width, height,    (width + 1) >> 1,
-                         (height + 1) >> 1};
+  const AdaptiveSource s{srcY,      srcU,   srcV,  srcPitchY,        srcPitchU,
+                         srcPitchV, width,  height, (width + 1) >> 1, (height + 1) >> 1};
   RunScalarAdaptive(s, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     // The block's pairs as a line of their own; an odd last pair repeats the
     // row's last luma sample.
@@ -117,9 +118,8 @@ void ScalarConverter::ConvertAdaptivePlanar(const uint8_t* srcY, const uint8_t* 
                                             int32_t dstModuloY, int32_t dstPitchU,
                                             int32_t dstPitchV) const {
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
-  const AdaptiveSource s{srcY,  width + srcModuloY, {srcU, srcV, srcPitchU, srcPitchV},
-                         width, height,             chromaWidth,
-                         (height + 1) >> 1};
+  const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
+                         srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
   RunScalarAdaptive(s, flagLines_, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     const int32_t count = cols.end - cols.begin;
     ChromaScheduledRow(tables_, r, srcU + cols.begin, srcPitchU,

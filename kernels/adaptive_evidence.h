@@ -33,21 +33,33 @@
 // where F = 16 keeps flat blocks (all misfits 0) progressive. Everything else
 // takes the progressive value: both are the values of the Progressive and the
 // Interlaced mode for that line, edge lines included.
+//
+// The code below is compiled once per instruction set. A file built for SSE2
+// defines VELVANE_KERNEL_ISA as sse2 before it includes this header, so that
+// its copies of these inline functions live in a namespace of their own and
+// never stand in for the plain ones that other files call.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "kernels/flag_lines.h"
-#include "kernels/line_writers.h"
 
-namespace velvane {
+#ifndef VELVANE_KERNEL_ISA
+#define VELVANE_KERNEL_ISA plain
+#endif
+
+namespace velvane::VELVANE_KERNEL_ISA {
 
 constexpr int32_t kAdaptiveBlock = 16;  // chroma columns per decision
 constexpr uint32_t kAdaptiveFloor = 16;
 
 inline int32_t AdaptiveBlocks(int32_t chromaWidth) {
   return (chromaWidth + kAdaptiveBlock - 1) / kAdaptiveBlock;
+}
+
+inline const uint8_t* RowOfPlane(const uint8_t* first, int32_t pitch, int32_t row) {
+  return first + static_cast<intptr_t>(row) * pitch;
 }
 
 inline int32_t MirrorLine(int32_t n, int32_t lines) {
@@ -81,7 +93,7 @@ struct FiveRows {
 
 inline FiveRows RowsAround(const uint8_t* first, int32_t pitch, int32_t n, int32_t lines) {
   FiveRows r;
-  for (int32_t i = 0; i < 5; ++i) r.row[i] = LineAt(first, pitch, MirrorLine(n - 2 + i, lines));
+  for (int32_t i = 0; i < 5; ++i) r.row[i] = RowOfPlane(first, pitch, MirrorLine(n - 2 + i, lines));
   return r;
 }
 
@@ -137,8 +149,11 @@ class ChromaMisfitRing {
 // Source geometry that the decision reads.
 struct AdaptiveSource {
   const uint8_t* y;
+  const uint8_t* u;
+  const uint8_t* v;
   int32_t pitchY;
-  ChromaSource chroma;
+  int32_t pitchU;
+  int32_t pitchV;
   int32_t width;
   int32_t height;
   int32_t chromaWidth;
@@ -179,4 +194,4 @@ void RunAdaptivePairs(const AdaptiveSource& s, ChromaMisfitRing& ring, ChromaLin
   }
 }
 
-}  // namespace velvane
+}  // namespace velvane::VELVANE_KERNEL_ISA
