@@ -38,41 +38,39 @@ BlockColumns ColumnsOf(int32_t block, int32_t chromaWidth) {
   return {begin, end < chromaWidth ? end : chromaWidth};
 }
 
-// Runs the decision with the plain scalar misfits and hands every block to
-// `writeBlock(recipes, line-in-pair, columns, recipe)`.
+// Runs the decision with the plain scalar misfits and hands each run of
+// blocks with one choice to write(line, columns, recipe).
 template <class WriteFn>
 void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
-  ChromaMisfitRing ring(flags, s.chromaWidth);
+  const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  auto lineMisfits = [&](int32_t k, ChromaMisfitRing& r) {
+  auto chromaLine = [&](int32_t k, uint8_t* slot) {
     const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
     const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
     for (int32_t b = 0; b < blocks; ++b) {
       const BlockColumns cols = ColumnsOf(b, s.chromaWidth);
       Misfits m = RowMisfits(u, cols.begin, cols.end);
       m.Add(RowMisfits(v, cols.begin, cols.end));
-      r.Store(k, b, m);
+      StoreMisfits(slot, b, m);
     }
   };
-  auto lumaMisfits = [&](int32_t n, int32_t b) {
+  auto lumaBlock = [&](int32_t n, int32_t b) {
     const int32_t begin = 2 * b * kAdaptiveBlock;
     const int32_t end = begin + 2 * kAdaptiveBlock;
     return RowMisfits(RowsAround(s.y, s.pitchY, n, s.height), begin,
                       end < s.width ? end : s.width);
   };
-  PairRecipes recipes{};
-  int32_t recipesOf = -1;
-  auto writeBlock = [&](int32_t m, int32_t b, bool interlaced) {
-    if (m != recipesOf) {
-      recipes = RecipesOfPair(m, s.height, s.chromaLines);
-      recipesOf = m;
-    }
-    const BlockColumns cols = ColumnsOf(b, s.chromaWidth);
+  auto writePair = [&](int32_t m, const uint8_t* choices) {
+    const PairRecipes recipes = RecipesOfPair(m, s.height, s.chromaLines);
     for (int32_t i = 0; i < recipes.lines; ++i) {
-      write(2 * m + i, cols, interlaced ? recipes.interlaced[i] : recipes.progressive[i]);
+      ForEachRun(choices, blocks, [&](int32_t first, int32_t end, bool interlaced) {
+        const BlockColumns cols{ColumnsOf(first, s.chromaWidth).begin,
+                                ColumnsOf(end - 1, s.chromaWidth).end};
+        write(2 * m + i, cols, interlaced ? recipes.interlaced[i] : recipes.progressive[i]);
+      });
     }
   };
-  RunAdaptivePairs(s, ring, lineMisfits, lumaMisfits, writeBlock);
+  RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
 
 template <PackedOrder O>

@@ -15,12 +15,16 @@
 // Line numbers outside the plane are mirrored (-1 is line 1, `lines` is
 // line lines - 2), which keeps each line in its own field.
 //
-// Chroma pair m (destination lines 2m and 2m + 1) is decided per block of 16
-// chroma columns from the block and its two neighbours:
+// Chroma pair m (destination lines 2m and 2m + 1) is decided per block of 48
+// chroma columns (96 pixels; the last block of a line may be narrower):
 //
 //   chroma misfits: U and V at source chroma lines m - 1, m, m + 1 (those
-//                   that exist), every column of the three blocks;
-//   luma misfits:   luma line 2m, the luma columns of the three blocks.
+//                   that exist), every column of the block;
+//   luma misfits:   luma line 2m, the luma columns of the block.
+//
+// Motion covers regions; a block this wide gathers enough evidence to tell
+// combing from vertical detail, and only three chroma lines keep the choice
+// close to the lines it serves.
 //
 // Chroma speaks for itself, but a sharp horizontal luma edge fits its frame
 // neighbours better than its field neighbours even where the fields differ,
@@ -51,7 +55,7 @@
 
 namespace velvane::VELVANE_KERNEL_ISA {
 
-constexpr int32_t kAdaptiveBlock = 16;  // chroma columns per decision
+constexpr int32_t kAdaptiveBlock = 48;  // chroma columns per decision
 constexpr uint32_t kAdaptiveFloor = 16;
 
 inline int32_t AdaptiveBlocks(int32_t chromaWidth) {
@@ -114,37 +118,44 @@ inline bool ChoosesInterlaced(const Misfits& chroma, const Misfits& luma) {
          (uint64_t{chroma.frame} + kAdaptiveFloor) * (uint64_t{luma.frame} + kAdaptiveFloor);
 }
 
-// Chroma misfits per block of the last three source chroma lines, U and V
-// together, two 16-bit sums (at most 16 * 2 * 255) per block. Line k lives in
-// slot k % 3. The slots are the first chromaWidth bytes of the three flag
-// lines, which hold 4 bytes per block whenever the picture is at least 7
-// pixels wide; narrower pictures have a single block, kept here.
-class ChromaMisfitRing {
+// Scratch space of one frame: the chroma misfits per block of the last three
+// source chroma lines, U and V together, as two 16-bit sums (at most
+// 48 * 2 * 255) per block, line k in slot k % 3; and the choices of the
+// current pair, one byte per block. They live in the first chromaWidth bytes
+// of the three flag lines (slot 0 and the choices share line 0), which hold
+// them whenever the picture is at least 9 pixels wide; a narrower one has a
+// single block, kept here.
+class AdaptiveScratch {
  public:
-  ChromaMisfitRing(FlagLines flags, int32_t chromaWidth) {
-    const bool fits = 4 * AdaptiveBlocks(chromaWidth) <= chromaWidth;
+  AdaptiveScratch(FlagLines flags, int32_t chromaWidth) {
+    const int32_t blocks = AdaptiveBlocks(chromaWidth);
+    const bool fits = 5 * blocks <= chromaWidth;
     for (int32_t i = 0; i < 3; ++i) slot_[i] = fits ? flags.line[i] : local_[i];
+    choices_ = fits ? flags.line[0] + 4 * blocks : local_[3];
   }
-  ChromaMisfitRing(const ChromaMisfitRing&) = delete;
-  ChromaMisfitRing& operator=(const ChromaMisfitRing&) = delete;
+  AdaptiveScratch(const AdaptiveScratch&) = delete;
+  AdaptiveScratch& operator=(const AdaptiveScratch&) = delete;
 
-  void Store(int32_t k, int32_t block, const Misfits& m) {
-    const uint16_t sums[2] = {static_cast<uint16_t>(m.frame), static_cast<uint16_t>(m.field)};
-    std::memcpy(slot_[k % 3] + 4 * block, sums, 4);
-  }
-  Misfits Load(int32_t k, int32_t block) const {
-    uint16_t sums[2];
-    std::memcpy(sums, slot_[k % 3] + 4 * block, 4);
-    Misfits m;
-    m.frame = sums[0];
-    m.field = sums[1];
-    return m;
-  }
+  uint8_t* Slot(int32_t k) const { return slot_[k % 3]; }
+  uint8_t* choices() const { return choices_; }
 
  private:
   uint8_t* slot_[3];
-  uint8_t local_[3][4];
+  uint8_t* choices_;
+  uint8_t local_[4][4];
 };
+
+inline void StoreMisfits(uint8_t* slot, int32_t block, const Misfits& m) {
+  const uint16_t sums[2] = {static_cast<uint16_t>(m.frame), static_cast<uint16_t>(m.field)};
+  std::memcpy(slot + 4 * block, sums, 4);
+}
+
+inline void AddStoredMisfits(const uint8_t* slot, int32_t block, Misfits* m) {
+  uint16_t sums[2];
+  std::memcpy(sums, slot + 4 * block, 4);
+  m->frame += sums[0];
+  m->field += sums[1];
+}
 
 // Source geometry that the decision reads.
 struct AdaptiveSource {
@@ -160,37 +171,41 @@ struct AdaptiveSource {
   int32_t chromaLines;
 };
 
-// Runs the pairs of a frame: fills the ring line by line through
-// `lineMisfits(k, ring)` and `lumaMisfits(n, block)`, decides every block and
-// hands it to `writeBlock(m, block, interlaced)`, which writes destination
-// lines 2m and 2m + 1 (if it exists) for the block's columns.
-template <class ChromaLineFn, class LumaBlockFn, class WriteBlockFn>
-void RunAdaptivePairs(const AdaptiveSource& s, ChromaMisfitRing& ring, ChromaLineFn lineMisfits,
-                      LumaBlockFn lumaMisfits, WriteBlockFn writeBlock) {
+// Runs the pairs of a frame. `chromaLine(k, slot)` stores the misfits of
+// every block of chroma line k; `lumaBlock(n, block)` returns those of one
+// block of luma line n; `writePair(m, choices)` writes destination lines 2m
+// and 2m + 1 (if it exists) from the pair's choices, 1 for interlaced.
+template <class ChromaLineFn, class LumaBlockFn, class WritePairFn>
+void RunAdaptivePairs(const AdaptiveSource& s, const AdaptiveScratch& scratch,
+                      ChromaLineFn chromaLine, LumaBlockFn lumaBlock, WritePairFn writePair) {
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  lineMisfits(0, ring);
+  uint8_t* choices = scratch.choices();
+  chromaLine(0, scratch.Slot(0));
   for (int32_t m = 0; m < s.chromaLines; ++m) {
-    if (m + 1 < s.chromaLines) lineMisfits(m + 1, ring);
-    const int32_t firstLine = m > 0 ? m - 1 : 0;
-    const int32_t lastLine = m + 1 < s.chromaLines ? m + 1 : m;
-    // Luma misfits of blocks b - 1, b and b + 1; the next block's are
-    // computed one step ahead.
-    Misfits lumaBefore, lumaHere = lumaMisfits(2 * m, 0), lumaAfter;
+    const bool below = m + 1 < s.chromaLines;
+    if (below) chromaLine(m + 1, scratch.Slot(m + 1));
+    const uint8_t* above = m > 0 ? scratch.Slot(m - 1) : nullptr;
+    const uint8_t* here = scratch.Slot(m);
+    const uint8_t* next = below ? scratch.Slot(m + 1) : nullptr;
     for (int32_t b = 0; b < blocks; ++b) {
-      lumaAfter = b + 1 < blocks ? lumaMisfits(2 * m, b + 1) : Misfits();
-      Misfits luma = lumaBefore;
-      luma.Add(lumaHere);
-      luma.Add(lumaAfter);
       Misfits chroma;
-      for (int32_t k = firstLine; k <= lastLine; ++k) {
-        for (int32_t n = b > 0 ? b - 1 : 0; n <= b + 1 && n < blocks; ++n) {
-          chroma.Add(ring.Load(k, n));
-        }
-      }
-      writeBlock(m, b, ChoosesInterlaced(chroma, luma));
-      lumaBefore = lumaHere;
-      lumaHere = lumaAfter;
+      if (above) AddStoredMisfits(above, b, &chroma);
+      AddStoredMisfits(here, b, &chroma);
+      if (next) AddStoredMisfits(next, b, &chroma);
+      choices[b] = ChoosesInterlaced(chroma, lumaBlock(2 * m, b)) ? 1 : 0;
     }
+    writePair(m, static_cast<const uint8_t*>(choices));
+  }
+}
+
+// Calls fn(first, end, interlaced) for each run of blocks with one choice.
+template <class RunFn>
+void ForEachRun(const uint8_t* choices, int32_t blocks, RunFn fn) {
+  for (int32_t first = 0; first < blocks;) {
+    int32_t end = first + 1;
+    while (end < blocks && choices[end] == choices[first]) ++end;
+    fn(first, end, choices[first] != 0);
+    first = end;
   }
 }
 

@@ -15,7 +15,7 @@
 namespace velvane_test {
 namespace {
 
-constexpr int32_t kBlock = 16;  // chroma columns per decision
+constexpr int32_t kBlock = 48;  // chroma columns per decision
 
 int32_t Blocks(const Frame420& frame) { return (frame.chromaWidth() + kBlock - 1) / kBlock; }
 
@@ -59,16 +59,16 @@ std::string SizeName(int32_t w, int32_t h) {
   return std::to_string(w) + "x" + std::to_string(h);
 }
 
-// The frame sweep covers widths up to 40 (two decision blocks); these reach
-// many blocks, partial last blocks and odd widths.
+// The frame sweep covers widths up to 40 (one decision block); these reach
+// several blocks, partial last blocks and odd widths.
 TEST(AdaptiveMode, WideFramesMatchTheReference) {
   std::mt19937 rng(1313);
   int interlacedBlocks = 0, progressiveBlocks = 0, index = 0;
-  for (int32_t w : {41, 63, 64, 65, 96, 97, 127, 130, 161, 254, 321}) {
+  for (int32_t w : {41, 95, 96, 97, 150, 191, 192, 193, 250, 289, 383, 430}) {
     for (int32_t h : {8, 9, 14, 24, 31}) {
       const RigConfig& config = kRigConfigs[index++ % 6];
       FrameRig rig(w, h, config, static_cast<uint32_t>(rng()));
-      const int32_t stretch = 4 + static_cast<int32_t>(rng() % 30);
+      const int32_t stretch = 8 + static_cast<int32_t>(rng() % 90);
       const Frame420 source = index % 4 == 0 ? CombedFrame(w, h, rng)
                                              : MotionPatchFrame(w, h, stretch, rng);
       rig.LoadSource(source);
@@ -154,13 +154,14 @@ TEST(AdaptiveMode, StillPicturesStayProgressiveAndCombedOnesInterlaced) {
 // values, on the still part far from it the progressive ones, and every
 // block one or the other.
 TEST(AdaptiveMode, MovingWindowOverAStillPicture) {
-  const int32_t w = 256, h = 48, cw = 128;
+  const int32_t w = 480, h = 48, cw = 240;
   Frame420 frame(w, h);
-  auto inWindow = [](int32_t chromaX) { return chromaX >= 48 && chromaX < 80; };  // blocks 3, 4
+  auto inWindow = [](int32_t chromaX) { return chromaX >= 96 && chromaX < 144; };  // block 2
   for (int32_t line = 0; line < h; ++line) {
     for (int32_t x = 0; x < w; ++x) {
       const bool moved = inWindow(x / 2) && line % 2 == 1;
-      frame.Y(line, x) = static_cast<uint8_t>(100 + 40 * ((x / 11 + line / 9) % 2) + (moved ? 60 : 0));
+      frame.Y(line, x) =
+          static_cast<uint8_t>(100 + 40 * ((x / 11 + line / 9) % 2) + (moved ? 60 : 0));
     }
   }
   for (int32_t c = 0; c < frame.chromaLines(); ++c) {
@@ -173,8 +174,8 @@ TEST(AdaptiveMode, MovingWindowOverAStillPicture) {
   const std::vector<uint8_t> choices = ReferenceAdaptiveChoices(frame);
   const int32_t blocks = Blocks(frame);
   for (int32_t m = 0; m < frame.chromaLines(); ++m) {
-    for (int32_t b : {3, 4}) EXPECT_EQ(choices[m * blocks + b], 1) << "pair " << m << " block " << b;
-    for (int32_t b : {0, 1, 6, 7}) EXPECT_EQ(choices[m * blocks + b], 0) << "pair " << m << " block " << b;
+    EXPECT_EQ(choices[m * blocks + 2], 1) << "pair " << m;
+    for (int32_t b : {0, 1, 3, 4}) EXPECT_EQ(choices[m * blocks + b], 0) << "pair " << m << " block " << b;
   }
   FrameRig rig(w, h, kRigConfigs[5]);
   rig.LoadSource(frame);

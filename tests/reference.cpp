@@ -117,25 +117,24 @@ struct PlaneView {
 std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source) {
   const int32_t cw = source.chromaWidth();
   const int32_t ch = source.chromaLines();
-  const int32_t blocks = (cw + 15) / 16;
+  const int32_t blocks = (cw + 47) / 48;
   const PlaneView y{source.y, source.width, source.height};
   const PlaneView u{source.u, cw, ch};
   const PlaneView v{source.v, cw, ch};
   std::vector<uint8_t> choices(static_cast<size_t>(ch * blocks), 0);
   for (int32_t m = 0; m < ch; ++m) {
     for (int32_t b = 0; b < blocks; ++b) {
-      // The block and its two neighbours, cut at the picture's edges.
+      // The block's 48 chroma columns and 96 luma columns, cut at the
+      // picture's right edge.
       int64_t chromaFrame = 0, chromaField = 0, lumaFrame = 0, lumaField = 0;
-      for (int32_t x = 16 * (b - 1); x < 16 * (b + 2); ++x) {
-        if (x < 0 || x >= cw) continue;
+      for (int32_t x = 48 * b; x < 48 * (b + 1) && x < cw; ++x) {
         for (int32_t k = m - 1; k <= m + 1; ++k) {
           if (k < 0 || k >= ch) continue;
           chromaFrame += u.Misfit(k, x, 1) + v.Misfit(k, x, 1);
           chromaField += u.Misfit(k, x, 2) + v.Misfit(k, x, 2);
         }
       }
-      for (int32_t x = 32 * (b - 1); x < 32 * (b + 2); ++x) {
-        if (x < 0 || x >= source.width) continue;
+      for (int32_t x = 96 * b; x < 96 * (b + 1) && x < source.width; ++x) {
         lumaFrame += y.Misfit(2 * m, x, 1);
         lumaField += y.Misfit(2 * m, x, 2);
       }
@@ -241,7 +240,7 @@ Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t thr
                                                       : std::vector<uint8_t>(cw * h, 0);
   const std::vector<uint8_t> adaptive =
       mode == Mode::Adaptive ? ReferenceAdaptiveChoices(source) : std::vector<uint8_t>();
-  const int32_t blocks = (cw + 15) / 16;
+  const int32_t blocks = (cw + 47) / 48;
 
   for (int32_t line = 0; line < h; ++line) {
     const uint8_t* luma = source.y.data() + line * w;
@@ -252,7 +251,7 @@ Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t thr
       int uValue = 0;
       int vValue = 0;
       const bool adaptiveInterlaced =
-          mode == Mode::Adaptive && adaptive[(line / 2) * blocks + x / 16] != 0;
+          mode == Mode::Adaptive && adaptive[(line / 2) * blocks + x / 48] != 0;
       if (mode == Mode::Progressive || (mode == Mode::Adaptive && !adaptiveInterlaced)) {
         uValue = ProgressiveChroma(u, line);
         vValue = ProgressiveChroma(v, line);

@@ -78,9 +78,9 @@ std::vector<uint8_t> ReferenceCombFlags(const Frame420& source, uint8_t threshol
 // instead of the progressive one (and Test mode paints a marker).
 std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold);
 
-// Adaptive mode's choice, pairs x blocks (chromaLines x ((chromaWidth + 15)
-// / 16)): 1 where destination lines 2m and 2m + 1 take the interlaced value
-// in the 16 chroma columns of the block.
+// Adaptive mode's choice, pairs x blocks (chromaLines x ((chromaWidth + 47)
+// / 48)): 1 where destination lines 2m and 2m + 1 take the interlaced value
+// in the 48 chroma columns of the block.
 std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source);
 
 // Lines that detect: 4 .. 4 * ((height >> 2) - 1) - 1; empty below 12.
