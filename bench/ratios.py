@@ -8,6 +8,7 @@ from collections import OrderedDict
 
 PACKED_GOAL, PLANAR_GOAL = 1.3, 1.6
 ZIMG_GOAL, SWSCALE_GOAL = 3.0, 8.0
+ADAPTIVE_GOAL = 3.0
 
 
 def load(path):
@@ -94,6 +95,11 @@ def main(path):
             if r:
                 goal = PLANAR_GOAL if layout == "Planar" else PACKED_GOAL
                 check(f"velvane {layout} {mode} SSE2, x memcpy", r["ms"] / base["ms"], goal, True)
+    for layout in ("YUY2", "UYVY", "Planar"):
+        r = results.get(f"{size}/velvane/{layout}/Adaptive/sse2")
+        if r:
+            check(f"velvane {layout} Adaptive SSE2, x memcpy", r["ms"] / base["ms"],
+                  ADAPTIVE_GOAL, True)
     for peer, mode in (("zimg/progressive", "Progressive"), ("zimg/fields", "Interlaced")):
         p, r = results.get(f"{size}/{peer}"), results.get(f"{size}/velvane/Planar/{mode}/sse2")
         if p and r:

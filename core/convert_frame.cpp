@@ -1,6 +1,7 @@
 #include "core/convert_frame.h"
 
 #if defined(VELVANE_SSE2_PATHS)
+#include "kernels/x86/adaptive_sse2.h"
 #include "kernels/x86/sse2_converters.h"
 #endif
 
@@ -39,24 +40,44 @@ constexpr VectorCells kSse2Cells = {
 constexpr VectorCells kSse2Cells = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 #endif
 
+// Adaptive's vector routines also take the converter's scratch lines.
+using PackedAdaptiveVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8_t*,
+                                             uint8_t*, int32_t, int32_t, int32_t, int32_t,
+                                             int32_t, int32_t, FlagLines);
+using PlanarAdaptiveVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8_t*,
+                                             uint8_t*, uint8_t*, uint8_t*, int32_t, int32_t,
+                                             int32_t, int32_t, int32_t, int32_t, int32_t,
+                                             int32_t, int32_t, FlagLines);
+struct AdaptiveVectorCells {
+  PackedAdaptiveVectorRoutine yuy2, uyvy;
+  PlanarAdaptiveVectorRoutine planar;
+};
+#if defined(VELVANE_SSE2_PATHS)
+constexpr AdaptiveVectorCells kAdaptiveSse2Cells = {
+    &ConvertAdaptiveYUY2_SSE2, &ConvertAdaptiveUYVY_SSE2, &ConvertAdaptivePlanar_SSE2};
+#else
+constexpr AdaptiveVectorCells kAdaptiveSse2Cells = {nullptr, nullptr, nullptr};
+#endif
+
 // One packed row of the dispatch table.
 struct PackedRow {
   PackedRoutine progressive, interlaced;
   PackedVectorRoutine progressiveSse2, interlacedSse2;
   PackedCombRoutine automatic, test;
   PackedRoutine adaptive;
+  PackedAdaptiveVectorRoutine adaptiveSse2;
 };
 
 constexpr PackedRow kYUY2Row = {
     &ScalarConverter::ConvertProgressiveYUY2, &ScalarConverter::ConvertInterlacedYUY2,
     kSse2Cells.progressiveYUY2,               kSse2Cells.interlacedYUY2,
     &ScalarConverter::ConvertAutomaticYUY2,   &ScalarConverter::ConvertTestYUY2,
-    &ScalarConverter::ConvertAdaptiveYUY2};
+    &ScalarConverter::ConvertAdaptiveYUY2,    kAdaptiveSse2Cells.yuy2};
 constexpr PackedRow kUYVYRow = {
     &ScalarConverter::ConvertProgressiveUYVY, &ScalarConverter::ConvertInterlacedUYVY,
     kSse2Cells.progressiveUYVY,               kSse2Cells.interlacedUYVY,
     &ScalarConverter::ConvertAutomaticUYVY,   &ScalarConverter::ConvertTestUYVY,
-    &ScalarConverter::ConvertAdaptiveUYVY};
+    &ScalarConverter::ConvertAdaptiveUYVY,    kAdaptiveSse2Cells.uyvy};
 
 void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const ConversionPlan& plan,
                    const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
@@ -86,6 +107,10 @@ void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const Co
       return;
     }
     case ModeAdaptive:
+      if (sse2 && row.adaptiveSse2 != nullptr) {
+        row.adaptiveSse2(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp, filter.flagLines());
+        return;
+      }
       (filter.*row.adaptive)(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp);
       return;
     default:
@@ -131,12 +156,20 @@ void ConvertPlanar(const ScalarConverter& filter, const ConversionPlan& plan,
                                src.pitches[2], dst.modulos[0], dst.pitches[1], dst.pitches[2],
                                settings.threshold);
       return;
-    case ModeAdaptive:
+    case ModeAdaptive: {
+      const PlanarAdaptiveVectorRoutine vector = sse2 ? kAdaptiveSse2Cells.planar : nullptr;
+      if (vector != nullptr) {
+        vector(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0], src.widths[1], src.heights[0],
+               src.modulos[0], src.pitches[1], src.pitches[2], dst.modulos[0], dst.pitches[1],
+               dst.pitches[2], filter.flagLines());
+        return;
+      }
       filter.ConvertAdaptivePlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
                                    src.widths[1], src.heights[0], src.modulos[0], src.pitches[1],
                                    src.pitches[2], dst.modulos[0], dst.pitches[1],
                                    dst.pitches[2]);
       return;
+    }
     default:
       return;
   }

@@ -15,8 +15,9 @@ namespace velvane {
 //
 // sse2 says that the processor has SSE2: Progressive and Interlaced then run
 // their vector routines, except where this build has none or a planar chroma
-// width is below 8, which run the scalar twin. The flag chooses how a frame
-// is converted, never whether.
+// width is below 8, which run the scalar twin; Adaptive runs its vector
+// routines, which take any width, wherever this build has them. The flag
+// chooses how a frame is converted, never whether.
 void ConvertFrame(const ScalarConverter& filter, const ConversionPlan& plan,
                   const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV);

@@ -81,6 +81,9 @@ class ScalarConverter {
                              int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
                              int32_t dstPitchU, int32_t dstPitchV) const;
 
+  // The scratch lines, for the vector twins of Adaptive mode.
+  FlagLines flagLines() const { return flagLines_; }
+
   // Argument list QT: one chroma width for both planes, then the threshold.
   void ConvertAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                               uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
