@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kFormatCodes[] = {FormatYUY2, FormatUYVY, FormatPlanar422};
 
-bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeTest; }
+bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
 
 bool VectorRoutinesBuilt() {
 #if defined(VELVANE_SSE2_PATHS)
@@ -52,7 +52,8 @@ const char* ConverterStatusText(ConverterStatus status) {
     case ConverterStatus::UnknownLayout:
       return "the output layout is not 0 (YUY2), 1 (UYVY) or 2 (planar 4:2:2)";
     case ConverterStatus::UnknownMode:
-      return "the mode is not 0 (Progressive), 1 (Interlaced), 2 (Automatic) or 3 (Test)";
+      return "the mode is not 0 (Progressive), 1 (Interlaced), 2 (Automatic), 3 (Test) or 4 "
+             "(Adaptive)";
     case ConverterStatus::BadThreshold:
       return "the threshold is outside 0..255";
     case ConverterStatus::UnknownPath:

@@ -1,6 +1,6 @@
 /*
  * velvane: planar YUV 4:2:0 to 4:2:2 (packed YUY2, packed UYVY or planar),
- * luma copied, chroma upsampled vertically in one of four modes.
+ * luma copied, chroma upsampled vertically in one of five modes.
  *
  * A converter is made once for a picture size, an output layout and mode
  * settings, then converts one frame per call. Mode and threshold may change
@@ -62,8 +62,11 @@ typedef enum velvane_mode {
   VELVANE_MODE_PROGRESSIVE = 0, /* the frame is one picture */
   VELVANE_MODE_INTERLACED = 1,  /* two fields, each line from its own field */
   VELVANE_MODE_AUTOMATIC = 2,   /* a comb detector picks per chroma sample */
-  VELVANE_MODE_TEST = 3         /* paints what the detector marks */
-  /* 4 is kept for a mode to come. */
+  VELVANE_MODE_TEST = 3,        /* paints what the detector marks */
+  /* Progressive or Interlaced per pair of lines and block of 48 chroma
+     samples, from how luma and chroma lines fit their fields; no threshold.
+     For material that mixes both kinds, or whose kind is unknown. */
+  VELVANE_MODE_ADAPTIVE = 4
 } velvane_mode;
 
 typedef enum velvane_path {
@@ -98,7 +101,8 @@ VELVANE_API velvane_status velvane_converter_set_mode(velvane_converter* convert
 VELVANE_API velvane_status velvane_converter_set_threshold(velvane_converter* converter,
                                                            int threshold);
 
-/* 1 when Progressive and Interlaced run vector code on this processor, else 0. */
+/* 1 when Progressive, Interlaced and Adaptive run vector code on this
+   processor, else 0. */
 VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
 
 /*

@@ -40,6 +40,7 @@ int ModeValue(Mode mode) {
     case Mode::Interlaced: return VELVANE_MODE_INTERLACED;
     case Mode::Automatic: return VELVANE_MODE_AUTOMATIC;
     case Mode::Test: return VELVANE_MODE_TEST;
+    case Mode::Adaptive: return VELVANE_MODE_ADAPTIVE;
   }
   return -1;
 }
@@ -397,7 +398,7 @@ TEST(CInterface, RefusedSettingsChangeNothing) {
   ASSERT_EQ(velvane_converter_create(w, h, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 2,
                                      VELVANE_PATH_SCALAR, &owned.converter),
             VELVANE_OK);
-  for (int mode : {4, 5, -1, 256, INT_MAX}) {
+  for (int mode : {5, 6, -1, 256, INT_MAX}) {
     EXPECT_EQ(velvane_converter_set_mode(owned.converter, mode), VELVANE_ERROR_UNKNOWN_MODE)
         << mode;
   }
