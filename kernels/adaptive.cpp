@@ -74,10 +74,10 @@ void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) 
 }
 
 template <PackedOrder O>
-void ConvertAdaptivePacked(const WeightTables& t, FlagLines flags, const uint8_t* srcY,
-                           const uint8_t* srcU, const uint8_t* srcV, uint8_t* dst, int32_t width,
-                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
-                           int32_t srcPitchV, int32_t dstPitch) {
+void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* srcU,
+                           const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
+                           int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
+                           int32_t dstPitch) {
   const AdaptiveSource s{srcY,      srcU,   srcV,  srcPitchY,        srcPitchU,
                          srcPitchV, width,  height, (width + 1) >> 1, (height + 1) >> 1};
   RunScalarAdaptive(s, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
@@ -85,7 +85,7 @@ void ConvertAdaptivePacked(const WeightTables& t, FlagLines flags, const uint8_t
     // row's last luma sample.
     const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
     const ChromaSource chroma{srcU + cols.begin, srcV + cols.begin, srcPitchU, srcPitchV};
-    PackScheduledLine<O>(t, r, LineAt(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
+    PackScheduledLine<O>(r, LineAt(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
                          LineAt(dst, dstPitch, d) + 4 * cols.begin, lastPixel - 2 * cols.begin);
   });
 }
@@ -96,16 +96,16 @@ void ScalarConverter::ConvertAdaptiveYUY2(const uint8_t* srcY, const uint8_t* sr
                                           const uint8_t* srcV, uint8_t* dst, int32_t width,
                                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
                                           int32_t srcPitchV, int32_t dstPitch) const {
-  ConvertAdaptivePacked<PackedOrder::YUY2>(tables_, flagLines_, srcY, srcU, srcV, dst, width,
-                                           height, srcPitchY, srcPitchU, srcPitchV, dstPitch);
+  ConvertAdaptivePacked<PackedOrder::YUY2>(flagLines_, srcY, srcU, srcV, dst, width, height,
+                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
 void ScalarConverter::ConvertAdaptiveUYVY(const uint8_t* srcY, const uint8_t* srcU,
                                           const uint8_t* srcV, uint8_t* dst, int32_t width,
                                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
                                           int32_t srcPitchV, int32_t dstPitch) const {
-  ConvertAdaptivePacked<PackedOrder::UYVY>(tables_, flagLines_, srcY, srcU, srcV, dst, width,
-                                           height, srcPitchY, srcPitchU, srcPitchV, dstPitch);
+  ConvertAdaptivePacked<PackedOrder::UYVY>(flagLines_, srcY, srcU, srcV, dst, width, height,
+                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
 void ScalarConverter::ConvertAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU,
@@ -120,10 +120,10 @@ void ScalarConverter::ConvertAdaptivePlanar(const uint8_t* srcY, const uint8_t* 
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
   RunScalarAdaptive(s, flagLines_, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     const int32_t count = cols.end - cols.begin;
-    ChromaScheduledRow(tables_, r, srcU + cols.begin, srcPitchU,
-                       LineAt(dstU, dstPitchU, d) + cols.begin, count);
-    ChromaScheduledRow(tables_, r, srcV + cols.begin, srcPitchV,
-                       LineAt(dstV, dstPitchV, d) + cols.begin, count);
+    ChromaScheduledRow(r, srcU + cols.begin, srcPitchU, LineAt(dstU, dstPitchU, d) + cols.begin,
+                       count);
+    ChromaScheduledRow(r, srcV + cols.begin, srcPitchV, LineAt(dstV, dstPitchV, d) + cols.begin,
+                       count);
   });
 }
 

@@ -1,6 +1,6 @@
 // Automatic mode: progressive values, except where the comb detector finds
 // chroma lines alternating between the fields; there the interlaced values.
-#include "kernels/comb_schedule.h"
+#include "kernels/comb_writers.h"
 
 namespace velvane {
 
@@ -10,7 +10,7 @@ void ScalarConverter::ConvertAutomaticYUY2(const uint8_t* srcY, const uint8_t* s
                                            int32_t srcPitchV, int32_t dstPitch,
                                            uint32_t threshold) const {
   ConvertCombPacked<PackedOrder::YUY2, Flagged::Interlaced>(
-      tables_, flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
+      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
       dstPitch, threshold);
 }
 
@@ -20,7 +20,7 @@ void ScalarConverter::ConvertAutomaticUYVY(const uint8_t* srcY, const uint8_t* s
                                            int32_t srcPitchV, int32_t dstPitch,
                                            uint32_t threshold) const {
   ConvertCombPacked<PackedOrder::UYVY, Flagged::Interlaced>(
-      tables_, flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
+      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
       dstPitch, threshold);
 }
 
@@ -31,7 +31,7 @@ void ScalarConverter::ConvertAutomaticPlanar(const uint8_t* srcY, const uint8_t*
                                              int32_t srcPitchU, int32_t srcPitchV,
                                              int32_t dstModuloY, int32_t dstPitchU,
                                              int32_t dstPitchV, uint32_t threshold) const {
-  ConvertCombPlanar<Flagged::Interlaced>(tables_, flagLines_, srcY, srcU, srcV, dstY, dstU, dstV,
+  ConvertCombPlanar<Flagged::Interlaced>(flagLines_, srcY, srcU, srcV, dstY, dstU, dstV,
                                          width, chromaWidth, height, srcModuloY, srcPitchU,
                                          srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold);
 }

@@ -11,7 +11,7 @@ void ScalarConverter::ConvertInterlacedYUY2(const uint8_t* srcY, const uint8_t* 
                                              int32_t height, int32_t srcPitchY,
                                              int32_t srcPitchU, int32_t srcPitchV,
                                              int32_t dstPitch) const {
-  ConvertScheduledPacked<PackedOrder::YUY2>(tables_, InterlacedRecipe, srcY, srcU, srcV, dst,
+  ConvertScheduledPacked<PackedOrder::YUY2>(InterlacedRecipe, srcY, srcU, srcV, dst,
                                             width, height, srcPitchY, srcPitchU, srcPitchV,
                                             dstPitch);
 }
@@ -21,7 +21,7 @@ void ScalarConverter::ConvertInterlacedUYVY(const uint8_t* srcY, const uint8_t* 
                                              int32_t height, int32_t srcPitchY,
                                              int32_t srcPitchU, int32_t srcPitchV,
                                              int32_t dstPitch) const {
-  ConvertScheduledPacked<PackedOrder::UYVY>(tables_, InterlacedRecipe, srcY, srcU, srcV, dst,
+  ConvertScheduledPacked<PackedOrder::UYVY>(InterlacedRecipe, srcY, srcU, srcV, dst,
                                             width, height, srcPitchY, srcPitchU, srcPitchV,
                                             dstPitch);
 }
@@ -31,7 +31,7 @@ void ScalarConverter::ConvertInterlacedPlanar(
     uint8_t* dstV, int32_t width, int32_t chromaWidthU, int32_t chromaWidthV, int32_t height,
     int32_t srcModuloY, int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
     int32_t dstPitchU, int32_t dstPitchV) const {
-  ConvertScheduledPlanar(tables_, InterlacedRecipe, srcY, srcU, srcV, dstY, dstU, dstV, width,
+  ConvertScheduledPlanar(InterlacedRecipe, srcY, srcU, srcV, dstY, dstU, dstV, width,
                          chromaWidthU, chromaWidthV, height, srcModuloY, srcPitchU, srcPitchV,
                          dstModuloY, dstPitchU, dstPitchV);
 }

@@ -33,6 +33,14 @@ struct LineRecipe {
   int32_t b;
 };
 
+// Source chroma planes of one frame.
+struct ChromaSource {
+  const uint8_t* u;
+  const uint8_t* v;
+  int32_t pitchU;
+  int32_t pitchV;
+};
+
 LineRecipe ProgressiveRecipe(int32_t line, int32_t chromaLines);
 LineRecipe InterlacedRecipe(int32_t line, int32_t chromaLines);
 

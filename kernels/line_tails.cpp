@@ -1,5 +1,6 @@
 #include "kernels/line_tails.h"
 
+#include "kernels/comb_writers.h"
 #include "kernels/line_writers.h"
 #include "kernels/weight_tables.h"
 
@@ -50,6 +51,52 @@ void ChromaFrom(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
   for (int32_t x = first; x < count; ++x) dst[x] = mix(a[x], b[x]);
 }
 
+template <PackedOrder O, Flagged F, Blend B>
+void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
+                    int32_t firstPair, int32_t width, uint8_t threshold) {
+  if (m.computed != nullptr)
+    PackMiddleLine<O, F, B, true>(m, luma, c, dst, firstPair, width, threshold);
+  else
+    PackMiddleLine<O, F, B, false>(m, luma, c, dst, firstPair, width, threshold);
+}
+
+template <PackedOrder O, Flagged F>
+void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
+                    int32_t firstPair, int32_t width, uint8_t threshold) {
+  if (m.interlaced == Blend::Mix35)
+    PackMiddleFrom<O, F, Blend::Mix35>(m, c, luma, dst, firstPair, width, threshold);
+  else
+    PackMiddleFrom<O, F, Blend::Mix71>(m, c, luma, dst, firstPair, width, threshold);
+}
+
+template <PackedOrder O>
+void PackMiddleFrom(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+                    const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
+                    uint8_t threshold) {
+  if (flagged == Flagged::Marker)
+    PackMiddleFrom<O, Flagged::Marker>(m, c, luma, dst, firstPair, width, threshold);
+  else
+    PackMiddleFrom<O, Flagged::Interlaced>(m, c, luma, dst, firstPair, width, threshold);
+}
+
+template <Flagged F, Blend B>
+void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
+                      int32_t first, int32_t count, uint8_t threshold) {
+  if (m.computed != nullptr)
+    ChromaMiddleLine<F, B, true>(m, c, dstU, dstV, first, count, threshold);
+  else
+    ChromaMiddleLine<F, B, false>(m, c, dstU, dstV, first, count, threshold);
+}
+
+template <Flagged F>
+void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
+                      int32_t first, int32_t count, uint8_t threshold) {
+  if (m.interlaced == Blend::Mix35)
+    ChromaMiddleFrom<F, Blend::Mix35>(m, c, dstU, dstV, first, count, threshold);
+  else
+    ChromaMiddleFrom<F, Blend::Mix71>(m, c, dstU, dstV, first, count, threshold);
+}
+
 }  // namespace
 
 void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uint8_t* ua,
@@ -77,6 +124,29 @@ void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst
       ChromaFrom(a, b, dst, first, count, [](uint8_t x, uint8_t y) { return Mix71(x, y); });
       break;
   }
+}
+
+void PackMiddleLineTail(PackedOrder order, Flagged flagged, const MiddleLine& m,
+                        const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
+                        int32_t firstPair, int32_t width, uint8_t threshold) {
+  if (order == PackedOrder::YUY2)
+    PackMiddleFrom<PackedOrder::YUY2>(flagged, m, c, luma, dst, firstPair, width, threshold);
+  else
+    PackMiddleFrom<PackedOrder::UYVY>(flagged, m, c, luma, dst, firstPair, width, threshold);
+}
+
+void ChromaMiddleLineTail(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+                          uint8_t* dstU, uint8_t* dstV, int32_t first, int32_t count,
+                          uint8_t threshold) {
+  if (flagged == Flagged::Marker)
+    ChromaMiddleFrom<Flagged::Marker>(m, c, dstU, dstV, first, count, threshold);
+  else
+    ChromaMiddleFrom<Flagged::Interlaced>(m, c, dstU, dstV, first, count, threshold);
+}
+
+void CombFlagsTail(const CombLines& l, uint8_t* flags, int32_t first, int32_t count,
+                   uint8_t threshold) {
+  for (int32_t x = first; x < count; ++x) flags[x] = CombFlag(l, x, threshold);
 }
 
 }  // namespace velvane

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "kernels/comb_schedule.h"
 #include "kernels/line_schedule.h"
 #include "kernels/packed_order.h"
 
@@ -26,5 +27,22 @@ void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uin
 // or line a for Blend::Copy.
 void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
                    int32_t count);
+
+// Middle lines of Automatic (Flagged::Interlaced) and Test (Flagged::Marker)
+// mode, from a column on, exactly as the scalar converters write them: each
+// column first stores the flag of m.computed, if the line computes one, then
+// reads its two flags. Packed: pairs firstPair .. (width + 1) / 2 - 1 from
+// luma row m.line. Planar: columns first .. count - 1 of both chroma rows.
+void PackMiddleLineTail(PackedOrder order, Flagged flagged, const MiddleLine& m,
+                        const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
+                        int32_t firstPair, int32_t width, uint8_t threshold);
+void ChromaMiddleLineTail(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+                          uint8_t* dstU, uint8_t* dstV, int32_t first, int32_t count,
+                          uint8_t threshold);
+
+// Stores the comb flags of columns first .. count - 1 of chroma line k, for
+// the lines l around k.
+void CombFlagsTail(const CombLines& l, uint8_t* flags, int32_t first, int32_t count,
+                   uint8_t threshold);
 
 }  // namespace velvane

@@ -27,17 +27,24 @@ inline void StorePair(uint8_t* pair, uint8_t y0, uint8_t u, uint8_t y1, uint8_t 
   }
 }
 
-// Calls fn(x, y0, y1, pair) for each of the (width + 1) / 2 pairs of a line.
-// For an odd width the last pair repeats the last luma sample, so no luma
-// byte past the row is read.
+// Calls fn(x, y0, y1, pair) for pairs firstPair .. (width + 1) / 2 - 1 of a
+// line. For an odd width the last pair repeats the last luma sample, so no
+// luma byte past the row is read.
 template <class PairFn>
-inline void ForEachPair(const uint8_t* luma, uint8_t* dst, int32_t width, PairFn fn) {
+inline void ForEachPairFrom(const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
+                            PairFn fn) {
   const int32_t fullPairs = width >> 1;
-  for (int32_t x = 0; x < fullPairs; ++x) fn(x, luma[2 * x], luma[2 * x + 1], dst + 4 * x);
-  if (width & 1) {
+  for (int32_t x = firstPair; x < fullPairs; ++x)
+    fn(x, luma[2 * x], luma[2 * x + 1], dst + 4 * x);
+  if ((width & 1) && firstPair <= fullPairs) {
     const uint8_t last = luma[width - 1];
     fn(fullPairs, last, last, dst + 4 * fullPairs);
   }
+}
+
+template <class PairFn>
+inline void ForEachPair(const uint8_t* luma, uint8_t* dst, int32_t width, PairFn fn) {
+  ForEachPairFrom(luma, dst, 0, width, fn);
 }
 
 // A packed line with copied chroma: the pack primitive for the whole pairs,
@@ -63,18 +70,10 @@ inline void PackBlendLine(const uint8_t* luma, const uint8_t* ua, const uint8_t*
   });
 }
 
-// Source chroma planes of one frame.
-struct ChromaSource {
-  const uint8_t* u;
-  const uint8_t* v;
-  int32_t pitchU;
-  int32_t pitchV;
-};
-
 // Writes one packed destination line by its recipe.
 template <PackedOrder O>
-inline void PackScheduledLine(const WeightTables& t, LineRecipe r, const uint8_t* luma,
-                              const ChromaSource& c, uint8_t* dst, int32_t width) {
+inline void PackScheduledLine(LineRecipe r, const uint8_t* luma, const ChromaSource& c,
+                              uint8_t* dst, int32_t width) {
   const uint8_t* ua = LineAt(c.u, c.pitchU, r.a);
   const uint8_t* va = LineAt(c.v, c.pitchV, r.a);
   if (r.blend == Blend::Copy) {
@@ -86,22 +85,22 @@ inline void PackScheduledLine(const WeightTables& t, LineRecipe r, const uint8_t
   switch (r.blend) {
     case Blend::Mix31:
       PackBlendLine<O>(luma, ua, ub, va, vb, dst, width,
-                       [&t](uint8_t a, uint8_t b) { return t.Mix31(a, b); });
+                       [](uint8_t a, uint8_t b) { return Mix31(a, b); });
       break;
     case Blend::Mix35:
       PackBlendLine<O>(luma, ua, ub, va, vb, dst, width,
-                       [&t](uint8_t a, uint8_t b) { return t.Mix35(a, b); });
+                       [](uint8_t a, uint8_t b) { return Mix35(a, b); });
       break;
     default:
       PackBlendLine<O>(luma, ua, ub, va, vb, dst, width,
-                       [&t](uint8_t a, uint8_t b) { return t.Mix71(a, b); });
+                       [](uint8_t a, uint8_t b) { return Mix71(a, b); });
       break;
   }
 }
 
 // Writes one planar chroma row of `count` samples by its recipe.
-inline void ChromaScheduledRow(const WeightTables& t, LineRecipe r, const uint8_t* first,
-                               int32_t pitch, uint8_t* dst, int32_t count) {
+inline void ChromaScheduledRow(LineRecipe r, const uint8_t* first, int32_t pitch, uint8_t* dst,
+                               int32_t count) {
   const uint8_t* a = LineAt(first, pitch, r.a);
   if (r.blend == Blend::Copy) {
     std::memcpy(dst, a, static_cast<size_t>(count));
@@ -110,44 +109,44 @@ inline void ChromaScheduledRow(const WeightTables& t, LineRecipe r, const uint8_
   const uint8_t* b = LineAt(first, pitch, r.b);
   switch (r.blend) {
     case Blend::Mix31:
-      for (int32_t x = 0; x < count; ++x) dst[x] = t.Mix31(a[x], b[x]);
+      for (int32_t x = 0; x < count; ++x) dst[x] = Mix31(a[x], b[x]);
       break;
     case Blend::Mix35:
-      for (int32_t x = 0; x < count; ++x) dst[x] = t.Mix35(a[x], b[x]);
+      for (int32_t x = 0; x < count; ++x) dst[x] = Mix35(a[x], b[x]);
       break;
     default:
-      for (int32_t x = 0; x < count; ++x) dst[x] = t.Mix71(a[x], b[x]);
+      for (int32_t x = 0; x < count; ++x) dst[x] = Mix71(a[x], b[x]);
       break;
   }
 }
 
 // Converts a whole frame whose lines follow `recipe`, packed output.
 template <PackedOrder O, class RecipeFn>
-inline void ConvertScheduledPacked(const WeightTables& t, RecipeFn recipe, const uint8_t* srcY,
-                                   const uint8_t* srcU, const uint8_t* srcV, uint8_t* dst,
-                                   int32_t width, int32_t height, int32_t srcPitchY,
-                                   int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+inline void ConvertScheduledPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
+                                   const uint8_t* srcV, uint8_t* dst, int32_t width,
+                                   int32_t height, int32_t srcPitchY, int32_t srcPitchU,
+                                   int32_t srcPitchV, int32_t dstPitch) {
   const ChromaSource chroma{srcU, srcV, srcPitchU, srcPitchV};
   const int32_t chromaLines = (height + 1) >> 1;
   for (int32_t d = 0; d < height; ++d)
-    PackScheduledLine<O>(t, recipe(d, chromaLines), LineAt(srcY, srcPitchY, d), chroma,
+    PackScheduledLine<O>(recipe(d, chromaLines), LineAt(srcY, srcPitchY, d), chroma,
                          LineAt(dst, dstPitch, d), width);
 }
 
 // The same, planar output: luma plane first, then U before V on each line.
 template <class RecipeFn>
-inline void ConvertScheduledPlanar(const WeightTables& t, RecipeFn recipe, const uint8_t* srcY,
-                                   const uint8_t* srcU, const uint8_t* srcV, uint8_t* dstY,
-                                   uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                   int32_t chromaWidthU, int32_t chromaWidthV, int32_t height,
-                                   int32_t srcModuloY, int32_t srcPitchU, int32_t srcPitchV,
-                                   int32_t dstModuloY, int32_t dstPitchU, int32_t dstPitchV) {
+inline void ConvertScheduledPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
+                                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
+                                   uint8_t* dstV, int32_t width, int32_t chromaWidthU,
+                                   int32_t chromaWidthV, int32_t height, int32_t srcModuloY,
+                                   int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
+                                   int32_t dstPitchU, int32_t dstPitchV) {
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
   const int32_t chromaLines = (height + 1) >> 1;
   for (int32_t d = 0; d < height; ++d) {
     const LineRecipe r = recipe(d, chromaLines);
-    ChromaScheduledRow(t, r, srcU, srcPitchU, LineAt(dstU, dstPitchU, d), chromaWidthU);
-    ChromaScheduledRow(t, r, srcV, srcPitchV, LineAt(dstV, dstPitchV, d), chromaWidthV);
+    ChromaScheduledRow(r, srcU, srcPitchU, LineAt(dstU, dstPitchU, d), chromaWidthU);
+    ChromaScheduledRow(r, srcV, srcPitchV, LineAt(dstV, dstPitchV, d), chromaWidthV);
   }
 }
 

@@ -10,7 +10,7 @@ void ScalarConverter::ConvertProgressiveYUY2(const uint8_t* srcY, const uint8_t*
                                              int32_t height, int32_t srcPitchY,
                                              int32_t srcPitchU, int32_t srcPitchV,
                                              int32_t dstPitch) const {
-  ConvertScheduledPacked<PackedOrder::YUY2>(tables_, ProgressiveRecipe, srcY, srcU, srcV, dst,
+  ConvertScheduledPacked<PackedOrder::YUY2>(ProgressiveRecipe, srcY, srcU, srcV, dst,
                                             width, height, srcPitchY, srcPitchU, srcPitchV,
                                             dstPitch);
 }
@@ -20,7 +20,7 @@ void ScalarConverter::ConvertProgressiveUYVY(const uint8_t* srcY, const uint8_t*
                                              int32_t height, int32_t srcPitchY,
                                              int32_t srcPitchU, int32_t srcPitchV,
                                              int32_t dstPitch) const {
-  ConvertScheduledPacked<PackedOrder::UYVY>(tables_, ProgressiveRecipe, srcY, srcU, srcV, dst,
+  ConvertScheduledPacked<PackedOrder::UYVY>(ProgressiveRecipe, srcY, srcU, srcV, dst,
                                             width, height, srcPitchY, srcPitchU, srcPitchV,
                                             dstPitch);
 }
@@ -30,7 +30,7 @@ void ScalarConverter::ConvertProgressivePlanar(
     uint8_t* dstV, int32_t width, int32_t chromaWidthU, int32_t chromaWidthV, int32_t height,
     int32_t srcModuloY, int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
     int32_t dstPitchU, int32_t dstPitchV) const {
-  ConvertScheduledPlanar(tables_, ProgressiveRecipe, srcY, srcU, srcV, dstY, dstU, dstV, width,
+  ConvertScheduledPlanar(ProgressiveRecipe, srcY, srcU, srcV, dstY, dstU, dstV, width,
                          chromaWidthU, chromaWidthV, height, srcModuloY, srcPitchU, srcPitchV,
                          dstModuloY, dstPitchU, dstPitchV);
 }

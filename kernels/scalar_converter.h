@@ -6,9 +6,11 @@
 // Every pitch may be negative. Width >= 4 and height >= 8 are the caller's
 // promise; nothing is checked, nothing is allocated, nothing is reported.
 //
-// The routines read the weight tables and, for Automatic, Test and Adaptive,
-// use the three flag lines (at least (width + 1) / 2 bytes each) as scratch
-// space, so one converter object serves one call at a time.
+// The blends compute Mix31, Mix35 and Mix71 by their formulas rather than by
+// lookups in the filter's weight tables (same values), which the compiler
+// turns into vector code. Automatic, Test and Adaptive use the three flag
+// lines (at least (width + 1) / 2 bytes each) as scratch space, so one
+// converter object serves one call at a time.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,8 @@ class ScalarConverter {
  public:
   ScalarConverter(const WeightTables& tables, FlagLines flagLines)
       : tables_(tables), flagLines_(flagLines) {}
+
+  const WeightTables& tables() const { return tables_; }
 
   // Argument list P.
   void ConvertProgressiveYUY2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
@@ -81,7 +85,7 @@ class ScalarConverter {
                              int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
                              int32_t dstPitchU, int32_t dstPitchV) const;
 
-  // The scratch lines, for the vector twins of Adaptive mode.
+  // The scratch lines, for the vector twins of Automatic, Test and Adaptive.
   FlagLines flagLines() const { return flagLines_; }
 
   // Argument list QT: one chroma width for both planes, then the threshold.

@@ -1,6 +1,6 @@
 // Test mode: the Automatic schedule, with the samples that the detector
 // flags painted as markers so that the threshold can be judged by eye.
-#include "kernels/comb_schedule.h"
+#include "kernels/comb_writers.h"
 
 namespace velvane {
 
@@ -10,7 +10,7 @@ void ScalarConverter::ConvertTestYUY2(const uint8_t* srcY, const uint8_t* srcU,
                                            int32_t srcPitchV, int32_t dstPitch,
                                            uint32_t threshold) const {
   ConvertCombPacked<PackedOrder::YUY2, Flagged::Marker>(
-      tables_, flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
+      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
       dstPitch, threshold);
 }
 
@@ -20,7 +20,7 @@ void ScalarConverter::ConvertTestUYVY(const uint8_t* srcY, const uint8_t* srcU,
                                            int32_t srcPitchV, int32_t dstPitch,
                                            uint32_t threshold) const {
   ConvertCombPacked<PackedOrder::UYVY, Flagged::Marker>(
-      tables_, flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
+      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
       dstPitch, threshold);
 }
 
@@ -31,7 +31,7 @@ void ScalarConverter::ConvertTestPlanar(const uint8_t* srcY, const uint8_t* srcU
                                              int32_t srcPitchU, int32_t srcPitchV,
                                              int32_t dstModuloY, int32_t dstPitchU,
                                              int32_t dstPitchV, uint32_t threshold) const {
-  ConvertCombPlanar<Flagged::Marker>(tables_, flagLines_, srcY, srcU, srcV, dstY, dstU, dstV,
+  ConvertCombPlanar<Flagged::Marker>(flagLines_, srcY, srcU, srcV, dstY, dstU, dstV,
                                          width, chromaWidth, height, srcModuloY, srcPitchU,
                                          srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold);
 }
