@@ -22,22 +22,36 @@ using PackedVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8
 using PlanarVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
                                      uint8_t*, uint8_t*, int32_t, int32_t, int32_t, int32_t,
                                      int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+using PackedCombVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8_t*,
+                                         uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                         int32_t, uint32_t, FlagLines);
+using PlanarCombVectorRoutine = void (*)(const uint8_t*, const uint8_t*, const uint8_t*,
+                                         uint8_t*, uint8_t*, uint8_t*, int32_t, int32_t,
+                                         int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                         int32_t, uint32_t, FlagLines);
 
-// The vector routines of Progressive and Interlaced that this build carries;
-// null where it has none, and the cell runs its scalar twin.
+// The vector routines that this build carries; null where it has none, and
+// the cell runs its scalar twin.
 struct VectorCells {
   PackedVectorRoutine progressiveYUY2, interlacedYUY2;
   PackedVectorRoutine progressiveUYVY, interlacedUYVY;
   PlanarVectorRoutine progressivePlanar, interlacedPlanar;
+  PackedCombVectorRoutine automaticYUY2, testYUY2;
+  PackedCombVectorRoutine automaticUYVY, testUYVY;
+  PlanarCombVectorRoutine automaticPlanar, testPlanar;
 };
 
 #if defined(VELVANE_SSE2_PATHS)
 constexpr VectorCells kSse2Cells = {
     &ConvertProgressiveYUY2_SSE2,   &ConvertInterlacedYUY2_SSE2,
     &ConvertProgressiveUYVY_SSE2,   &ConvertInterlacedUYVY_SSE2,
-    &ConvertProgressivePlanar_SSE2, &ConvertInterlacedPlanar_SSE2};
+    &ConvertProgressivePlanar_SSE2, &ConvertInterlacedPlanar_SSE2,
+    &ConvertAutomaticYUY2_SSE2,     &ConvertTestYUY2_SSE2,
+    &ConvertAutomaticUYVY_SSE2,     &ConvertTestUYVY_SSE2,
+    &ConvertAutomaticPlanar_SSE2,   &ConvertTestPlanar_SSE2};
 #else
-constexpr VectorCells kSse2Cells = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+constexpr VectorCells kSse2Cells = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 #endif
 
 // Adaptive's vector routines also take the converter's scratch lines.
@@ -64,6 +78,7 @@ struct PackedRow {
   PackedRoutine progressive, interlaced;
   PackedVectorRoutine progressiveSse2, interlacedSse2;
   PackedCombRoutine automatic, test;
+  PackedCombVectorRoutine automaticSse2, testSse2;
   PackedRoutine adaptive;
   PackedAdaptiveVectorRoutine adaptiveSse2;
 };
@@ -72,11 +87,13 @@ constexpr PackedRow kYUY2Row = {
     &ScalarConverter::ConvertProgressiveYUY2, &ScalarConverter::ConvertInterlacedYUY2,
     kSse2Cells.progressiveYUY2,               kSse2Cells.interlacedYUY2,
     &ScalarConverter::ConvertAutomaticYUY2,   &ScalarConverter::ConvertTestYUY2,
+    kSse2Cells.automaticYUY2,                 kSse2Cells.testYUY2,
     &ScalarConverter::ConvertAdaptiveYUY2,    kAdaptiveSse2Cells.yuy2};
 constexpr PackedRow kUYVYRow = {
     &ScalarConverter::ConvertProgressiveUYVY, &ScalarConverter::ConvertInterlacedUYVY,
     kSse2Cells.progressiveUYVY,               kSse2Cells.interlacedUYVY,
     &ScalarConverter::ConvertAutomaticUYVY,   &ScalarConverter::ConvertTestUYVY,
+    kSse2Cells.automaticUYVY,                 kSse2Cells.testUYVY,
     &ScalarConverter::ConvertAdaptiveUYVY,    kAdaptiveSse2Cells.uyvy};
 
 void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const ConversionPlan& plan,
@@ -101,8 +118,14 @@ void ConvertPacked(const PackedRow& row, const ScalarConverter& filter, const Co
     }
     case ModeAutomatic:
     case ModeTest: {
-      const PackedCombRoutine routine =
-          settings.convertMode == ModeAutomatic ? row.automatic : row.test;
+      const bool automatic = settings.convertMode == ModeAutomatic;
+      const PackedCombVectorRoutine vector = automatic ? row.automaticSse2 : row.testSse2;
+      if (sse2 && vector != nullptr) {
+        vector(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp, settings.threshold,
+               filter.flagLines());
+        return;
+      }
+      const PackedCombRoutine routine = automatic ? row.automatic : row.test;
       (filter.*routine)(srcY, srcU, srcV, dst, w, h, p0, p1, p2, dp, settings.threshold);
       return;
     }
@@ -145,17 +168,23 @@ void ConvertPlanar(const ScalarConverter& filter, const ConversionPlan& plan,
       return;
     }
     case ModeAutomatic:
-      filter.ConvertAutomaticPlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
-                                    src.widths[1], src.heights[0], src.modulos[0],
-                                    src.pitches[1], src.pitches[2], dst.modulos[0],
-                                    dst.pitches[1], dst.pitches[2], settings.threshold);
+    case ModeTest: {
+      const bool automatic = settings.convertMode == ModeAutomatic;
+      const PlanarCombVectorRoutine vector =
+          automatic ? kSse2Cells.automaticPlanar : kSse2Cells.testPlanar;
+      if (sse2 && vectorFits && vector != nullptr) {
+        vector(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0], src.widths[1], src.heights[0],
+               src.modulos[0], src.pitches[1], src.pitches[2], dst.modulos[0], dst.pitches[1],
+               dst.pitches[2], settings.threshold, filter.flagLines());
+        return;
+      }
+      const auto routine = automatic ? &ScalarConverter::ConvertAutomaticPlanar
+                                     : &ScalarConverter::ConvertTestPlanar;
+      (filter.*routine)(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0], src.widths[1],
+                        src.heights[0], src.modulos[0], src.pitches[1], src.pitches[2],
+                        dst.modulos[0], dst.pitches[1], dst.pitches[2], settings.threshold);
       return;
-    case ModeTest:
-      filter.ConvertTestPlanar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0],
-                               src.widths[1], src.heights[0], src.modulos[0], src.pitches[1],
-                               src.pitches[2], dst.modulos[0], dst.pitches[1], dst.pitches[2],
-                               settings.threshold);
-      return;
+    }
     case ModeAdaptive: {
       const PlanarAdaptiveVectorRoutine vector = sse2 ? kAdaptiveSse2Cells.planar : nullptr;
       if (vector != nullptr) {
@@ -176,6 +205,14 @@ void ConvertPlanar(const ScalarConverter& filter, const ConversionPlan& plan,
 }
 
 }  // namespace
+
+bool Sse2RoutinesBuilt() {
+#if defined(VELVANE_SSE2_PATHS)
+  return true;
+#else
+  return false;
+#endif
+}
 
 void ConvertFrame(const ScalarConverter& filter, const ConversionPlan& plan,
                   const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,

@@ -13,13 +13,17 @@ namespace velvane {
 // For a packed destination dstY is the packed plane and dstU, dstV are
 // ignored. A plan of zero size, an unknown layout or mode writes nothing.
 //
-// sse2 says that the processor has SSE2: Progressive and Interlaced then run
-// their vector routines, except where this build has none or a planar chroma
-// width is below 8, which run the scalar twin; Adaptive runs its vector
-// routines, which take any width, wherever this build has them. The flag
-// chooses how a frame is converted, never whether.
+// sse2 says that the processor has SSE2: every mode then runs its vector
+// routine, except where this build has none, or where a planar chroma width
+// below 8 sends Progressive, Interlaced, Automatic and Test to their scalar
+// twins (Adaptive's vector routines take any width). The flag chooses how a
+// frame is converted, never whether; the bytes are the same either way.
 void ConvertFrame(const ScalarConverter& filter, const ConversionPlan& plan,
                   const Settings& settings, bool sse2, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV);
+
+// Whether this build carries the SSE2 routines; without them the sse2 flag
+// changes nothing.
+bool Sse2RoutinesBuilt();
 
 }  // namespace velvane

@@ -43,7 +43,13 @@ CombLines CombLinesAround(const ChromaSource& c, int32_t k);
 
 // One middle line: its progressive operands, its interlaced operands and
 // formula, the two flag lines it reads, and, when `computed` is set, the
-// flag line it fills first from `comb`. The computed line is always flagB.
+// flag line it fills first from `comb`.
+//
+// What the vector paths build on: the computed line is flagB, and the comb
+// lines k - 1 and k are the progressive near and far lines. A Mix71 line
+// blends the same nearer line in both formulas (interlacedA is
+// progressiveNear), a Mix35 line the same farther one (interlacedB is
+// progressiveFar).
 struct MiddleLine {
   int32_t line;
   int32_t progressiveNear, progressiveFar;

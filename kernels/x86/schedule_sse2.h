@@ -28,37 +28,41 @@ inline Byte* RowAt(Byte* first, int32_t pitch, int32_t row) {
   return first + static_cast<intptr_t>(row) * pitch;
 }
 
-// KernelFor(blend) names the packed kernel of a blend the recipe gives.
+// One packed line by its recipe. KernelFor(blend) names the packed kernel of
+// a blend the recipe gives.
+template <PackedOrder O, class KernelFor>
+inline void PackLine(LineRecipe r, KernelFor kernelFor, const uint8_t* luma, const uint8_t* srcU,
+                     const uint8_t* srcV, int32_t srcPitchU, int32_t srcPitchV, uint8_t* out,
+                     int32_t width) {
+  const uint8_t* ua = RowAt(srcU, srcPitchU, r.a);
+  const uint8_t* va = RowAt(srcV, srcPitchV, r.a);
+  if (r.blend == Blend::Copy) {
+    const int32_t wholePairs = width >> 1;
+    if (wholePairs > 0) {
+      if (O == PackedOrder::YUY2)
+        PackRowYUY2(luma, ua, va, out, wholePairs);
+      else
+        PackRowUYVY(luma, ua, va, out, wholePairs);
+    }
+    PackLineTail(O, Blend::Copy, luma, ua, ua, va, va, out, wholePairs, width);
+    return;
+  }
+  const uint8_t* ub = RowAt(srcU, srcPitchU, r.b);
+  const uint8_t* vb = RowAt(srcV, srcPitchV, r.b);
+  const uint32_t steps = static_cast<uint32_t>(width >> 2);
+  if (steps > 0) kernelFor(r.blend)(luma, ua, ub, va, vb, out, steps);
+  PackLineTail(O, r.blend, luma, ua, ub, va, vb, out, 2 * (width >> 2), width);
+}
+
 template <PackedOrder O, class KernelFor>
 inline void ConvertPackedFrame(RecipeFn recipe, KernelFor kernelFor, const uint8_t* srcY,
                                const uint8_t* srcU, const uint8_t* srcV, uint8_t* dst,
                                int32_t width, int32_t height, int32_t srcPitchY,
                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
   const int32_t chromaLines = (height + 1) >> 1;
-  const uint32_t steps = static_cast<uint32_t>(width >> 2);
-  const int32_t kernelPairs = 2 * (width >> 2);
-  const int32_t wholePairs = width >> 1;
-  for (int32_t d = 0; d < height; ++d) {
-    const LineRecipe r = recipe(d, chromaLines);
-    const uint8_t* luma = RowAt(srcY, srcPitchY, d);
-    const uint8_t* ua = RowAt(srcU, srcPitchU, r.a);
-    const uint8_t* va = RowAt(srcV, srcPitchV, r.a);
-    uint8_t* out = RowAt(dst, dstPitch, d);
-    if (r.blend == Blend::Copy) {
-      if (wholePairs > 0) {
-        if (O == PackedOrder::YUY2)
-          PackRowYUY2(luma, ua, va, out, wholePairs);
-        else
-          PackRowUYVY(luma, ua, va, out, wholePairs);
-      }
-      PackLineTail(O, Blend::Copy, luma, ua, ua, va, va, out, wholePairs, width);
-      continue;
-    }
-    const uint8_t* ub = RowAt(srcU, srcPitchU, r.b);
-    const uint8_t* vb = RowAt(srcV, srcPitchV, r.b);
-    if (steps > 0) kernelFor(r.blend)(luma, ua, ub, va, vb, out, steps);
-    PackLineTail(O, r.blend, luma, ua, ub, va, vb, out, kernelPairs, width);
-  }
+  for (int32_t d = 0; d < height; ++d)
+    PackLine<O>(recipe(d, chromaLines), kernelFor, RowAt(srcY, srcPitchY, d), srcU, srcV,
+                srcPitchU, srcPitchV, RowAt(dst, dstPitch, d), width);
 }
 
 template <class KernelFor>

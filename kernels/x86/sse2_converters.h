@@ -1,4 +1,5 @@
-// The SSE2 paths of Progressive and Interlaced mode: drivers and row kernels.
+// The SSE2 paths: drivers of every mode, and the row kernels of Progressive
+// and Interlaced mode.
 //
 // Declarations only, so plain files may include this header; the
 // definitions are compiled with -msse2 and exist only in builds that define
@@ -16,6 +17,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "kernels/flag_lines.h"
 
 namespace velvane {
 
@@ -44,6 +47,38 @@ void ConvertInterlacedPlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU, cons
                                   int32_t chromaWidthU, int32_t chromaWidthV, int32_t height,
                                   int32_t srcModuloY, int32_t srcPitchU, int32_t srcPitchV,
                                   int32_t dstModuloY, int32_t dstPitchU, int32_t dstPitchV);
+
+// Automatic and Test mode: argument list PT or QT, then the flag lines, used
+// as the scalar twins use them (at least (width + 1) / 2 bytes each, or
+// chromaWidth for planar output); every width from 4, every height from 8.
+void ConvertAutomaticYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                               uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                               int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
+                               uint32_t threshold, FlagLines flagLines);
+void ConvertAutomaticUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                               uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                               int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
+                               uint32_t threshold, FlagLines flagLines);
+void ConvertAutomaticPlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                                 uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
+                                 int32_t chromaWidth, int32_t height, int32_t srcModuloY,
+                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
+                                 int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
+                                 FlagLines flagLines);
+void ConvertTestYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                          uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                          int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
+                          uint32_t threshold, FlagLines flagLines);
+void ConvertTestUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                          uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                          int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
+                          uint32_t threshold, FlagLines flagLines);
+void ConvertTestPlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                            uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
+                            int32_t chromaWidth, int32_t height, int32_t srcModuloY,
+                            int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
+                            int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
+                            FlagLines flagLines);
 
 // Packed row kernels: luma line, U line a, U line b, V line a, V line b,
 // destination line, steps.

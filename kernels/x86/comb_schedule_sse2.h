@@ -1,0 +1,355 @@
+// The SSE2 paths of Automatic and Test mode, shared by the two files compiled
+// with -msse2 that define them (and included by no other file). Everything
+// here has internal linkage, so no copy of it can stand in for code of
+// another file.
+//
+// The frame runs through the same schedule and flag ring as the scalar
+// converters (kernels/comb_schedule.h). Lines made as in Interlaced mode take
+// the Interlaced row kernels and the scalar tails; a middle line takes 16
+// columns per pass, then one pass of 8, and the scalar column loop for the
+// rest (kernels/line_tails.h), which also computes the flags of its columns.
+//
+// The comb test in the byte domain: with saturating differences,
+//
+//   prominence(p, m, n) = (m -. max(p, n)) | (min(p, n) -. m)
+//
+// is how far m stands out of both neighbours when it is a strict maximum (the
+// first term) or minimum (the second), and 0 otherwise (x -. y is x - y, or 0
+// when y > x). CombTest(p, m, n, t) holds exactly when the prominence is at
+// least t and at least 1, and U or V combs when the larger of their two
+// prominences is.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "kernels/comb_schedule.h"
+#include "kernels/flag_lines.h"
+#include "kernels/line_schedule.h"
+#include "kernels/line_tails.h"
+#include "kernels/packed_order.h"
+#include "kernels/row_primitives.h"
+#include "kernels/x86/blend_sse2.h"
+#include "kernels/x86/schedule_sse2.h"
+#include "kernels/x86/sse2_converters.h"
+
+namespace velvane::sse2 {
+namespace {
+
+// Loads and stores of a pass of 16 or 8 columns.
+template <int N>
+struct Columns;
+template <>
+struct Columns<16> {
+  static __m128i Load(const uint8_t* p) { return Load16(p); }
+  static void Store(uint8_t* p, __m128i v) { Store16(p, v); }
+};
+template <>
+struct Columns<8> {
+  static __m128i Load(const uint8_t* p) { return Load8(p); }
+  static void Store(uint8_t* p, __m128i v) { Store8(p, v); }
+};
+
+inline __m128i Prominence(__m128i p, __m128i m, __m128i n) {
+  return _mm_or_si128(_mm_subs_epu8(m, _mm_max_epu8(p, n)), _mm_subs_epu8(_mm_min_epu8(p, n), m));
+}
+
+// 1 where the larger prominence of U and V is at least `least`, max(t, 1) in
+// every byte; 0 elsewhere, as CombFlag stores them.
+inline __m128i CombFlagsOf(__m128i prominenceU, __m128i prominenceV, __m128i least) {
+  const __m128i larger = _mm_max_epu8(prominenceU, prominenceV);
+  const __m128i fires = _mm_cmpeq_epi8(_mm_max_epu8(larger, least), larger);
+  return _mm_and_si128(fires, _mm_set1_epi8(1));
+}
+
+// The comb flags of N columns from x.
+template <int N>
+inline __m128i CombFlags(const CombLines& l, int32_t x, __m128i least) {
+  using C = Columns<N>;
+  return CombFlagsOf(Prominence(C::Load(l.u[0] + x), C::Load(l.u[1] + x), C::Load(l.u[2] + x)),
+                     Prominence(C::Load(l.v[0] + x), C::Load(l.v[1] + x), C::Load(l.v[2] + x)),
+                     least);
+}
+
+inline __m128i LeastProminence(uint8_t threshold) {
+  return _mm_set1_epi8(static_cast<char>(threshold > 0 ? threshold : 1));
+}
+
+// Where mask is all ones a, elsewhere b.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// The source rows of one middle line, each once (see MiddleLine): the
+// progressive operands, the interlaced operand that they do not share, and
+// for a line that computes flags the chroma line after the comb line.
+struct MiddleRows {
+  const uint8_t *nearU, *farU, *otherU, *nextU;
+  const uint8_t *nearV, *farV, *otherV, *nextV;
+  const uint8_t* flagA;
+  const uint8_t* flagB;
+  uint8_t* computed;
+};
+
+template <Blend B>
+inline MiddleRows RowsOf(const MiddleLine& m, const ChromaSource& c) {
+  const int32_t other = B == Blend::Mix71 ? m.interlacedB : m.interlacedA;
+  return {RowAt(c.u, c.pitchU, m.progressiveNear), RowAt(c.u, c.pitchU, m.progressiveFar),
+          RowAt(c.u, c.pitchU, other),             m.comb.u[2],
+          RowAt(c.v, c.pitchV, m.progressiveNear), RowAt(c.v, c.pitchV, m.progressiveFar),
+          RowAt(c.v, c.pitchV, other),             m.comb.v[2],
+          m.flagA,
+          m.flagB,
+          m.computed};
+}
+
+// One plane's samples of a middle line: Mix31(near, far) where `unflagged`,
+// the line's interlaced formula elsewhere.
+//
+// A Mix71 line weighs the same nearer line most in both formulas, so the two
+// share the outer averages and differ only in the innermost operand:
+//   Mix31(a, b) = up(a, ~up(~a, ~b)),  Mix71(a, c) = up(a, ~up(~a, up(~a, ~c))).
+// A Mix35 line shares the farther line, whose complement serves both.
+template <Blend B>
+inline __m128i ChooseBlend(__m128i unflagged, __m128i near, __m128i far, __m128i other) {
+  const __m128i nearComplement = Complement(near);
+  const __m128i farComplement = Complement(far);
+  if (B == Blend::Mix71) {
+    const __m128i inner =
+        Select(unflagged, farComplement, Up(nearComplement, Complement(other)));
+    return Up(near, Complement(Up(nearComplement, inner)));
+  }
+  const __m128i progressive = Up(near, Complement(Up(nearComplement, farComplement)));
+  const __m128i otherComplement = Complement(other);
+  const __m128i interlaced =
+      Up(far, Complement(Up(otherComplement, Up(otherComplement, farComplement))));
+  return Select(unflagged, progressive, interlaced);
+}
+
+// N samples of U and V of a middle line, and where they are not flagged. In
+// Test mode the flagged ones still hold the progressive value, for the caller
+// to paint over.
+struct MiddleSamples {
+  __m128i u, v, unflagged;
+};
+
+template <int N, Flagged F, Blend B, bool kComputes>
+inline MiddleSamples MiddleColumns(const MiddleRows& r, int32_t x, __m128i least) {
+  using C = Columns<N>;
+  const __m128i nearU = C::Load(r.nearU + x), farU = C::Load(r.farU + x);
+  const __m128i nearV = C::Load(r.nearV + x), farV = C::Load(r.farV + x);
+  // A line that computes a flag stores it into its flagB line and reads it
+  // from the register; its comb lines k - 1 and k are its near and far ones.
+  __m128i flagB;
+  if (kComputes) {
+    const __m128i u = Prominence(nearU, farU, C::Load(r.nextU + x));
+    const __m128i v = Prominence(nearV, farV, C::Load(r.nextV + x));
+    flagB = CombFlagsOf(u, v, least);
+    C::Store(r.computed + x, flagB);
+  } else {
+    flagB = C::Load(r.flagB + x);
+  }
+  const __m128i flags = _mm_or_si128(C::Load(r.flagA + x), flagB);
+  const __m128i unflagged = _mm_cmpeq_epi8(flags, _mm_setzero_si128());
+  if (F == Flagged::Marker)
+    return {Mix31Formula::Bytes(nearU, farU), Mix31Formula::Bytes(nearV, farV), unflagged};
+  return {ChooseBlend<B>(unflagged, nearU, farU, C::Load(r.otherU + x)),
+          ChooseBlend<B>(unflagged, nearV, farV, C::Load(r.otherV + x)), unflagged};
+}
+
+// 8 pairs from 16 luma bytes and 8 interleaved chroma pairs, with the marker
+// over the pairs that `keep` (one byte per luma and per chroma sample) does
+// not keep.
+template <PackedOrder O, Flagged F>
+inline void StoreMiddlePairs(uint8_t* dst, __m128i luma, __m128i uv, __m128i keep) {
+  if (F == Flagged::Marker) {
+    luma = Select(keep, luma, _mm_set1_epi8(static_cast<char>(kMarkerLuma)));
+    uv = Select(keep, uv, _mm_set1_epi8(static_cast<char>(kMarkerNeutralChroma)));
+  }
+  StorePairs<O>(dst, luma, uv);
+}
+
+template <PackedOrder O, Flagged F, int N>
+inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8_t* dst) {
+  // Interleaving the mask with itself gives one byte per sample of the pairs.
+  StoreMiddlePairs<O, F>(dst, Load16(luma), _mm_unpacklo_epi8(s.u, s.v),
+                         _mm_unpacklo_epi8(s.unflagged, s.unflagged));
+  if (N == 16)
+    StoreMiddlePairs<O, F>(dst + 32, Load16(luma + 16), _mm_unpackhi_epi8(s.u, s.v),
+                           _mm_unpackhi_epi8(s.unflagged, s.unflagged));
+}
+
+// Whole passes cover the pairs with two luma samples of their own; the tail
+// takes the rest, with the odd last pair.
+template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+inline void PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
+                    uint8_t* dst, int32_t width, uint8_t threshold) {
+  const MiddleRows r = RowsOf<B>(m, c);
+  const __m128i least = LeastProminence(threshold);
+  const int32_t pairs = width >> 1;
+  int32_t x = 0;
+  for (; x + 16 <= pairs; x += 16)
+    PackMiddleColumns<O, F, 16>(MiddleColumns<16, F, B, kComputes>(r, x, least), luma + 2 * x,
+                                dst + 4 * x);
+  if (x + 8 <= pairs) {
+    PackMiddleColumns<O, F, 8>(MiddleColumns<8, F, B, kComputes>(r, x, least), luma + 2 * x,
+                               dst + 4 * x);
+    x += 8;
+  }
+  PackMiddleLineTail(O, F, m, c, luma, dst, x, width, threshold);
+}
+
+template <Flagged F, int N>
+inline void StoreMiddleChroma(const MiddleSamples& s, uint8_t* dstU, uint8_t* dstV) {
+  __m128i u = s.u, v = s.v;
+  if (F == Flagged::Marker) {
+    const __m128i marker = _mm_set1_epi8(static_cast<char>(kMarkerPlanarChroma));
+    u = Select(s.unflagged, u, marker);
+    v = Select(s.unflagged, v, marker);
+  }
+  Columns<N>::Store(dstU, u);
+  Columns<N>::Store(dstV, v);
+}
+
+template <Flagged F, Blend B, bool kComputes>
+void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
+                      int32_t count, uint8_t threshold) {
+  const MiddleRows r = RowsOf<B>(m, c);
+  const __m128i least = LeastProminence(threshold);
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16)
+    StoreMiddleChroma<F, 16>(MiddleColumns<16, F, B, kComputes>(r, x, least), dstU + x,
+                             dstV + x);
+  if (x + 8 <= count) {
+    StoreMiddleChroma<F, 8>(MiddleColumns<8, F, B, kComputes>(r, x, least), dstU + x, dstV + x);
+    x += 8;
+  }
+  ChromaMiddleLineTail(F, m, c, dstU, dstV, x, count, threshold);
+}
+
+// The flags of chroma line k for `count` columns, into one flag line.
+inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
+  const __m128i least = LeastProminence(threshold);
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16) Store16(flags + x, CombFlags<16>(l, x, least));
+  if (x + 8 <= count) {
+    Store8(flags + x, CombFlags<8>(l, x, least));
+    x += 8;
+  }
+  CombFlagsTail(l, flags, x, count, threshold);
+}
+
+// Interlaced lines blend Mix35 or Mix71, or copy.
+inline PackedKernel InterlacedYUY2(Blend blend) {
+  return blend == Blend::Mix35 ? PackRowYUY2Mix35_SSE2 : PackRowYUY2Mix71_SSE2;
+}
+inline PackedKernel InterlacedUYVY(Blend blend) {
+  return blend == Blend::Mix35 ? PackRowUYVYMix35_SSE2 : PackRowUYVYMix71_SSE2;
+}
+inline ChromaKernel InterlacedChroma(Blend blend) {
+  return blend == Blend::Mix35 ? ChromaRowMix35_SSE2 : ChromaRowMix71_SSE2;
+}
+
+template <PackedOrder O, Flagged F>
+struct PackedCombWriter {
+  ChromaSource chroma;
+  const uint8_t* srcY;
+  int32_t srcPitchY;
+  uint8_t* dst;
+  int32_t dstPitch;
+  int32_t width;
+  int32_t chromaLines;
+  uint8_t threshold;
+
+  void InterlacedLine(int32_t d) {
+    PackLine<O>(InterlacedRecipe(d, chromaLines),
+                O == PackedOrder::YUY2 ? InterlacedYUY2 : InterlacedUYVY,
+                RowAt(srcY, srcPitchY, d), chroma.u, chroma.v, chroma.pitchU, chroma.pitchV,
+                RowAt(dst, dstPitch, d), width);
+  }
+
+  void Line3WithFlags(uint8_t* first, uint8_t* second) {
+    const int32_t columns = (width + 1) >> 1;
+    StoreCombFlags(CombLinesAround(chroma, 2), second, columns, threshold);
+    StoreCombFlags(CombLinesAround(chroma, 1), first, columns, threshold);
+    InterlacedLine(3);
+  }
+
+  template <Blend B, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    PackMiddleLine<O, F, B, kComputes>(m, chroma, RowAt(srcY, srcPitchY, m.line),
+                                       RowAt(dst, dstPitch, m.line), width, threshold);
+  }
+};
+
+template <Flagged F>
+struct PlanarCombWriter {
+  ChromaSource chroma;
+  uint8_t* dstU;
+  uint8_t* dstV;
+  int32_t dstPitchU;
+  int32_t dstPitchV;
+  int32_t chromaWidth;
+  int32_t chromaLines;
+  uint8_t threshold;
+
+  void InterlacedLine(int32_t d) {
+    const LineRecipe r = InterlacedRecipe(d, chromaLines);
+    ChromaRow(r, InterlacedChroma, chroma.u, chroma.pitchU, RowAt(dstU, dstPitchU, d),
+              chromaWidth);
+    ChromaRow(r, InterlacedChroma, chroma.v, chroma.pitchV, RowAt(dstV, dstPitchV, d),
+              chromaWidth);
+  }
+
+  void Line3WithFlags(uint8_t* first, uint8_t* second) {
+    StoreCombFlags(CombLinesAround(chroma, 2), second, chromaWidth, threshold);
+    StoreCombFlags(CombLinesAround(chroma, 1), first, chromaWidth, threshold);
+    InterlacedLine(3);
+  }
+
+  template <Blend B, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    ChromaMiddleLine<F, B, kComputes>(m, chroma, RowAt(dstU, dstPitchU, m.line),
+                                      RowAt(dstV, dstPitchV, m.line), chromaWidth, threshold);
+  }
+};
+
+template <PackedOrder O, Flagged F>
+void ConvertCombPacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                       uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                       int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
+                       uint32_t threshold, FlagLines flags) {
+  PackedCombWriter<O, F> w{{srcU, srcV, srcPitchU, srcPitchV},
+                           srcY,
+                           srcPitchY,
+                           dst,
+                           dstPitch,
+                           width,
+                           (height + 1) >> 1,
+                           static_cast<uint8_t>(threshold)};
+  RunCombSchedule(w, flags, height);
+}
+
+template <Flagged F>
+void ConvertCombPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                       uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
+                       int32_t chromaWidth, int32_t height, int32_t srcModuloY,
+                       int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
+                       int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
+                       FlagLines flags) {
+  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  PlanarCombWriter<F> w{{srcU, srcV, srcPitchU, srcPitchV},
+                        dstU,
+                        dstV,
+                        dstPitchU,
+                        dstPitchV,
+                        chromaWidth,
+                        (height + 1) >> 1,
+                        static_cast<uint8_t>(threshold)};
+  RunCombSchedule(w, flags, height);
+}
+
+}  // namespace
+}  // namespace velvane::sse2
