@@ -16,14 +16,6 @@ constexpr int32_t kFormatCodes[] = {FormatYUY2, FormatUYVY, FormatPlanar422};
 
 bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
 
-bool VectorRoutinesBuilt() {
-#if defined(VELVANE_SSE2_PATHS)
-  return true;
-#else
-  return false;
-#endif
-}
-
 PictureGeometry SourceGeometry(int32_t width, int32_t height, const int32_t pitches[3]) {
   return {width, height, FormatPlanar420, {pitches[0], pitches[1], pitches[2]}};
 }
@@ -89,7 +81,7 @@ Converter::Converter(const ConverterSetup& setup) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
-  sse2_ = setup.path == PathAutomatic && VectorRoutinesBuilt() && DetectCpuFeatures().sse2;
+  sse2_ = setup.path == PathAutomatic && Sse2RoutinesBuilt() && DetectCpuFeatures().sse2;
   // The plan waits for the first frame's pitches: no frame passes its checks
   // with the all-zero pitches held until then.
 }

@@ -258,11 +258,10 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
   EXPECT_TRUE(rig.SourceIntact());
 }
 
-// With the SSE2 flag set every cell converts the whole frame: Progressive and
-// Interlaced through their vector routines where this build has them and the
-// planar chroma width allows (7 here is too narrow, 19 is not), their scalar
-// twins otherwise; Adaptive through its vector routines where this build
-// has them; Automatic and Test always scalar.
+// With the SSE2 flag set every cell converts the whole frame: through its
+// vector routine where this build has it and, but for Adaptive, the planar
+// chroma width allows (7 here is too narrow, 19 is not), through its scalar
+// twin otherwise.
 TEST(ConvertFrame, Sse2FlagConvertsEveryCellCompletely) {
   if (!velvane::DetectCpuFeatures().sse2) GTEST_SKIP() << "this processor has no SSE2";
   std::mt19937 rng(5);

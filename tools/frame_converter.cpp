@@ -1,11 +1,14 @@
 #include "tools/frame_converter.h"
 
+#include "core/convert_frame.h"
 #include "core/cpu_features.h"
 #include "core/picture.h"
 
 namespace velvane::cli {
 
-bool UseSse2(bool noSimd) { return !noSimd && DetectCpuFeatures().sse2; }
+bool UseSse2(bool noSimd) {
+  return !noSimd && Sse2RoutinesBuilt() && DetectCpuFeatures().sse2;
+}
 
 size_t Frame420Bytes(int32_t width, int32_t height) {
   const size_t cw = static_cast<size_t>(ChromaWidth(width));

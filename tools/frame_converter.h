@@ -12,7 +12,7 @@
 
 namespace velvane::cli {
 
-// Whether the SSE2 routines may be used: built in, the processor has SSE2,
+// Whether the SSE2 routines run: the build has them, the processor has SSE2,
 // and the user did not ask for scalar code.
 bool UseSse2(bool noSimd);
 
