@@ -198,7 +198,7 @@ inline void PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uin
                                dst + 4 * x);
     x += 8;
   }
-  PackMiddleLineTail(O, F, m, c, luma, dst, x, width, threshold);
+  if (x < (width + 1) >> 1) PackMiddleLineTail(O, F, m, c, luma, dst, x, width, threshold);
 }
 
 template <Flagged F, int N>
@@ -226,7 +226,7 @@ void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
     StoreMiddleChroma<F, 8>(MiddleColumns<8, F, B, kComputes>(r, x, least), dstU + x, dstV + x);
     x += 8;
   }
-  ChromaMiddleLineTail(F, m, c, dstU, dstV, x, count, threshold);
+  if (x < count) ChromaMiddleLineTail(F, m, c, dstU, dstV, x, count, threshold);
 }
 
 // The flags of chroma line k for `count` columns, into one flag line.
@@ -238,7 +238,7 @@ inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, ui
     Store8(flags + x, CombFlags<8>(l, x, least));
     x += 8;
   }
-  CombFlagsTail(l, flags, x, count, threshold);
+  if (x < count) CombFlagsTail(l, flags, x, count, threshold);
 }
 
 // Interlaced lines blend Mix35 or Mix71, or copy.
