@@ -4,9 +4,8 @@
 // bench/run.sh runs it and prints each time as a multiple of that memcpy.
 //
 // Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2} (the SSE2
-// flag as ConvertFrame is given it; Automatic and Test run scalar code
-// either way), SIZE/memcpy, SIZE/libyuv/LAYOUT, SIZE/swscale/LAYOUT,
-// SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
+// flag as ConvertFrame is given it), SIZE/memcpy, SIZE/libyuv/LAYOUT,
+// SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
 // equal velvane's output for the same layout (Progressive; Interlaced for
 // zimg per field): equal (1 or 0), differing (share of bytes) and max_difference.
 #include <benchmark/benchmark.h>

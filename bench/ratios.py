@@ -7,6 +7,7 @@ import sys
 from collections import OrderedDict
 
 PACKED_GOAL, PLANAR_GOAL = 1.3, 1.6
+COMB_GOAL = 2.5
 ZIMG_GOAL, SWSCALE_GOAL = 3.0, 8.0
 ADAPTIVE_GOAL = 3.0
 
@@ -63,8 +64,6 @@ def main(path):
         for name in names:
             r = results[name]
             label = describe(name)[1]
-            if name.endswith(("Automatic/sse2", "Test/sse2")):
-                label += " (runs scalar)"
             bytes_note = ""
             if "equal" in r:
                 ours = compared_cell(name).split("/", 2)[2].replace("/sse2", "").replace("/", " ")
@@ -95,6 +94,11 @@ def main(path):
             if r:
                 goal = PLANAR_GOAL if layout == "Planar" else PACKED_GOAL
                 check(f"velvane {layout} {mode} SSE2, x memcpy", r["ms"] / base["ms"], goal, True)
+        for mode in ("Automatic", "Test"):
+            r = results.get(f"{size}/velvane/{layout}/{mode}/sse2")
+            if r:
+                check(f"velvane {layout} {mode} SSE2, x memcpy", r["ms"] / base["ms"], COMB_GOAL,
+                      True)
     for layout in ("YUY2", "UYVY", "Planar"):
         r = results.get(f"{size}/velvane/{layout}/Adaptive/sse2")
         if r:
