@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/cpu_features.h"
+#include "kernels/comb_schedule.h"
 #include "kernels/flag_lines.h"
 #include "kernels/scalar_converter.h"
 #include "kernels/weight_tables.h"
@@ -26,6 +27,32 @@
 
 namespace velvane_test {
 namespace {
+
+// The vector paths read each source row of a middle line once, relying on
+// which rows the operands of a line share; the schedule pins that here.
+TEST(CombSchedule, MiddleLinesShareTheRowsTheVectorPathsReuse) {
+  const int32_t pitch = 1000;
+  const std::vector<uint8_t> rows(32 * pitch);
+  const velvane::ChromaSource c{rows.data(), rows.data() + 16 * pitch, pitch, pitch};
+  uint8_t lines[3][1];
+  for (int32_t g = 1; g <= 3; ++g) {
+    for (int32_t r = 0; r < 4; ++r) {
+      SCOPED_TRACE("group " + std::to_string(g) + ", line " + std::to_string(r));
+      const velvane::MiddleLine m =
+          velvane::DescribeMiddleLine(c, g, r, lines[0], lines[1], lines[2]);
+      if (m.interlaced == velvane::Blend::Mix71)
+        EXPECT_EQ(m.interlacedA, m.progressiveNear);
+      else
+        EXPECT_EQ(m.interlacedB, m.progressiveFar);
+      if (m.computed == nullptr) continue;
+      EXPECT_EQ(m.computed, m.flagB);
+      EXPECT_EQ(m.comb.u[0], c.u + m.progressiveNear * pitch);
+      EXPECT_EQ(m.comb.u[1], c.u + m.progressiveFar * pitch);
+      EXPECT_EQ(m.comb.v[0], c.v + m.progressiveNear * pitch);
+      EXPECT_EQ(m.comb.v[1], c.v + m.progressiveFar * pitch);
+    }
+  }
+}
 
 #if !defined(VELVANE_SSE2_PATHS)
 

@@ -184,7 +184,7 @@ inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8
 // Whole passes cover the pairs with two luma samples of their own; the tail
 // takes the rest, with the odd last pair.
 template <PackedOrder O, Flagged F, Blend B, bool kComputes>
-inline void PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
+void PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                     uint8_t* dst, int32_t width, uint8_t threshold) {
   const MiddleRows r = RowsOf<B>(m, c);
   const __m128i least = LeastProminence(threshold);
