@@ -33,8 +33,8 @@ enum class ConverterStatus : int32_t {
 // A sentence for each status; a value outside the list gets one that says so.
 const char* ConverterStatusText(ConverterStatus status);
 
-// How Progressive, Interlaced and Adaptive run: the SSE2 routines when the
-// processor has SSE2 and the build carries them, or always the scalar ones.
+// How the modes run: the SSE2 routines when the processor has SSE2 and the
+// build carries them, or always the scalar ones.
 enum VectorPath : int32_t {
   PathAutomatic = 0,
   PathScalar = 1,
@@ -81,9 +81,8 @@ class Converter {
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   const Settings& settings() const { return data_.settings; }
-  // Whether Progressive, Interlaced and Adaptive run SSE2 routines (a planar
-  // Progressive or Interlaced frame with chroma narrower than 8 still goes
-  // scalar).
+  // Whether the modes run SSE2 routines (a planar frame with chroma narrower
+  // than 8 still goes scalar, but for Adaptive).
   bool vectorPath() const { return sse2_; }
   // The scratch lines of Automatic, Test and Adaptive, (width + 1) / 2 bytes
   // each.

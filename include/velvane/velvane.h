@@ -101,8 +101,7 @@ VELVANE_API velvane_status velvane_converter_set_mode(velvane_converter* convert
 VELVANE_API velvane_status velvane_converter_set_threshold(velvane_converter* converter,
                                                            int threshold);
 
-/* 1 when Progressive, Interlaced and Adaptive run vector code on this
-   processor, else 0. */
+/* 1 when the modes run vector code on this processor, else 0. */
 VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
 
 /*
