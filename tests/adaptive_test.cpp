@@ -6,17 +6,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/cpu_features.h"
 #include "kernels/scalar_converter.h"
 #include "kernels/weight_tables.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
+#include "tests/twin_rig.h"
 
 #if defined(VELVANE_SSE2_PATHS)
 #include "kernels/x86/adaptive_sse2.h"
@@ -63,10 +62,6 @@ Frame420 MotionPatchFrame(int32_t width, int32_t height, int32_t stretch, std::m
     }
   }
   return frame;
-}
-
-std::string SizeName(int32_t w, int32_t h) {
-  return std::to_string(w) + "x" + std::to_string(h);
 }
 
 // The frame sweep covers widths up to 40 (one decision block); these reach
@@ -253,119 +248,44 @@ TEST(AdaptiveSse2, NotInThisBuild) {
 
 #else
 
-// Source and destination planes and the flag lines of one size, each on
-// guard pages with a pitch of its own. Every run fills the destination and
-// the flag lines with fresh garbage and then checks every sentinel.
-class TwinRig {
- public:
-  TwinRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed)
-      : width_(width), height_(height), config_(config), rng_(seed) {
-    tables_.Fill();
-    const int32_t cw = ChromaWidthOf(width), ch = ChromaLinesOf(height);
-    const Placement at = config.placement;
-    source_[0] = std::make_unique<GuardedPlane>(height, width, at, config.sourceSign[0], 0);
-    source_[1] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[1], 1);
-    source_[2] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[2], 2);
-    packed_ = std::make_unique<GuardedPlane>(height, 4 * cw, at, config.destinationSign[0], 3);
-    planar_[0] = std::make_unique<GuardedPlane>(height, width, at, config.destinationSign[0], 3);
-    planar_[1] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[1], 4);
-    planar_[2] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[2], 5);
-    // The shortest flag lines a converter may be given: (width + 1) / 2 bytes.
-    flags_ = std::make_unique<GuardedPlane>(3, cw, at, 1, 6);
-  }
+// Six extra guard pages for the flag lines, so their pitch is no other
+// plane's.
+constexpr int32_t kFlagGuardPages = 6;
 
-  void LoadSource(const Frame420& source) {
-    loaded_ = source;
-    source_[0]->Write(source.y);
-    source_[1]->Write(source.u);
-    source_[2]->Write(source.v);
-  }
-
-  Frame422 Run(Layout layout, bool vector) {
-    SetCrashContext(std::string(vector ? "ConvertAdaptive*_SSE2" : "ConvertAdaptive*") + " " +
-                    LayoutName(layout) + " at " + SizeName(width_, height_) + ", " +
-                    Describe(config_));
-    flags_->FillRandom(rng_);
-    const velvane::FlagLines lines{{flags_->row(0), flags_->row(1), flags_->row(2)}};
-    const velvane::ScalarConverter scalar(tables_, lines);
-    const uint8_t* y = source_[0]->base();
-    const uint8_t* u = source_[1]->base();
-    const uint8_t* v = source_[2]->base();
-    const int32_t py = source_[0]->pitch(), pu = source_[1]->pitch(), pv = source_[2]->pitch();
-    Frame422 out(layout, width_, height_);
+// Adaptive in `layout`, vector or scalar, on the rig's planes and flag lines.
+Frame422 RunAdaptive(TwinRig& rig, Layout layout, bool vector) {
+  const std::string what =
+      std::string(vector ? "ConvertAdaptive*_SSE2" : "ConvertAdaptive*") + " " + LayoutName(layout);
+  return rig.Run(layout, what, [&](const TwinCall& c) {
     if (layout == Layout::Planar) {
-      for (auto& plane : planar_) plane->FillRandom(rng_);
-      const int32_t cw = ChromaWidthOf(width_);
-      uint8_t* dy = planar_[0]->base();
-      uint8_t* du = planar_[1]->base();
-      uint8_t* dv = planar_[2]->base();
-      const int32_t srcModulo = py - width_, dstModulo = planar_[0]->pitch() - width_;
-      const int32_t dpu = planar_[1]->pitch(), dpv = planar_[2]->pitch();
       if (vector)
-        velvane::ConvertAdaptivePlanar_SSE2(y, u, v, dy, du, dv, width_, cw, height_, srcModulo,
-                                            pu, pv, dstModulo, dpu, dpv, lines);
+        velvane::ConvertAdaptivePlanar_SSE2(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw,
+                                            c.height, c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu,
+                                            c.dpv, c.flags);
       else
-        scalar.ConvertAdaptivePlanar(y, u, v, dy, du, dv, width_, cw, height_, srcModulo, pu, pv,
-                                     dstModulo, dpu, dpv);
-      for (int p = 0; p < 3; ++p) {
-        EXPECT_TRUE(planar_[p]->SentinelsIntact()) << "destination plane " << p;
-        out.planes[p] = planar_[p]->Read();
-      }
+        c.scalar.ConvertAdaptivePlanar(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height,
+                                       c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv);
+      return;
+    }
+    const bool yuy2 = layout == Layout::YUY2;
+    if (vector) {
+      (yuy2 ? velvane::ConvertAdaptiveYUY2_SSE2 : velvane::ConvertAdaptiveUYVY_SSE2)(
+          c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp, c.flags);
+    } else if (yuy2) {
+      c.scalar.ConvertAdaptiveYUY2(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
     } else {
-      packed_->FillRandom(rng_);
-      uint8_t* d = packed_->base();
-      const int32_t dp = packed_->pitch();
-      const bool yuy2 = layout == Layout::YUY2;
-      if (vector) {
-        (yuy2 ? velvane::ConvertAdaptiveYUY2_SSE2 : velvane::ConvertAdaptiveUYVY_SSE2)(
-            y, u, v, d, width_, height_, py, pu, pv, dp, lines);
-      } else if (yuy2) {
-        scalar.ConvertAdaptiveYUY2(y, u, v, d, width_, height_, py, pu, pv, dp);
-      } else {
-        scalar.ConvertAdaptiveUYVY(y, u, v, d, width_, height_, py, pu, pv, dp);
-      }
-      EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
-      out.planes[0] = packed_->Read();
+      c.scalar.ConvertAdaptiveUYVY(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
     }
-    EXPECT_TRUE(flags_->SentinelsIntact()) << "flag lines";
-    SetCrashContext("(between runs)");
-    return out;
-  }
-
-  ::testing::AssertionResult SourceIntact() const {
-    const std::vector<uint8_t>* expected[3] = {&loaded_.y, &loaded_.u, &loaded_.v};
-    for (int p = 0; p < 3; ++p) {
-      ::testing::AssertionResult sentinels = source_[p]->SentinelsIntact();
-      if (!sentinels) return sentinels << " (source plane " << p << ")";
-      if (source_[p]->Read() != *expected[p])
-        return ::testing::AssertionFailure() << "source plane " << p << " was written";
-    }
-    return ::testing::AssertionSuccess();
-  }
-
- private:
-  int32_t width_, height_;
-  RigConfig config_;
-  std::mt19937 rng_;
-  velvane::WeightTables tables_;
-  std::unique_ptr<GuardedPlane> source_[3];
-  std::unique_ptr<GuardedPlane> packed_;
-  std::unique_ptr<GuardedPlane> planar_[3];
-  std::unique_ptr<GuardedPlane> flags_;
-  Frame420 loaded_;
-};
-
-#define SKIP_WITHOUT_SSE2()                    \
-  if (!velvane::DetectCpuFeatures().sse2)      \
-  GTEST_SKIP() << "this processor has no SSE2: the vector routines cannot run here"
+  });
+}
 
 // Runs both twins on one source in all layouts; false after a mismatch.
 bool TwinsAgree(TwinRig& rig, const std::string& what) {
   bool agree = true;
   for (Layout layout : kAllLayouts) {
     SCOPED_TRACE(what + ", " + LayoutName(layout));
-    const Frame422 scalar = rig.Run(layout, false);
-    const ::testing::AssertionResult same = FramesEqual(scalar, rig.Run(layout, true));
+    const Frame422 scalar = RunAdaptive(rig, layout, false);
+    const ::testing::AssertionResult same = FramesEqual(scalar, RunAdaptive(rig, layout, true));
     EXPECT_TRUE(same);
     agree = agree && same;
   }
@@ -385,7 +305,7 @@ TEST(AdaptiveSse2, EqualsTheScalarTwinForEverySmallSize) {
       const RigConfig* configs[2] = {&kRigConfigs[sizeIndex % 3],
                                      &kRigConfigs[3 + (sizeIndex + 1) % 3]};
       for (const RigConfig* config : configs) {
-        TwinRig rig(w, h, *config, static_cast<uint32_t>(rng()));
+        TwinRig rig(w, h, *config, static_cast<uint32_t>(rng()), kFlagGuardPages);
         rig.LoadSource(sizeIndex % 2 ? RandomFrame(w, h, rng) : CombedFrame(w, h, rng));
         if (!TwinsAgree(rig, SizeName(w, h) + ", " + Describe(*config)) && ++failures >= 10)
           FAIL() << "stopping after 10 sizes with mismatches";
@@ -405,7 +325,7 @@ TEST(AdaptiveSse2, EqualsTheScalarTwinOverManyBlocks) {
                     193, 200, 255, 287, 288, 289, 383, 479, 481, 720, 1023}) {
     for (int32_t h : {8, 11, 16, 29}) {
       const RigConfig& config = kRigConfigs[index++ % 6];
-      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()));
+      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), kFlagGuardPages);
       const int32_t stretch = 8 + static_cast<int32_t>(rng() % 90);
       rig.LoadSource(index % 3 == 0 ? RandomFrame(w, h, rng) : MotionPatchFrame(w, h, stretch, rng));
       TwinsAgree(rig, SizeName(w, h) + ", " + Describe(config));

@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/cpu_features.h"
 #include "kernels/comb_schedule.h"
 #include "kernels/flag_lines.h"
 #include "kernels/scalar_converter.h"
@@ -20,6 +18,7 @@
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
+#include "tests/twin_rig.h"
 
 #if defined(VELVANE_SSE2_PATHS)
 #include "kernels/x86/sse2_converters.h"
@@ -62,10 +61,6 @@ TEST(CombSse2Paths, NotInThisBuild) {
 }
 
 #else
-
-#define SKIP_WITHOUT_SSE2()                                                            \
-  if (!velvane::DetectCpuFeatures().sse2)                                              \
-  GTEST_SKIP() << "this processor has no SSE2: the vector routines cannot run here"
 
 using velvane::FlagLines;
 using velvane::ScalarConverter;
@@ -111,109 +106,32 @@ const Driver kDrivers[] = {
      velvane::ConvertTestPlanar_SSE2, &ScalarConverter::ConvertTestPlanar},
 };
 
-std::string SizeName(int32_t w, int32_t h) {
-  return std::to_string(w) + "x" + std::to_string(h);
-}
+// The flag lines sit next to their guard pages, with no extra ones.
+constexpr int32_t kFlagGuardPages = 0;
 
-// Source, destination and flag lines of one size on guard pages, each plane
-// with a pitch of its own, for calling drivers directly. The flag lines are
-// exactly (width + 1) / 2 bytes long. Each run first fills the destination
-// and the flag lines with fresh garbage, so a byte left unwritten, or a flag
-// read before it is written, shows as a mismatch; then it checks every
-// sentinel.
-class CombRig {
- public:
-  CombRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed)
-      : width_(width), height_(height), config_(config), rng_(seed) {
-    tables_.Fill();
-    const int32_t cw = ChromaWidthOf(width), ch = ChromaLinesOf(height);
-    const Placement at = config.placement;
-    source_[0] = std::make_unique<GuardedPlane>(height, width, at, config.sourceSign[0], 0);
-    source_[1] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[1], 1);
-    source_[2] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[2], 2);
-    packed_ = std::make_unique<GuardedPlane>(height, 4 * cw, at, config.destinationSign[0], 3);
-    planar_[0] = std::make_unique<GuardedPlane>(height, width, at, config.destinationSign[0], 3);
-    planar_[1] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[1], 4);
-    planar_[2] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[2], 5);
-    flags_ = std::make_unique<GuardedPlane>(3, cw, at, 1);
-  }
-
-  void LoadSource(const Frame420& source) {
-    loaded_ = source;
-    source_[0]->Write(source.y);
-    source_[1]->Write(source.u);
-    source_[2]->Write(source.v);
-  }
-
-  Frame422 Run(const Driver& driver, bool vector, uint8_t threshold) {
-    SetCrashContext(std::string(vector ? driver.name : "its scalar twin") + " at " +
-                    SizeName(width_, height_) + ", threshold " + std::to_string(threshold) +
-                    ", " + Describe(config_));
-    Frame422 out(driver.layout, width_, height_);
-    const uint8_t* y = source_[0]->base();
-    const uint8_t* u = source_[1]->base();
-    const uint8_t* v = source_[2]->base();
-    const int32_t py = source_[0]->pitch(), pu = source_[1]->pitch(), pv = source_[2]->pitch();
-    flags_->FillRandom(rng_);
-    const FlagLines flags{{flags_->row(0), flags_->row(1), flags_->row(2)}};
-    const ScalarConverter scalar(tables_, flags);
+// One driver, or its scalar twin, on the rig's planes and flag lines.
+Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector, uint8_t threshold) {
+  const std::string what = std::string(vector ? driver.name : "its scalar twin") +
+                           ", threshold " + std::to_string(threshold);
+  return rig.Run(driver.layout, what, [&](const TwinCall& c) {
     if (driver.layout == Layout::Planar) {
-      for (auto& plane : planar_) plane->FillRandom(rng_);
-      const int32_t cw = ChromaWidthOf(width_);
-      uint8_t* dy = planar_[0]->base();
-      uint8_t* du = planar_[1]->base();
-      uint8_t* dv = planar_[2]->base();
-      const int32_t srcModulo = py - width_, dstModulo = planar_[0]->pitch() - width_;
-      const int32_t dpu = planar_[1]->pitch(), dpv = planar_[2]->pitch();
       if (vector)
-        driver.planarVector(y, u, v, dy, du, dv, width_, cw, height_, srcModulo, pu, pv,
-                            dstModulo, dpu, dpv, threshold, flags);
+        driver.planarVector(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height,
+                            c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv, threshold,
+                            c.flags);
       else
-        (scalar.*driver.planarScalar)(y, u, v, dy, du, dv, width_, cw, height_, srcModulo, pu,
-                                      pv, dstModulo, dpu, dpv, threshold);
-      for (int p = 0; p < 3; ++p) {
-        EXPECT_TRUE(planar_[p]->SentinelsIntact()) << "destination plane " << p;
-        out.planes[p] = planar_[p]->Read();
-      }
+        (c.scalar.*driver.planarScalar)(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height,
+                                        c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv,
+                                        threshold);
+    } else if (vector) {
+      driver.packedVector(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp,
+                          threshold, c.flags);
     } else {
-      packed_->FillRandom(rng_);
-      uint8_t* d = packed_->base();
-      if (vector)
-        driver.packedVector(y, u, v, d, width_, height_, py, pu, pv, packed_->pitch(), threshold,
-                            flags);
-      else
-        (scalar.*driver.packedScalar)(y, u, v, d, width_, height_, py, pu, pv, packed_->pitch(),
-                                      threshold);
-      EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
-      out.planes[0] = packed_->Read();
+      (c.scalar.*driver.packedScalar)(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv,
+                                      c.dp, threshold);
     }
-    EXPECT_TRUE(flags_->SentinelsIntact()) << "flag lines";
-    SetCrashContext("(between runs)");
-    return out;
-  }
-
-  ::testing::AssertionResult SourceIntact() const {
-    const std::vector<uint8_t>* expected[3] = {&loaded_.y, &loaded_.u, &loaded_.v};
-    for (int p = 0; p < 3; ++p) {
-      ::testing::AssertionResult sentinels = source_[p]->SentinelsIntact();
-      if (!sentinels) return sentinels << " (source plane " << p << ")";
-      if (source_[p]->Read() != *expected[p])
-        return ::testing::AssertionFailure() << "source plane " << p << " was written";
-    }
-    return ::testing::AssertionSuccess();
-  }
-
- private:
-  int32_t width_, height_;
-  RigConfig config_;
-  std::mt19937 rng_;
-  velvane::WeightTables tables_;
-  std::unique_ptr<GuardedPlane> source_[3];
-  std::unique_ptr<GuardedPlane> packed_;
-  std::unique_ptr<GuardedPlane> planar_[3];
-  std::unique_ptr<GuardedPlane> flags_;
-  Frame420 loaded_;
-};
+  });
+}
 
 uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -273,7 +191,7 @@ TEST(CombSse2Drivers, EqualTheirScalarTwinsForEverySize) {
   for (int32_t h = 8; h <= 24; ++h) {
     for (int32_t w = 4; w <= 80; ++w, ++sizeIndex) {
       const RigConfig& config = kRigConfigs[sizeIndex % 6];
-      CombRig rig(w, h, config, static_cast<uint32_t>(rng()));
+      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), kFlagGuardPages);
       const int content = sizeIndex / 6 % 4;
       for (uint8_t threshold : kThresholds) {
         const Frame420 source = content == 0   ? RandomFrame(w, h, rng)
@@ -285,9 +203,9 @@ TEST(CombSse2Drivers, EqualTheirScalarTwinsForEverySize) {
           SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
                        std::to_string(threshold) + ", content " + std::to_string(content) +
                        ", " + Describe(config));
-          const Frame422 expected = rig.Run(driver, false, threshold);
+          const Frame422 expected = RunDriver(rig, driver, false, threshold);
           const ::testing::AssertionResult same =
-              FramesEqual(expected, rig.Run(driver, true, threshold));
+              FramesEqual(expected, RunDriver(rig, driver, true, threshold));
           ++runs;
           EXPECT_TRUE(same);
           if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
@@ -307,7 +225,7 @@ TEST(CombSse2Drivers, WideFramesEqualTheReference) {
   const int32_t sizes[][2] = {{202, 28}, {127, 33}, {720, 16}};
   for (const auto& size : sizes) {
     const int32_t w = size[0], h = size[1];
-    CombRig rig(w, h, kRigConfigs[(w + h) % 6], 5);
+    TwinRig rig(w, h, kRigConfigs[(w + h) % 6], 5, kFlagGuardPages);
     for (uint8_t threshold : {uint8_t{2}, uint8_t{9}, uint8_t{30}}) {
       const Frame420 source = threshold == 9 ? CombedFrame(w, h, rng)
                                              : PatchedCombFrame(w, h, rng);
@@ -316,7 +234,7 @@ TEST(CombSse2Drivers, WideFramesEqualTheReference) {
         SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
                      std::to_string(threshold));
         EXPECT_TRUE(FramesEqual(Reference(source, driver.mode, driver.layout, threshold),
-                                rig.Run(driver, true, threshold)));
+                                RunDriver(rig, driver, true, threshold)));
       }
       EXPECT_TRUE(rig.SourceIntact());
     }

@@ -39,9 +39,13 @@ constexpr int32_t kGuardPagesDestination[3] = {3, 4, 5};
 
 }  // namespace
 
-FrameRig::FrameRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed)
-    : width_(width), height_(height), config_(config), rng_(seed) {
-  tables_.Fill();
+std::string SizeName(int32_t width, int32_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+GuardedFrame::GuardedFrame(int32_t width, int32_t height, const RigConfig& config,
+                           int32_t flagGuardPages)
+    : width_(width), height_(height), config_(config) {
   const int32_t cw = ChromaWidthOf(width);
   const int32_t ch = ChromaLinesOf(height);
   const Placement at = config.placement;
@@ -59,35 +63,88 @@ FrameRig::FrameRig(int32_t width, int32_t height, const RigConfig& config, uint3
     planar_[p] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[p],
                                                 kGuardPagesDestination[p]);
   }
-  // Three lines of exactly (width + 1) / 2 bytes: a flag read or write past
-  // the first chroma-width bytes faults.
-  flags_ = std::make_unique<GuardedPlane>(3, cw, at, 1);
+  if (flagGuardPages != kNoFlagLines) {
+    flags_ = std::make_unique<GuardedPlane>(3, cw, at, 1, flagGuardPages);
+  }
 }
 
-void FrameRig::LoadSource(const Frame420& source) {
+void GuardedFrame::LoadSource(const Frame420& source) {
   loaded_ = source;
   source_[0]->Write(source.y);
   source_[1]->Write(source.u);
   source_[2]->Write(source.v);
 }
 
+velvane::FlagLines GuardedFrame::flagLines() const {
+  if (!flags_) return velvane::FlagLines{{nullptr, nullptr, nullptr}};
+  return velvane::FlagLines{{flags_->row(0), flags_->row(1), flags_->row(2)}};
+}
+
+void GuardedFrame::FillDestination(Layout layout, std::mt19937& rng) {
+  if (layout == Layout::Planar) {
+    for (auto& plane : planar_) plane->FillRandom(rng);
+  } else {
+    packed_->FillRandom(rng);
+  }
+}
+
+void GuardedFrame::FillDestination(Layout layout, uint8_t value) {
+  if (layout == Layout::Planar) {
+    for (auto& plane : planar_) plane->Fill(value);
+  } else {
+    packed_->Fill(value);
+  }
+}
+
+Frame422 GuardedFrame::ReadDestination(Layout layout) const {
+  Frame422 out(layout, width_, height_);
+  if (layout == Layout::Planar) {
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_TRUE(planar_[p]->SentinelsIntact()) << "destination plane " << p;
+      out.planes[p] = planar_[p]->Read();
+    }
+  } else {
+    EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
+    out.planes[0] = packed_->Read();
+  }
+  return out;
+}
+
+::testing::AssertionResult GuardedFrame::SourceIntact() const {
+  const std::vector<uint8_t>* expected[3] = {&loaded_.y, &loaded_.u, &loaded_.v};
+  for (int p = 0; p < 3; ++p) {
+    ::testing::AssertionResult sentinels = source_[p]->SentinelsIntact();
+    if (!sentinels) return sentinels << " (source plane " << p << ")";
+    if (source_[p]->Read() != *expected[p]) {
+      return ::testing::AssertionFailure() << "source plane " << p << " was written";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The rig's own flag lines have no extra guard pages.
+FrameRig::FrameRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed)
+    : rng_(seed), planes_(width, height, config, 0) {
+  tables_.Fill();
+}
+
 velvane::ConversionPlan FrameRig::Plan(Layout layout) const {
-  velvane::PictureGeometry source{width_, height_, velvane::FormatPlanar420,
-                                  {source_[0]->pitch(), source_[1]->pitch(),
-                                   source_[2]->pitch()}};
-  velvane::PictureGeometry destination{width_, height_, 0, {0, 0, 0}};
+  velvane::PictureGeometry source{width(), height(), velvane::FormatPlanar420,
+                                  {planes_.source(0).pitch(), planes_.source(1).pitch(),
+                                   planes_.source(2).pitch()}};
+  velvane::PictureGeometry destination{width(), height(), 0, {0, 0, 0}};
   switch (layout) {
     case Layout::YUY2:
       destination.format = velvane::FormatYUY2;
-      destination.pitches[0] = packed_->pitch();
+      destination.pitches[0] = planes_.packed().pitch();
       break;
     case Layout::UYVY:
       destination.format = velvane::FormatUYVY;
-      destination.pitches[0] = packed_->pitch();
+      destination.pitches[0] = planes_.packed().pitch();
       break;
     case Layout::Planar:
       destination.format = velvane::FormatPlanar422;
-      for (int p = 0; p < 3; ++p) destination.pitches[p] = planar_[p]->pitch();
+      for (int p = 0; p < 3; ++p) destination.pitches[p] = planes_.planar(p).pitch();
       break;
   }
   return velvane::BuildConversionPlan(source, destination);
@@ -113,29 +170,29 @@ velvane::Settings FrameRig::SettingsFor(Layout layout, Mode mode, uint8_t thresh
 
 void FrameRig::FillFlags(FlagFill flagFill) {
   switch (flagFill) {
-    case FlagFill::Random: flags_->FillRandom(rng_); break;
-    case FlagFill::Zeros: flags_->Fill(0); break;
-    case FlagFill::Ones: flags_->Fill(1); break;
-    case FlagFill::AllBitsSet: flags_->Fill(0xFF); break;
+    case FlagFill::Random: planes_.flags().FillRandom(rng_); break;
+    case FlagFill::Zeros: planes_.flags().Fill(0); break;
+    case FlagFill::Ones: planes_.flags().Fill(1); break;
+    case FlagFill::AllBitsSet: planes_.flags().Fill(0xFF); break;
   }
 }
 
 Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
                        FlagFill flagFill) {
   std::ostringstream context;
-  context << width_ << "x" << height_ << " " << ModeName(mode) << " " << LayoutName(layout)
+  context << width() << "x" << height() << " " << ModeName(mode) << " " << LayoutName(layout)
           << " threshold " << int{threshold} << (sse2 ? " sse2" : "") << ", "
-          << Describe(config_);
+          << Describe(config());
   SetCrashContext(context.str());
-  FillDestination(layout);
+  planes_.FillDestination(layout, rng_);
   const velvane::Settings settings = SettingsFor(layout, mode, threshold);
-  velvane::Converter converter({width_, height_, settings.outputFormat, settings.convertMode,
+  velvane::Converter converter({width(), height(), settings.outputFormat, settings.convertMode,
                                 settings.threshold,
                                 sse2 ? velvane::PathAutomatic : velvane::PathScalar});
   EXPECT_EQ(converter.status(), velvane::ConverterStatus::Ok);
   // The converter's own flag lines get the garbage: no result may depend on it.
   const velvane::FlagLines lines = converter.flagLines();
-  const size_t lineBytes = static_cast<size_t>(ChromaWidthOf(width_));
+  const size_t lineBytes = static_cast<size_t>(ChromaWidthOf(width()));
   for (uint8_t* line : lines.line) {
     if (line == nullptr) continue;
     for (size_t i = 0; i < lineBytes; ++i) {
@@ -148,14 +205,14 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
     }
   }
   velvane::FramePlanes planes{
-      {source_[0]->base(), source_[1]->base(), source_[2]->base()},
-      {source_[0]->pitch(), source_[1]->pitch(), source_[2]->pitch()},
-      {packed_->base(), nullptr, nullptr},
-      {packed_->pitch(), 0, 0}};
+      {planes_.source(0).base(), planes_.source(1).base(), planes_.source(2).base()},
+      {planes_.source(0).pitch(), planes_.source(1).pitch(), planes_.source(2).pitch()},
+      {planes_.packed().base(), nullptr, nullptr},
+      {planes_.packed().pitch(), 0, 0}};
   if (layout == Layout::Planar) {
     for (int p = 0; p < 3; ++p) {
-      planes.destination[p] = planar_[p]->base();
-      planes.destinationPitches[p] = planar_[p]->pitch();
+      planes.destination[p] = planes_.planar(p).base();
+      planes.destinationPitches[p] = planes_.planar(p).pitch();
     }
   }
   EXPECT_EQ(converter.Convert(planes), velvane::ConverterStatus::Ok);
@@ -164,64 +221,32 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
 
 Frame422 FrameRig::RunWith(const velvane::ConversionPlan& plan, const velvane::Settings& settings,
                            bool sse2, Layout layout, uint8_t fill) {
-  SetCrashContext(std::to_string(width_) + "x" + std::to_string(height_) +
-                  " with a plan and settings of a dispatch test, " + Describe(config_));
-  if (layout == Layout::Planar) {
-    for (auto& plane : planar_) plane->Fill(fill);
-  } else {
-    packed_->Fill(fill);
-  }
+  SetCrashContext(SizeName(width(), height()) +
+                  " with a plan and settings of a dispatch test, " + Describe(config()));
+  planes_.FillDestination(layout, fill);
   FillFlags(FlagFill::Random);
-  velvane::FlagLines lines{{flags_->row(0), flags_->row(1), flags_->row(2)}};
+  const velvane::FlagLines lines = planes_.flagLines();
+  const uint8_t* y = planes_.source(0).base();
+  const uint8_t* u = planes_.source(1).base();
+  const uint8_t* v = planes_.source(2).base();
   if (layout == Layout::Planar) {
-    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, source_[0]->base(),
-                          source_[1]->base(), source_[2]->base(), planar_[0]->base(),
-                          planar_[1]->base(), planar_[2]->base());
+    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, y, u, v, planes_.planar(0).base(),
+                          planes_.planar(1).base(), planes_.planar(2).base());
   } else {
     // dstU and dstV are not used for a packed destination.
-    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, source_[0]->base(),
-                          source_[1]->base(), source_[2]->base(), packed_->base(), nullptr,
-                          nullptr);
+    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, y, u, v, planes_.packed().base(),
+                          nullptr, nullptr);
   }
   return Collect(layout, true);
 }
 
-void FrameRig::FillDestination(Layout layout) {
-  if (layout == Layout::Planar) {
-    for (auto& plane : planar_) plane->FillRandom(rng_);
-  } else {
-    packed_->FillRandom(rng_);
-  }
-}
-
 Frame422 FrameRig::Collect(Layout layout, bool rigFlagLines) {
   SetCrashContext("(between runs)");
-  Frame422 out(layout, width_, height_);
-  if (layout == Layout::Planar) {
-    for (int p = 0; p < 3; ++p) {
-      EXPECT_TRUE(planar_[p]->SentinelsIntact()) << "destination plane " << p;
-      out.planes[p] = planar_[p]->Read();
-    }
-  } else {
-    EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
-    out.planes[0] = packed_->Read();
-  }
+  Frame422 out = planes_.ReadDestination(layout);
   if (rigFlagLines) {
-    EXPECT_TRUE(flags_->SentinelsIntact()) << "flag lines";
+    EXPECT_TRUE(planes_.flags().SentinelsIntact()) << "flag lines";
   }
   return out;
-}
-
-::testing::AssertionResult FrameRig::SourceIntact() const {
-  const std::vector<uint8_t>* expected[3] = {&loaded_.y, &loaded_.u, &loaded_.v};
-  for (int p = 0; p < 3; ++p) {
-    ::testing::AssertionResult sentinels = source_[p]->SentinelsIntact();
-    if (!sentinels) return sentinels << " (source plane " << p << ")";
-    if (source_[p]->Read() != *expected[p]) {
-      return ::testing::AssertionFailure() << "source plane " << p << " was written";
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult FramesEqual(const Frame422& expected, const Frame422& actual) {

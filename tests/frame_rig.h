@@ -1,5 +1,5 @@
-// Runs whole frames through ConvertFrame on guarded planes, and the frame
-// helpers the converter tests share.
+// The guarded planes of one picture, a rig that runs whole frames through
+// ConvertFrame on them, and the frame helpers the converter tests share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "core/conversion_plan.h"
 #include "core/converter.h"
 #include "core/settings.h"
+#include "kernels/flag_lines.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
 
@@ -30,6 +31,57 @@ struct RigConfig {
 extern const RigConfig kRigConfigs[6];
 std::string Describe(const RigConfig& config);
 
+// "WxH", for traces.
+std::string SizeName(int32_t width, int32_t height);
+
+// The planes of one picture size on guard pages: source Y, U and V, a packed
+// and a planar 4:2:2 destination and, when asked for, three flag lines of
+// exactly (width + 1) / 2 bytes, so a flag read or write past the first
+// chroma-width bytes faults. No two planes of a run share a pitch, so a
+// routine that takes the wrong pitch walks off its plane.
+class GuardedFrame {
+ public:
+  static constexpr int32_t kNoFlagLines = -1;
+
+  // flagGuardPages: the extra guard pages of the flag lines, or kNoFlagLines.
+  GuardedFrame(int32_t width, int32_t height, const RigConfig& config,
+               int32_t flagGuardPages = kNoFlagLines);
+
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  const RigConfig& config() const { return config_; }
+
+  void LoadSource(const Frame420& source);
+
+  GuardedPlane& source(int p) const { return *source_[p]; }
+  GuardedPlane& packed() const { return *packed_; }
+  GuardedPlane& planar(int p) const { return *planar_[p]; }
+  bool hasFlagLines() const { return flags_ != nullptr; }
+  GuardedPlane& flags() const { return *flags_; }
+  // The three flag lines, or null lines when there are none.
+  velvane::FlagLines flagLines() const;
+
+  // Sample bytes of the destination of `layout` only.
+  void FillDestination(Layout layout, std::mt19937& rng);
+  void FillDestination(Layout layout, uint8_t value);
+  // Checks the sentinels of the destination of `layout` (a failure is
+  // recorded, the run goes on) and reads it back.
+  Frame422 ReadDestination(Layout layout) const;
+
+  // Source planes must never be written.
+  ::testing::AssertionResult SourceIntact() const;
+
+ private:
+  int32_t width_;
+  int32_t height_;
+  RigConfig config_;
+  std::unique_ptr<GuardedPlane> source_[3];
+  std::unique_ptr<GuardedPlane> packed_;
+  std::unique_ptr<GuardedPlane> planar_[3];
+  std::unique_ptr<GuardedPlane> flags_;
+  Frame420 loaded_;
+};
+
 // What flag lines hold before a call.
 enum class FlagFill { Random, Zeros, Ones, AllBitsSet };
 
@@ -42,11 +94,11 @@ class FrameRig {
  public:
   FrameRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed = 1);
 
-  int32_t width() const { return width_; }
-  int32_t height() const { return height_; }
-  const RigConfig& config() const { return config_; }
+  int32_t width() const { return planes_.width(); }
+  int32_t height() const { return planes_.height(); }
+  const RigConfig& config() const { return planes_.config(); }
 
-  void LoadSource(const Frame420& source);
+  void LoadSource(const Frame420& source) { planes_.LoadSource(source); }
 
   // The plan for this rig's planes and a destination layout.
   velvane::ConversionPlan Plan(Layout layout) const;
@@ -65,25 +117,17 @@ class FrameRig {
                    bool sse2, Layout layout, uint8_t fill);
 
   // Source planes must never be written.
-  ::testing::AssertionResult SourceIntact() const;
+  ::testing::AssertionResult SourceIntact() const { return planes_.SourceIntact(); }
 
  private:
   void FillFlags(FlagFill flagFill);
-  void FillDestination(Layout layout);
   // Reads the destination back after the sentinel checks (and those of the
   // rig's flag lines, when the run used them).
   Frame422 Collect(Layout layout, bool rigFlagLines);
 
-  int32_t width_;
-  int32_t height_;
-  RigConfig config_;
   std::mt19937 rng_;
   velvane::WeightTables tables_;
-  std::unique_ptr<GuardedPlane> source_[3];
-  std::unique_ptr<GuardedPlane> packed_;
-  std::unique_ptr<GuardedPlane> planar_[3];
-  std::unique_ptr<GuardedPlane> flags_;
-  Frame420 loaded_;
+  GuardedFrame planes_;
 };
 
 // Exact comparison, naming the first differing byte (plane, line, byte).

@@ -17,10 +17,6 @@
 namespace velvane_test {
 namespace {
 
-std::string SizeName(int32_t w, int32_t h) {
-  return std::to_string(w) + "x" + std::to_string(h);
-}
-
 // VELVANE_LIGHT_SWEEP=1 (for slow sanitizer builds) keeps every width and
 // every height but runs each size in two rig configurations instead of all
 // six, rotating through them. It says so on stdout.

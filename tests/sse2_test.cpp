@@ -8,17 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/cpu_features.h"
 #include "kernels/scalar_converter.h"
 #include "kernels/weight_tables.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
+#include "tests/twin_rig.h"
 
 #if defined(VELVANE_SSE2_PATHS)
 #include "kernels/x86/sse2_converters.h"
@@ -35,10 +34,6 @@ TEST(Sse2Paths, NotInThisBuild) {
 }
 
 #else
-
-#define SKIP_WITHOUT_SSE2()                                                            \
-  if (!velvane::DetectCpuFeatures().sse2)                                              \
-  GTEST_SKIP() << "this processor has no SSE2: the vector routines cannot run here"
 
 using velvane::ScalarConverter;
 
@@ -88,99 +83,25 @@ const Driver kDrivers[] = {
      velvane::ConvertInterlacedPlanar_SSE2, &ScalarConverter::ConvertInterlacedPlanar},
 };
 
-std::string SizeName(int32_t w, int32_t h) {
-  return std::to_string(w) + "x" + std::to_string(h);
-}
-
-// Source and destination planes of one size on guard pages, each with a
-// pitch of its own, for calling drivers directly. Each run first fills the
-// destination with fresh garbage, so a byte left unwritten shows as a
-// mismatch, and then checks every sentinel.
-class DriverRig {
- public:
-  DriverRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed)
-      : width_(width), height_(height), config_(config), rng_(seed) {
-    tables_.Fill();
-    const int32_t cw = ChromaWidthOf(width), ch = ChromaLinesOf(height);
-    const Placement at = config.placement;
-    source_[0] = std::make_unique<GuardedPlane>(height, width, at, config.sourceSign[0], 0);
-    source_[1] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[1], 1);
-    source_[2] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[2], 2);
-    packed_ = std::make_unique<GuardedPlane>(height, 4 * cw, at, config.destinationSign[0], 3);
-    planar_[0] = std::make_unique<GuardedPlane>(height, width, at, config.destinationSign[0], 3);
-    planar_[1] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[1], 4);
-    planar_[2] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[2], 5);
-  }
-
-  void LoadSource(const Frame420& source) {
-    loaded_ = source;
-    source_[0]->Write(source.y);
-    source_[1]->Write(source.u);
-    source_[2]->Write(source.v);
-  }
-
-  Frame422 Run(const Driver& driver, bool vector) {
-    SetCrashContext(std::string(vector ? driver.name : "its scalar twin") + " at " +
-                    SizeName(width_, height_) + ", " + Describe(config_));
-    Frame422 out(driver.layout, width_, height_);
-    const uint8_t* y = source_[0]->base();
-    const uint8_t* u = source_[1]->base();
-    const uint8_t* v = source_[2]->base();
-    const int32_t py = source_[0]->pitch(), pu = source_[1]->pitch(), pv = source_[2]->pitch();
-    const ScalarConverter scalar(tables_, velvane::FlagLines{{nullptr, nullptr, nullptr}});
+// One driver, or its scalar twin, on the rig's planes.
+Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
+  return rig.Run(driver.layout, vector ? driver.name : "its scalar twin", [&](const TwinCall& c) {
     if (driver.layout == Layout::Planar) {
-      for (auto& plane : planar_) plane->FillRandom(rng_);
-      const int32_t cw = ChromaWidthOf(width_);
-      uint8_t* dy = planar_[0]->base();
-      uint8_t* du = planar_[1]->base();
-      uint8_t* dv = planar_[2]->base();
-      const int32_t srcModulo = py - width_, dstModulo = planar_[0]->pitch() - width_;
-      const int32_t dpu = planar_[1]->pitch(), dpv = planar_[2]->pitch();
       if (vector)
-        driver.planarVector(y, u, v, dy, du, dv, width_, cw, cw, height_, srcModulo, pu, pv,
-                            dstModulo, dpu, dpv);
+        driver.planarVector(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.cw, c.height,
+                            c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv);
       else
-        (scalar.*driver.planarScalar)(y, u, v, dy, du, dv, width_, cw, cw, height_, srcModulo, pu,
-                                      pv, dstModulo, dpu, dpv);
-      for (int p = 0; p < 3; ++p) {
-        EXPECT_TRUE(planar_[p]->SentinelsIntact()) << "destination plane " << p;
-        out.planes[p] = planar_[p]->Read();
-      }
+        (c.scalar.*driver.planarScalar)(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.cw,
+                                        c.height, c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu,
+                                        c.dpv);
+    } else if (vector) {
+      driver.packedVector(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
     } else {
-      packed_->FillRandom(rng_);
-      uint8_t* d = packed_->base();
-      if (vector)
-        driver.packedVector(y, u, v, d, width_, height_, py, pu, pv, packed_->pitch());
-      else
-        (scalar.*driver.packedScalar)(y, u, v, d, width_, height_, py, pu, pv, packed_->pitch());
-      EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
-      out.planes[0] = packed_->Read();
+      (c.scalar.*driver.packedScalar)(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv,
+                                      c.dp);
     }
-    SetCrashContext("(between runs)");
-    return out;
-  }
-
-  ::testing::AssertionResult SourceIntact() const {
-    const std::vector<uint8_t>* expected[3] = {&loaded_.y, &loaded_.u, &loaded_.v};
-    for (int p = 0; p < 3; ++p) {
-      ::testing::AssertionResult sentinels = source_[p]->SentinelsIntact();
-      if (!sentinels) return sentinels << " (source plane " << p << ")";
-      if (source_[p]->Read() != *expected[p])
-        return ::testing::AssertionFailure() << "source plane " << p << " was written";
-    }
-    return ::testing::AssertionSuccess();
-  }
-
- private:
-  int32_t width_, height_;
-  RigConfig config_;
-  std::mt19937 rng_;
-  velvane::WeightTables tables_;
-  std::unique_ptr<GuardedPlane> source_[3];
-  std::unique_ptr<GuardedPlane> packed_;
-  std::unique_ptr<GuardedPlane> planar_[3];
-  Frame420 loaded_;
-};
+  });
+}
 
 // Every width from 4 to 80 (packed line ends with 0 to 3 pixels past the
 // last kernel step, planar ones with 0 to 7 samples, and the whole-vector
@@ -196,13 +117,14 @@ TEST(Sse2Drivers, EqualTheirScalarTwinsForEverySize) {
       const RigConfig* configs[2] = {&kRigConfigs[sizeIndex % 3],
                                      &kRigConfigs[3 + (sizeIndex + 1) % 3]};
       for (const RigConfig* config : configs) {
-        DriverRig rig(w, h, *config, static_cast<uint32_t>(rng()));
+        TwinRig rig(w, h, *config, static_cast<uint32_t>(rng()));
         rig.LoadSource(RandomFrame(w, h, rng));
         for (const Driver& driver : kDrivers) {
           SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", " +
                        Describe(*config));
-          const Frame422 expected = rig.Run(driver, false);
-          const ::testing::AssertionResult same = FramesEqual(expected, rig.Run(driver, true));
+          const Frame422 expected = RunDriver(rig, driver, false);
+          const ::testing::AssertionResult same =
+              FramesEqual(expected, RunDriver(rig, driver, true));
           ++runs;
           EXPECT_TRUE(same);
           if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
@@ -297,13 +219,14 @@ TEST(Sse2Drivers, WorkedExamples) {
     for (int32_t w : {4, 16, 50}) {
       const Frame420 source = ColumnFrame(w, e.u, e.v, rng);
       for (const RigConfig& config : {kRigConfigs[0], kRigConfigs[4]}) {
-        DriverRig rig(w, 8, config, 1);
+        TwinRig rig(w, 8, config, 1);
         rig.LoadSource(source);
         for (const Driver& driver : kDrivers) {
           if (driver.mode != e.mode) continue;
           SCOPED_TRACE(std::string(driver.name) + ", width " + std::to_string(w) + ", " +
                        Describe(config));
-          EXPECT_TRUE(HoldsColumns(rig.Run(driver, true), source, e.expectedU, e.expectedV));
+          EXPECT_TRUE(
+              HoldsColumns(RunDriver(rig, driver, true), source, e.expectedU, e.expectedV));
         }
       }
     }
@@ -319,12 +242,12 @@ TEST(Sse2Drivers, FlatExtremeFramesStayFlat) {
       Frame420 source(size.first, size.second);
       for (auto* plane : {&source.y, &source.u, &source.v})
         std::fill(plane->begin(), plane->end(), value);
-      DriverRig rig(size.first, size.second, kRigConfigs[1], 3);
+      TwinRig rig(size.first, size.second, kRigConfigs[1], 3);
       rig.LoadSource(source);
       for (const Driver& driver : kDrivers) {
         SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(size.first, size.second) +
                      ", every sample " + std::to_string(value));
-        const Frame422 out = rig.Run(driver, true);
+        const Frame422 out = RunDriver(rig, driver, true);
         for (int32_t p = 0; p < out.planeCount(); ++p) {
           for (size_t i = 0; i < out.planes[p].size(); ++i) {
             if (out.planes[p][i] == value) continue;

@@ -74,67 +74,24 @@ Frame422 ConvertFrameBytes(const Frame420& source, Layout layout, int mode, int 
   return out;
 }
 
-// Source and destination planes of one size on guard pages.
-class CPlanes {
+// Source and destination planes of one size on guard pages, converted
+// through the C interface.
+class CPlanes : public GuardedFrame {
  public:
-  CPlanes(int32_t width, int32_t height, const RigConfig& config)
-      : width_(width), height_(height) {
-    const int32_t cw = ChromaWidthOf(width), ch = ChromaLinesOf(height);
-    const Placement at = config.placement;
-    source_[0] = std::make_unique<GuardedPlane>(height, width, at, config.sourceSign[0], 0);
-    source_[1] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[1], 1);
-    source_[2] = std::make_unique<GuardedPlane>(ch, cw, at, config.sourceSign[2], 2);
-    packed_ = std::make_unique<GuardedPlane>(height, 4 * cw, at, config.destinationSign[0], 3);
-    planar_[0] = std::make_unique<GuardedPlane>(height, width, at, config.destinationSign[0], 3);
-    planar_[1] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[1], 4);
-    planar_[2] = std::make_unique<GuardedPlane>(height, cw, at, config.destinationSign[2], 5);
-  }
-
-  void Load(const Frame420& frame) {
-    source_[0]->Write(frame.y);
-    source_[1]->Write(frame.u);
-    source_[2]->Write(frame.v);
-  }
+  using GuardedFrame::GuardedFrame;
 
   velvane_status Convert(velvane_converter* converter, Layout layout, uint8_t fill) {
+    FillDestination(layout, fill);
     if (layout == Layout::Planar) {
-      for (auto& plane : planar_) plane->Fill(fill);
-      return velvane_convert(converter, source_[0]->base(), source_[0]->pitch(),
-                             source_[1]->base(), source_[1]->pitch(), source_[2]->base(),
-                             source_[2]->pitch(), planar_[0]->base(), planar_[0]->pitch(),
-                             planar_[1]->base(), planar_[1]->pitch(), planar_[2]->base(),
-                             planar_[2]->pitch());
+      return velvane_convert(converter, source(0).base(), source(0).pitch(), source(1).base(),
+                             source(1).pitch(), source(2).base(), source(2).pitch(),
+                             planar(0).base(), planar(0).pitch(), planar(1).base(),
+                             planar(1).pitch(), planar(2).base(), planar(2).pitch());
     }
-    packed_->Fill(fill);
-    return velvane_convert(converter, source_[0]->base(), source_[0]->pitch(),
-                           source_[1]->base(), source_[1]->pitch(), source_[2]->base(),
-                           source_[2]->pitch(), packed_->base(), packed_->pitch(), nullptr, 0,
-                           nullptr, 0);
+    return velvane_convert(converter, source(0).base(), source(0).pitch(), source(1).base(),
+                           source(1).pitch(), source(2).base(), source(2).pitch(),
+                           packed().base(), packed().pitch(), nullptr, 0, nullptr, 0);
   }
-
-  Frame422 Read(Layout layout) const {
-    Frame422 out(layout, width_, height_);
-    if (layout == Layout::Planar) {
-      for (int p = 0; p < 3; ++p) {
-        EXPECT_TRUE(planar_[p]->SentinelsIntact()) << "destination plane " << p;
-        out.planes[p] = planar_[p]->Read();
-      }
-    } else {
-      EXPECT_TRUE(packed_->SentinelsIntact()) << "packed destination";
-      out.planes[0] = packed_->Read();
-    }
-    return out;
-  }
-
-  GuardedPlane& source(int p) { return *source_[p]; }
-  GuardedPlane& packed() { return *packed_; }
-  GuardedPlane& planar(int p) { return *planar_[p]; }
-
- private:
-  int32_t width_, height_;
-  std::unique_ptr<GuardedPlane> source_[3];
-  std::unique_ptr<GuardedPlane> packed_;
-  std::unique_ptr<GuardedPlane> planar_[3];
 };
 
 // Frees the converter at the end of a scope.
@@ -164,12 +121,12 @@ TEST(CInterface, FramesEqualConvertFrameInEveryLayoutModeAndPath) {
     const Frame420 frame = CombedFrame(size.width, size.height, rng);
     for (const RigConfig& config : kRigConfigs) {
       CPlanes planes(size.width, size.height, config);
-      planes.Load(frame);
+      planes.LoadSource(frame);
       for (Layout layout : kAllLayouts) {
         for (Mode mode : kAllModes) {
           for (int path : {VELVANE_PATH_AUTOMATIC, VELVANE_PATH_SCALAR}) {
-            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " +
-                         LayoutName(layout) + " " + ModeName(mode) +
+            SCOPED_TRACE(SizeName(size.width, size.height) + " " + LayoutName(layout) + " " +
+                         ModeName(mode) +
                          (path == VELVANE_PATH_SCALAR ? " scalar, " : " automatic path, ") +
                          Describe(config));
             SetCrashContext("C interface frame");
@@ -183,15 +140,11 @@ TEST(CInterface, FramesEqualConvertFrameInEveryLayoutModeAndPath) {
                       VELVANE_ERROR_NULL_PLANE);
             ASSERT_EQ(planes.Convert(owned.converter, layout, 0xA5), VELVANE_OK);
             EXPECT_TRUE(FramesEqual(ConvertFrameBytes(frame, layout, ModeValue(mode), 3, simd),
-                                    planes.Read(layout)));
+                                    planes.ReadDestination(layout)));
           }
         }
       }
-      for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(planes.source(p).Read(), p == 0 ? frame.y : p == 1 ? frame.u : frame.v)
-            << "source plane " << p << " was written";
-        EXPECT_TRUE(planes.source(p).SentinelsIntact());
-      }
+      EXPECT_TRUE(planes.SourceIntact());
     }
   }
 }
@@ -225,7 +178,7 @@ TEST(CInterface, ModeAndThresholdChangesReachTheNextFrame) {
   for (Layout layout : kAllLayouts) {
     SCOPED_TRACE(LayoutName(layout));
     CPlanes planes(w, h, kRigConfigs[2]);
-    planes.Load(frame);
+    planes.LoadSource(frame);
     Owned owned;
     ASSERT_EQ(velvane_converter_create(w, h, LayoutValue(layout), VELVANE_MODE_PROGRESSIVE, 4,
                                        VELVANE_PATH_AUTOMATIC, &owned.converter),
@@ -245,7 +198,7 @@ TEST(CInterface, ModeAndThresholdChangesReachTheNextFrame) {
       ASSERT_EQ(velvane_converter_set_mode(owned.converter, step.mode), VELVANE_OK);
       ASSERT_EQ(velvane_converter_set_threshold(owned.converter, step.threshold), VELVANE_OK);
       ASSERT_EQ(planes.Convert(owned.converter, layout, 0), VELVANE_OK);
-      const Frame422 out = planes.Read(layout);
+      const Frame422 out = planes.ReadDestination(layout);
       EXPECT_TRUE(
           FramesEqual(ConvertFrameBytes(frame, layout, step.mode, step.threshold, simd), out));
       distinct.insert(out.planes[layout == Layout::Planar ? 1 : 0]);
@@ -306,7 +259,7 @@ TEST(CInterface, RefusedFramesWriteNothing) {
     SCOPED_TRACE(LayoutName(layout));
     const bool planar = layout == Layout::Planar;
     CPlanes planes(w, h, kRigConfigs[0]);
-    planes.Load(frame);
+    planes.LoadSource(frame);
     Owned owned;
     ASSERT_EQ(velvane_converter_create(w, h, LayoutValue(layout), VELVANE_MODE_INTERLACED, 4,
                                        VELVANE_PATH_AUTOMATIC, &owned.converter),
@@ -371,7 +324,7 @@ TEST(CInterface, RefusedFramesWriteNothing) {
                                 f.src[2], f.srcPitch[2], f.dst[0], f.dstPitch[0], f.dst[1],
                                 f.dstPitch[1], f.dst[2], f.dstPitch[2]),
                 f.expected);
-      EXPECT_TRUE(Filled(planes.Read(layout), 0x5A)) << "a refused frame was written";
+      EXPECT_TRUE(Filled(planes.ReadDestination(layout), 0x5A)) << "a refused frame was written";
     }
     // A packed destination ignores U and V whatever they hold; the converter
     // still works after every refusal above.
@@ -384,7 +337,7 @@ TEST(CInterface, RefusedFramesWriteNothing) {
                               planar ? good.dstPitch[1] : -7, good.dst[2],
                               planar ? good.dstPitch[2] : INT_MIN),
               VELVANE_OK);
-    EXPECT_TRUE(FramesEqual(expected, planes.Read(layout)));
+    EXPECT_TRUE(FramesEqual(expected, planes.ReadDestination(layout)));
   }
 }
 
@@ -393,7 +346,7 @@ TEST(CInterface, RefusedSettingsChangeNothing) {
   std::mt19937 rng(5);
   const Frame420 frame = CombedFrame(w, h, rng);
   CPlanes planes(w, h, kRigConfigs[1]);
-  planes.Load(frame);
+  planes.LoadSource(frame);
   Owned owned;
   ASSERT_EQ(velvane_converter_create(w, h, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 2,
                                      VELVANE_PATH_SCALAR, &owned.converter),
@@ -409,7 +362,7 @@ TEST(CInterface, RefusedSettingsChangeNothing) {
   }
   ASSERT_EQ(planes.Convert(owned.converter, Layout::UYVY, 0), VELVANE_OK);
   EXPECT_TRUE(FramesEqual(ConvertFrameBytes(frame, Layout::UYVY, VELVANE_MODE_TEST, 2, false),
-                          planes.Read(Layout::UYVY)));
+                          planes.ReadDestination(Layout::UYVY)));
 }
 
 TEST(CInterface, NullConverterIsRefusedEverywhere) {
