@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/host/allocation_record.h"
 #include "tests/host/allocation_trace.h"
 #include "tests/host/test_host.h"
 
@@ -19,26 +20,11 @@ using FreeFunction = void(__cdecl*)(void*);
 MallocFunction g_realMalloc = nullptr;
 FreeFunction g_realFree = nullptr;
 
-constexpr int kRecorded = 512;
-bool g_tracing = false;
-int g_failingCall = 0;
-int g_mallocCount = 0;
-int g_freeCount = 0;
-velvane_test::AllocationTrace::Call g_mallocs[kRecorded];
-void* g_frees[kRecorded];
-
 void* __cdecl TracedMalloc(size_t size) {
-  if (!g_tracing) return g_realMalloc(size);
-  const int call = ++g_mallocCount;
-  void* result = call == g_failingCall ? nullptr : g_realMalloc(size);
-  if (call <= kRecorded) g_mallocs[call - 1] = {size, result};
-  return result;
+  return velvane_test::TracedMallocCall(size, g_realMalloc);
 }
 
-void __cdecl TracedFree(void* pointer) {
-  if (g_tracing && pointer && g_freeCount < kRecorded) g_frees[g_freeCount++] = pointer;
-  g_realFree(pointer);
-}
+void __cdecl TracedFree(void* pointer) { velvane_test::TracedFreeCall(pointer, g_realFree); }
 
 // Replaces the import `function` of `module` and returns what it was (null
 // when the module does not import it).
@@ -86,24 +72,7 @@ namespace velvane_test {
 
 AllocationTrace::AllocationTrace(int failingCall) {
   PatchModuleOnce();
-  g_failingCall = failingCall;
-  g_mallocCount = 0;
-  g_freeCount = 0;
-  g_tracing = true;
-}
-
-AllocationTrace::~AllocationTrace() {
-  g_tracing = false;
-  g_failingCall = 0;
-}
-
-std::vector<AllocationTrace::Call> AllocationTrace::mallocs() const {
-  const int n = g_mallocCount < kRecorded ? g_mallocCount : kRecorded;
-  return std::vector<Call>(g_mallocs, g_mallocs + n);
-}
-
-std::vector<void*> AllocationTrace::frees() const {
-  return std::vector<void*>(g_frees, g_frees + g_freeCount);
+  StartAllocationTrace(failingCall);
 }
 
 }  // namespace velvane_test
