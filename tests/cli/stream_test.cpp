@@ -83,8 +83,10 @@ TEST(CliStreaming, MemoryStaysAtAFewFramesWhateverTheLength) {
         PipeFrames(w, h, frame, 160, std::to_string(threads).c_str());  // about 100 MB
     ASSERT_EQ(longRun.exitStatus, 0);
     // A converter that held the stream would grow by 160 frames; allow a
-    // few, and on several threads a few in and out per thread.
-    const long allowed = threads == 1 ? 4 * frameKb : (threads + 4) * slotKb;
+    // few, and on several threads a few in and out per thread, plus a
+    // megabyte per thread for its stack and the allocator's (and, under the
+    // sanitizers, their runtime's) per-thread caches.
+    const long allowed = threads == 1 ? 4 * frameKb : (threads + 4) * slotKb + threads * 1024L;
     EXPECT_LT(longRun.maxResidentKb - shortRun.maxResidentKb, allowed)
         << "short run " << shortRun.maxResidentKb << " KB, long run " << longRun.maxResidentKb
         << " KB, frame " << frameKb << " KB";
