@@ -87,20 +87,10 @@ class StreamStages : public FrameStages {
     status = output_.Write(slot.destination.get(), converters_[0]->destinationBytes());
     if (!status.ok()) return status;
 
+    // The picture was made before the run; it is encoded after the run,
+    // once the frame pool's memory is free again.
     if (!options_.previewPath.empty() && slot.index == options_.previewFrame) {
-      try {
-        report_->preview = RenderFrame(slot.destination.get(), stream_.width, stream_.height,
-                                       options_.format);
-      } catch (const std::bad_alloc&) {
-        return Status::InputError("out of memory for the preview picture of " +
-                                  std::to_string(stream_.width) + "x" +
-                                  std::to_string(stream_.height));
-      }
-      std::string error;
-      if (!EncodePng(report_->preview, preview_.file(), &error)) {
-        return Status::InputError("cannot write preview " + Quote(options_.previewPath, 200) +
-                                  ": " + error);
-      }
+      RenderFrameInto(slot.destination.get(), options_.format, &report_->preview);
     }
     ++report_->frames;
     ++report_->framesByMode[slot.mode];
@@ -173,23 +163,39 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
                  choice.reason);
   }
 
-  // One converter per worker, each with its own flag lines; the first one
-  // and the first frame slot are needed, more only make the run faster.
+  // One converter per worker, each with its own flag lines. The first
+  // converter, the first frame slot and the preview picture are needed;
+  // they are taken first, and what only makes the run faster (more
+  // converters, threads, more slots) only from what is left beyond a
+  // margin, so that the outcome of a run short of memory does not depend
+  // on the number of threads.
   const bool sse2 = UseSse2(options.noSimd);
   const int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
   std::vector<std::unique_ptr<FrameConverter>> converters;
   converters.reserve(size_t(wanted));
-  for (int i = 0; i < wanted; ++i) {
-    std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
-        stream.width, stream.height, options.format, options.threshold, sse2));
-    if (!converter || !converter->ok()) break;
-    converters.push_back(std::move(converter));
-  }
+  std::unique_ptr<FrameConverter> first(new (std::nothrow) FrameConverter(
+      stream.width, stream.height, options.format, options.threshold, sse2));
   FramePipeline pipeline(Frame420Bytes(stream.width, stream.height),
                          Frame422Bytes(stream.width, stream.height, options.format));
-  if (converters.empty() || !pipeline.Reserve()) {
+  if (!first || !first->ok() || !pipeline.Reserve()) {
     return Status::InputError("out of memory for frames of " + std::to_string(stream.width) + "x" +
                               std::to_string(stream.height));
+  }
+  converters.push_back(std::move(first));
+  if (!options.previewPath.empty()) {
+    try {
+      report->preview = RgbImage(stream.width, stream.height, {0, 0, 0});
+    } catch (const std::bad_alloc&) {
+      return Status::InputError("out of memory for the preview picture of " +
+                                std::to_string(stream.width) + "x" +
+                                std::to_string(stream.height));
+    }
+  }
+  while (int(converters.size()) < wanted) {
+    std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
+        stream.width, stream.height, options.format, options.threshold, sse2));
+    if (!converter || !converter->ok() || !RoomFor(kHeadroomBytes)) break;
+    converters.push_back(std::move(converter));
   }
   const int workers = static_cast<int>(converters.size());
 
@@ -234,13 +240,19 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   }
   console.Progress(report->frames, stages.total(), true);
   console.EndProgress();
-  if (!status.ok()) return status;
-  status = output.Commit();
+  pipeline.Release();
   if (!status.ok()) return status;
   if (!options.previewPath.empty()) {
-    status = preview.Commit();
-    if (!status.ok()) return status;
+    std::string error;
+    if (!EncodePng(report->preview, preview.file(), &error)) {
+      return Status::InputError("cannot write preview " + Quote(options.previewPath, 200) + ": " +
+                                error);
+    }
   }
+  // Both complete and checked before either takes its name.
+  OutputFile* const outputs[] = {&output, options.previewPath.empty() ? nullptr : &preview};
+  status = CommitAll(outputs, 2);
+  if (!status.ok()) return status;
 
   std::string done = std::to_string(report->frames) + " frames converted";
   if (choice.perFrame) {

@@ -145,6 +145,8 @@ int ResolveOutput(const std::string& path, OutputTarget* target) {
                     : S_ISDIR(st.st_mode) ? Kind::kDirectory
                                           : Kind::kInPlace;
       result.mode = st.st_mode;
+      result.owner = st.st_uid;
+      result.group = st.st_gid;
       break;
     }
     if (links == kMaxLinks) return ELOOP;

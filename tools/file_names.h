@@ -23,6 +23,8 @@ struct OutputTarget {
   Kind kind = Kind::kMissing;
   std::string path;     // the name at the end of the links
   mode_t mode = 0;      // kRegular: the file's mode
+  uid_t owner = 0;      // kRegular: the file's owner and group
+  gid_t group = 0;
   int descriptor = -1;  // kDescriptor
 };
 

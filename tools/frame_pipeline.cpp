@@ -82,9 +82,9 @@ class SmallStackThread {
     started_ = false;
   }
 
- private:
   static constexpr size_t kStackBytes = size_t{1} << 20;
 
+ private:
   static void* Enter(void* task) {
     const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(task));
     (*body)();
@@ -97,22 +97,43 @@ class SmallStackThread {
 
 }  // namespace
 
-void FreeBytes::operator()(uint8_t* bytes) const { std::free(bytes); }
+void FreeBytes::operator()(uint8_t* bytes) const {
+  if (mapped != 0) {
+    munmap(bytes, mapped);
+  } else {
+    std::free(bytes);
+  }
+}
 
 FrameBuffer AllocateFrameBuffer(size_t bytes) {
   constexpr size_t kHugePage = size_t{2} << 20;
-  void* memory = nullptr;
-#ifdef MADV_HUGEPAGE
   if (bytes >= kHugePage) {
-    // Whole huge pages, so that the advice covers this buffer alone.
+    // Whole huge pages on a huge page's boundary, so that the advice covers
+    // this buffer alone: map a huge page more and cut the ends off.
     const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
-    if (posix_memalign(&memory, kHugePage, rounded) != 0) return nullptr;
+    void* mapping = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return FrameBuffer(nullptr, FreeBytes{});
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapping);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (aligned > start) munmap(mapping, aligned - start);
+    const size_t tail = kHugePage - (aligned - start);
+    if (tail > 0) munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+    uint8_t* memory = reinterpret_cast<uint8_t*>(aligned);
+#ifdef MADV_HUGEPAGE
     madvise(memory, rounded, MADV_HUGEPAGE);
-    return FrameBuffer(static_cast<uint8_t*>(memory));
-  }
 #endif
-  memory = std::malloc(bytes > 0 ? bytes : 1);
-  return FrameBuffer(static_cast<uint8_t*>(memory));
+    return FrameBuffer(memory, FreeBytes{rounded});
+  }
+  return FrameBuffer(static_cast<uint8_t*>(std::malloc(bytes > 0 ? bytes : 1)), FreeBytes{});
+}
+
+bool RoomFor(size_t bytes) {
+  // Mapped but never touched: it costs address space only while it exists.
+  void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  munmap(probe, bytes);
+  return true;
 }
 
 int DefaultThreadCount() {
@@ -168,6 +189,8 @@ class FramePipeline::Threads {
     for (int w = 0; w < workers && started; ++w) started = threads_[size_t(w)].Start([this, w] {
       Work(w);
     });
+    // Threads are an option: they must not take what the run needs.
+    started = started && RoomFor(kHeadroomBytes + SmallStackThread::kStackBytes);
     if (started) readerStarted_ = started = threads_.back().Start([this] { ReadFrames(); });
     if (!started) Stop();
     return started;
@@ -266,7 +289,7 @@ class FramePipeline::Threads {
         return slot;
       }
       if (pipeline_.slots_.size() < limit_) {
-        std::unique_ptr<FrameSlot> slot = pipeline_.NewSlot();
+        std::unique_ptr<FrameSlot> slot = pipeline_.NewSlot(true);
         if (slot) {
           pipeline_.slots_.push_back(std::move(slot));
           return pipeline_.slots_.back().get();
@@ -322,18 +345,19 @@ FramePipeline::FramePipeline(size_t sourceBytes, size_t destinationBytes)
 
 FramePipeline::~FramePipeline() = default;
 
-std::unique_ptr<FrameSlot> FramePipeline::NewSlot() const {
+std::unique_ptr<FrameSlot> FramePipeline::NewSlot(bool keepHeadroom) const {
   std::unique_ptr<FrameSlot> slot(new (std::nothrow) FrameSlot);
   if (!slot) return nullptr;
   slot->source = AllocateFrameBuffer(sourceBytes_);
   slot->destination = AllocateFrameBuffer(destinationBytes_);
   if (!slot->source || !slot->destination) return nullptr;
+  if (keepHeadroom && !RoomFor(kHeadroomBytes)) return nullptr;
   return slot;
 }
 
 bool FramePipeline::Reserve() {
   if (!slots_.empty()) return true;
-  std::unique_ptr<FrameSlot> slot = NewSlot();
+  std::unique_ptr<FrameSlot> slot = NewSlot(false);
   if (!slot) return false;
   slots_.push_back(std::move(slot));
   return true;

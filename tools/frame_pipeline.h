@@ -30,14 +30,25 @@ constexpr int kMaxDefaultThreads = 8;
 int DefaultThreadCount();
 
 struct FreeBytes {
+  size_t mapped = 0;  // bytes mapped for the buffer; 0 when it came from malloc
   void operator()(uint8_t* bytes) const;
 };
 using FrameBuffer = std::unique_ptr<uint8_t[], FreeBytes>;
 
-// Bytes for a frame, or null when memory is short. Large buffers are laid on
-// huge pages where the system offers them: reading, converting and writing
-// then cross a few page-table entries per frame rather than thousands.
+// Bytes for a frame, or null when memory is short. Large buffers are mapped
+// on their own, so that freeing them gives their address space back at once,
+// and laid on huge pages where the system offers them: reading, converting
+// and writing then cross a few page-table entries per frame rather than
+// thousands.
 FrameBuffer AllocateFrameBuffer(size_t bytes);
+
+// What the pool leaves free for the rest of a run (strings, stream buffers,
+// messages): it grows, and optional threads and converters are added, only
+// while this much address space remains beyond them.
+constexpr size_t kHeadroomBytes = size_t{4} << 20;
+
+// True when `bytes` more could be mapped now.
+bool RoomFor(size_t bytes);
 
 struct FrameSlot {
   int64_t index = 0;  // in the stream, from 0
@@ -93,6 +104,10 @@ class FramePipeline {
   // stream needs them, and a shortage then only keeps the pool smaller.
   bool Reserve();
 
+  // Frees every slot once the run is over, so that what follows it (the
+  // preview's encoding, the commit) has the pool's memory.
+  void Release() { slots_.clear(); }
+
   // Runs every frame through `stages` on `workers` worker threads, with
   // `cancel` (opened) stopping a reader that waits for input. With one
   // worker, or when threads cannot be started, everything runs on the
@@ -107,7 +122,9 @@ class FramePipeline {
  private:
   class Threads;
 
-  std::unique_ptr<FrameSlot> NewSlot() const;
+  // With `keepHeadroom`, null also when the slot would leave less than
+  // kHeadroomBytes free.
+  std::unique_ptr<FrameSlot> NewSlot(bool keepHeadroom) const;
   Status RunInOrder(FrameStages& stages);
 
   size_t sourceBytes_;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "tools/file_names.h"
 
@@ -214,6 +215,12 @@ Status OutputFile::Open(const std::string& path, const std::string& what) {
 Status OutputFile::CreateTemporary(const OutputTarget& target) {
   const std::string base = BaseOf(target.path);
   if (base.empty() || base == "." || base == "..") return Failure("write", EISDIR);
+  // Replacing a file is refused where writing it would be: the system's own
+  // answer for this user, root included (who may write a read-only file).
+  if (target.kind == OutputTarget::Kind::kRegular &&
+      faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return Failure("open", errno);
+  }
   const std::string directoryName = DirectoryOf(target.path);
   // Names are made relative to the directory, so that a path near the
   // system's length limit gets a temporary as well as a short one does.
@@ -222,21 +229,68 @@ Status OutputFile::CreateTemporary(const OutputTarget& target) {
   const long limit = pathconf(directoryName.c_str(), _PC_NAME_MAX);
   const size_t nameMax =
       limit > 0 && size_t(limit) < kNameBytes - 1 ? size_t(limit) : kNameBytes - 1;
+  finalName_ = base;
+  if (!CreateUnnamed(directory)) {
+    const Status status = CreateNamed(directory, nameMax);
+    if (!status.ok()) return status;
+  }
+  directory_ = directory;
+  nameMax_ = nameMax;
 
+  const int fd = fileno(file_);
+  // A file that is replaced keeps its owner and group where the system lets
+  // this user give them (root may; others keep only a group they belong
+  // to), then its permissions, which a change of owner would clear; a new
+  // one gets those of a plain create (0666 less the umask).
+  if (target.kind == OutputTarget::Kind::kRegular) {
+    if (fchown(fd, target.owner, target.group) != 0) {
+      [[maybe_unused]] const int kept = fchown(fd, uid_t(-1), target.group);
+    }
+    fchmod(fd, target.mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+  }
+  return Status::Ok();
+}
+
+bool OutputFile::CreateUnnamed(int directory) {
+#if defined(O_TMPFILE) && defined(__linux__)
+  const int fd = openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;  // not offered here: a named temporary instead
+  // The file is given its name through /proc/self/fd at the end (or by
+  // AT_EMPTY_PATH where that is allowed): without /proc, a named temporary.
+  struct stat own {}, seen {};
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (fstat(fd, &own) != 0 || stat(proc.c_str(), &seen) != 0 || own.st_dev != seen.st_dev ||
+      own.st_ino != seen.st_ino) {
+    close(fd);
+    return false;
+  }
+  file_ = fdopen(fd, "wb");
+  if (!file_) {
+    close(fd);
+    return false;
+  }
+  unnamed_ = true;
+  return true;
+#else
+  (void)directory;
+  return false;
+#endif
+}
+
+Status OutputFile::CreateNamed(int directory, size_t nameMax) {
   int fd = -1;
   int error = 0;
   {
     SignalsHeld held;
     std::string name;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      name = TemporaryName(base, nameMax);
+      name = TemporaryName(finalName_, nameMax);
       fd = openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST) break;
     }
     if (fd >= 0) {
       directory_ = directory;
       temporary_ = name;
-      finalName_ = base;
       slot_ = Register(directory, name);
     } else {
       error = errno;
@@ -245,11 +299,6 @@ Status OutputFile::CreateTemporary(const OutputTarget& target) {
   if (fd < 0) {
     close(directory);
     return Failure("create", error);
-  }
-  // A file that is replaced keeps its permissions; a new one gets those of
-  // a plain create (0666 less the umask), as openat gave it.
-  if (target.kind == OutputTarget::Kind::kRegular) {
-    fchmod(fd, target.mode & (S_IRWXU | S_IRWXG | S_IRWXO));
   }
   file_ = fdopen(fd, "wb");
   if (!file_) {
@@ -261,13 +310,17 @@ Status OutputFile::CreateTemporary(const OutputTarget& target) {
   return Status::Ok();
 }
 
+int OutputFile::temporaryDescriptor() const {
+  return file_ && directory_ >= 0 ? fileno(file_) : -1;
+}
+
 Status OutputFile::Write(const void* data, size_t size) {
   if (size == 0) return Status::Ok();
   if (std::fwrite(data, 1, size, file_) != size) return Failure("write", errno ? errno : EIO);
   return Status::Ok();
 }
 
-Status OutputFile::Commit() {
+Status OutputFile::Finish() {
   if (!file_) return Status::Ok();
   if (std::fflush(file_) != 0) {
     const Status failure = Failure("write", errno ? errno : EIO);
@@ -278,23 +331,33 @@ Status OutputFile::Commit() {
     file_ = nullptr;
     return Status::Ok();
   }
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (std::fclose(file) != 0) {
-    const Status failure = Failure("write", errno ? errno : EIO);
-    Discard();
-    return failure;
-  }
-  if (!temporary_.empty()) {
+  if (unnamed_) {
+    // A hidden name for the finished file, removed like any temporary's.
+    const int fd = fileno(file_);
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     int error = 0;
     {
       SignalsHeld held;
-      if (renameat(directory_, temporary_.c_str(), directory_, finalName_.c_str()) == 0) {
-        Unregister(slot_);
-        slot_ = -1;
-        temporary_.clear();
-      } else {
+      std::string name;
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName(finalName_, nameMax_);
+        int linked = -1;
+#ifdef AT_EMPTY_PATH
+        linked = linkat(fd, "", directory_, name.c_str(), AT_EMPTY_PATH);
+#endif
+        if (linked != 0 && errno != EEXIST)
+          linked = linkat(AT_FDCWD, proc.c_str(), directory_, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked == 0) {
+          error = 0;
+          break;
+        }
         error = errno;
+        if (error != EEXIST) break;
+      }
+      if (error == 0) {
+        unnamed_ = false;
+        temporary_ = name;
+        slot_ = Register(directory_, name);
       }
     }
     if (error != 0) {
@@ -303,14 +366,106 @@ Status OutputFile::Commit() {
       return failure;
     }
   }
-  CloseDirectory();
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) {
+    const Status failure = Failure("write", errno ? errno : EIO);
+    Discard();
+    return failure;
+  }
   return Status::Ok();
+}
+
+// Called with signals held.
+int OutputFile::Publish() {
+  if (temporary_.empty()) return 0;
+#ifdef RENAME_EXCHANGE
+  if (renameat2(directory_, temporary_.c_str(), directory_, finalName_.c_str(),
+                RENAME_EXCHANGE) == 0) {
+    swapped_ = true;
+    return 0;
+  }
+  // ENOENT: nothing at the name to swap with; EINVAL: the file system
+  // cannot swap. Both take the plain rename.
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  if (renameat(directory_, temporary_.c_str(), directory_, finalName_.c_str()) != 0) return errno;
+  created_ = true;
+  Unregister(slot_);
+  slot_ = -1;
+  return 0;
+}
+
+// Called with signals held: undoes Publish(), leaving the new file at
+// temporary_ for Discard().
+void OutputFile::Restore() {
+#ifdef RENAME_EXCHANGE
+  if (swapped_) {
+    renameat2(directory_, temporary_.c_str(), directory_, finalName_.c_str(), RENAME_EXCHANGE);
+  }
+#endif
+  if (created_ && renameat(directory_, finalName_.c_str(), directory_, temporary_.c_str()) == 0)
+    slot_ = Register(directory_, temporary_);
+  swapped_ = created_ = false;
+}
+
+// Called with signals held, once every output is in place: removes the old
+// file that a swap left at the temporary's name.
+void OutputFile::Settle() {
+  if (swapped_) unlinkat(directory_, temporary_.c_str(), 0);
+  Unregister(slot_);
+  slot_ = -1;
+  temporary_.clear();
+  swapped_ = created_ = false;
+  CloseDirectory();
+}
+
+Status OutputFile::Commit() {
+  OutputFile* self = this;
+  return CommitAll(&self, 1);
+}
+
+Status CommitAll(OutputFile* const* files, size_t count) {
+  auto discardAll = [&] {
+    for (size_t i = 0; i < count; ++i)
+      if (files[i]) files[i]->Discard();
+  };
+  for (size_t i = 0; i < count; ++i) {
+    if (!files[i]) continue;
+    const Status status = files[i]->Finish();
+    if (!status.ok()) {
+      discardAll();
+      return status;
+    }
+  }
+  Status failure = Status::Ok();
+  {
+    SignalsHeld held;
+    size_t published = 0;
+    for (; published < count; ++published) {
+      if (!files[published]) continue;
+      if (const int error = files[published]->Publish()) {
+        failure = files[published]->Failure("write", error);
+        break;
+      }
+    }
+    if (failure.ok()) {
+      for (size_t i = 0; i < count; ++i)
+        if (files[i]) files[i]->Settle();
+      return failure;
+    }
+    for (size_t i = published; i-- > 0;)
+      if (files[i]) files[i]->Restore();
+  }
+  discardAll();
+  return failure;
 }
 
 void OutputFile::Discard() {
   if (file_ && !standardOutput_) std::fclose(file_);
   if (file_ && standardOutput_) std::fflush(file_);
   file_ = nullptr;
+  unnamed_ = false;
   if (!temporary_.empty()) {
     SignalsHeld held;
     unlinkat(directory_, temporary_.c_str(), 0);

@@ -1,11 +1,17 @@
 // An output that appears whole or not at all.
 //
 // A named file is written to a temporary file beside it and renamed over it
-// by Commit(); until then nothing at the name changes, and Discard(), the
-// destructor or a signal that ends the process removes the temporary.
-// Symbolic links are followed: what they point at is written, and the links
-// stay. Standard output ("-"), an existing device or pipe, and a descriptor
-// of the process named as /dev/stdout or /dev/fd/N are written in place.
+// at the end; until then nothing at the name changes, and Discard(), the
+// destructor or a signal that ends the process removes the temporary. Where
+// the file system offers unnamed files (O_TMPFILE), the temporary has no
+// name while it is written, so that not even SIGKILL leaves it behind; it
+// is linked to a hidden name just before the rename. A file that is
+// replaced keeps its permissions and, where the system allows, its owner
+// and group; one that the user may not write is refused as the system
+// would refuse to open it. Symbolic links are followed: what they point at
+// is written, and the links stay. Standard output ("-"), an existing device
+// or pipe, and a descriptor of the process named as /dev/stdout or
+// /dev/fd/N are written in place.
 #pragma once
 
 #include <cstddef>
@@ -28,26 +34,52 @@ class OutputFile {
   // `what` names the output in messages ("output", "preview").
   Status Open(const std::string& path, const std::string& what);
   Status Write(const void* data, size_t size);
+  // Finishes the file and renames it into place: CommitAll of this one.
   Status Commit();
   void Discard();
 
   std::FILE* file() const { return file_; }
   bool isStandardOutput() const { return standardOutput_; }
+  // The temporary's descriptor, -1 when writing in place.
+  int temporaryDescriptor() const;
 
  private:
+  friend Status CommitAll(OutputFile* const* files, size_t count);
+
   Status Failure(const std::string& action, int error) const;
   Status CreateTemporary(const OutputTarget& target);
+  bool CreateUnnamed(int directory);
+  Status CreateNamed(int directory, size_t nameMax);
+  // Writes out what is buffered and closes the file, leaving a finished
+  // temporary at a hidden name; on failure discards it.
+  Status Finish();
+  // Renames the finished temporary over the output's name. Where an old
+  // file is there and the file system can swap two names, the old file
+  // takes the temporary's name, so that Restore() can put it back.
+  int Publish();
+  void Restore();
+  void Settle();
   void CloseDirectory();
 
   std::string path_;
   std::string what_;
   int directory_ = -1;     // the target's directory, while a temporary exists
+  size_t nameMax_ = 0;     // the longest name that directory_ takes
   std::string finalName_;  // the target's name in directory_
-  std::string temporary_;  // the temporary's name in directory_; empty when writing in place
+  std::string temporary_;  // the temporary's name in directory_, once it has one
+  bool unnamed_ = false;   // the temporary is an O_TMPFILE file without a name yet
+  bool swapped_ = false;   // published by swapping: the old file is at temporary_
+  bool created_ = false;   // published by a plain rename
   std::FILE* file_ = nullptr;
   bool standardOutput_ = false;
   int slot_ = -1;  // entry in the signal-time cleanup list
 };
+
+// Finishes every one of `files` (null entries skipped), then renames them
+// all into place. Any failure, of writing out, of closing or of a rename,
+// leaves every name as it was before the run and discards every temporary;
+// the first failure is returned.
+Status CommitAll(OutputFile* const* files, size_t count);
 
 // Makes every signal whose default action ends the process remove the
 // temporaries of open outputs first, then end the process as that signal

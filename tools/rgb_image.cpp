@@ -89,46 +89,48 @@ Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v) {
 
 RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, OutputFormat format) {
   RgbImage image(width, height, {0, 0, 0});
+  RenderFrameInto(frame, format, &image);
+  return image;
+}
+
+void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image) {
+  const int32_t width = image->width, height = image->height;
   const int32_t cw = ChromaWidth(width);
-  std::vector<uint8_t> lumaRow(2 * static_cast<size_t>(cw));
-  std::vector<uint8_t> uRow(static_cast<size_t>(cw)), vRow(static_cast<size_t>(cw));
   for (int32_t row = 0; row < height; ++row) {
+    // Where luma sample x and chroma pair i of this row are, and how far
+    // apart their neighbours lie.
+    const uint8_t *y, *u, *v;
+    size_t lumaStep, chromaStep;
     if (format == OutputPlanar422) {
-      const uint8_t* y = frame + size_t(row) * size_t(width);
-      const uint8_t* u = frame + size_t(width) * size_t(height) + size_t(row) * size_t(cw);
-      const uint8_t* v = u + size_t(cw) * size_t(height);
-      for (int32_t x = 0; x < width; ++x) lumaRow[size_t(x)] = y[x];
-      for (int32_t x = 0; x < cw; ++x) {
-        uRow[size_t(x)] = u[x];
-        vRow[size_t(x)] = v[x];
-      }
+      y = frame + size_t(row) * size_t(width);
+      u = frame + size_t(width) * size_t(height) + size_t(row) * size_t(cw);
+      v = u + size_t(cw) * size_t(height);
+      lumaStep = 1;
+      chromaStep = 1;
     } else {
       // Pair order: Y0 U Y1 V (YUY2) or U Y0 V Y1 (UYVY).
       const uint8_t* line = frame + size_t(row) * 4 * size_t(cw);
       const bool yuy2 = format == OutputYUY2;
-      for (int32_t x = 0; x < cw; ++x) {
-        const uint8_t* p = line + 4 * size_t(x);
-        lumaRow[2 * size_t(x)] = yuy2 ? p[0] : p[1];
-        lumaRow[2 * size_t(x) + 1] = yuy2 ? p[2] : p[3];
-        uRow[size_t(x)] = yuy2 ? p[1] : p[0];
-        vRow[size_t(x)] = yuy2 ? p[3] : p[2];
-      }
+      y = line + (yuy2 ? 0 : 1);
+      u = line + (yuy2 ? 1 : 0);
+      v = line + (yuy2 ? 3 : 2);
+      lumaStep = 2;
+      chromaStep = 4;
     }
     for (int32_t x = 0; x < width; ++x) {
-      const int32_t i = x >> 1;
-      uint8_t u = uRow[size_t(i)], v = vRow[size_t(i)];
-      if ((x & 1) && i + 1 < cw) {
-        u = static_cast<uint8_t>((u + uRow[size_t(i) + 1] + 1) >> 1);
-        v = static_cast<uint8_t>((v + vRow[size_t(i) + 1] + 1) >> 1);
+      const size_t i = size_t(x >> 1);
+      uint8_t cu = u[i * chromaStep], cv = v[i * chromaStep];
+      if ((x & 1) && int32_t(i) + 1 < cw) {
+        cu = static_cast<uint8_t>((cu + u[(i + 1) * chromaStep] + 1) >> 1);
+        cv = static_cast<uint8_t>((cv + v[(i + 1) * chromaStep] + 1) >> 1);
       }
-      const Rgb c = YuvToRgb(lumaRow[size_t(x)], u, v);
-      uint8_t* out = image.at(x, row);
+      const Rgb c = YuvToRgb(y[size_t(x) * lumaStep], cu, cv);
+      uint8_t* out = image->at(x, row);
       out[0] = c.r;
       out[1] = c.g;
       out[2] = c.b;
     }
   }
-  return image;
 }
 
 RgbImage CropAndEnlarge(const RgbImage& image, int32_t x, int32_t y, int32_t w, int32_t h,

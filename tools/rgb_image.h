@@ -33,6 +33,8 @@ Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v);
 // Chroma sits on the even pixels; odd pixels take the mean of their two
 // neighbours.
 RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, OutputFormat format);
+// The same into `image`, whose size is the frame's; allocates nothing.
+void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image);
 
 // The region (x, y, w, h) of `image`, each pixel made a factor-by-factor
 // block, so that single lines stay visible.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -99,6 +100,9 @@ int StartLaunch(const Launch& launch) {
     const rlimit limit{launch.fileSize, launch.fileSize};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
+  if (launch.group >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(launch.group)) != 0))
+    _exit(127);
+  if (launch.user >= 0 && setuid(uid_t(launch.user)) != 0) _exit(127);
   for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
   for (int s : launch.ignored) signal(s, SIG_IGN);
   sigset_t none;
@@ -106,6 +110,18 @@ int StartLaunch(const Launch& launch) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   execv(launch.program.c_str(), argv.data());
   _exit(127);
+}
+
+bool OffersUnnamedFiles(const std::string& directory) {
+#ifdef O_TMPFILE
+  const int fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+#else
+  (void)directory;
+  return false;
+#endif
 }
 
 RunResult RunLaunch(const Launch& launch) {

@@ -55,6 +55,8 @@ struct Launch {
   std::string directory;      // working directory; "" keeps the test's
   uint64_t addressSpace = 0;  // RLIMIT_AS in bytes; 0 leaves it
   uint64_t fileSize = 0;      // RLIMIT_FSIZE in bytes; 0 leaves it
+  int user = -1;              // user and group to run as (needs root); -1 keeps the test's
+  int group = -1;
 };
 
 // Forks and starts `launch`; the caller waits for the returned process.
@@ -72,6 +74,10 @@ inline RunResult RunVelvane(const std::vector<std::string>& args,
                             const std::string& stdoutPath = "") {
   return RunProgram(VelvanePath(), args, stdinPath, stdoutPath);
 }
+
+// Whether files made in `directory` may be written without a name first
+// (O_TMPFILE), as velvane writes its temporaries where it can.
+bool OffersUnnamedFiles(const std::string& directory);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& data);

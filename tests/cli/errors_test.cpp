@@ -506,7 +506,8 @@ TEST(CliErrors, AnInterruptedRunLeavesNoOutput) {
   while (said.find("writing yuy2 raw frames") == std::string::npos && read(err[0], &c, 1) == 1)
     said += c;
   ASSERT_NE(said.find("writing yuy2 raw frames"), std::string::npos) << said;
-  EXPECT_EQ(dir.List().size(), 1u);  // the temporary, hidden
+  // The temporary: unnamed where the file system offers it, else hidden.
+  EXPECT_EQ(dir.List().size(), OffersUnnamedFiles(dir.path()) ? 0u : 1u);
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);

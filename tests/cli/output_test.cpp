@@ -1,6 +1,8 @@
 // Where the output goes and what is left behind: symbolic links followed,
-// permissions kept, names as long as the system allows, closed standard
-// descriptors, signals and running out of memory.
+// permissions, owner and group kept, files the user may not write refused,
+// the output and the preview committed together, names as long as the
+// system allows, closed standard descriptors, signals and running out of
+// memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -51,6 +53,16 @@ mode_t ModeOf(const std::string& path) {
   EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
 }
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// The user that tests run velvane as to see what a user other than root
+// meets, and the group of that user alone.
+constexpr int kNobody = 65534;
 
 // Replaces "@DIR" in `text` by the scratch directory.
 std::string InDir(std::string text, const ScratchDirectory& dir) {
@@ -163,6 +175,8 @@ TEST(CliOutput, AReplacedFileKeepsItsPermissions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Others than root may not write a read-only file: refused, below.
+    if (c.mode == 0444 && geteuid() != 0) continue;
     ScratchDirectory dir;
     WriteFile(dir.File("in.y4m"), TwoFrames());
     if (c.exists) {
@@ -177,6 +191,189 @@ TEST(CliOutput, AReplacedFileKeepsItsPermissions) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")));
     EXPECT_EQ(ModeOf(dir.File("out.raw")), c.exists ? c.mode : 0666 & ~mask);
+  }
+}
+
+// What the system answers for this user decides whether a file may be
+// replaced, as opening it for writing would: a read-only file is refused to
+// others than root, and so is another user's file without write permission
+// for this one; the file stays as it was. (Root may write any file, so root
+// replaces a read-only one, above.) As root, the refused cases run as
+// another user.
+TEST(CliOutput, AFileTheUserMayNotWriteIsRefused) {
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool othersFile;  // owned by root while velvane runs as another user
+  };
+  const Case cases[] = {
+      {"own file, read-only", 0444, false},
+      {"own file, read-only, through a link", 0444, false},
+      {"another user's file, readable only", 0644, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.othersFile && !root) continue;  // needs root to make the file
+    ScratchDirectory dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    WriteFile(dir.File("in.y4m"), TwoFrames());
+    WriteFile(dir.File("out.raw"), "old contents");
+    if (root && !c.othersFile) {
+      ASSERT_EQ(chown(dir.File("out.raw").c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(dir.File("out.raw").c_str(), c.mode), 0);
+    std::string named = dir.File("out.raw");
+    if (std::string(c.name).find("link") != std::string::npos) {
+      ASSERT_EQ(symlink("out.raw", dir.File("link.raw").c_str()), 0);
+      named = dir.File("link.raw");
+    }
+    const std::vector<std::string> before = dir.List();
+    Launch launch;
+    launch.args = {"-q", dir.File("in.y4m"), named};
+    if (root) launch.user = launch.group = kNobody;
+    const RunResult r = RunLaunch(launch);
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_EQ(r.err, "velvane: cannot open output '" + named + "': Permission denied\n");
+    EXPECT_EQ(ReadFile(dir.File("out.raw")), "old contents");
+    EXPECT_EQ(ModeOf(dir.File("out.raw")), c.mode);
+    EXPECT_EQ(dir.List(), before);
+  }
+}
+
+// Root keeps another user's file theirs; a user other than root cannot give
+// a file away, so a file of root's that this user may write becomes the
+// user's, with the user's group, and keeps its permissions.
+TEST(CliOutput, AReplacedFileKeepsItsOwnerAndGroupWhereTheSystemAllows) {
+  if (geteuid() != 0) GTEST_SKIP() << "owners other than the user's own need root to set up";
+  struct Case {
+    const char* name;
+    int fileOwner;  // owner and group of the old file
+    int runAs;      // -1: root
+    int expectedOwner;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"root replaces another user's file", kNobody, -1, kNobody, 0640},
+      {"root replaces another user's read-only file", kNobody, -1, kNobody, 0444},
+      {"a user replaces root's file that anyone may write", 0, kNobody, kNobody, 0666},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    WriteFile(dir.File("in.y4m"), TwoFrames());
+    WriteFile(dir.File("out.raw"), "old contents");
+    ASSERT_EQ(chown(dir.File("out.raw").c_str(), c.fileOwner, c.fileOwner), 0);
+    ASSERT_EQ(chmod(dir.File("out.raw").c_str(), c.mode), 0);
+    Launch launch;
+    launch.args = {"-q", dir.File("in.y4m"), dir.File("out.raw")};
+    launch.user = launch.group = c.runAs;
+    const RunResult r = RunLaunch(launch);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")));
+    const struct stat st = StatOf(dir.File("out.raw"));
+    EXPECT_EQ(int(st.st_uid), c.expectedOwner);
+    EXPECT_EQ(int(st.st_gid), c.expectedOwner);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw"}));
+  }
+}
+
+// The output's name gets a new file; another hard link of the old one keeps
+// the old contents.
+TEST(CliOutput, AHardLinkOfTheOutputKeepsTheOldFile) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), TwoFrames());
+  WriteFile(dir.File("out.raw"), "old contents");
+  ASSERT_EQ(link(dir.File("out.raw").c_str(), dir.File("other.raw").c_str()), 0);
+  const RunResult r = RunVelvane({"-q", dir.File("in.y4m"), dir.File("out.raw")});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")));
+  EXPECT_EQ(ReadFile(dir.File("other.raw")), "old contents");
+  EXPECT_EQ(StatOf(dir.File("other.raw")).st_nlink, 1u);
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "other.raw", "out.raw"}));
+}
+
+// Where one of the output and the preview cannot be written whole, neither
+// takes its name: both old files stay, and no temporary is left.
+TEST(CliOutput, TheOutputAndThePreviewAppearTogetherOrNotAtAll) {
+  const std::string input = Y4mStream(64, 64, "Ip", {RandomBytes(Frame420Size(64, 64), 7)});
+  constexpr uint64_t kLimit = 10000;  // above the 8192 bytes of output, below the preview
+  {
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), input);
+    const RunResult r = RunVelvane(
+        {"-q", "--preview", dir.File("p.png"), dir.File("in.y4m"), dir.File("out.yuv")});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    ASSERT_EQ(ReadFile(dir.File("out.yuv")).size(), 8192u);
+    ASSERT_GT(ReadFile(dir.File("p.png")).size(), kLimit);
+  }
+  struct Case {
+    const char* name;
+    std::string preview, output;
+    uint64_t fileSize;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"the preview on a full device", "/dev/full", "@DIR/out.yuv", 0,
+       {"cannot write preview '/dev/full': ", "No space left on device"}},
+      {"the preview beyond the file size limit", "@DIR/p.png", "@DIR/out.yuv", kLimit,
+       {"cannot write preview '@DIR/p.png': ", "File too large"}},
+      {"the output on a full device", "@DIR/p.png", "/dev/full", 0,
+       {"cannot write output '/dev/full': No space left on device"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), input);
+    WriteFile(dir.File("out.yuv"), "prior");
+    WriteFile(dir.File("p.png"), "prior picture");
+    Launch launch;
+    launch.args = {"-q", "--preview", InDir(c.preview, dir), dir.File("in.y4m"),
+                   InDir(c.output, dir)};
+    launch.fileSize = c.fileSize;
+    launch.ignored = {SIGXFSZ};  // a write past the limit fails instead of ending the process
+    const RunResult r = RunLaunch(launch);
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    for (const std::string& part : c.said)
+      EXPECT_NE(r.err.find(InDir(part, dir)), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(dir.File("out.yuv")), "prior");
+    EXPECT_EQ(ReadFile(dir.File("p.png")), "prior picture");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.yuv", "p.png"}));
+  }
+}
+
+// A rename that fails after another output has taken its name puts that
+// one back: in a sticky directory a user may write, but not rename over,
+// another user's file. The preview, another user's there, is renamed last;
+// the output, new or the user's own, is undone.
+TEST(CliOutput, AFailedRenameUndoesTheOtherOutput) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root to set up";
+  for (const bool outputExisted : {false, true}) {
+    SCOPED_TRACE(outputExisted ? "the output replaced a file" : "the output was new");
+    ScratchDirectory dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+    WriteFile(dir.File("in.y4m"), TwoFrames());
+    WriteFile(dir.File("p.png"), "root's picture");
+    ASSERT_EQ(chmod(dir.File("p.png").c_str(), 0666), 0);
+    if (outputExisted) {
+      WriteFile(dir.File("out.raw"), "old contents");
+      ASSERT_EQ(chown(dir.File("out.raw").c_str(), kNobody, kNobody), 0);
+    }
+    const std::vector<std::string> before = dir.List();
+    Launch launch;
+    launch.args = {"-q", "--preview", dir.File("p.png"), dir.File("in.y4m"), dir.File("out.raw")};
+    launch.user = launch.group = kNobody;
+    const RunResult r = RunLaunch(launch);
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_EQ(r.err,
+              "velvane: cannot write preview '" + dir.File("p.png") + "': Operation not permitted\n");
+    EXPECT_EQ(ReadFile(dir.File("p.png")), "root's picture");
+    if (outputExisted) {
+      EXPECT_EQ(ReadFile(dir.File("out.raw")), "old contents");
+    }
+    EXPECT_EQ(dir.List(), before);
   }
 }
 
@@ -358,7 +555,8 @@ TEST(CliOutput, EverySignalThatEndsTheProcessRemovesTheTemporaries) {
     ScratchDirectory dir;
     Waiting w = StartWaiting(dir, longName);
     const std::vector<std::string> temporaries = dir.List();
-    ASSERT_EQ(temporaries.size(), 2u);
+    // Unnamed files where the file system offers them, else hidden names.
+    ASSERT_EQ(temporaries.size(), OffersUnnamedFiles(dir.path()) ? 0u : 2u);
     for (const std::string& name : temporaries) EXPECT_EQ(name[0], '.') << name;
     kill(w.pid, c.signal);
     const int status = Finish(w);
@@ -374,6 +572,26 @@ TEST(CliOutput, EverySignalThatEndsTheProcessRemovesTheTemporaries) {
     }
     EXPECT_EQ(dir.List(), std::vector<std::string>{});
   }
+}
+
+// Unnamed temporaries leave nothing behind even when the process is killed
+// outright, and the old files stay.
+TEST(CliOutput, UnnamedTemporariesLeaveNothingAfterSigkill) {
+  signal(SIGPIPE, SIG_IGN);
+  ScratchDirectory dir;
+  if (!OffersUnnamedFiles(dir.path())) {
+    GTEST_SKIP() << "the file system of " << dir.path() << " offers no unnamed files";
+  }
+  WriteFile(dir.File("out.raw"), "old contents");
+  WriteFile(dir.File("p.png"), "old picture");
+  Waiting w = StartWaiting(dir, "out.raw");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.raw", "p.png"}));
+  kill(w.pid, SIGKILL);
+  const int status = Finish(w);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.raw", "p.png"}));
+  EXPECT_EQ(ReadFile(dir.File("out.raw")), "old contents");
+  EXPECT_EQ(ReadFile(dir.File("p.png")), "old picture");
 }
 
 // As under nohup: a signal ignored when velvane starts is not made fatal.
@@ -406,7 +624,9 @@ TEST(CliOutput, AFileSizeLimitLeavesNoTemporary) {
 
 // Address space limits from too little for two 4K frames to enough for the
 // preview too: every run either succeeds or says it ran out of memory, with
-// status 1 and nothing left behind; none aborts.
+// status 1 and nothing left behind; none aborts. The frame pool grows only
+// into what the run does not need, so at every limit the outcome is the
+// same on one thread as on two or eight.
 TEST(CliOutput, RunningOutOfMemoryEndsWithAMessageAndLeavesNothing) {
 #ifdef VELVANE_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit tried here; "
@@ -414,30 +634,46 @@ TEST(CliOutput, RunningOutOfMemoryEndsWithAMessageAndLeavesNothing) {
 #endif
   ScratchDirectory dir;
   const int32_t w = 3840, h = 2160;
-  WriteFile(dir.File("in.y4m"), Y4mStream(w, h, "Ip", {RandomBytes(Frame420Size(w, h), 6)}));
+  // Flat but for a stripe, so that the preview's encoding is quick.
+  std::string frame(Frame420Size(w, h), '\x50');
+  frame.replace(0, 65536, RandomBytes(65536, 6));
+  WriteFile(dir.File("in.y4m"), Y4mStream(w, h, "Ip", {frame}));
   bool started = false, previewFailed = false, succeeded = false;
-  for (uint64_t megabytes = 4; megabytes <= 512 && !succeeded; megabytes += 4) {
+  for (uint64_t megabytes = 4; megabytes <= 512 && !succeeded; megabytes += 2) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
-    Launch launch;
-    launch.args = {"-q",          "-j", "8", "--preview", dir.File("p.png"), dir.File("in.y4m"),
-                   dir.File("out.raw")};
-    launch.addressSpace = megabytes << 20;
-    const RunResult r = RunLaunch(launch);
-    if (!started && r.exitStatus == 127 &&
-        r.err.find("error while loading shared libraries") != std::string::npos) {
-      continue;  // too little for the program to load at all
-    }
-    started = true;
-    ASSERT_TRUE(r.exitStatus == 0 || r.exitStatus == 1) << r.exitStatus << " " << r.err;
-    if (r.exitStatus == 1) {
-      EXPECT_EQ(r.err.rfind("velvane: ", 0), 0u) << r.err;
-      EXPECT_NE(r.err.find("memory"), std::string::npos) << r.err;
-      previewFailed |=
-          r.err.find("out of memory for the preview picture of 3840x2160") != std::string::npos;
-      EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
-    } else {
-      succeeded = true;
-      EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw", "p.png"}));
+    RunResult first;
+    for (const char* threads : {"1", "2", "8"}) {
+      SCOPED_TRACE(std::string("-j ") + threads);
+      Launch launch;
+      launch.args = {"-q",          "-j", threads, "--preview", dir.File("p.png"),
+                     dir.File("in.y4m"), dir.File("out.raw")};
+      launch.addressSpace = megabytes << 20;
+      const RunResult r = RunLaunch(launch);
+      if (r.exitStatus == 127 &&
+          r.err.find("error while loading shared libraries") != std::string::npos) {
+        ASSERT_FALSE(started) << r.err;
+        break;  // too little for the program to load at all
+      }
+      if (threads == std::string("1")) {
+        first = r;
+      } else {
+        EXPECT_EQ(r.exitStatus, first.exitStatus);
+        EXPECT_EQ(r.err, first.err);
+      }
+      started = true;
+      ASSERT_TRUE(r.exitStatus == 0 || r.exitStatus == 1) << r.exitStatus << " " << r.err;
+      if (r.exitStatus == 1) {
+        EXPECT_EQ(r.err.rfind("velvane: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("memory"), std::string::npos) << r.err;
+        previewFailed |=
+            r.err.find("out of memory for the preview picture of 3840x2160") != std::string::npos;
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+      } else {
+        succeeded = true;
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw", "p.png"}));
+        ASSERT_EQ(unlink(dir.File("out.raw").c_str()), 0);
+        ASSERT_EQ(unlink(dir.File("p.png").c_str()), 0);
+      }
     }
   }
   EXPECT_TRUE(previewFailed) << "no limit fell between the frames and the preview picture";
@@ -485,6 +721,10 @@ TEST(CliOutput, RefusedThreadsLeaveTheRunOnOneThread) {
     EXPECT_TRUE(r.out == reference.out);
     if (r.err.find("the system refused more threads") != std::string::npos) {
       refused = true;
+    } else if (r.err.find("converting on 8 threads") == std::string::npos) {
+      // Fewer converters than threads asked for: what was left beyond the
+      // margin the run keeps took only some.
+      EXPECT_NE(r.err.find(" thread"), std::string::npos) << r.err;
     } else {
       threaded = true;
       EXPECT_NE(r.err.find("converting on 8 threads"), std::string::npos) << r.err;
