@@ -10,11 +10,11 @@
 #include <new>
 #include <vector>
 
-#include "tools/descriptor_source.h"
-#include "tools/frame_converter.h"
-#include "tools/frame_pipeline.h"
-#include "tools/output_file.h"
-#include "tools/png_writer.h"
+#include "tools/demo/png_writer.h"
+#include "tools/io/descriptor_source.h"
+#include "tools/io/output_file.h"
+#include "tools/pipeline/frame_converter.h"
+#include "tools/pipeline/frame_pipeline.h"
 
 namespace velvane::cli {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "core/settings.h"
 #include "tools/console.h"
+#include "tools/demo/rgb_image.h"
 #include "tools/mode_choice.h"
 #include "tools/options.h"
-#include "tools/rgb_image.h"
 #include "tools/status.h"
-#include "tools/y4m.h"
+#include "tools/y4m/y4m.h"
 
 namespace velvane::cli {
 

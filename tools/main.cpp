@@ -9,10 +9,10 @@
 
 #include "tools/console.h"
 #include "tools/convert_stream.h"
-#include "tools/demo.h"
-#include "tools/file_names.h"
+#include "tools/demo/demo.h"
+#include "tools/io/file_names.h"
+#include "tools/io/output_file.h"
 #include "tools/options.h"
-#include "tools/output_file.h"
 
 using namespace velvane::cli;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/settings.h"
-#include "tools/y4m.h"
+#include "tools/y4m/y4m.h"
 
 namespace velvane::cli {
 

@@ -2,7 +2,7 @@
 // order the workers finish in, the first failure in stream order is the one
 // reported, the pool stays small, and a failed write stops a reader that
 // waits for input.
-#include "tools/frame_pipeline.h"
+#include "tools/pipeline/frame_pipeline.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/descriptor_source.h"
+#include "tools/io/descriptor_source.h"
 
 namespace velvane::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/cli/cli_support.h"
-#include "tools/rgb_image.h"
+#include "tools/demo/rgb_image.h"
 
 namespace velvane::clitest {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/convert_frame.h"
 #include "core/cpu_features.h"
 #include "tests/cli/cli_support.h"
-#include "tools/frame_converter.h"
+#include "tools/pipeline/frame_converter.h"
 
 namespace velvane::clitest {
 namespace {

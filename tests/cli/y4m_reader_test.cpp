@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/y4m.h"
+#include "tools/y4m/y4m.h"
 
 namespace velvane::cli {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "tools/frame_converter.h"
 #include "tools/mode_choice.h"
-#include "tools/y4m.h"
+#include "tools/pipeline/frame_converter.h"
+#include "tools/y4m/y4m.h"
 
 using namespace velvane;
 using namespace velvane::cli;

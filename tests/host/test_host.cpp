@@ -23,7 +23,7 @@
 
 #include "tests/windows/wine_main.h"
 #else
-#include "tools/demo.h"
+#include "tools/demo/demo.h"
 #endif
 
 namespace velvane_test {

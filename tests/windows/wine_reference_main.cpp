@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/windows/frame_digests.h"
-#include "tools/demo.h"
+#include "tools/demo/demo.h"
 
 namespace {
 

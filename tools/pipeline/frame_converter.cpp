@@ -1,4 +1,4 @@
-#include "tools/frame_converter.h"
+#include "tools/pipeline/frame_converter.h"
 
 #include "core/convert_frame.h"
 #include "core/cpu_features.h"

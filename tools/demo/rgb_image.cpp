@@ -1,4 +1,4 @@
-#include "tools/rgb_image.h"
+#include "tools/demo/rgb_image.h"
 
 #include <cctype>
 

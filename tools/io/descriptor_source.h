@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/y4m.h"
+#include "tools/y4m/y4m.h"
 
 namespace velvane::cli {
 

@@ -1,4 +1,4 @@
-#include "tools/demo.h"
+#include "tools/demo/demo.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 
 #include "core/picture.h"
 #include "tools/convert_stream.h"
-#include "tools/output_file.h"
-#include "tools/png_writer.h"
-#include "tools/rgb_image.h"
+#include "tools/demo/png_writer.h"
+#include "tools/demo/rgb_image.h"
+#include "tools/io/output_file.h"
 
 namespace velvane::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/y4m.h"
+#include "tools/y4m/y4m.h"
 
 #include <cctype>
 #include <cstring>

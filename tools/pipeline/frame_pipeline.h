@@ -19,7 +19,7 @@
 
 #include "core/settings.h"
 #include "tools/status.h"
-#include "tools/y4m.h"
+#include "tools/y4m/y4m.h"
 
 namespace velvane::cli {
 

@@ -1,4 +1,4 @@
-#include "tools/frame_pipeline.h"
+#include "tools/pipeline/frame_pipeline.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "tools/descriptor_source.h"
+#include "tools/io/descriptor_source.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "tools/png_writer.h"
+#include "tools/demo/png_writer.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/output_file.h"
+#include "tools/io/output_file.h"
 
 namespace velvane::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/rgb_image.h"
+#include "tools/demo/rgb_image.h"
 #include "tools/status.h"
 
 namespace velvane::cli {

@@ -1,4 +1,4 @@
-#include "tools/file_names.h"
+#include "tools/io/file_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tools/output_file.h"
+#include "tools/io/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/file_names.h"
+#include "tools/io/file_names.h"
 
 #ifndef O_PATH
 #define O_PATH O_RDONLY
