@@ -119,33 +119,44 @@ std::string ThreadsText(int threads) {
   return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
 }
 
-}  // namespace
+std::string SizeText(const StreamHeader& stream) {
+  return std::to_string(stream.width) + "x" + std::to_string(stream.height);
+}
 
-Status ConvertStream(const Options& options, Console& console, ConversionReport* report) {
-  *report = ConversionReport();
-  const bool fromStdin = options.input == "-";
-  const std::string inputName = fromStdin ? "standard input" : Quote(options.input, 200);
-
-  InputDescriptor input;
-  if (fromStdin) {
-    input.fd = STDIN_FILENO;
-  } else {
-    input.fd = open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (input.fd < 0) {
-      return Status::InputError("cannot open input " + inputName + ": " + std::strerror(errno));
-    }
-    input.owned = true;
-  }
-  DescriptorSource source(input.fd, "input " + inputName);
-  Y4mReader reader(source);
+// The input stream, opened and past its header.
+struct Input {
+  std::string name;  // as messages call it
+  InputDescriptor descriptor;
+  std::unique_ptr<DescriptorSource> source;
+  std::unique_ptr<Y4mReader> reader;
   StreamHeader stream;
-  Status status = reader.ReadStreamHeader(&stream);
-  if (!status.ok()) return status;
-  EnlargePipeBuffer(input.fd, stream.FrameBytes());
+};
 
-  const ModeChoice choice = ChooseMode(options.mode, stream);
-  console.Note(inputName + ": " + std::to_string(stream.width) + "x" +
-               std::to_string(stream.height) + " 4:2:0 (" + ChromaName(stream.chroma) +
+Status OpenInput(const Options& options, Input* input) {
+  const bool fromStdin = options.input == "-";
+  input->name = fromStdin ? "standard input" : Quote(options.input, 200);
+  if (fromStdin) {
+    input->descriptor.fd = STDIN_FILENO;
+  } else {
+    input->descriptor.fd = open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input->descriptor.fd < 0) {
+      return Status::InputError("cannot open input " + input->name + ": " +
+                                std::strerror(errno));
+    }
+    input->descriptor.owned = true;
+  }
+  input->source.reset(new DescriptorSource(input->descriptor.fd, "input " + input->name));
+  input->reader.reset(new Y4mReader(*input->source));
+  const Status status = input->reader->ReadStreamHeader(&input->stream);
+  if (!status.ok()) return status;
+  EnlargePipeBuffer(input->descriptor.fd, input->stream.FrameBytes());
+  return status;
+}
+
+void NoteStream(const Input& input, const ModeChoice& choice, uint8_t threshold,
+                Console& console) {
+  const StreamHeader& stream = input.stream;
+  console.Note(input.name + ": " + SizeText(stream) + " 4:2:0 (" + ChromaName(stream.chroma) +
                (stream.chromaTagPresent ? "" : ", no chroma tag") + "), " +
                InterlaceTagText(stream.interlace));
   if (stream.chroma == Chroma420::kPalDv) {
@@ -157,77 +168,102 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
     console.Note(
         "mixed stream (Im): each frame's I tag chooses its mode, progressive for "
         "I..p, interlaced for I..i, " +
-        ModeWithThreshold(ModeAutomatic, options.threshold) + " where it is unknown");
+        ModeWithThreshold(ModeAutomatic, threshold) + " where it is unknown");
   } else {
-    console.Note("mode " + ModeWithThreshold(choice.mode, options.threshold) + ", " +
-                 choice.reason);
+    console.Note("mode " + ModeWithThreshold(choice.mode, threshold) + ", " + choice.reason);
   }
+}
 
-  // One converter per worker, each with its own flag lines. The first
-  // converter, the first frame slot and the preview picture are needed;
-  // they are taken first, and what only makes the run faster (more
-  // converters, threads, more slots) only from what is left beyond a
-  // margin, so that the outcome of a run short of memory does not depend
-  // on the number of threads.
-  const bool sse2 = UseSse2(options.noSimd);
-  const int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
+// The memory of a run: one converter per worker, each with its own flag
+// lines, and the frame pool.
+struct Workers {
+  bool sse2 = false;
   std::vector<std::unique_ptr<FrameConverter>> converters;
-  converters.reserve(size_t(wanted));
-  std::unique_ptr<FrameConverter> first(new (std::nothrow) FrameConverter(
+  std::unique_ptr<FramePipeline> pipeline;
+};
+
+std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream,
+                                             bool sse2) {
+  std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
       stream.width, stream.height, options.format, options.threshold, sse2));
-  FramePipeline pipeline(Frame420Bytes(stream.width, stream.height),
-                         Frame422Bytes(stream.width, stream.height, options.format));
-  if (!first || !first->ok() || !pipeline.Reserve()) {
-    return Status::InputError("out of memory for frames of " + std::to_string(stream.width) + "x" +
-                              std::to_string(stream.height));
+  if (converter && !converter->ok()) converter.reset();
+  return converter;
+}
+
+// The first converter, the first frame slot and the preview picture are
+// needed; they are taken first, and what only makes the run faster (more
+// converters, threads, more slots) only from what is left beyond a margin,
+// so that the outcome of a run short of memory does not depend on the
+// number of threads.
+Status TakeMemory(const Options& options, const StreamHeader& stream, Workers* workers,
+                  ConversionReport* report) {
+  workers->sse2 = UseSse2(options.noSimd);
+  const int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
+  workers->converters.reserve(size_t(wanted));
+  std::unique_ptr<FrameConverter> first = NewConverter(options, stream, workers->sse2);
+  workers->pipeline.reset(new FramePipeline(
+      Frame420Bytes(stream.width, stream.height),
+      Frame422Bytes(stream.width, stream.height, options.format)));
+  if (!first || !workers->pipeline->Reserve()) {
+    return Status::InputError("out of memory for frames of " + SizeText(stream));
   }
-  converters.push_back(std::move(first));
+  workers->converters.push_back(std::move(first));
   if (!options.previewPath.empty()) {
     try {
       report->preview = RgbImage(stream.width, stream.height, {0, 0, 0});
     } catch (const std::bad_alloc&) {
-      return Status::InputError("out of memory for the preview picture of " +
-                                std::to_string(stream.width) + "x" +
-                                std::to_string(stream.height));
+      return Status::InputError("out of memory for the preview picture of " + SizeText(stream));
     }
   }
-  while (int(converters.size()) < wanted) {
-    std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
-        stream.width, stream.height, options.format, options.threshold, sse2));
-    if (!converter || !converter->ok() || !RoomFor(kHeadroomBytes)) break;
-    converters.push_back(std::move(converter));
+  while (int(workers->converters.size()) < wanted) {
+    std::unique_ptr<FrameConverter> converter = NewConverter(options, stream, workers->sse2);
+    if (!converter || !RoomFor(kHeadroomBytes)) break;
+    workers->converters.push_back(std::move(converter));
   }
-  const int workers = static_cast<int>(converters.size());
+  return Status::Ok();
+}
 
-  OutputFile output;
-  status = output.Open(options.output, "output");
+// Opens the output and the preview (as temporaries where they are files)
+// and writes the output's stream header.
+Status OpenOutputs(const Options& options, const StreamHeader& stream, size_t frameBytes,
+                   OutputFile* output, OutputFile* preview) {
+  Status status = output->Open(options.output, "output");
   if (!status.ok()) return status;
-  EnlargePipeBuffer(fileno(output.file()), converters[0]->destinationBytes());
-  OutputFile preview;
+  EnlargePipeBuffer(fileno(output->file()), frameBytes);
   if (!options.previewPath.empty()) {
-    status = preview.Open(options.previewPath, "preview");
+    status = preview->Open(options.previewPath, "preview");
     if (!status.ok()) return status;
   }
   if (options.y4mOutput) {
     const std::string header = OutputStreamHeader(stream);
-    status = output.Write(header.data(), header.size());
-    if (!status.ok()) return status;
+    status = output->Write(header.data(), header.size());
   }
+  return status;
+}
+
+void NoteWriting(const Options& options, const OutputFile& output, bool sse2, int workers,
+                 Console& console) {
   console.Note(std::string("writing ") +
                (options.y4mOutput ? "a planar 4:2:2 YUV4MPEG2 stream"
                                   : std::string(FormatName(options.format)) + " raw frames") +
                " to " +
                (output.isStandardOutput() ? "standard output" : Quote(options.output, 200)) +
                (sse2 ? " (SSE2)" : "") + ", converting on " + ThreadsText(workers));
+}
 
+// Reads, converts and writes every frame.
+Status RunFrames(const Options& options, const ModeChoice& choice, Input& input, Workers& workers,
+                 OutputFile& output, OutputFile& preview, Console& console,
+                 ConversionReport* report) {
+  const int count = static_cast<int>(workers.converters.size());
   // Without a way to interrupt a reader that waits for input, a failed write
   // could not stop the run promptly: such a run keeps to one thread.
   Cancellation cancel;
-  if (workers > 1 && cancel.Open()) source.CancelWhenReadable(cancel.descriptor());
-  StreamStages stages(options, stream, choice, reader, source.KnownSize(), output, preview,
-                      console, report, converters);
-  status = pipeline.Run(stages, workers, &cancel);
-  if (workers > 1 && !pipeline.threadsStarted()) {
+  if (count > 1 && cancel.Open()) input.source->CancelWhenReadable(cancel.descriptor());
+  StreamStages stages(options, input.stream, choice, *input.reader, input.source->KnownSize(),
+                      output, preview, console, report, workers.converters);
+  Status status = workers.pipeline->Run(stages, count, &cancel);
+  if (count > 1 && !workers.pipeline->threadsStarted()) {
     console.Note("note: the system refused more threads: the frames were converted on one");
   }
   if (status.ok() && !options.previewPath.empty() && options.previewFrame >= report->frames) {
@@ -240,31 +276,67 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   }
   console.Progress(report->frames, stages.total(), true);
   console.EndProgress();
-  pipeline.Release();
-  if (!status.ok()) return status;
+  return status;
+}
+
+// Encodes the preview, then gives the output and the preview their names,
+// both complete and checked before either takes its name.
+Status CommitOutputs(const Options& options, const ConversionReport& report, OutputFile& output,
+                     OutputFile& preview) {
   if (!options.previewPath.empty()) {
     std::string error;
-    if (!EncodePng(report->preview, preview.file(), &error)) {
+    if (!EncodePng(report.preview, preview.file(), &error)) {
       return Status::InputError("cannot write preview " + Quote(options.previewPath, 200) + ": " +
                                 error);
     }
   }
-  // Both complete and checked before either takes its name.
   OutputFile* const outputs[] = {&output, options.previewPath.empty() ? nullptr : &preview};
-  status = CommitAll(outputs, 2);
-  if (!status.ok()) return status;
+  return CommitAll(outputs, 2);
+}
 
-  std::string done = std::to_string(report->frames) + " frames converted";
+void NoteDone(const Options& options, const ModeChoice& choice, const ConversionReport& report,
+              Console& console) {
+  std::string done = std::to_string(report.frames) + " frames converted";
   if (choice.perFrame) {
-    done += ": " + std::to_string(report->framesByMode[ModeProgressive]) + " progressive, " +
-            std::to_string(report->framesByMode[ModeInterlaced]) + " interlaced, " +
-            std::to_string(report->framesByMode[ModeAutomatic]) + " automatic";
+    done += ": " + std::to_string(report.framesByMode[ModeProgressive]) + " progressive, " +
+            std::to_string(report.framesByMode[ModeInterlaced]) + " interlaced, " +
+            std::to_string(report.framesByMode[ModeAutomatic]) + " automatic";
   }
   if (!options.previewPath.empty()) {
     done += "; preview of frame " + std::to_string(options.previewFrame) + " in " +
             Quote(options.previewPath, 200);
   }
   console.Note(done);
+}
+
+}  // namespace
+
+Status ConvertStream(const Options& options, Console& console, ConversionReport* report) {
+  *report = ConversionReport();
+  Input input;
+  Status status = OpenInput(options, &input);
+  if (!status.ok()) return status;
+  const ModeChoice choice = ChooseMode(options.mode, input.stream);
+  NoteStream(input, choice, options.threshold, console);
+
+  Workers workers;
+  status = TakeMemory(options, input.stream, &workers, report);
+  if (!status.ok()) return status;
+
+  OutputFile output, preview;
+  status = OpenOutputs(options, input.stream, workers.converters[0]->destinationBytes(), &output,
+                       &preview);
+  if (!status.ok()) return status;
+  NoteWriting(options, output, workers.sse2, static_cast<int>(workers.converters.size()),
+              console);
+
+  status = RunFrames(options, choice, input, workers, output, preview, console, report);
+  // The pool's memory is free for what follows: the preview's encoding.
+  workers.pipeline->Release();
+  if (!status.ok()) return status;
+  status = CommitOutputs(options, *report, output, preview);
+  if (!status.ok()) return status;
+  NoteDone(options, choice, *report, console);
   return Status::Ok();
 }
 
