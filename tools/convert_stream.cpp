@@ -41,9 +41,8 @@ struct InputDescriptor {
 class StreamStages : public FrameStages {
  public:
   StreamStages(const Options& options, const StreamHeader& stream, const ModeChoice& choice,
-               Y4mReader& reader, int64_t knownSize, OutputFile& output, OutputFile& preview,
-               Console& console, ConversionReport* report,
-               std::vector<std::unique_ptr<FrameConverter>>& converters)
+               Y4mReader& reader, int64_t knownSize, OutputFile& output, Console& console,
+               ConversionReport* report, std::vector<std::unique_ptr<FrameConverter>>& converters)
       : options_(options),
         stream_(stream),
         choice_(choice),
@@ -51,7 +50,6 @@ class StreamStages : public FrameStages {
         headerBytes_(reader.streamHeaderBytes()),
         knownSize_(knownSize),
         output_(output),
-        preview_(preview),
         console_(console),
         report_(report),
         converters_(converters) {}
@@ -108,7 +106,6 @@ class StreamStages : public FrameStages {
   const int64_t headerBytes_;
   const int64_t knownSize_;
   OutputFile& output_;
-  OutputFile& preview_;
   Console& console_;
   ConversionReport* report_;
   std::vector<std::unique_ptr<FrameConverter>>& converters_;
@@ -253,15 +250,14 @@ void NoteWriting(const Options& options, const OutputFile& output, bool sse2, in
 
 // Reads, converts and writes every frame.
 Status RunFrames(const Options& options, const ModeChoice& choice, Input& input, Workers& workers,
-                 OutputFile& output, OutputFile& preview, Console& console,
-                 ConversionReport* report) {
+                 OutputFile& output, Console& console, ConversionReport* report) {
   const int count = static_cast<int>(workers.converters.size());
   // Without a way to interrupt a reader that waits for input, a failed write
   // could not stop the run promptly: such a run keeps to one thread.
   Cancellation cancel;
   if (count > 1 && cancel.Open()) input.source->CancelWhenReadable(cancel.descriptor());
   StreamStages stages(options, input.stream, choice, *input.reader, input.source->KnownSize(),
-                      output, preview, console, report, workers.converters);
+                      output, console, report, workers.converters);
   Status status = workers.pipeline->Run(stages, count, &cancel);
   if (count > 1 && !workers.pipeline->threadsStarted()) {
     console.Note("note: the system refused more threads: the frames were converted on one");
@@ -330,7 +326,7 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   NoteWriting(options, output, workers.sse2, static_cast<int>(workers.converters.size()),
               console);
 
-  status = RunFrames(options, choice, input, workers, output, preview, console, report);
+  status = RunFrames(options, choice, input, workers, output, console, report);
   // The pool's memory is free for what follows: the preview's encoding.
   workers.pipeline->Release();
   if (!status.ok()) return status;
