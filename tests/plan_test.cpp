@@ -9,11 +9,12 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
-#include "core/cpu_features.h"
+#include "core/routine_choice.h"
 #include "core/picture.h"
 #include "core/velvane_data.h"
 #include "tests/frame_rig.h"
 #include "tests/reference.h"
+#include "tests/vector_tables.h"
 
 namespace velvane_test {
 namespace {
@@ -244,13 +245,14 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
   for (const Case& c : cases) {
     for (Layout layout : kAllLayouts) {
       for (Mode mode : kAllModes) {
-        for (bool sse2 : {false, true}) {
+        for (velvane::InstructionSet set : RunnableSets()) {
           SCOPED_TRACE(std::string(c.name) + ", " + LayoutName(layout) + ", " + ModeName(mode) +
-                       (sse2 ? ", sse2" : ""));
+                       ", " + velvane::InstructionSetName(set));
           ConversionPlan plan = rig.Plan(layout);
           velvane::Settings settings = FrameRig::SettingsFor(layout, mode, 4);
           c.change(plan, settings);
-          EXPECT_TRUE(Untouched(rig.RunWith(plan, settings, sse2, layout, kUntouched)));
+          EXPECT_TRUE(Untouched(
+              rig.RunWith(plan, settings, velvane::RoutinesFor(set), layout, kUntouched)));
         }
       }
     }
@@ -258,12 +260,10 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
   EXPECT_TRUE(rig.SourceIntact());
 }
 
-// With the SSE2 flag set every cell converts the whole frame: through its
-// vector routine where this build has it and, but for Adaptive, the planar
-// chroma width allows (7 here is too narrow, 19 is not), through its scalar
-// twin otherwise.
-TEST(ConvertFrame, Sse2FlagConvertsEveryCellCompletely) {
-  if (!velvane::DetectCpuFeatures().sse2) GTEST_SKIP() << "this processor has no SSE2";
+// Every complete table that can run here converts the whole frame in every
+// cell, the narrow planar chroma (7) that a converter would send to the
+// scalar table included.
+TEST(ConvertFrame, EveryTableConvertsEveryCellCompletely) {
   std::mt19937 rng(5);
   const int32_t sizes[][2] = {{13, 14}, {37, 22}};
   for (const auto& size : sizes) {
@@ -271,15 +271,18 @@ TEST(ConvertFrame, Sse2FlagConvertsEveryCellCompletely) {
       FrameRig rig(size[0], size[1], config);
       const Frame420 source = CombedFrame(size[0], size[1], rng);
       rig.LoadSource(source);
-      for (Layout layout : kAllLayouts) {
-        for (Mode mode : kAllModes) {
-          SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ", " +
-                       LayoutName(layout) + ", " + ModeName(mode) + ", " + Describe(config));
-          const uint8_t threshold = 3;
-          const Frame422 out = rig.RunWith(rig.Plan(layout),
-                                           FrameRig::SettingsFor(layout, mode, threshold), true,
-                                           layout, kUntouched);
-          EXPECT_TRUE(FramesEqual(Reference(source, mode, layout, threshold), out));
+      for (velvane::InstructionSet set : RunnableSets()) {
+        for (Layout layout : kAllLayouts) {
+          for (Mode mode : kAllModes) {
+            SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ", " +
+                         LayoutName(layout) + ", " + ModeName(mode) + ", " + Describe(config) +
+                         ", " + velvane::InstructionSetName(set));
+            const uint8_t threshold = 3;
+            const Frame422 out = rig.RunWith(rig.Plan(layout),
+                                             FrameRig::SettingsFor(layout, mode, threshold),
+                                             velvane::RoutinesFor(set), layout, kUntouched);
+            EXPECT_TRUE(FramesEqual(Reference(source, mode, layout, threshold), out));
+          }
         }
       }
       EXPECT_TRUE(rig.SourceIntact());
@@ -299,7 +302,7 @@ TEST(ConvertFrame, DispatchFollowsThePlanNotOutputFormat) {
       velvane::Settings settings = FrameRig::SettingsFor(layout, Mode::Automatic, 4);
       settings.outputFormat = outputFormat;
       EXPECT_TRUE(FramesEqual(Reference(source, Mode::Automatic, layout, 4),
-                              rig.RunWith(rig.Plan(layout), settings, false, layout, 0)));
+                              rig.RunWith(rig.Plan(layout), settings, velvane::ScalarRoutines(), layout, 0)));
     }
   }
 }
@@ -348,7 +351,7 @@ TEST(ConvertFrame, PlanarChromaWidthsReachTheRoutines) {
       plan.source.widths[1] = n.widthU;
       plan.source.widths[2] = n.widthV;
       const Frame422 out = rig.RunWith(plan, FrameRig::SettingsFor(Layout::Planar, mode, 4),
-                                       false, Layout::Planar, 0);
+                                       velvane::ScalarRoutines(), Layout::Planar, 0);
       // Columns inside the narrowed width are unaffected for these modes and
       // contents; the last column is written only where its width reaches.
       Frame422 expected = Reference(source, mode, Layout::Planar, 4);

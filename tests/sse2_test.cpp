@@ -1,7 +1,9 @@
-// The SSE2 drivers and row kernels against their scalar twins and the blend
-// formulas. Every test calls the vector routines themselves, so none of them
-// can end up comparing scalar code with scalar code; on a processor without
-// SSE2, or in a build without the vector paths, they skip and say why.
+// The vector frame routines of Progressive and Interlaced mode, every entry
+// of every vector table that can run here, against their scalar twins and
+// the worked examples; and the SSE2 row kernels against the blend formulas.
+// Every test calls the vector routines themselves, so none of them can end
+// up comparing scalar code with scalar code; where no vector table can run
+// (by the compiler's own processor check), they skip and say why.
 
 #include <gtest/gtest.h>
 
@@ -12,94 +14,33 @@
 #include <string>
 #include <vector>
 
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
 #include "tests/twin_rig.h"
 
-#if defined(VELVANE_SSE2_PATHS)
-#include "kernels/x86/sse2_converters.h"
+#include "tests/vector_tables.h"
+
+#if VELVANE_EXPECT_SSE2
+#include "kernels/x86/sse2_routines.h"
 #endif
 
 namespace velvane_test {
 namespace {
 
-#if !defined(VELVANE_SSE2_PATHS)
-
-TEST(Sse2Paths, NotInThisBuild) {
-  GTEST_SKIP() << "this build has no SSE2 routines (VELVANE_ENABLE_SSE2 is off or the target "
-                  "is not x86): ConvertFrame runs the scalar twins";
-}
-
-#else
-
-using velvane::ScalarConverter;
-
 // ---------------------------------------------------------------------------
 // Drivers
 
-using PackedVector = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int32_t,
-                              int32_t, int32_t, int32_t, int32_t, int32_t);
-using PackedScalar = void (ScalarConverter::*)(const uint8_t*, const uint8_t*, const uint8_t*,
-                                               uint8_t*, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t, int32_t) const;
-using PlanarVector = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*,
-                              uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                              int32_t, int32_t, int32_t, int32_t);
-using PlanarScalar = void (ScalarConverter::*)(const uint8_t*, const uint8_t*, const uint8_t*,
-                                               uint8_t*, uint8_t*, uint8_t*, int32_t, int32_t,
-                                               int32_t, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t, int32_t, int32_t) const;
+using Driver = VectorEntry;
 
-// A vector driver and its scalar twin; one pair of the two is set.
-struct Driver {
-  const char* name;
-  Mode mode;
-  Layout layout;
-  PackedVector packedVector;
-  PackedScalar packedScalar;
-  PlanarVector planarVector;
-  PlanarScalar planarScalar;
-};
+std::vector<VectorEntry> Drivers() {
+  return RunnableVectorEntries({Mode::Progressive, Mode::Interlaced});
+}
 
-const Driver kDrivers[] = {
-    {"ConvertProgressiveYUY2_SSE2", Mode::Progressive, Layout::YUY2,
-     velvane::ConvertProgressiveYUY2_SSE2, &ScalarConverter::ConvertProgressiveYUY2, nullptr,
-     nullptr},
-    {"ConvertProgressiveUYVY_SSE2", Mode::Progressive, Layout::UYVY,
-     velvane::ConvertProgressiveUYVY_SSE2, &ScalarConverter::ConvertProgressiveUYVY, nullptr,
-     nullptr},
-    {"ConvertProgressivePlanar_SSE2", Mode::Progressive, Layout::Planar, nullptr, nullptr,
-     velvane::ConvertProgressivePlanar_SSE2, &ScalarConverter::ConvertProgressivePlanar},
-    {"ConvertInterlacedYUY2_SSE2", Mode::Interlaced, Layout::YUY2,
-     velvane::ConvertInterlacedYUY2_SSE2, &ScalarConverter::ConvertInterlacedYUY2, nullptr,
-     nullptr},
-    {"ConvertInterlacedUYVY_SSE2", Mode::Interlaced, Layout::UYVY,
-     velvane::ConvertInterlacedUYVY_SSE2, &ScalarConverter::ConvertInterlacedUYVY, nullptr,
-     nullptr},
-    {"ConvertInterlacedPlanar_SSE2", Mode::Interlaced, Layout::Planar, nullptr, nullptr,
-     velvane::ConvertInterlacedPlanar_SSE2, &ScalarConverter::ConvertInterlacedPlanar},
-};
-
-// One driver, or its scalar twin, on the rig's planes.
+// One vector routine, or its scalar twin, on the rig's planes.
 Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
   return rig.Run(driver.layout, vector ? driver.name : "its scalar twin", [&](const TwinCall& c) {
-    if (driver.layout == Layout::Planar) {
-      if (vector)
-        driver.planarVector(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.cw, c.height,
-                            c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv);
-      else
-        (c.scalar.*driver.planarScalar)(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.cw,
-                                        c.height, c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu,
-                                        c.dpv);
-    } else if (vector) {
-      driver.packedVector(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
-    } else {
-      (c.scalar.*driver.packedScalar)(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv,
-                                      c.dp);
-    }
+    CallEntry(vector ? *driver.vector : *driver.scalar, c, 0);
   });
 }
 
@@ -108,8 +49,9 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
 // form from width 32 or 64 on) with every height from 8 to 24. Each size runs
 // with the guard after the rows and before them, with pitch signs rotating
 // through positive, negative and mixed, so every size sees both signs.
-TEST(Sse2Drivers, EqualTheirScalarTwinsForEverySize) {
-  SKIP_WITHOUT_SSE2();
+TEST(VectorDrivers, EqualTheirScalarTwinsForEverySize) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   std::mt19937 rng(20240923);
   int failures = 0, runs = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -119,7 +61,7 @@ TEST(Sse2Drivers, EqualTheirScalarTwinsForEverySize) {
       for (const RigConfig* config : configs) {
         TwinRig rig(w, h, *config, static_cast<uint32_t>(rng()));
         rig.LoadSource(RandomFrame(w, h, rng));
-        for (const Driver& driver : kDrivers) {
+        for (const Driver& driver : drivers) {
           SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", " +
                        Describe(*config));
           const Frame422 expected = RunDriver(rig, driver, false);
@@ -196,8 +138,9 @@ Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::ve
 // The worked examples of both modes, at widths where the kernels do all of a
 // blended line (4 and 16), and where whole vectors, single steps and the
 // scalar tail share it (50).
-TEST(Sse2Drivers, WorkedExamples) {
-  SKIP_WITHOUT_SSE2();
+TEST(VectorDrivers, WorkedExamples) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   struct Example {
     Mode mode;
     std::vector<uint8_t> u, v, expectedU, expectedV;
@@ -221,7 +164,7 @@ TEST(Sse2Drivers, WorkedExamples) {
       for (const RigConfig& config : {kRigConfigs[0], kRigConfigs[4]}) {
         TwinRig rig(w, 8, config, 1);
         rig.LoadSource(source);
-        for (const Driver& driver : kDrivers) {
+        for (const Driver& driver : drivers) {
           if (driver.mode != e.mode) continue;
           SCOPED_TRACE(std::string(driver.name) + ", width " + std::to_string(w) + ", " +
                        Describe(config));
@@ -235,8 +178,9 @@ TEST(Sse2Drivers, WorkedExamples) {
 
 // Frames of all 0 and all 255 come out as all 0 and all 255: no saturation
 // or rounding shows, in any form of the kernels or in the tails.
-TEST(Sse2Drivers, FlatExtremeFramesStayFlat) {
-  SKIP_WITHOUT_SSE2();
+TEST(VectorDrivers, FlatExtremeFramesStayFlat) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   for (uint8_t value : {uint8_t{0}, uint8_t{255}}) {
     for (const auto& size : {std::pair<int32_t, int32_t>{70, 12}, {37, 13}}) {
       Frame420 source(size.first, size.second);
@@ -244,7 +188,7 @@ TEST(Sse2Drivers, FlatExtremeFramesStayFlat) {
         std::fill(plane->begin(), plane->end(), value);
       TwinRig rig(size.first, size.second, kRigConfigs[1], 3);
       rig.LoadSource(source);
-      for (const Driver& driver : kDrivers) {
+      for (const Driver& driver : drivers) {
         SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(size.first, size.second) +
                      ", every sample " + std::to_string(value));
         const Frame422 out = RunDriver(rig, driver, true);
@@ -261,7 +205,13 @@ TEST(Sse2Drivers, FlatExtremeFramesStayFlat) {
 }
 
 // ---------------------------------------------------------------------------
-// Row kernels
+// SSE2 row kernels
+
+#if VELVANE_EXPECT_SSE2
+
+#define SKIP_WITHOUT_SSE2()                                   \
+  if (!ProcessorHas(velvane::InstructionSet::Sse2))            \
+  GTEST_SKIP() << "this processor has no SSE2 (by the compiler's check)"
 
 enum class Formula { Mix31, Mix35, Mix71 };
 
@@ -430,7 +380,7 @@ TEST(Sse2RowKernels, EveryOperandPairGivesTheFormula) {
   }
 }
 
-#endif  // VELVANE_SSE2_PATHS
+#endif  // VELVANE_EXPECT_SSE2
 
 }  // namespace
 }  // namespace velvane_test

@@ -32,7 +32,7 @@ extern "C" {
 #endif
 
 #define VELVANE_VERSION_MAJOR 1
-#define VELVANE_VERSION_MINOR 0
+#define VELVANE_VERSION_MINOR 1
 #define VELVANE_VERSION_PATCH 0
 /* major * 10000 + minor * 100 + patch, as velvane_version() returns it. */
 #define VELVANE_VERSION_NUMBER \
@@ -69,14 +69,17 @@ typedef enum velvane_mode {
   VELVANE_MODE_ADAPTIVE = 4
 } velvane_mode;
 
+/* Every path gives the same bytes; it only chooses how fast. */
 typedef enum velvane_path {
-  VELVANE_PATH_AUTOMATIC = 0,   /* vector code where the processor has it */
-  VELVANE_PATH_SCALAR = 1       /* plain code only; the same bytes */
+  VELVANE_PATH_AUTOMATIC = 0,   /* the best vector code the processor and system run */
+  VELVANE_PATH_SCALAR = 1,      /* plain code only */
+  VELVANE_PATH_SSE2 = 2,        /* SSE2 at most (since 1.1); scalar without SSE2 */
+  VELVANE_PATH_AVX2 = 3         /* AVX2 at most (since 1.1): SSE2, or scalar, where it lacks */
 } velvane_path;
 
 typedef struct velvane_converter velvane_converter;
 
-/* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.0.0". */
+/* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.1.0". */
 VELVANE_API int velvane_version(void);
 VELVANE_API const char* velvane_version_text(void);
 
@@ -103,6 +106,18 @@ VELVANE_API velvane_status velvane_converter_set_threshold(velvane_converter* co
 
 /* 1 when the modes run vector code on this processor, else 0. */
 VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
+
+/* Since 1.1: the path the converter chose when it was made, what it runs:
+   VELVANE_PATH_SCALAR, VELVANE_PATH_SSE2 or VELVANE_PATH_AVX2 (a planar
+   picture with chroma narrower than 8 samples runs scalar); -1 for null.
+   Where a path has no routine of its own for a mode, that mode runs the
+   next lower path's. */
+VELVANE_API int velvane_converter_path(const velvane_converter* converter);
+
+/* Since 1.1: the name of the routine that converts the next frame in the
+   converter's current mode, for example "ConvertProgressiveYUY2_AVX2";
+   never null ("" for a null converter). */
+VELVANE_API const char* velvane_converter_routine(const velvane_converter* converter);
 
 /*
  * Converts one frame. Each plane is the address of its first row and a pitch

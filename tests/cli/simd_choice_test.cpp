@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/convert_frame.h"
-#include "core/cpu_features.h"
+#include "tests/vector_tables.h"
 #include "tests/cli/cli_support.h"
 #include "tools/pipeline/frame_converter.h"
 
@@ -14,14 +13,14 @@ namespace velvane::clitest {
 namespace {
 
 TEST(CliSimdChoice, FollowsTheProcessorUnlessNoSimd) {
-  EXPECT_EQ(cli::UseSse2(false), Sse2RoutinesBuilt() && DetectCpuFeatures().sse2);
+  EXPECT_EQ(cli::UseSse2(false), velvane_test::ExpectedBestSet() != InstructionSet::Scalar);
   EXPECT_FALSE(cli::UseSse2(true));
 }
 
 // The progress note names the vector path when it is taken.
 TEST(CliSimdChoice, TheNoteSaysWhichPathRan) {
-  if (!Sse2RoutinesBuilt()) GTEST_SKIP() << "this build has no SSE2 routines";
-  if (!DetectCpuFeatures().sse2) GTEST_SKIP() << "this processor has no SSE2";
+  if (velvane_test::ExpectedBestSet() == InstructionSet::Scalar)
+    GTEST_SKIP() << "no vector table can run here: " << velvane_test::NotRunnableText();
   ScratchDirectory dir;
   WriteFile(dir.File("in.y4m"), Y4mStream(16, 8, "Ip", {RandomBytes(Frame420Size(16, 8), 5)}));
   const RunResult simd = RunVelvane({"-m", "interlaced", dir.File("in.y4m"), "-"});

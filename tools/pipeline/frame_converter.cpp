@@ -1,13 +1,14 @@
 #include "tools/pipeline/frame_converter.h"
 
-#include "core/convert_frame.h"
 #include "core/cpu_features.h"
+#include "core/routine_choice.h"
 #include "core/picture.h"
 
 namespace velvane::cli {
 
 bool UseSse2(bool noSimd) {
-  return !noSimd && Sse2RoutinesBuilt() && DetectCpuFeatures().sse2;
+  return !noSimd &&
+         BestInstructionSet(InstructionSet::Sse2, DetectCpuFeatures()) != InstructionSet::Scalar;
 }
 
 size_t Frame420Bytes(int32_t width, int32_t height) {

@@ -1,0 +1,27 @@
+// The AVX2 table. Compiled without vector flags: it only takes addresses.
+// Cells left empty run the SSE2 entry of the same cell.
+#include "kernels/routine_table.h"
+#include "kernels/x86/avx2_routines.h"
+
+namespace velvane {
+
+namespace {
+
+using F = RoutineFilter;
+using M = RoutineMode;
+using L = RoutineLayout;
+
+RoutineTable FillAvx2Table() {
+  RoutineTable t;
+  t.instructionSet = "AVX2";
+  return t;
+}
+
+}  // namespace
+
+const RoutineTable* Avx2Routines() {
+  static const RoutineTable table = FillAvx2Table();
+  return &table;
+}
+
+}  // namespace velvane
