@@ -8,6 +8,9 @@ build=$1 scratch=$2 cc=$3 version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# grep that reads all of its input: with pipefail, grep -q quitting early
+# would fail the pipeline when the writer then dies of SIGPIPE.
+has() { grep "$@" > /dev/null; }
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -32,12 +35,12 @@ for needed in libc6 libpng16-16 libstdc++6 libgcc-s1; do
 done
 # Every dependency is a package of this distribution, as installed here.
 for package in $packages; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | has "install ok installed" \
     || fail "dependency $package is not a package of this machine"
 done
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q '^\./shlibs$' || fail "no shlibs file"
-dpkg-deb -I "$deb" shlibs | grep -q "^libvelvane 1 velvane (= $version)" || fail "shlibs: $(dpkg-deb -I "$deb" shlibs)"
-dpkg-deb -I "$deb" postinst | grep -q '^[[:space:]]*ldconfig' || fail "postinst runs no ldconfig"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | has '^\./shlibs$' || fail "no shlibs file"
+dpkg-deb -I "$deb" shlibs | has "^libvelvane 1 velvane (= $version)" || fail "shlibs: $(dpkg-deb -I "$deb" shlibs)"
+dpkg-deb -I "$deb" postinst | has '^[[:space:]]*ldconfig' || fail "postinst runs no ldconfig"
 # Description lines as dpkg shows them: none longer than 80 columns.
 dpkg-deb -f "$deb" Description | awk 'length > 80 { bad = 1 } END { exit bad }' \
   || fail "description lines longer than 80 columns"
@@ -61,7 +64,7 @@ others=$(grep -Ev '^/usr/(bin/velvane|include/velvane/velvane\.h|share/man/man1/
 echo "== unpacked"
 root=$scratch/root
 dpkg -x "$deb" "$root"
-"$root/usr/bin/velvane" --version | grep -qx "velvane $version" || fail "velvane --version"
+"$root/usr/bin/velvane" --version | has -x "velvane $version" || fail "velvane --version"
 # One 16x8 frame through the unpacked program.
 {
   printf 'YUV4MPEG2 W16 H8 F25:1 Ip C420jpeg\nFRAME\n'

@@ -9,6 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 prefix=$scratch/prefix
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# grep that reads all of its input: with pipefail, grep -q quitting early
+# would fail the pipeline when the writer then dies of SIGPIPE.
+has() { grep "$@" > /dev/null; }
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -26,7 +29,7 @@ for f in bin/velvane include/velvane/velvane.h share/man/man1/velvane.1.gz \
 done
 [ "$(readlink "$prefix/$libdir/libvelvane.so.1")" = libvelvane.so.1.1.0 ] || fail "libvelvane.so.1 link"
 [ "$(readlink "$prefix/$libdir/libvelvane.so")" = libvelvane.so.1 ] || fail "libvelvane.so link"
-readelf -d "$prefix/$libdir/libvelvane.so.1.1.0" | grep -q 'SONAME.*\[libvelvane\.so\.1\]' \
+readelf -d "$prefix/$libdir/libvelvane.so.1.1.0" | has 'SONAME.*\[libvelvane\.so\.1\]' \
   || fail "SONAME is not libvelvane.so.1"
 # Only the C interface is exported.
 others=$(nm -D --defined-only "$prefix/$libdir/libvelvane.so.1.1.0" | awk '{print $3}' \
@@ -40,7 +43,7 @@ fi
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 
 echo "== man page covers every option of --help"
-"$prefix/bin/velvane" --version | grep -qx "velvane $(pkg-config --modversion velvane)" \
+"$prefix/bin/velvane" --version | has -x "velvane $(pkg-config --modversion velvane)" \
   || fail "program and library versions differ"
 man=$(gzip -dc "$prefix/share/man/man1/velvane.1.gz" | sed 's/\\-/-/g')
 for option in $("$prefix/bin/velvane" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u); do
@@ -56,13 +59,13 @@ pc_libdir=$(pkg-config --variable=libdir velvane)
 "$cc" -std=c99 -Wall -Wextra -pedantic-errors -Werror $cflags "$here/consumer/convert_frame.c" \
   -o "$scratch/pc_shared" $(pkg-config --libs velvane) -Wl,-rpath,"$pc_libdir"
 "$scratch/pc_shared"
-readelf -d "$scratch/pc_shared" | grep -q 'NEEDED.*libvelvane\.so\.1' || fail "not linked to libvelvane.so.1"
+readelf -d "$scratch/pc_shared" | has 'NEEDED.*libvelvane\.so\.1' || fail "not linked to libvelvane.so.1"
 # The archive with what Libs.private says it needs, through the C compiler's linker.
 # shellcheck disable=SC2046
 "$cc" -std=c99 $cflags "$here/consumer/convert_frame.c" -o "$scratch/pc_static" \
   "$pc_libdir/libvelvane.a" $(pkg-config --static --libs-only-l velvane | sed 's/-lvelvane//')
 "$scratch/pc_static"
-if readelf -d "$scratch/pc_static" | grep -q 'libvelvane'; then fail "static build needs libvelvane.so"; fi
+if readelf -d "$scratch/pc_static" | has 'libvelvane'; then fail "static build needs libvelvane.so"; fi
 
 echo "== the README's example"
 awk '/^## Use as a library/ { inside = 1 } inside && /^```c$/ { code = 1; next }
