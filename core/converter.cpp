@@ -76,6 +76,9 @@ const char* ConverterStatusText(ConverterStatus status) {
              "spans 2 GB or more";
     case ConverterStatus::OutOfMemory:
       return "out of memory";
+    case ConverterStatus::BadDepth:
+      return "the sample depth does not fit: 8-bit planes take velvane_convert, 9 to 16 bits "
+             "velvane_convert16, and P210 and V210 hold 10 bits only";
   }
   return "unknown status";
 }

@@ -29,6 +29,7 @@ enum class ConverterStatus : int32_t {
   UnknownPath = 8,
   BadPitch = 9,
   OutOfMemory = 10,
+  BadDepth = 11,
 };
 
 // A sentence for each status; a value outside the list gets one that says so.

@@ -1,0 +1,204 @@
+// The SSE2 word kernel set and routines (their table: word_sse2_table.cpp).
+//
+// Samples of up to 12 bits are blended in 16-bit lanes: every operand is
+// clamped first (min(x, m) = x - sat(x - m), SSE2 has no unsigned word
+// minimum), and the largest sum, 8 * 4095 + 4, still fits a lane, so the
+// formulas run as written. Deeper samples, whose sums need 32 bits, take the
+// scalar rows. Each row kernel covers whole steps of 8 samples and finishes
+// the row with the scalar loops of kernels/words/word_rows.h.
+#include <emmintrin.h>
+
+#include "kernels/words/word_adaptive.h"
+#include "kernels/words/word_frame.h"
+#include "kernels/words/word_routines.h"
+#include "kernels/words/word_rows.h"
+#include "kernels/x86/word_sse2_routines.h"
+
+namespace velvane {
+
+namespace sse2 {
+namespace {
+
+constexpr int32_t kLaneBits = 12;
+
+inline __m128i LoadWords(const uint16_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void StoreWords(uint16_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline __m128i Min(__m128i x, __m128i m) { return _mm_sub_epi16(x, _mm_subs_epu16(x, m)); }
+inline __m128i LoadClamped(const uint16_t* p, __m128i m) { return Min(LoadWords(p), m); }
+
+inline __m128i Times3(__m128i a) { return _mm_add_epi16(_mm_add_epi16(a, a), a); }
+
+template <Blend B>
+inline __m128i MixWords(__m128i a, __m128i b) {
+  if (B == Blend::Mix31)
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(Times3(a), b), _mm_set1_epi16(2)), 2);
+  if (B == Blend::Mix35) {
+    const __m128i fiveB = _mm_add_epi16(_mm_slli_epi16(b, 2), b);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(Times3(a), fiveB), _mm_set1_epi16(4)), 3);
+  }
+  const __m128i sevenA = _mm_sub_epi16(_mm_slli_epi16(a, 3), a);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sevenA, b), _mm_set1_epi16(4)), 3);
+}
+
+inline __m128i MixWords(Blend blend, __m128i a, __m128i b) {
+  switch (blend) {
+    case Blend::Mix31: return MixWords<Blend::Mix31>(a, b);
+    case Blend::Mix35: return MixWords<Blend::Mix35>(a, b);
+    case Blend::Mix71: return MixWords<Blend::Mix71>(a, b);
+    case Blend::Copy: break;
+  }
+  return a;
+}
+
+template <Blend B>
+int32_t BlendSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                   __m128i m) {
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8)
+    StoreWords(dst + x, MixWords<B>(LoadClamped(a + x, m), LoadClamped(b + x, m)));
+  return x;
+}
+
+int32_t ClampSteps(const uint16_t* src, uint16_t* dst, int32_t count, __m128i m) {
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) StoreWords(dst + x, LoadClamped(src + x, m));
+  return x;
+}
+
+// All ones where min(a, b) >= t, t at least 1.
+inline __m128i BothAtLeast(__m128i a, __m128i b, __m128i t) {
+  return _mm_cmpeq_epi16(_mm_or_si128(_mm_subs_epu16(t, a), _mm_subs_epu16(t, b)),
+                         _mm_setzero_si128());
+}
+
+// All ones where p, m, n comb: m stands out from both by at least the
+// threshold (at least 1, as a strict extremum asks), in the same direction.
+inline __m128i Combs(__m128i p, __m128i c, __m128i n, __m128i t) {
+  const __m128i above = BothAtLeast(_mm_subs_epu16(p, c), _mm_subs_epu16(n, c), t);
+  const __m128i below = BothAtLeast(_mm_subs_epu16(c, p), _mm_subs_epu16(c, n), t);
+  return _mm_or_si128(above, below);
+}
+
+inline __m128i CombFlagWords(const WordCombRows& r, int32_t x, __m128i m, __m128i t) {
+  const __m128i u = Combs(LoadClamped(r.u[0] + x, m), LoadClamped(r.u[1] + x, m),
+                          LoadClamped(r.u[2] + x, m), t);
+  const __m128i v = Combs(LoadClamped(r.v[0] + x, m), LoadClamped(r.v[1] + x, m),
+                          LoadClamped(r.v[2] + x, m), t);
+  return _mm_or_si128(u, v);
+}
+
+// Eight flag bytes 0 or 1 from eight lane masks.
+inline void StoreFlags(uint8_t* flags, __m128i mask) {
+  const __m128i ones = _mm_and_si128(mask, _mm_set1_epi16(1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(flags), _mm_packus_epi16(ones, ones));
+}
+
+inline __m128i ThresholdLanes(const WordDepth& d) {
+  return _mm_set1_epi16(static_cast<short>(d.threshold > 0 ? d.threshold : 1));
+}
+
+template <Blend B>
+int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16_t* dstV,
+                    int32_t count, const WordDepth& depth) {
+  const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+  const __m128i t = ThresholdLanes(depth);
+  const __m128i markerLanes = _mm_set1_epi16(static_cast<short>(WordMarker(depth)));
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
+    const __m128i flags = _mm_or_si128(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagA + x)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagB + x)));
+    const __m128i plain = _mm_cmpeq_epi16(_mm_unpacklo_epi8(flags, _mm_setzero_si128()),
+                                          _mm_setzero_si128());
+    const __m128i pu = MixWords<Blend::Mix31>(LoadClamped(r.nearU + x, m), LoadClamped(r.farU + x, m));
+    const __m128i pv = MixWords<Blend::Mix31>(LoadClamped(r.nearV + x, m), LoadClamped(r.farV + x, m));
+    __m128i iu = markerLanes, iv = markerLanes;
+    if (!marker) {
+      iu = MixWords<B>(LoadClamped(r.aU + x, m), LoadClamped(r.bU + x, m));
+      iv = MixWords<B>(LoadClamped(r.aV + x, m), LoadClamped(r.bV + x, m));
+    }
+    StoreWords(dstU + x, _mm_or_si128(_mm_and_si128(plain, pu), _mm_andnot_si128(plain, iu)));
+    StoreWords(dstV + x, _mm_or_si128(_mm_and_si128(plain, pv), _mm_andnot_si128(plain, iv)));
+  }
+  return x;
+}
+
+struct WordKernels {
+  static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    int32_t done = 0;
+    if (maximum < (1u << kLaneBits)) {
+      const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+      switch (blend) {
+        case velvane::Blend::Copy: done = ClampSteps(a, dst, count, m); break;
+        case velvane::Blend::Mix31: done = BlendSteps<velvane::Blend::Mix31>(a, b, dst, count, m); break;
+        case velvane::Blend::Mix35: done = BlendSteps<velvane::Blend::Mix35>(a, b, dst, count, m); break;
+        case velvane::Blend::Mix71: done = BlendSteps<velvane::Blend::Mix71>(a, b, dst, count, m); break;
+      }
+    } else if (blend == velvane::Blend::Copy) {
+      done = ClampSteps(a, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
+    }
+    if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
+  }
+  static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
+    const int32_t done = ClampSteps(src, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
+    if (done < count) ClampWordsTail(src, dst, done, count, maximum);
+  }
+  static void CombFlags(const WordCombRows& rows, uint8_t* flags, int32_t count,
+                        const WordDepth& depth) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+    const __m128i t = ThresholdLanes(depth);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) StoreFlags(flags + x, CombFlagWords(rows, x, m, t));
+    if (x < count) CombFlagsWordsTail(rows, flags, x, count, depth);
+  }
+  static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
+                     int32_t count, const WordDepth& depth) {
+    int32_t done = 0;
+    if (depth.bits <= kLaneBits) {
+      done = rows.interlaced == velvane::Blend::Mix35
+                 ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
+                 : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
+    }
+    if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
+  }
+  static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                       int32_t width, uint16_t maximum) {
+    PackV210Tail(y, u, v, dst, 0, width, maximum);
+  }
+  static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
+                       uint16_t* dstUV, int32_t width, const WordDepth& depth) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+    const __m128i shift = _mm_cvtsi32_si128(16 - depth.bits);
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8)
+      StoreWords(dstY + x, _mm_sll_epi16(LoadClamped(y + x, m), shift));
+    if (x < width) PackP210LumaTail(y, dstY, x, width, depth);
+    const int32_t cw = (width + 1) >> 1;
+    int32_t p = 0;
+    for (; p + 8 <= cw; p += 8) {
+      const __m128i uu = _mm_sll_epi16(LoadWords(u + p), shift);
+      const __m128i vv = _mm_sll_epi16(LoadWords(v + p), shift);
+      StoreWords(dstUV + 2 * p, _mm_unpacklo_epi16(uu, vv));
+      StoreWords(dstUV + 2 * p + 8, _mm_unpackhi_epi16(uu, vv));
+    }
+    if (p < cw) PackP210ChromaTail(u, v, dstUV, p, cw, depth);
+  }
+};
+
+}  // namespace
+}  // namespace sse2
+
+#define VELVANE_DEFINE_WORD_ROUTINE(mode, layout)                                         \
+  void Convert##mode##layout##_SSE2(VELVANE_WORD_PARAMETERS) {                             \
+    VELVANE_WORD_FRAME_##mode(sse2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
+  }
+VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
+#undef VELVANE_DEFINE_WORD_ROUTINE
+
+}  // namespace velvane
