@@ -21,6 +21,7 @@
 
 #include "bench/bench_frames.h"
 #include "bench/peers.h"
+#include "bench/word_bench.h"
 #include "core/converter.h"
 #include "core/cpu_features.h"
 
@@ -184,6 +185,7 @@ void RegisterAll() {
                  false);
     RegisterPeer(size, "zimg/fields", Layout::Planar, velvane::ModeInterlaced, MakeZimg, true);
   }
+  RegisterWordBenchmarks();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ PACKED_GOAL, PLANAR_GOAL = 1.3, 1.6
 COMB_GOAL = 2.5
 ZIMG_GOAL, SWSCALE_GOAL = 3.0, 8.0
 ADAPTIVE_GOAL = 3.0
+# 10-bit words, against the memcpy of the 10-bit frame.
+WORD_PLANAR_GOAL, WORD_V210_GOAL = 1.5, 2.5
 
 
 def load(path):
@@ -31,6 +33,11 @@ def describe(name):
     if who == "velvane":
         layout, mode, path = rest
         return size, f"velvane {layout} {mode} {'SSE2 flag' if path == 'sse2' else 'scalar'}"
+    if who == "velvane10":
+        layout, mode, path = rest
+        return size, f"velvane 10-bit {layout} {mode} {'vector' if path == 'sse2' else 'scalar'}"
+    if who == "memcpy10":
+        return size, "memcpy10 (10-bit: 4:2:0 words in, 4:2:2 words out)"
     if who == "memcpy":
         return size, "memcpy (4:2:0 planes in, 4:2:2 frame out)"
     if who == "zimg":
@@ -61,9 +68,15 @@ def main(path):
             continue
         print(f"\n{size}: memcpy {base['ms']:.3f} ms")
         print(f"  {'':52} {'ms':>8} {'x memcpy':>9}  bytes")
+        words = results.get(f"{size}/memcpy10")
         for name in names:
             r = results[name]
             label = describe(name)[1]
+            if name.split("/")[1] in ("velvane10", "memcpy10"):
+                if words is None:
+                    continue
+                print(f"  {label:52} {r['ms']:8.3f} {r['ms'] / words['ms']:9.2f}  (x memcpy10)")
+                continue
             bytes_note = ""
             if "equal" in r:
                 ours = compared_cell(name).split("/", 2)[2].replace("/sse2", "").replace("/", " ")
@@ -115,6 +128,14 @@ def main(path):
             if p and r:
                 check(f"swscale {layout} / velvane {layout} {mode} SSE2", p["ms"] / r["ms"],
                       SWSCALE_GOAL, False)
+    words = results.get(f"{size}/memcpy10")
+    if words:
+        for layout, goal in (("Planar", WORD_PLANAR_GOAL), ("V210", WORD_V210_GOAL)):
+            for mode in ("Progressive", "Interlaced"):
+                r = results.get(f"{size}/velvane10/{layout}/{mode}/sse2")
+                if r:
+                    check(f"velvane 10-bit {layout} {mode} vector, x memcpy10",
+                          r["ms"] / words["ms"], goal, True)
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
 
 

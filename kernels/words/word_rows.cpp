@@ -1,5 +1,7 @@
 #include "kernels/words/word_rows.h"
 
+#include <cstring>
+
 namespace velvane {
 
 namespace {
@@ -157,6 +159,35 @@ void PackV210Tail(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8
   const int64_t rowBytes = V210RowBytes(width);
   for (int64_t b = 16 * int64_t{groups > firstGroup ? groups : firstGroup}; b < rowBytes; ++b)
     dst[b] = 0;
+}
+
+int32_t PackV210Groups(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                       int32_t width, uint16_t maximum) {
+  const int32_t groups = width / 6;
+  for (int32_t g = 0; g < groups; ++g) {
+    const uint16_t* yy = y + 6 * g;
+    const uint16_t* uu = u + 3 * g;
+    const uint16_t* vv = v + 3 * g;
+    auto Y = [&](int i) -> uint32_t { return ClampWord(yy[i], maximum); };
+    const uint32_t words[4] = {
+        uint32_t{uu[0]} | Y(0) << 10 | uint32_t{vv[0]} << 20,
+        Y(1) | uint32_t{uu[1]} << 10 | Y(2) << 20,
+        uint32_t{vv[1]} | Y(3) << 10 | uint32_t{uu[2]} << 20,
+        Y(4) | uint32_t{vv[2]} << 10 | Y(5) << 20,
+    };
+    uint8_t* out = dst + 16 * static_cast<intptr_t>(g);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(out, words, 16);
+#else
+    for (int i = 0; i < 4; ++i) {
+      out[4 * i] = static_cast<uint8_t>(words[i]);
+      out[4 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
+      out[4 * i + 2] = static_cast<uint8_t>(words[i] >> 16);
+      out[4 * i + 3] = static_cast<uint8_t>(words[i] >> 24);
+    }
+#endif
+  }
+  return groups;
 }
 
 void PackP210LumaTail(const uint16_t* y, uint16_t* dstY, int32_t first, int32_t width,

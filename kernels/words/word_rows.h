@@ -110,6 +110,12 @@ inline uint16_t WordMarker(const WordDepth& depth) {
 void PackV210Tail(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                   int32_t firstGroup, int32_t width, uint16_t maximum);
 
+// Whole groups of six pixels from the start of a row, as many as lie inside
+// the picture; returns the groups written. The scalar kernel set's packer,
+// which the vector sets share: V210 has no lane-sized fields to vectorise.
+int32_t PackV210Groups(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                       int32_t width, uint16_t maximum);
+
 // P210 rows from a column on: luma samples first .. width - 1, and chroma
 // pairs firstPair .. cw - 1, shifted to the high bits.
 void PackP210LumaTail(const uint16_t* y, uint16_t* dstY, int32_t first, int32_t width,

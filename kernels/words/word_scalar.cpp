@@ -28,7 +28,7 @@ struct WordKernels {
   }
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
-    PackV210Tail(y, u, v, dst, 0, width, maximum);
+    PackV210Tail(y, u, v, dst, PackV210Groups(y, u, v, dst, width, maximum), width, maximum);
   }
   static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
                        uint16_t* dstUV, int32_t width, const WordDepth& depth) {
