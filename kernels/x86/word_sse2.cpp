@@ -1,11 +1,18 @@
 // The SSE2 word kernel set and routines (their table: word_sse2_table.cpp).
 //
-// Samples of up to 12 bits are blended in 16-bit lanes: every operand is
-// clamped first (min(x, m) = x - sat(x - m), SSE2 has no unsigned word
-// minimum), and the largest sum, 8 * 4095 + 4, still fits a lane, so the
-// formulas run as written. Deeper samples, whose sums need 32 bits, take the
-// scalar rows. Each row kernel covers whole steps of 8 samples and finishes
-// the row with the scalar loops of kernels/words/word_rows.h.
+// Every depth up to 16 bits is blended in 16-bit lanes, as the byte paths
+// blend bytes (kernels/x86/blend_sse2.h): pavgw rounds halves up,
+// up(x, y) = (x + y + 1) >> 1, exact for any two words; the average rounded
+// down is its mirror image, down(x, y) = ~up(~x, ~y); and nested averages are
+// exact quarters and eighths:
+//
+//   Mix31(a, b) = up(a, down(a, b))
+//   Mix71(a, b) = up(a, down(a, down(a, b)))
+//   Mix35(a, b) = up(b, down(a, down(a, b)))
+//
+// Every operand is clamped first (min(x, m) = x - sat(x - m): SSE2 has no
+// unsigned word minimum). Each row kernel covers whole steps of 8 samples
+// and finishes the row with the scalar loops of kernels/words/word_rows.h.
 #include <emmintrin.h>
 
 #include "kernels/words/word_adaptive.h"
@@ -19,8 +26,6 @@ namespace velvane {
 namespace sse2 {
 namespace {
 
-constexpr int32_t kLaneBits = 12;
-
 inline __m128i LoadWords(const uint16_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -30,28 +35,16 @@ inline void StoreWords(uint16_t* p, __m128i v) {
 inline __m128i Min(__m128i x, __m128i m) { return _mm_sub_epi16(x, _mm_subs_epu16(x, m)); }
 inline __m128i LoadClamped(const uint16_t* p, __m128i m) { return Min(LoadWords(p), m); }
 
-inline __m128i Times3(__m128i a) { return _mm_add_epi16(_mm_add_epi16(a, a), a); }
+inline __m128i Up(__m128i x, __m128i y) { return _mm_avg_epu16(x, y); }
+inline __m128i Complement(__m128i x) { return _mm_xor_si128(x, _mm_set1_epi16(-1)); }
 
 template <Blend B>
 inline __m128i MixWords(__m128i a, __m128i b) {
-  if (B == Blend::Mix31)
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(Times3(a), b), _mm_set1_epi16(2)), 2);
-  if (B == Blend::Mix35) {
-    const __m128i fiveB = _mm_add_epi16(_mm_slli_epi16(b, 2), b);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(Times3(a), fiveB), _mm_set1_epi16(4)), 3);
-  }
-  const __m128i sevenA = _mm_sub_epi16(_mm_slli_epi16(a, 3), a);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sevenA, b), _mm_set1_epi16(4)), 3);
-}
-
-inline __m128i MixWords(Blend blend, __m128i a, __m128i b) {
-  switch (blend) {
-    case Blend::Mix31: return MixWords<Blend::Mix31>(a, b);
-    case Blend::Mix35: return MixWords<Blend::Mix35>(a, b);
-    case Blend::Mix71: return MixWords<Blend::Mix71>(a, b);
-    case Blend::Copy: break;
-  }
-  return a;
+  const __m128i na = Complement(a);
+  const __m128i halfDown = Up(na, Complement(b));  // ~down(a, b)
+  if (B == Blend::Mix31) return Up(a, Complement(halfDown));
+  const __m128i quarterDown = Complement(Up(na, halfDown));  // down(a, down(a, b))
+  return B == Blend::Mix71 ? Up(a, quarterDown) : Up(b, quarterDown);
 }
 
 template <Blend B>
@@ -132,16 +125,12 @@ struct WordKernels {
   static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
     int32_t done = 0;
-    if (maximum < (1u << kLaneBits)) {
-      const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
-      switch (blend) {
-        case velvane::Blend::Copy: done = ClampSteps(a, dst, count, m); break;
-        case velvane::Blend::Mix31: done = BlendSteps<velvane::Blend::Mix31>(a, b, dst, count, m); break;
-        case velvane::Blend::Mix35: done = BlendSteps<velvane::Blend::Mix35>(a, b, dst, count, m); break;
-        case velvane::Blend::Mix71: done = BlendSteps<velvane::Blend::Mix71>(a, b, dst, count, m); break;
-      }
-    } else if (blend == velvane::Blend::Copy) {
-      done = ClampSteps(a, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
+    const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+    switch (blend) {
+      case velvane::Blend::Copy: done = ClampSteps(a, dst, count, m); break;
+      case velvane::Blend::Mix31: done = BlendSteps<velvane::Blend::Mix31>(a, b, dst, count, m); break;
+      case velvane::Blend::Mix35: done = BlendSteps<velvane::Blend::Mix35>(a, b, dst, count, m); break;
+      case velvane::Blend::Mix71: done = BlendSteps<velvane::Blend::Mix71>(a, b, dst, count, m); break;
     }
     if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
   }
@@ -159,12 +148,10 @@ struct WordKernels {
   }
   static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                      int32_t count, const WordDepth& depth) {
-    int32_t done = 0;
-    if (depth.bits <= kLaneBits) {
-      done = rows.interlaced == velvane::Blend::Mix35
-                 ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
-                 : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
-    }
+    const int32_t done =
+        rows.interlaced == velvane::Blend::Mix35
+            ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
+            : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
     if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
   }
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
