@@ -184,6 +184,40 @@ TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
   std::printf("[ NOTE     ] %d vector word frames compared with their scalar twins\n", runs);
 }
 
+// A word converter on each path runs the entry of the best word table that
+// the path, the build and the compiler's processor check allow, cell by
+// cell; a cell that table leaves empty falls to the tables below it.
+TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
+  struct PathCase {
+    int32_t path;
+    velvane::InstructionSet limit;
+  };
+  const PathCase paths[] = {{velvane::PathAutomatic, velvane::InstructionSet::Avx2},
+                            {velvane::PathScalar, velvane::InstructionSet::Scalar},
+                            {velvane::PathSse2, velvane::InstructionSet::Sse2},
+                            {velvane::PathAvx2, velvane::InstructionSet::Avx2}};
+  const std::vector<WordTableInfo> tables = RunnableWordTables();
+  for (const PathCase& p : paths) {
+    velvane::InstructionSet expectedSet = velvane::InstructionSet::Scalar;
+    for (const VectorSet& v : VectorSets())
+      if (v.set <= p.limit && v.expected && v.processorHas) expectedSet = v.set;
+    for (Mode mode : kAllModes) {
+      for (WordShape shape : kAllWordShapes) {
+        const int32_t output = static_cast<int32_t>(shape) + velvane::WordOutputPlanar;
+        velvane::WordConverter converter({64, 16, 10, output, static_cast<int32_t>(mode), 4, p.path});
+        ASSERT_EQ(converter.status(), velvane::ConverterStatus::Ok);
+        EXPECT_EQ(converter.instructionSet(), expectedSet);
+        const velvane::WordRoutineEntry* expected = &Cell(velvane::ScalarWordRoutines(), mode, shape);
+        for (const WordTableInfo& t : tables)
+          if (t.set <= expectedSet && Cell(*t.table, mode, shape).present())
+            expected = &Cell(*t.table, mode, shape);
+        EXPECT_EQ(converter.routine().routine, expected->routine);
+        EXPECT_STREQ(converter.routine().name, expected->name);
+      }
+    }
+  }
+}
+
 // The converter refuses what no routine can convert, and converts the rest
 // with the entry of its path.
 TEST(WordConverter, ChecksItsSetupAndFrames) {
