@@ -204,6 +204,9 @@ class Harness {
     gst_element_set_bus(h_->element, bus_);
   }
   ~Harness() {
+    // Queued messages hold the element, which holds the bus: a flushing bus
+    // drops them and takes no more, so that both are freed.
+    gst_bus_set_flushing(bus_, TRUE);
     gst_harness_teardown(h_);
     gst_object_unref(bus_);
   }
@@ -396,8 +399,8 @@ TEST(VelvaneElement, RefusesWhatItCannotConvert) {
       "video/x-raw,format=NV12,width=64,height=48,framerate=25/1",
       "video/x-raw,format=Y42B,width=64,height=48,framerate=25/1",
       "video/x-raw,format=I420,width=64,height=48,framerate=25/1,interlace-mode=fields",
-      "video/x-raw(format:Interlaced),format=I420,width=64,height=24,framerate=25/1,"
-      "interlace-mode=alternate",
+      ("video/x-raw(format:Interlaced),format=I420,width=64,height=24,framerate=25/1,"
+       "interlace-mode=alternate"),
   };
   for (const char* caps : kCases) {
     SCOPED_TRACE(caps);
