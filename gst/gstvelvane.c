@@ -33,6 +33,9 @@ struct _GstVelvane {
   /* Streaming state: made in set_info, used in transform_frame, freed in
      stop, all of which the base class serialises. */
   velvane_converter* converter;
+  /* The last caps refused, whose error is posted once, not at every
+     negotiation attempt the base class makes with them. */
+  GstCaps* refused_caps;
   SourceKind source_kind;
   gint converter_mode;
   gint converter_threshold;
@@ -200,6 +203,23 @@ static const char* kind_name(SourceKind kind) {
   return "unknown";
 }
 
+/* True the first time these caps are refused; later attempts only log. */
+static gboolean first_refusal(GstVelvane* self, GstCaps* caps) {
+  if (self->refused_caps && gst_caps_is_equal(self->refused_caps, caps)) {
+    GST_DEBUG_OBJECT(self, "refused again: %" GST_PTR_FORMAT, caps);
+    return FALSE;
+  }
+  gst_caps_replace(&self->refused_caps, caps);
+  return TRUE;
+}
+
+#define REFUSE(self, caps, ...)                                   \
+  do {                                                            \
+    if (first_refusal(self, caps))                                \
+      GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, __VA_ARGS__);    \
+    return FALSE;                                                 \
+  } while (0)
+
 static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
                                      GstVideoInfo* in_info, GstCaps* outcaps,
                                      GstVideoInfo* out_info) {
@@ -210,12 +230,11 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
 
   if (GST_VIDEO_INFO_WIDTH(out_info) != width || GST_VIDEO_INFO_HEIGHT(out_info) != height ||
       layout < 0) {
-    GST_ELEMENT_ERROR(self, CORE, NEGOTIATION,
-                      ("Cannot convert %dx%d %s frames into %dx%d %s frames.", width, height,
-                       GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_WIDTH(out_info),
-                       GST_VIDEO_INFO_HEIGHT(out_info), GST_VIDEO_INFO_NAME(out_info)),
-                      ("in %" GST_PTR_FORMAT ", out %" GST_PTR_FORMAT, incaps, outcaps));
-    return FALSE;
+    REFUSE(self, incaps,
+           ("Cannot convert %dx%d %s frames into %dx%d %s frames.", width, height,
+            GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_WIDTH(out_info),
+            GST_VIDEO_INFO_HEIGHT(out_info), GST_VIDEO_INFO_NAME(out_info)),
+           ("in %" GST_PTR_FORMAT ", out %" GST_PTR_FORMAT, incaps, outcaps));
   }
 
   SourceKind kind;
@@ -234,13 +253,11 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
         kind = SOURCE_KIND_MIXED;
         break;
       default:
-        GST_ELEMENT_ERROR(self, CORE, NEGOTIATION,
-                          ("Cannot convert frames of interlace-mode %s: only whole frames "
-                           "(progressive, interleaved or mixed) are supported.",
-                           gst_video_interlace_mode_to_string(
-                               GST_VIDEO_INFO_INTERLACE_MODE(in_info))),
-                          ("in %" GST_PTR_FORMAT, incaps));
-        return FALSE;
+        REFUSE(self, incaps,
+               ("Cannot convert frames of interlace-mode %s: only whole frames "
+                "(progressive, interleaved or mixed) are supported.",
+                gst_video_interlace_mode_to_string(GST_VIDEO_INFO_INTERLACE_MODE(in_info))),
+               ("in %" GST_PTR_FORMAT, incaps));
     }
   }
 
@@ -257,23 +274,20 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   const velvane_status status = velvane_converter_create(
       width, height, layout, first_mode, threshold, VELVANE_PATH_AUTOMATIC, &converter);
   if (status == VELVANE_ERROR_TOO_SMALL) {
-    GST_ELEMENT_ERROR(self, CORE, NEGOTIATION,
-                      ("Frames of %dx%d are too small: velvane converts frames of at least "
-                       "4x8 pixels.",
-                       width, height),
-                      ("in %" GST_PTR_FORMAT, incaps));
-    return FALSE;
+    REFUSE(self, incaps,
+           ("Frames of %dx%d are too small: velvane converts frames of at least 4x8 pixels.",
+            width, height),
+           ("in %" GST_PTR_FORMAT, incaps));
   }
   if (status != VELVANE_OK) {
-    GST_ELEMENT_ERROR(self, CORE, NEGOTIATION,
-                      ("Cannot convert frames of %dx%d: %s", width, height,
-                       velvane_status_text(status)),
-                      ("in %" GST_PTR_FORMAT, incaps));
-    return FALSE;
+    REFUSE(self, incaps,
+           ("Cannot convert frames of %dx%d: %s", width, height, velvane_status_text(status)),
+           ("in %" GST_PTR_FORMAT, incaps));
   }
 
   velvane_converter_destroy(self->converter);
   self->converter = converter;
+  gst_caps_replace(&self->refused_caps, NULL);
   self->source_kind = kind;
   self->converter_mode = first_mode;
   self->converter_threshold = threshold;
@@ -338,6 +352,7 @@ static gboolean gst_velvane_stop(GstBaseTransform* trans) {
   GstVelvane* self = GST_VELVANE(trans);
   velvane_converter_destroy(self->converter);
   self->converter = NULL;
+  gst_caps_replace(&self->refused_caps, NULL);
   return TRUE;
 }
 
@@ -387,6 +402,7 @@ static void gst_velvane_finalize(GObject* object) {
   GstVelvane* self = GST_VELVANE(object);
   velvane_converter_destroy(self->converter);
   self->converter = NULL;
+  gst_caps_replace(&self->refused_caps, NULL);
   G_OBJECT_CLASS(gst_velvane_parent_class)->finalize(object);
 }
 
@@ -443,6 +459,7 @@ static void gst_velvane_init(GstVelvane* self) {
   self->threshold = DEFAULT_THRESHOLD;
   self->filter = DEFAULT_FILTER;
   self->converter = NULL;
+  self->refused_caps = NULL;
   self->source_kind = SOURCE_KIND_UNKNOWN;
 }
 

@@ -389,6 +389,10 @@ TEST(VelvaneElement, RefusesFramesBelow4x8NamingTheSize) {
     const std::string error = h.ErrorText();
     EXPECT_NE(error.find(c.size_text), std::string::npos) << error;
     EXPECT_NE(error.find("4x8"), std::string::npos) << error;
+    // Said once: the next buffer is refused too, without another error.
+    EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", c.width, c.height, "progressive"}, 4)),
+              GST_FLOW_NOT_NEGOTIATED);
+    EXPECT_EQ(h.ErrorText(), "");
     EXPECT_EQ(gst_harness_buffers_received(h.get()), 0u);
   }
 }

@@ -83,5 +83,6 @@ if gst-launch-1.0 videotestsrc num-buffers=1 ! video/x-raw,format=I420,width=3,h
      ! velvane ! fakesink > "$scratch/small.log" 2>&1; then
   fail "a 3x8 frame was accepted"
 fi
-grep -q "3x8" "$scratch/small.log" || fail "the refusal does not name 3x8: $(cat "$scratch/small.log")"
+[ "$(grep -c '^ERROR: .*3x8' "$scratch/small.log")" -eq 1 ] \
+  || fail "the refusal is not said once, naming 3x8: $(cat "$scratch/small.log")"
 echo "GStreamer pipelines: all checks passed"
