@@ -1,6 +1,6 @@
 // The velvane element inside GStreamer, through GstHarness: every mode and
 // layout against the library's own bytes for the same planes, strides as
-// GStreamer lays them out and as a padding producer sets them, negotiation
+// GStreamer lays them out and as padding producers and pools set them, negotiation
 // and its refusals, mode=auto, and properties changed between buffers.
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
@@ -281,7 +281,7 @@ TEST(VelvaneElement, EveryModeAndLayoutGivesTheLibrarysBytes) {
         }
 }
 
-TEST(VelvaneElement, ReadsAndWritesThroughThePaddedStridesOfAVideoMeta) {
+TEST(VelvaneElement, ReadsThroughThePaddedStridesOfAVideoMeta) {
   // Rows padded by 7 or 64 bytes and planes set apart, as a decoder's pool
   // may give them; only the meta tells where the samples are.
   constexpr Padding kPaddings[] = {{7, 0}, {64, 13}, {0, 32}};
@@ -299,6 +299,67 @@ TEST(VelvaneElement, ReadsAndWritesThroughThePaddedStridesOfAVideoMeta) {
         EXPECT_TRUE(h.Convert(MakeInput(picture, seed++, padding), picture, layout.library,
                               VELVANE_MODE_AUTOMATIC, 4));
       }
+}
+
+// Answers the element's allocation query as a downstream element whose pool
+// pads every row on the right and the picture at the bottom.
+GstPadProbeReturn OfferPaddedPool(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+  if (GST_QUERY_TYPE(query) != GST_QUERY_ALLOCATION) return GST_PAD_PROBE_OK;
+  GstCaps* caps = nullptr;
+  gst_query_parse_allocation(query, &caps, nullptr);
+  GstVideoInfo info_of_caps;
+  if (!caps || !gst_video_info_from_caps(&info_of_caps, caps)) return GST_PAD_PROBE_OK;
+  GstVideoAlignment alignment;
+  gst_video_alignment_reset(&alignment);
+  alignment.padding_right = 27;
+  alignment.padding_bottom = 3;
+  GstBufferPool* pool = gst_video_buffer_pool_new();
+  GstStructure* config = gst_buffer_pool_get_config(pool);
+  gst_buffer_pool_config_set_params(config, caps, GST_VIDEO_INFO_SIZE(&info_of_caps), 0, 0);
+  gst_buffer_pool_config_add_option(config, GST_BUFFER_POOL_OPTION_VIDEO_META);
+  gst_buffer_pool_config_add_option(config, GST_BUFFER_POOL_OPTION_VIDEO_ALIGNMENT);
+  gst_buffer_pool_config_set_video_alignment(config, &alignment);
+  gst_buffer_pool_set_config(pool, config);
+  guint size = 0;
+  config = gst_buffer_pool_get_config(pool);
+  gst_buffer_pool_config_get_params(config, nullptr, &size, nullptr, nullptr);
+  gst_structure_free(config);
+  gst_query_add_allocation_pool(query, pool, size, 0, 0);
+  gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+  gst_object_unref(pool);
+  return GST_PAD_PROBE_HANDLED;
+}
+
+TEST(VelvaneElement, WritesThroughThePaddedStridesOfADownstreamPool) {
+  uint32_t seed = 150;
+  for (const char* in_format : kInputFormats)
+    for (const LayoutName layout : kLayouts) {
+      SCOPED_TRACE(std::string(in_format) + " to " + layout.format);
+      const Picture picture{in_format, 45, 26, "interleaved"};
+      Harness h;
+      GstPad* src = gst_element_get_static_pad(h.element(), "src");
+      gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, OfferPaddedPool, nullptr,
+                        nullptr);
+      gst_object_unref(src);
+      h.SetCaps(Caps(picture), Caps(layout.format, 45, 26, "interleaved"));
+      GstBuffer* input = MakeInput(picture, seed++);
+      const Planes expected =
+          LibraryOutput(input, picture, layout.library, VELVANE_MODE_INTERLACED, 4);
+      ASSERT_EQ(gst_harness_push(h.get(), input), GST_FLOW_OK) << h.ErrorText();
+      GstBuffer* output = gst_harness_pull(h.get());
+      // The frame came from the padded pool: its rows are further apart
+      // than GStreamer's own layout puts them.
+      GstVideoMeta* meta = gst_buffer_get_video_meta(output);
+      ASSERT_NE(meta, nullptr);
+      GstVideoInfo plain;
+      gst_video_info_set_format(&plain, gst_video_format_from_string(layout.format), 45, 26);
+      EXPECT_GT(meta->stride[0], GST_VIDEO_INFO_PLANE_STRIDE(&plain, 0));
+      GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
+      EXPECT_TRUE(SameFrame(output, caps, expected));
+      gst_caps_unref(caps);
+      gst_buffer_unref(output);
+    }
 }
 
 TEST(VelvaneElement, NegotiatesEveryFormatPairKeepingSizeRateAndInterlace) {
