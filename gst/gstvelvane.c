@@ -136,7 +136,7 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
     gst_caps_unref(result);
     result = filtered;
   }
-  GST_DEBUG_OBJECT(trans, "%s caps %" GST_PTR_FORMAT " give %" GST_PTR_FORMAT,
+  GST_LOG_OBJECT(trans, "%s caps %" GST_PTR_FORMAT " give %" GST_PTR_FORMAT,
                    to_src ? "sink" : "src", caps, result);
   return result;
 }
@@ -187,6 +187,12 @@ static int frame_mode(GstVelvaneMode mode, SourceKind kind, const GstVideoFrame*
       break;
   }
   return VELVANE_MODE_ADAPTIVE;
+}
+
+static const char* library_mode_name(int mode) {
+  static const char* const names[] = {"progressive", "interlaced", "automatic", "test",
+                                      "adaptive"};
+  return mode >= 0 && mode < (int)G_N_ELEMENTS(names) ? names[mode] : "unknown";
 }
 
 static const char* kind_name(SourceKind kind) {
@@ -291,8 +297,9 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   self->source_kind = kind;
   self->converter_mode = first_mode;
   self->converter_threshold = threshold;
-  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, %s code", width, height,
+  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s code", width, height,
                   GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info), kind_name(kind),
+                  library_mode_name(first_mode),
                   velvane_converter_uses_simd(converter) ? "vector" : "scalar");
   return TRUE;
 }
@@ -341,10 +348,11 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   if (status != VELVANE_OK) {
     GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
                                              velvane_status_text(status)),
-                      ("mode %d, threshold %d", wanted_mode, threshold));
+                      ("mode %s, threshold %d", library_mode_name(wanted_mode), threshold));
     return GST_FLOW_ERROR;
   }
-  GST_LOG_OBJECT(self, "converted a frame in library mode %d", wanted_mode);
+  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d", library_mode_name(wanted_mode),
+                 threshold);
   return GST_FLOW_OK;
 }
 

@@ -10,7 +10,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-export GST_PLUGIN_PATH_1_0=$plugin_dir
+unset GST_PLUGIN_PATH_1_0
+export GST_PLUGIN_PATH=$plugin_dir
 export GST_REGISTRY_1_0=$scratch/registry.bin
 
 echo "== gst-inspect-1.0 velvane"

@@ -109,7 +109,9 @@ if [ "$gst" = ON ]; then
   plugin_dir=$root$(dirname "$gfiles")
   # The registry of this test only; the plug-in from the unpacked tree only,
   # with the library beside it found through the module's run path.
-  export GST_REGISTRY_1_0=$scratch/registry.bin GST_PLUGIN_PATH_1_0=$plugin_dir
+  # The variable users set, not the versioned one that would take precedence.
+  unset GST_PLUGIN_PATH_1_0
+  export GST_REGISTRY_1_0=$scratch/registry.bin GST_PLUGIN_PATH=$plugin_dir
   gst-inspect-1.0 velvane > "$scratch/inspect.txt" || fail "gst-inspect-1.0 finds no velvane"
   grep -Eq "Filename +$plugin_dir/libgstvelvane\.so" "$scratch/inspect.txt" \
     || fail "gst-inspect-1.0 shows another module: $(grep Filename "$scratch/inspect.txt")"

@@ -88,7 +88,9 @@ if [ "$gst" = ON ]; then
   gst_plugins=$(pkg-config --variable=pluginsdir gstreamer-1.0)
   plugin_dir=$prefix${gst_plugins#"$gst_prefix"}
   [ -f "$plugin_dir/libgstvelvane.so" ] || fail "no libgstvelvane.so in $plugin_dir"
-  export GST_REGISTRY_1_0=$scratch/registry.bin GST_PLUGIN_PATH_1_0=$plugin_dir
+  # The variable users set, not the versioned one that would take precedence.
+  unset GST_PLUGIN_PATH_1_0
+  export GST_REGISTRY_1_0=$scratch/registry.bin GST_PLUGIN_PATH=$plugin_dir
   gst-inspect-1.0 velvane > "$scratch/inspect.txt" || fail "gst-inspect-1.0 finds no velvane"
   grep -Eq "Filename +$plugin_dir/libgstvelvane\.so" "$scratch/inspect.txt" \
     || fail "gst-inspect-1.0 shows another module: $(grep Filename "$scratch/inspect.txt")"
