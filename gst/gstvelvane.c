@@ -137,7 +137,7 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
     result = filtered;
   }
   GST_LOG_OBJECT(trans, "%s caps %" GST_PTR_FORMAT " give %" GST_PTR_FORMAT,
-                   to_src ? "sink" : "src", caps, result);
+                 to_src ? "sink" : "src", caps, result);
   return result;
 }
 
@@ -209,8 +209,12 @@ static const char* kind_name(SourceKind kind) {
   return "unknown";
 }
 
-/* True the first time these caps are refused; later attempts only log. */
+/* Drops the converter of earlier caps, so that nothing converts until new
+   caps are accepted. True the first time these caps are refused; later
+   attempts only log. */
 static gboolean first_refusal(GstVelvane* self, GstCaps* caps) {
+  velvane_converter_destroy(self->converter);
+  self->converter = NULL;
   if (self->refused_caps && gst_caps_is_equal(self->refused_caps, caps)) {
     GST_DEBUG_OBJECT(self, "refused again: %" GST_PTR_FORMAT, caps);
     return FALSE;
