@@ -1,12 +1,15 @@
 // The velvane element inside GStreamer, through GstHarness: every mode and
-// layout against the library's own bytes for the same planes, strides as
-// GStreamer lays them out and as padding producers and pools set them, negotiation
-// and its refusals, mode=auto, and properties changed between buffers.
+// layout against the library's own bytes for the same planes, with strides
+// as GStreamer lays them out and as padding producers and pools set them;
+// negotiation and its refusals, mode=auto, and properties changed between
+// buffers.
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 #include <gtest/gtest.h>
 #include <velvane/velvane.h>
+
+#include "gstvelvane.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,8 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern "C" gboolean gst_velvane_register(GstPlugin* plugin);
 
 namespace {
 
