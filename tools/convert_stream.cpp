@@ -75,6 +75,13 @@ class StreamStages : public FrameStages {
       const int64_t perFrame = slot.lineBytes + int64_t(stream_.FrameBytes());
       const int64_t rest = knownSize_ - headerBytes_;
       if (rest % perFrame == 0) total_ = rest / perFrame;
+      // The output's size, if every frame is as long as the first; the
+      // file is cut to what was written in the end.
+      const int64_t frames = (rest + perFrame - 1) / perFrame;
+      const int64_t outPerFrame =
+          int64_t(converters_[0]->destinationBytes()) +
+          (options_.y4mOutput ? int64_t(OutputFrameLine(slot.header).size()) : 0);
+      output_.Preallocate(output_.bytesWritten() + frames * outPerFrame);
     }
     Status status = Status::Ok();
     if (options_.y4mOutput) {

@@ -3,14 +3,17 @@
 #
 #   bash bench/stream/run.sh
 #
-# Makes 1920x1080 and 3840x2160 interlaced 4:2:0 clips (ffmpeg's testsrc2
-# through its interlace filter) in /dev/shm, then times, round after round:
+# Makes interlaced 4:2:0 clips (ffmpeg's testsrc2 through its interlace
+# filter) in /dev/shm: two long ones, 1920x1080 and 3840x2160, and a short
+# one of 50 frames of 1920x1080, where start-up and the first frames weigh
+# more. Then times, round after round:
 # cp of the clip; velvane in every mode to planar .y4m and to raw YUY2; and
 # ffmpeg's bilinear 4:2:0 to 4:2:2 to .y4m. Each output is removed before
 # the next command. Prints the median times as a Markdown table, with each
 # time as a multiple of cp's and ffmpeg's time as a multiple of velvane's.
 #
 # Environment: ROUNDS (default 5), FRAMES_1080 (200), FRAMES_2160 (50),
+# FRAMES_SHORT (50),
 # THREADS (velvane -j; default its own), WORK (default /dev/shm/velvane-bench),
 # KEEP=1 keeps the clips for the next run.
 set -euo pipefail
@@ -19,6 +22,7 @@ cd "$(dirname "$0")/../.."
 rounds=${ROUNDS:-5}
 frames1080=${FRAMES_1080:-200}
 frames2160=${FRAMES_2160:-50}
+framesShort=${FRAMES_SHORT:-50}
 work=${WORK:-/dev/shm/velvane-bench}
 threads=()
 [ -n "${THREADS:-}" ] && threads=(-j "$THREADS")
@@ -41,7 +45,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Input, the largest output and some slack must fit.
-need_kb=$(((1920 * 1080 * frames1080 + 3840 * 2160 * frames2160) * 3 / 2 / 1024 \
+need_kb=$(((1920 * 1080 * (frames1080 + framesShort) + 3840 * 2160 * frames2160) * 3 / 2 / 1024 \
   + 3840 * 2160 * 2 * frames2160 / 1024 + 65536))
 free_kb=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
 if [ "$free_kb" -lt "$need_kb" ]; then
@@ -118,7 +122,9 @@ table() {  # clip title
 
 make_clip hd 1920 1080 "$frames1080"
 make_clip uhd 3840 2160 "$frames2160"
+make_clip short 1920 1080 "$framesShort"
 echo "velvane $("$velvane" --version | cut -d' ' -f2), $(nproc) processors" \
   "($(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)), threads: ${THREADS:-default}"
 table hd "1920x1080 interlaced"
 table uhd "3840x2160 interlaced"
+table short "1920x1080 interlaced, short"
