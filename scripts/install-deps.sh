@@ -13,6 +13,10 @@ packages=(
   libpng-dev                 # PNG previews of the command-line tool
   ffmpeg                     # round-trip tests of the command-line tool
   x264                       # reads the tool's YUV4MPEG2 from a pipe in its tests
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev  # the GStreamer element; gstcheck for its tests
+  gstreamer1.0-tools gstreamer1.0-plugins-base          # gst-launch-1.0, gst-inspect-1.0, videotestsrc
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly   # matroskamux, x264enc in the pipeline tests
+  valgrind                                              # the element's tests under memcheck
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest  # the 32-bit Windows cross build
   wine wine32:i386 fonts-wine xvfb xauth                   # its tests, under Wine on a virtual display
 )

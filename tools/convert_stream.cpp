@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,13 @@ class StreamStages : public FrameStages {
       const int64_t perFrame = slot.lineBytes + int64_t(stream_.FrameBytes());
       const int64_t rest = knownSize_ - headerBytes_;
       if (rest % perFrame == 0) total_ = rest / perFrame;
+      // The output's size, if every frame is as long as the first; the
+      // file is cut to what was written in the end.
+      const int64_t frames = (rest + perFrame - 1) / perFrame;
+      const int64_t outPerFrame =
+          int64_t(converters_[0]->destinationBytes()) +
+          (options_.y4mOutput ? int64_t(OutputFrameLine(slot.header).size()) : 0);
+      output_.Preallocate(output_.bytesWritten() + frames * outPerFrame);
     }
     Status status = Status::Ok();
     if (options_.y4mOutput) {
@@ -205,10 +213,20 @@ std::unique_ptr<FrameConverter> NewConverter(const Options& options, const Strea
 // converters, threads, more slots) only from what is left beyond a margin,
 // so that the outcome of a run short of memory does not depend on the
 // number of threads.
-Status TakeMemory(const Options& options, const StreamHeader& stream, Workers* workers,
+Status TakeMemory(const Options& options, const Input& input, Workers* workers,
                   ConversionReport* report) {
+  const StreamHeader& stream = input.stream;
   workers->sse2 = UseSse2(options.noSimd);
-  const int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
+  int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
+  // A short file needs no more workers than it has frames (with plain FRAME
+  // lines): a one-frame file starts no thread at all.
+  const int64_t size = input.source->KnownSize();
+  if (options.threads <= 0 && size >= 0) {
+    const int64_t perFrame = int64_t(sizeof "FRAME\n" - 1) + int64_t(stream.FrameBytes());
+    const int64_t frames =
+        (size - input.reader->streamHeaderBytes() + perFrame - 1) / perFrame;
+    wanted = int(std::max<int64_t>(1, std::min<int64_t>(wanted, frames)));
+  }
   workers->converters.reserve(size_t(wanted));
   std::unique_ptr<FrameConverter> first = NewConverter(options, stream, workers->sse2);
   workers->pipeline.reset(new FramePipeline(
@@ -358,7 +376,7 @@ Status ConvertStream(const Options& given, Console& console, ConversionReport* r
   NoteStream(input, choice, options.threshold, console);
 
   Workers workers;
-  status = TakeMemory(options, input.stream, &workers, report);
+  status = TakeMemory(options, input, &workers, report);
   if (!status.ok()) return status;
 
   OutputFile output, preview;

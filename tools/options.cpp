@@ -318,7 +318,7 @@ std::string HelpText() {
          "  -j, --threads N        convert N frames at once on N threads, besides one\n"
          "                         that reads and one that writes; 1: everything on\n"
          "                         one thread; 0 or no -j: one per processor, up to\n"
-         "                         8; at most 64\n"
+         "                         4; at most 64\n"
          "  -q, --quiet            no notes and no progress line on standard error\n"
          "      --preview FILE     also write converted frame N as a PNG picture\n"
          "                         (BT.601, limited range)\n"

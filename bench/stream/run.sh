@@ -3,14 +3,19 @@
 #
 #   bash bench/stream/run.sh
 #
-# Makes 1920x1080 and 3840x2160 interlaced 4:2:0 clips (ffmpeg's testsrc2
-# through its interlace filter) in /dev/shm, then times, round after round:
-# cp of the clip; velvane in every mode to planar .y4m and to raw YUY2; and
-# ffmpeg's bilinear 4:2:0 to 4:2:2 to .y4m. Each output is removed before
-# the next command. Prints the median times as a Markdown table, with each
-# time as a multiple of cp's and ffmpeg's time as a multiple of velvane's.
+# Makes interlaced 4:2:0 clips (ffmpeg's testsrc2 through its interlace
+# filter) in /dev/shm: two long ones, 1920x1080 and 3840x2160, and a short
+# one of 50 frames of 1920x1080, where start-up and the first frames weigh
+# more. Then times, round after round:
+# cp of the clip; cp of the clip's raw YUY2 output (made once), which writes
+# as many bytes as velvane does; velvane in every mode to planar .y4m and to
+# raw YUY2; and ffmpeg's bilinear 4:2:0 to 4:2:2 to .y4m. Each output is
+# removed before the next command. Prints the median times as a Markdown
+# table, with each time as a multiple of cp's and ffmpeg's time as a
+# multiple of velvane's.
 #
 # Environment: ROUNDS (default 5), FRAMES_1080 (200), FRAMES_2160 (50),
+# FRAMES_SHORT (50),
 # THREADS (velvane -j; default its own), WORK (default /dev/shm/velvane-bench),
 # KEEP=1 keeps the clips for the next run.
 set -euo pipefail
@@ -19,6 +24,7 @@ cd "$(dirname "$0")/../.."
 rounds=${ROUNDS:-5}
 frames1080=${FRAMES_1080:-200}
 frames2160=${FRAMES_2160:-50}
+framesShort=${FRAMES_SHORT:-50}
 work=${WORK:-/dev/shm/velvane-bench}
 threads=()
 [ -n "${THREADS:-}" ] && threads=(-j "$THREADS")
@@ -40,8 +46,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Input, the largest output and some slack must fit.
-need_kb=$(((1920 * 1080 * frames1080 + 3840 * 2160 * frames2160) * 3 / 2 / 1024 \
+# The clips, their raw YUY2 outputs, the largest output and some slack must fit.
+need_kb=$(((1920 * 1080 * (frames1080 + framesShort) + 3840 * 2160 * frames2160) * 7 / 2 / 1024 \
   + 3840 * 2160 * 2 * frames2160 / 1024 + 65536))
 free_kb=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
 if [ "$free_kb" -lt "$need_kb" ]; then
@@ -58,12 +64,18 @@ make_clip() {  # name width height frames
     -vf interlace,format=yuv420p -frames:v "$4" -f yuv4mpegpipe "$clip"
   head -c 200 "$clip" | head -n 1 >"$clip.header"
   echo "$4" >"$clip.frames"
+  rm -f "$clip.yuy2"
+}
+
+make_yuy2() {  # name: the clip's raw YUY2 output, for cp to copy
+  local clip=$work/$1.y4m
+  [ -s "$clip.yuy2" ] || "$velvane" -q -m progressive "$clip" "$clip.yuy2"
 }
 
 # The commands, by label; @IN and @OUT stand for the clip and the output.
-labels=(cp)
-commands=("cp @IN @OUT.y4m")
-for mode in progressive interlaced automatic test; do
+labels=(cp "cp of the raw YUY2 output")
+commands=("cp @IN @OUT.y4m" "cp @IN.yuy2 @OUT.yuv")
+for mode in progressive interlaced automatic test adaptive; do
   for layout in y4m yuy2; do
     labels+=("velvane $mode, $([ $layout = y4m ] && echo planar .y4m || echo raw YUY2)")
     commands+=("$velvane -q ${threads[*]} -m $mode @IN @OUT.$layout")
@@ -118,7 +130,10 @@ table() {  # clip title
 
 make_clip hd 1920 1080 "$frames1080"
 make_clip uhd 3840 2160 "$frames2160"
+make_clip short 1920 1080 "$framesShort"
+for clip in hd uhd short; do make_yuy2 $clip; done
 echo "velvane $("$velvane" --version | cut -d' ' -f2), $(nproc) processors" \
   "($(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)), threads: ${THREADS:-default}"
 table hd "1920x1080 interlaced"
 table uhd "3840x2160 interlaced"
+table short "1920x1080 interlaced, short"

@@ -175,6 +175,29 @@ TEST(CliThreads, BytesDoNotDependOnTheThreadCount) {
   }
 }
 
+// By default a file gets no more workers than it has frames; -j gets what it
+// asks for.
+TEST(CliThreads, TheDefaultTakesNoMoreWorkersThanAFileHasFrames) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("one.y4m"), Y4mStream(64, 48, "Ip", RandomFrames(64, 48, 1, 1)));
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"@IN", "-"}, "converting on 1 thread\n"},
+      {{"-j", "0", "@IN", "-"}, "converting on 1 thread\n"},
+      {{"-j", "3", "@IN", "-"}, "converting on 3 threads\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a == "@IN" ? dir.File("one.y4m") : a);
+    const RunResult r = RunVelvane(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
 TEST(CliConversion, NoSimdGivesTheSameBytesAsTheDefault) {
   ScratchDirectory dir;
   const std::vector<std::string> frames = RandomFrames(72, 40, 2, 99);

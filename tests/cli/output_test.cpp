@@ -377,6 +377,54 @@ TEST(CliOutput, AFailedRenameUndoesTheOtherOutput) {
   }
 }
 
+// A file output is allocated up front from the input's size (on file
+// systems other than tmpfs), as if every frame were as long as the first,
+// and cut to what was written at the end: its bytes are those that a pipe
+// to standard output carries, where nothing is allocated, whether the guess
+// was too large, too small or right; and a cut input fails as it does
+// through a pipe, leaving the old file.
+TEST(CliOutput, APreallocatedOutputEndsAtWhatWasWritten) {
+  std::vector<std::string> frames;
+  for (uint32_t i = 0; i < 3; ++i) frames.push_back(RandomBytes(Frame420Size(64, 32), 80 + i));
+  const std::string longer = " XLONGER=frame-line";
+  struct Case {
+    const char* name;
+    std::vector<std::string> frameTags;
+    size_t cut;  // bytes cut off the end of the input
+  };
+  const Case cases[] = {
+      {"frames alike", {}, 0},
+      {"later frame lines longer", {"", longer, longer}, 0},
+      {"the first frame line longer", {longer, "", ""}, 0},
+      {"the input cut in its last frame", {}, 1000},
+  };
+  for (const Case& c : cases) {
+    for (const bool y4m : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (y4m ? ", .y4m" : ", raw"));
+      ScratchDirectory dir;
+      std::string input = Y4mStream(64, 32, "Ip", frames, c.frameTags);
+      input.resize(input.size() - c.cut);
+      WriteFile(dir.File("in.y4m"), input);
+      const std::string out = dir.File(y4m ? "out.y4m" : "out.raw");
+      WriteFile(out, "old contents");
+      const RunResult piped = RunVelvane({"-q", "--y4m", "-", "-"}, dir.File("in.y4m"));
+      const RunResult raw = RunVelvane({"-q", "-", "-"}, dir.File("in.y4m"));
+      const RunResult r = RunVelvane({"-q", dir.File("in.y4m"), out});
+      EXPECT_EQ(r.exitStatus, c.cut ? 1 : 0) << r.err;
+      EXPECT_EQ(r.exitStatus, piped.exitStatus);
+      EXPECT_EQ(r.err, piped.err);
+      if (c.cut) {
+        EXPECT_EQ(ReadFile(out), "old contents");
+      } else {
+        EXPECT_TRUE(ReadFile(out) == (y4m ? piped.out : raw.out))
+            << ReadFile(out).size() << " bytes, " << (y4m ? piped.out : raw.out).size()
+            << " through a pipe";
+      }
+      EXPECT_EQ(dir.List().size(), 2u);
+    }
+  }
+}
+
 TEST(CliOutput, AnyValidNameWorks) {
   const std::string input = TwoFrames();
   struct Case {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package with cpack, checks its control fields, declared
-# dependencies and file list, unpacks it with dpkg -x into a scratch folder
-# and runs the program and a C program built from there.
-#   deb_test.sh BUILD_DIR SCRATCH_DIR C_COMPILER VERSION
+# Builds the Debian packages with cpack, checks their control fields,
+# declared dependencies and file lists, unpacks them with dpkg -x into a
+# scratch folder and runs the program, a C program built from there and,
+# when the GStreamer plug-in is built (GST=ON), gst-inspect-1.0 and a
+# pipeline on the unpacked plug-in.
+#   deb_test.sh BUILD_DIR SCRATCH_DIR C_COMPILER VERSION GST
 set -euo pipefail
-build=$1 scratch=$2 cc=$3 version=$4
+build=$1 scratch=$2 cc=$3 version=$4 gst=${5:-OFF}
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -82,4 +84,44 @@ libdir=$(pkg-config --variable=libdir velvane)
 "$cc" -std=c99 "$here/consumer/convert_frame.c" -o "$scratch/from_package" \
   $(pkg-config --cflags --libs velvane) -Wl,-rpath,"$libdir"
 "$scratch/from_package"
+
+if [ "$gst" = ON ]; then
+  echo "== gstreamer1.0-velvane"
+  gdeb=$scratch/out/gstreamer1.0-velvane_${version}_${arch}.deb
+  [ -f "$gdeb" ] || fail "no $gdeb (cpack made: $(ls "$scratch/out"))"
+  gfield() { dpkg-deb -f "$gdeb" "$1"; }
+  [ "$(gfield Package)" = gstreamer1.0-velvane ] || fail "Package: $(gfield Package)"
+  [ "$(gfield Version)" = "$version" ] || fail "Version: $(gfield Version)"
+  [ "$(gfield Section)" = video ] || fail "Section: $(gfield Section)"
+  gdepends=$(gfield Depends)
+  echo "Depends: $gdepends"
+  tr ',' '\n' <<< "$gdepends" | sed 's/^ *//' | grep -Fqx "velvane (= $version)" \
+    || fail "gstreamer1.0-velvane does not depend on velvane (= $version)"
+  gpackages=$(tr ',' '\n' <<< "$gdepends" | sed 's/(.*)//; s/|.*//' | tr -d ' ')
+  for needed in libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libglib2.0-0; do
+    grep -Fqx "$needed" <<< "$gpackages" || fail "gstreamer1.0-velvane's Depends lacks $needed"
+  done
+  gfield Description | head -n 1 | grep -q GStreamer || fail "summary: $(gfield Description | head -n 1)"
+  gfield Description | awk 'length > 80 { bad = 1 } END { exit bad }' \
+    || fail "description lines longer than 80 columns"
+  # The module alone, in the system's GStreamer plug-in folder.
+  gfiles=$(dpkg-deb -c "$gdeb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$')
+  [ "$gfiles" = "$(pkg-config --variable=pluginsdir gstreamer-1.0)/libgstvelvane.so" ] \
+    || fail "gstreamer1.0-velvane holds $gfiles"
+  dpkg -x "$gdeb" "$root"
+  plugin_dir=$root$(dirname "$gfiles")
+  # The registry of this test only; the plug-in from the unpacked tree only,
+  # with the library beside it found through the module's run path.
+  # The variable users set, not the versioned one that would take precedence.
+  unset GST_PLUGIN_PATH_1_0
+  export GST_REGISTRY_1_0=$scratch/registry.bin GST_PLUGIN_PATH=$plugin_dir
+  gst-inspect-1.0 velvane > "$scratch/inspect.txt" || fail "gst-inspect-1.0 finds no velvane"
+  grep -Eq "Filename +$plugin_dir/libgstvelvane\.so" "$scratch/inspect.txt" \
+    || fail "gst-inspect-1.0 shows another module: $(grep Filename "$scratch/inspect.txt")"
+  grep -Eq "Version +$version" "$scratch/inspect.txt" || fail "plug-in version"
+  grep -Eq '^ +mode +:' "$scratch/inspect.txt" || fail "no mode property"
+  [ "$(gst-launch-1.0 -q videotestsrc num-buffers=2 ! video/x-raw,format=I420,width=16,height=8 \
+       ! velvane ! video/x-raw,format=UYVY ! fdsink | wc -c)" -eq $((2 * 16 * 8 * 2)) ] \
+    || fail "a pipeline through the unpacked plug-in"
+fi
 echo "Debian package: all checks passed"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, checks what went where, and
 # builds the C program in consumer/ against that copy twice: through
-# pkg-config (shared and static library) and through find_package.
-#   install_test.sh BUILD_DIR SCRATCH_DIR C_COMPILER
+# pkg-config (shared and static library) and through find_package. When
+# the GStreamer plug-in is built (GST=ON), gst-inspect-1.0 finds it there.
+#   install_test.sh BUILD_DIR SCRATCH_DIR C_COMPILER GST
 set -euo pipefail
-build=$1 scratch=$2 cc=$3
+build=$1 scratch=$2 cc=$3 gst=${4:-OFF}
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$scratch/prefix
 
@@ -82,4 +83,19 @@ cmake -S "$here/consumer" -B "$scratch/consumer" -G Ninja -DCMAKE_C_COMPILER="$c
 cmake --build "$scratch/consumer" >> "$scratch/consumer.log"
 "$scratch/consumer/convert_frame_shared"
 "$scratch/consumer/convert_frame_static"
+
+if [ "$gst" = ON ]; then
+  echo "== the GStreamer plug-in"
+  # GStreamer's plug-in folder, as under its own prefix (/usr on Debian).
+  gst_prefix=$(pkg-config --variable=prefix gstreamer-1.0)
+  gst_plugins=$(pkg-config --variable=pluginsdir gstreamer-1.0)
+  plugin_dir=$prefix${gst_plugins#"$gst_prefix"}
+  [ -f "$plugin_dir/libgstvelvane.so" ] || fail "no libgstvelvane.so in $plugin_dir"
+  # The variable users set, not the versioned one that would take precedence.
+  unset GST_PLUGIN_PATH_1_0
+  export GST_REGISTRY_1_0=$scratch/registry.bin GST_PLUGIN_PATH=$plugin_dir
+  gst-inspect-1.0 velvane > "$scratch/inspect.txt" || fail "gst-inspect-1.0 finds no velvane"
+  grep -Eq "Filename +$plugin_dir/libgstvelvane\.so" "$scratch/inspect.txt" \
+    || fail "gst-inspect-1.0 shows another module: $(grep Filename "$scratch/inspect.txt")"
+fi
 echo "library install: all checks passed"

@@ -1,6 +1,11 @@
 #include "tools/io/output_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -317,13 +322,46 @@ int OutputFile::temporaryDescriptor() const {
 Status OutputFile::Write(const void* data, size_t size) {
   if (size == 0) return Status::Ok();
   if (std::fwrite(data, 1, size, file_) != size) return Failure("write", errno ? errno : EIO);
+  written_ += int64_t(size);
   return Status::Ok();
+}
+
+void OutputFile::Preallocate(int64_t bytes) {
+#ifdef __linux__
+  const int fd = temporaryDescriptor();
+  if (fd < 0 || bytes <= 0 || preallocated_ >= 0) return;
+  // Past the limit the allocation would end the process with SIGXFSZ where
+  // the writes would have failed one by one: leave those to the writes.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      uint64_t(bytes) > uint64_t(limit.rlim_cur)) {
+    return;
+  }
+  // On tmpfs an allocation is the zeroing of every page, which the writes
+  // would do anyway as they go: measured, a run took 5 to 10% longer with
+  // it. Elsewhere (ext4: a third less time) the blocks are reserved without
+  // being written.
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) == 0 && fs.f_type == TMPFS_MAGIC) return;
+  // fallocate, not posix_fallocate, which would write zeros where the file
+  // system cannot allocate: a failure of any kind leaves the writes to
+  // allocate as they go.
+  if (fallocate(fd, 0, 0, off_t(bytes)) == 0) preallocated_ = bytes;
+#else
+  (void)bytes;
+#endif
 }
 
 Status OutputFile::Finish() {
   if (!file_) return Status::Ok();
   if (std::fflush(file_) != 0) {
     const Status failure = Failure("write", errno ? errno : EIO);
+    Discard();
+    return failure;
+  }
+  if (preallocated_ >= 0 && preallocated_ != written_ &&
+      ftruncate(fileno(file_), off_t(written_)) != 0) {
+    const Status failure = Failure("write", errno);
     Discard();
     return failure;
   }
@@ -465,6 +503,8 @@ void OutputFile::Discard() {
   if (file_ && !standardOutput_) std::fclose(file_);
   if (file_ && standardOutput_) std::fflush(file_);
   file_ = nullptr;
+  written_ = 0;
+  preallocated_ = -1;
   unnamed_ = false;
   if (!temporary_.empty()) {
     SignalsHeld held;

@@ -43,6 +43,14 @@ class OutputFile {
   // The temporary's descriptor, -1 when writing in place.
   int temporaryDescriptor() const;
 
+  // Allocates `bytes` of a temporary file before they are written, where
+  // the file system offers that, so that the writes only fill it; silently
+  // nothing elsewhere, for standard output and in-place files, and beyond
+  // the process's file size limit. The file is cut to what was written when
+  // it is finished, so the final bytes do not depend on the guess.
+  void Preallocate(int64_t bytes);
+  int64_t bytesWritten() const { return written_; }
+
  private:
   friend Status CommitAll(OutputFile* const* files, size_t count);
 
@@ -72,7 +80,9 @@ class OutputFile {
   bool created_ = false;   // published by a plain rename
   std::FILE* file_ = nullptr;
   bool standardOutput_ = false;
-  int slot_ = -1;  // entry in the signal-time cleanup list
+  int slot_ = -1;              // entry in the signal-time cleanup list
+  int64_t written_ = 0;        // bytes given to Write
+  int64_t preallocated_ = -1;  // bytes allocated by Preallocate, -1 when none
 };
 
 // Finishes every one of `files` (null entries skipped), then renames them

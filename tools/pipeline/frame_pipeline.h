@@ -23,8 +23,11 @@
 
 namespace velvane::cli {
 
-// The most worker threads that the default takes.
-constexpr int kMaxDefaultThreads = 8;
+// The most worker threads that the default takes. Measured file to file in
+// tmpfs, two workers already keep up with the writer on every vector path,
+// and more only start slower (eight took 3 to 8% longer on a 50-frame
+// 1080i clip); four leave room for the costlier modes and slower machines.
+constexpr int kMaxDefaultThreads = 4;
 
 // The processors this process may run on, at most kMaxDefaultThreads.
 int DefaultThreadCount();

@@ -1,0 +1,482 @@
+#include "gstvelvane.h"
+
+#include <gst/video/video.h>
+#include <velvane/velvane.h>
+
+GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
+#define GST_CAT_DEFAULT gst_velvane_debug
+
+#define DEFAULT_MODE GST_VELVANE_MODE_AUTO
+#define DEFAULT_THRESHOLD 4
+#define DEFAULT_FILTER GST_VELVANE_FILTER_BILINEAR
+
+enum { PROP_0, PROP_MODE, PROP_THRESHOLD, PROP_FILTER };
+
+/* What the caps say of the fields, for mode=auto. Caps without an
+   interlace-mode field leave the material's kind open. */
+typedef enum {
+  SOURCE_KIND_UNKNOWN,
+  SOURCE_KIND_PROGRESSIVE,
+  SOURCE_KIND_INTERLEAVED,
+  SOURCE_KIND_MIXED
+} SourceKind;
+
+struct _GstVelvane {
+  GstVideoFilter parent;
+
+  /* Properties, under the object lock: set from any thread, read once per
+     buffer by the streaming thread. */
+  GstVelvaneMode mode;
+  gint threshold;
+  GstVelvaneFilter filter;
+
+  /* Streaming state: made in set_info, used in transform_frame, freed in
+     stop, all of which the base class serialises. */
+  velvane_converter* converter;
+  /* The last caps refused, whose error is posted once, not at every
+     negotiation attempt the base class makes with them. */
+  GstCaps* refused_caps;
+  SourceKind source_kind;
+  gint converter_mode;
+  gint converter_threshold;
+};
+
+G_DEFINE_TYPE(GstVelvane, gst_velvane, GST_TYPE_VIDEO_FILTER)
+
+GType gst_velvane_mode_get_type(void) {
+  static GType type = 0;
+  static const GEnumValue values[] = {
+      {GST_VELVANE_MODE_AUTO,
+       "From the caps' interlace-mode: progressive, interlaced, mixed per buffer "
+       "by its interlaced flag, adaptive when unknown",
+       "auto"},
+      {GST_VELVANE_MODE_PROGRESSIVE, "Progressive: the frame is one picture", "progressive"},
+      {GST_VELVANE_MODE_INTERLACED, "Interlaced: each line from its own field", "interlaced"},
+      {GST_VELVANE_MODE_AUTOMATIC, "Automatic: interlaced where a comb detector fires",
+       "automatic"},
+      {GST_VELVANE_MODE_TEST, "Test: paints what the comb detector marks", "test"},
+      {GST_VELVANE_MODE_ADAPTIVE,
+       "Adaptive: progressive or interlaced per block, from how the lines fit their fields",
+       "adaptive"},
+      {0, NULL, NULL}};
+  if (g_once_init_enter(&type)) {
+    GType made = g_enum_register_static("GstVelvaneMode", values);
+    g_once_init_leave(&type, made);
+  }
+  return type;
+}
+
+GType gst_velvane_filter_get_type(void) {
+  static GType type = 0;
+  static const GEnumValue values[] = {
+      {GST_VELVANE_FILTER_BILINEAR, "Bilinear: two chroma lines, in quarters or eighths",
+       "bilinear"},
+      {0, NULL, NULL}};
+  if (g_once_init_enter(&type)) {
+    GType made = g_enum_register_static("GstVelvaneFilter", values);
+    g_once_init_leave(&type, made);
+  }
+  return type;
+}
+
+static const char* const kSinkFormats[] = {"I420", "YV12"};
+static const char* const kSrcFormats[] = {"YUY2", "UYVY", "Y42B"};
+
+/* Frames of every size are let through the templates, so that a size the
+   converter refuses reaches set_info and is named in its error. */
+static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
+    "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12 }, "
+                    "width = " GST_VIDEO_SIZE_RANGE ", height = " GST_VIDEO_SIZE_RANGE ", "
+                    "framerate = " GST_VIDEO_FPS_RANGE ", "
+                    "interlace-mode = (string) { progressive, interleaved, mixed }"));
+
+static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
+    "src", GST_PAD_SRC, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS("video/x-raw, format = (string) { YUY2, UYVY, Y42B }, "
+                    "width = " GST_VIDEO_SIZE_RANGE ", height = " GST_VIDEO_SIZE_RANGE ", "
+                    "framerate = " GST_VIDEO_FPS_RANGE ", "
+                    "interlace-mode = (string) { progressive, interleaved, mixed }"));
+
+static void set_format_list(GstStructure* s, const char* const* formats, guint count) {
+  GValue list = G_VALUE_INIT;
+  GValue item = G_VALUE_INIT;
+  g_value_init(&list, GST_TYPE_LIST);
+  g_value_init(&item, G_TYPE_STRING);
+  for (guint i = 0; i < count; ++i) {
+    g_value_set_static_string(&item, formats[i]);
+    gst_value_list_append_value(&list, &item);
+  }
+  g_value_unset(&item);
+  gst_structure_take_value(s, "format", &list);
+}
+
+/* The other side has the same fields (size, rate, interlace, colorimetry)
+   with the other side's formats. */
+static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirection direction,
+                                           GstCaps* caps, GstCaps* filter) {
+  const gboolean to_src = direction == GST_PAD_SINK;
+  GstCaps* result = gst_caps_new_empty();
+  const guint n = gst_caps_get_size(caps);
+  for (guint i = 0; i < n; ++i) {
+    GstCapsFeatures* features = gst_caps_get_features(caps, i);
+    if (features && !gst_caps_features_is_any(features) &&
+        !gst_caps_features_is_equal(features, GST_CAPS_FEATURES_MEMORY_SYSTEM_MEMORY))
+      continue;
+    GstStructure* s = gst_structure_copy(gst_caps_get_structure(caps, i));
+    if (to_src)
+      set_format_list(s, kSrcFormats, G_N_ELEMENTS(kSrcFormats));
+    else
+      set_format_list(s, kSinkFormats, G_N_ELEMENTS(kSinkFormats));
+    result = gst_caps_merge_structure_full(result, s,
+                                           features ? gst_caps_features_copy(features) : NULL);
+  }
+  if (filter) {
+    GstCaps* filtered = gst_caps_intersect_full(filter, result, GST_CAPS_INTERSECT_FIRST);
+    gst_caps_unref(result);
+    result = filtered;
+  }
+  GST_LOG_OBJECT(trans, "%s caps %" GST_PTR_FORMAT " give %" GST_PTR_FORMAT,
+                 to_src ? "sink" : "src", caps, result);
+  return result;
+}
+
+static int layout_of(GstVideoFormat format) {
+  switch (format) {
+    case GST_VIDEO_FORMAT_YUY2:
+      return VELVANE_LAYOUT_YUY2;
+    case GST_VIDEO_FORMAT_UYVY:
+      return VELVANE_LAYOUT_UYVY;
+    case GST_VIDEO_FORMAT_Y42B:
+      return VELVANE_LAYOUT_PLANAR422;
+    default:
+      return -1;
+  }
+}
+
+static int library_mode(GstVelvaneMode mode) {
+  switch (mode) {
+    case GST_VELVANE_MODE_PROGRESSIVE:
+      return VELVANE_MODE_PROGRESSIVE;
+    case GST_VELVANE_MODE_INTERLACED:
+      return VELVANE_MODE_INTERLACED;
+    case GST_VELVANE_MODE_AUTOMATIC:
+      return VELVANE_MODE_AUTOMATIC;
+    case GST_VELVANE_MODE_TEST:
+      return VELVANE_MODE_TEST;
+    case GST_VELVANE_MODE_ADAPTIVE:
+    case GST_VELVANE_MODE_AUTO:
+      break;
+  }
+  return VELVANE_MODE_ADAPTIVE;
+}
+
+/* The library's mode for one frame: a fixed mode as it is; auto from the
+   caps, and in a mixed stream from the frame's own interlaced flag. */
+static int frame_mode(GstVelvaneMode mode, SourceKind kind, const GstVideoFrame* frame) {
+  if (mode != GST_VELVANE_MODE_AUTO) return library_mode(mode);
+  switch (kind) {
+    case SOURCE_KIND_PROGRESSIVE:
+      return VELVANE_MODE_PROGRESSIVE;
+    case SOURCE_KIND_INTERLEAVED:
+      return VELVANE_MODE_INTERLACED;
+    case SOURCE_KIND_MIXED:
+      return GST_VIDEO_FRAME_IS_INTERLACED(frame) ? VELVANE_MODE_INTERLACED
+                                                   : VELVANE_MODE_PROGRESSIVE;
+    case SOURCE_KIND_UNKNOWN:
+      break;
+  }
+  return VELVANE_MODE_ADAPTIVE;
+}
+
+static const char* library_mode_name(int mode) {
+  static const char* const names[] = {"progressive", "interlaced", "automatic", "test",
+                                      "adaptive"};
+  return mode >= 0 && mode < (int)G_N_ELEMENTS(names) ? names[mode] : "unknown";
+}
+
+static const char* kind_name(SourceKind kind) {
+  switch (kind) {
+    case SOURCE_KIND_PROGRESSIVE:
+      return "progressive";
+    case SOURCE_KIND_INTERLEAVED:
+      return "interleaved";
+    case SOURCE_KIND_MIXED:
+      return "mixed";
+    case SOURCE_KIND_UNKNOWN:
+      break;
+  }
+  return "unknown";
+}
+
+/* Drops the converter of earlier caps, so that nothing converts until new
+   caps are accepted. True the first time these caps are refused; later
+   attempts only log. */
+static gboolean first_refusal(GstVelvane* self, GstCaps* caps) {
+  velvane_converter_destroy(self->converter);
+  self->converter = NULL;
+  if (self->refused_caps && gst_caps_is_equal(self->refused_caps, caps)) {
+    GST_DEBUG_OBJECT(self, "refused again: %" GST_PTR_FORMAT, caps);
+    return FALSE;
+  }
+  gst_caps_replace(&self->refused_caps, caps);
+  return TRUE;
+}
+
+#define REFUSE(self, caps, ...)                                   \
+  do {                                                            \
+    if (first_refusal(self, caps))                                \
+      GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, __VA_ARGS__);    \
+    return FALSE;                                                 \
+  } while (0)
+
+static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
+                                     GstVideoInfo* in_info, GstCaps* outcaps,
+                                     GstVideoInfo* out_info) {
+  GstVelvane* self = GST_VELVANE(filter);
+  const gint width = GST_VIDEO_INFO_WIDTH(in_info);
+  const gint height = GST_VIDEO_INFO_HEIGHT(in_info);
+  const int layout = layout_of(GST_VIDEO_INFO_FORMAT(out_info));
+
+  if (GST_VIDEO_INFO_WIDTH(out_info) != width || GST_VIDEO_INFO_HEIGHT(out_info) != height ||
+      layout < 0) {
+    REFUSE(self, incaps,
+           ("Cannot convert %dx%d %s frames into %dx%d %s frames.", width, height,
+            GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_WIDTH(out_info),
+            GST_VIDEO_INFO_HEIGHT(out_info), GST_VIDEO_INFO_NAME(out_info)),
+           ("in %" GST_PTR_FORMAT ", out %" GST_PTR_FORMAT, incaps, outcaps));
+  }
+
+  SourceKind kind;
+  const GstStructure* s = gst_caps_get_structure(incaps, 0);
+  if (!gst_structure_has_field(s, "interlace-mode")) {
+    kind = SOURCE_KIND_UNKNOWN;
+  } else {
+    switch (GST_VIDEO_INFO_INTERLACE_MODE(in_info)) {
+      case GST_VIDEO_INTERLACE_MODE_PROGRESSIVE:
+        kind = SOURCE_KIND_PROGRESSIVE;
+        break;
+      case GST_VIDEO_INTERLACE_MODE_INTERLEAVED:
+        kind = SOURCE_KIND_INTERLEAVED;
+        break;
+      case GST_VIDEO_INTERLACE_MODE_MIXED:
+        kind = SOURCE_KIND_MIXED;
+        break;
+      default:
+        REFUSE(self, incaps,
+               ("Cannot convert frames of interlace-mode %s: only whole frames "
+                "(progressive, interleaved or mixed) are supported.",
+                gst_video_interlace_mode_to_string(GST_VIDEO_INFO_INTERLACE_MODE(in_info))),
+               ("in %" GST_PTR_FORMAT, incaps));
+    }
+  }
+
+  GST_OBJECT_LOCK(self);
+  const GstVelvaneMode mode = self->mode;
+  const gint threshold = self->threshold;
+  GST_OBJECT_UNLOCK(self);
+  /* A mixed stream's first frame sets its own mode; progressive until then. */
+  const int first_mode = mode == GST_VELVANE_MODE_AUTO && kind == SOURCE_KIND_MIXED
+                             ? VELVANE_MODE_PROGRESSIVE
+                             : frame_mode(mode, kind, NULL);
+
+  velvane_converter* converter = NULL;
+  const velvane_status status = velvane_converter_create(
+      width, height, layout, first_mode, threshold, VELVANE_PATH_AUTOMATIC, &converter);
+  if (status == VELVANE_ERROR_TOO_SMALL) {
+    REFUSE(self, incaps,
+           ("Frames of %dx%d are too small: velvane converts frames of at least 4x8 pixels.",
+            width, height),
+           ("in %" GST_PTR_FORMAT, incaps));
+  }
+  if (status != VELVANE_OK) {
+    REFUSE(self, incaps,
+           ("Cannot convert frames of %dx%d: %s", width, height, velvane_status_text(status)),
+           ("in %" GST_PTR_FORMAT, incaps));
+  }
+
+  velvane_converter_destroy(self->converter);
+  self->converter = converter;
+  gst_caps_replace(&self->refused_caps, NULL);
+  self->source_kind = kind;
+  self->converter_mode = first_mode;
+  self->converter_threshold = threshold;
+  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s code", width, height,
+                  GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info), kind_name(kind),
+                  library_mode_name(first_mode),
+                  velvane_converter_uses_simd(converter) ? "vector" : "scalar");
+  return TRUE;
+}
+
+static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVideoFrame* in,
+                                                 GstVideoFrame* out) {
+  GstVelvane* self = GST_VELVANE(filter);
+  if (!self->converter) {
+    GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, ("No caps were set before the first frame."),
+                      (NULL));
+    return GST_FLOW_NOT_NEGOTIATED;
+  }
+
+  GST_OBJECT_LOCK(self);
+  const GstVelvaneMode mode = self->mode;
+  const gint threshold = self->threshold;
+  GST_OBJECT_UNLOCK(self);
+
+  velvane_status status = VELVANE_OK;
+  const int wanted_mode = frame_mode(mode, self->source_kind, in);
+  if (wanted_mode != self->converter_mode) {
+    status = velvane_converter_set_mode(self->converter, wanted_mode);
+    if (status == VELVANE_OK) self->converter_mode = wanted_mode;
+  }
+  if (status == VELVANE_OK && threshold != self->converter_threshold) {
+    status = velvane_converter_set_threshold(self->converter, threshold);
+    if (status == VELVANE_OK) self->converter_threshold = threshold;
+  }
+  if (status == VELVANE_OK) {
+    /* Y42B and the packed layouts alike: packed frames have one plane, and
+       the library ignores the chroma planes for them. */
+    const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
+    status = velvane_convert(
+        self->converter, GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
+        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
+        GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
+        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_U),
+        GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_V),
+        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_V), GST_VIDEO_FRAME_PLANE_DATA(out, 0),
+        GST_VIDEO_FRAME_PLANE_STRIDE(out, 0),
+        planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_U) : NULL,
+        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_U) : 0,
+        planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_V) : NULL,
+        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_V) : 0);
+  }
+  if (status != VELVANE_OK) {
+    GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
+                                             velvane_status_text(status)),
+                      ("mode %s, threshold %d", library_mode_name(wanted_mode), threshold));
+    return GST_FLOW_ERROR;
+  }
+  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d", library_mode_name(wanted_mode),
+                 threshold);
+  return GST_FLOW_OK;
+}
+
+static gboolean gst_velvane_stop(GstBaseTransform* trans) {
+  GstVelvane* self = GST_VELVANE(trans);
+  velvane_converter_destroy(self->converter);
+  self->converter = NULL;
+  gst_caps_replace(&self->refused_caps, NULL);
+  return TRUE;
+}
+
+static void gst_velvane_set_property(GObject* object, guint prop_id, const GValue* value,
+                                     GParamSpec* pspec) {
+  GstVelvane* self = GST_VELVANE(object);
+  GST_OBJECT_LOCK(self);
+  switch (prop_id) {
+    case PROP_MODE:
+      self->mode = g_value_get_enum(value);
+      break;
+    case PROP_THRESHOLD:
+      self->threshold = g_value_get_int(value);
+      break;
+    case PROP_FILTER:
+      self->filter = g_value_get_enum(value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, prop_id, pspec);
+      break;
+  }
+  GST_OBJECT_UNLOCK(self);
+}
+
+static void gst_velvane_get_property(GObject* object, guint prop_id, GValue* value,
+                                     GParamSpec* pspec) {
+  GstVelvane* self = GST_VELVANE(object);
+  GST_OBJECT_LOCK(self);
+  switch (prop_id) {
+    case PROP_MODE:
+      g_value_set_enum(value, self->mode);
+      break;
+    case PROP_THRESHOLD:
+      g_value_set_int(value, self->threshold);
+      break;
+    case PROP_FILTER:
+      g_value_set_enum(value, self->filter);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, prop_id, pspec);
+      break;
+  }
+  GST_OBJECT_UNLOCK(self);
+}
+
+static void gst_velvane_finalize(GObject* object) {
+  GstVelvane* self = GST_VELVANE(object);
+  velvane_converter_destroy(self->converter);
+  self->converter = NULL;
+  gst_caps_replace(&self->refused_caps, NULL);
+  G_OBJECT_CLASS(gst_velvane_parent_class)->finalize(object);
+}
+
+static void gst_velvane_class_init(GstVelvaneClass* klass) {
+  GObjectClass* object_class = G_OBJECT_CLASS(klass);
+  GstElementClass* element_class = GST_ELEMENT_CLASS(klass);
+  GstBaseTransformClass* transform_class = GST_BASE_TRANSFORM_CLASS(klass);
+  GstVideoFilterClass* filter_class = GST_VIDEO_FILTER_CLASS(klass);
+
+  object_class->set_property = gst_velvane_set_property;
+  object_class->get_property = gst_velvane_get_property;
+  object_class->finalize = gst_velvane_finalize;
+
+  const GParamFlags flags =
+      G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | GST_PARAM_MUTABLE_PLAYING;
+  g_object_class_install_property(
+      object_class, PROP_MODE,
+      g_param_spec_enum("mode", "Mode",
+                        "How chroma lines are upsampled; auto chooses from the caps' "
+                        "interlace-mode and, in mixed streams, each buffer's interlaced flag. "
+                        "Applies from the next buffer",
+                        GST_TYPE_VELVANE_MODE, DEFAULT_MODE, flags));
+  g_object_class_install_property(
+      object_class, PROP_THRESHOLD,
+      g_param_spec_int("threshold", "Comb threshold",
+                       "Threshold of the comb detector of the automatic and test modes: "
+                       "lower values see combing sooner. Applies from the next buffer",
+                       0, 255, DEFAULT_THRESHOLD, flags));
+  g_object_class_install_property(
+      object_class, PROP_FILTER,
+      g_param_spec_enum("filter", "Filter", "The vertical chroma filter",
+                        GST_TYPE_VELVANE_FILTER, DEFAULT_FILTER, flags));
+
+  gst_element_class_add_static_pad_template(element_class, &sink_template);
+  gst_element_class_add_static_pad_template(element_class, &src_template);
+  gst_element_class_set_static_metadata(
+      element_class, "Velvane 4:2:0 to 4:2:2", "Filter/Converter/Video",
+      "Upsamples the chroma of planar 4:2:0 frames into 4:2:2 (YUY2, UYVY or Y42B): "
+      "progressive, interlaced, or chosen per sample or block",
+      "Velvane developers <velvane@example.invalid>");
+
+  transform_class->transform_caps = GST_DEBUG_FUNCPTR(gst_velvane_transform_caps);
+  transform_class->stop = GST_DEBUG_FUNCPTR(gst_velvane_stop);
+  transform_class->passthrough_on_same_caps = FALSE;
+  filter_class->set_info = GST_DEBUG_FUNCPTR(gst_velvane_set_info);
+  filter_class->transform_frame = GST_DEBUG_FUNCPTR(gst_velvane_transform_frame);
+
+  gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_MODE, 0);
+  gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_FILTER, 0);
+}
+
+static void gst_velvane_init(GstVelvane* self) {
+  self->mode = DEFAULT_MODE;
+  self->threshold = DEFAULT_THRESHOLD;
+  self->filter = DEFAULT_FILTER;
+  self->converter = NULL;
+  self->refused_caps = NULL;
+  self->source_kind = SOURCE_KIND_UNKNOWN;
+}
+
+gboolean gst_velvane_register(GstPlugin* plugin) {
+  GST_DEBUG_CATEGORY_INIT(gst_velvane_debug, "velvane", 0,
+                          "Velvane 4:2:0 to 4:2:2 conversion");
+  return gst_element_register(plugin, "velvane", GST_RANK_NONE, GST_TYPE_VELVANE);
+}

@@ -1,0 +1,44 @@
+/*
+ * The velvane element: a GstVideoFilter that turns planar 4:2:0 frames
+ * (I420, YV12) into 4:2:2 (YUY2, UYVY, Y42B) through libvelvane, converting
+ * straight from the mapped input frame into the mapped output frame.
+ */
+#ifndef VELVANE_GST_GSTVELVANE_H
+#define VELVANE_GST_GSTVELVANE_H
+
+#include <gst/gst.h>
+#include <gst/video/gstvideofilter.h>
+
+G_BEGIN_DECLS
+
+/* The mode property. Auto chooses from the caps' interlace-mode, and for
+   mixed streams from each buffer's interlaced flag; the others fix the
+   library's mode of the same name. */
+typedef enum {
+  GST_VELVANE_MODE_AUTO = 0,
+  GST_VELVANE_MODE_PROGRESSIVE = 1,
+  GST_VELVANE_MODE_INTERLACED = 2,
+  GST_VELVANE_MODE_AUTOMATIC = 3,
+  GST_VELVANE_MODE_TEST = 4,
+  GST_VELVANE_MODE_ADAPTIVE = 5
+} GstVelvaneMode;
+
+/* The filter property: the vertical chroma filter. */
+typedef enum {
+  GST_VELVANE_FILTER_BILINEAR = 0
+} GstVelvaneFilter;
+
+#define GST_TYPE_VELVANE_MODE (gst_velvane_mode_get_type())
+#define GST_TYPE_VELVANE_FILTER (gst_velvane_filter_get_type())
+GType gst_velvane_mode_get_type(void);
+GType gst_velvane_filter_get_type(void);
+
+#define GST_TYPE_VELVANE (gst_velvane_get_type())
+G_DECLARE_FINAL_TYPE(GstVelvane, gst_velvane, GST, VELVANE, GstVideoFilter)
+
+/* Registers the element "velvane" with the plug-in. */
+gboolean gst_velvane_register(GstPlugin* plugin);
+
+G_END_DECLS
+
+#endif /* VELVANE_GST_GSTVELVANE_H */

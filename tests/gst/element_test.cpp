@@ -1,0 +1,686 @@
+// The velvane element inside GStreamer, through GstHarness: every mode and
+// layout against the library's own bytes for the same planes, with strides
+// as GStreamer lays them out and as padding producers and pools set them;
+// negotiation and its refusals, mode=auto, and properties changed between
+// buffers.
+#include <gst/check/gstharness.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <gtest/gtest.h>
+#include <velvane/velvane.h>
+
+#include "gstvelvane.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct ModeName {
+  const char* nick;
+  int library;
+};
+constexpr ModeName kModes[] = {{"progressive", VELVANE_MODE_PROGRESSIVE},
+                               {"interlaced", VELVANE_MODE_INTERLACED},
+                               {"automatic", VELVANE_MODE_AUTOMATIC},
+                               {"test", VELVANE_MODE_TEST},
+                               {"adaptive", VELVANE_MODE_ADAPTIVE}};
+
+struct LayoutName {
+  const char* format;
+  int library;
+};
+constexpr LayoutName kLayouts[] = {{"YUY2", VELVANE_LAYOUT_YUY2},
+                                   {"UYVY", VELVANE_LAYOUT_UYVY},
+                                   {"Y42B", VELVANE_LAYOUT_PLANAR422}};
+constexpr const char* kInputFormats[] = {"I420", "YV12"};
+
+std::string Caps(const char* format, int width, int height, const char* interlace) {
+  std::string caps = "video/x-raw,format=" + std::string(format) + ",width=" +
+                     std::to_string(width) + ",height=" + std::to_string(height) +
+                     ",framerate=25/1";
+  if (interlace) caps += std::string(",interlace-mode=") + interlace;
+  return caps;
+}
+
+// What a sink caps says of the input frames.
+struct Picture {
+  const char* format;
+  int width, height;
+  const char* interlace;  // null: no interlace-mode in the caps
+};
+
+std::string Caps(const Picture& picture) {
+  return Caps(picture.format, picture.width, picture.height, picture.interlace);
+}
+
+// The layout GStreamer gives such frames; interleaved frames get their
+// chroma planes further apart when the height is not a multiple of 4.
+GstVideoInfo InfoOf(const Picture& picture) {
+  GstVideoInfo info;
+  gst_video_info_set_interlaced_format(
+      &info, gst_video_format_from_string(picture.format),
+      picture.interlace ? gst_video_interlace_mode_from_string(picture.interlace)
+                        : GST_VIDEO_INTERLACE_MODE_PROGRESSIVE,
+      picture.width, picture.height);
+  return info;
+}
+
+// Extra bytes after each row of a plane, and before each plane, for a
+// producer whose buffers are not laid out as GstVideoInfo would lay them.
+struct Padding {
+  int row = 0;
+  int plane = 0;
+};
+
+// A 4:2:0 buffer of random samples (U and V differ, so a swap shows), with
+// a video meta when its strides are not the default ones. Padding bytes
+// hold 0xEE, which the converter must never copy.
+GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& padding = {}) {
+  const GstVideoInfo info = InfoOf(picture);
+  const bool padded = padding.row || padding.plane;
+  gsize offsets[GST_VIDEO_MAX_PLANES] = {};
+  gint strides[GST_VIDEO_MAX_PLANES] = {};
+  gsize size = GST_VIDEO_INFO_SIZE(&info);
+  for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
+    offsets[p] = GST_VIDEO_INFO_PLANE_OFFSET(&info, p);
+    strides[p] = GST_VIDEO_INFO_PLANE_STRIDE(&info, p);
+  }
+  if (padded) {
+    size = 0;
+    for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
+      strides[p] += padding.row;
+      size += padding.plane;
+      offsets[p] = size;
+      size += static_cast<gsize>(strides[p]) * GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
+    }
+  }
+  GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+  GstMapInfo map;
+  gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+  std::memset(map.data, 0xEE, map.size);
+  std::mt19937 random(seed);
+  for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
+    const int rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
+    const int bytes = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
+    for (int r = 0; r < rows; ++r)
+      for (int x = 0; x < bytes; ++x)
+        map.data[offsets[p] + static_cast<gsize>(r) * strides[p] + x] =
+            static_cast<uint8_t>(random());
+  }
+  gst_buffer_unmap(buffer, &map);
+  if (padded)
+    gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE,
+                                   GST_VIDEO_INFO_FORMAT(&info), picture.width,
+                                   picture.height, GST_VIDEO_INFO_N_PLANES(&info), offsets, strides);
+  return buffer;
+}
+
+// The planes the library writes for one frame, rows packed without gaps.
+struct Planes {
+  std::vector<uint8_t> plane[3];
+  int pitch[3] = {};
+  int rows = 0;
+};
+
+// What the library makes of the buffer's frame, read through the same
+// mapping the element gets.
+Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int mode,
+                     int threshold) {
+  GstVideoInfo info = InfoOf(picture);
+  const int width = picture.width, height = picture.height;
+  GstVideoFrame frame;
+  EXPECT_TRUE(gst_video_frame_map(&frame, &info, input, GST_MAP_READ));
+  Planes out;
+  out.rows = height;
+  const int chroma_width = (width + 1) / 2;
+  if (layout == VELVANE_LAYOUT_PLANAR422) {
+    out.pitch[0] = width;
+    out.pitch[1] = out.pitch[2] = chroma_width;
+  } else {
+    out.pitch[0] = 4 * chroma_width;
+  }
+  for (int p = 0; p < 3; ++p) out.plane[p].assign(static_cast<size_t>(out.pitch[p]) * height, 0);
+  velvane_converter* converter = nullptr;
+  EXPECT_EQ(velvane_converter_create(width, height, layout, mode, threshold,
+                                     VELVANE_PATH_AUTOMATIC, &converter),
+            VELVANE_OK);
+  EXPECT_EQ(velvane_convert(converter,
+                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
+                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
+                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 1)),
+                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1),
+                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 2)),
+                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2), out.plane[0].data(),
+                            out.pitch[0], out.plane[1].data(), out.pitch[1],
+                            out.plane[2].data(), out.pitch[2]),
+            VELVANE_OK);
+  velvane_converter_destroy(converter);
+  gst_video_frame_unmap(&frame);
+  return out;
+}
+
+// The output buffer's frame, as the negotiated caps and its meta lay it
+// out, row by row against the library's planes.
+::testing::AssertionResult SameFrame(GstBuffer* output, GstCaps* caps, const Planes& expected) {
+  GstVideoInfo info;
+  if (!gst_video_info_from_caps(&info, caps)) return ::testing::AssertionFailure() << "caps";
+  GstVideoFrame frame;
+  if (!gst_video_frame_map(&frame, &info, output, GST_MAP_READ))
+    return ::testing::AssertionFailure() << "cannot map the output";
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  const int planes = GST_VIDEO_FRAME_N_PLANES(&frame);
+  for (int p = 0; p < planes && result; ++p) {
+    // A packed plane from its first byte; Y42B's planes as components Y, U, V.
+    const auto* base = static_cast<const uint8_t*>(
+        planes == 1 ? GST_VIDEO_FRAME_PLANE_DATA(&frame, 0) : GST_VIDEO_FRAME_COMP_DATA(&frame, p));
+    const int stride = planes == 1 ? GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)
+                                   : GST_VIDEO_FRAME_COMP_STRIDE(&frame, p);
+    for (int r = 0; r < expected.rows; ++r) {
+      const uint8_t* want = expected.plane[p].data() + static_cast<size_t>(r) * expected.pitch[p];
+      const uint8_t* got = base + static_cast<size_t>(r) * stride;
+      if (std::memcmp(want, got, expected.pitch[p]) != 0) {
+        int x = 0;
+        while (want[x] == got[x]) ++x;
+        result = ::testing::AssertionFailure()
+                 << "plane " << p << " row " << r << " byte " << x << ": "
+                 << int(got[x]) << ", the library gives " << int(want[x]);
+        break;
+      }
+    }
+  }
+  gst_video_frame_unmap(&frame);
+  return result;
+}
+
+// A harness around one element, with a bus for its error messages.
+class Harness {
+ public:
+  Harness() : h_(gst_harness_new("velvane")), bus_(gst_bus_new()) {
+    gst_element_set_bus(h_->element, bus_);
+  }
+  ~Harness() {
+    // Queued messages hold the element, which holds the bus: a flushing bus
+    // drops them and takes no more, so that both are freed.
+    gst_bus_set_flushing(bus_, TRUE);
+    gst_harness_teardown(h_);
+    gst_object_unref(bus_);
+  }
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  GstElement* element() const { return h_->element; }
+  GstHarness* get() const { return h_; }
+
+  void SetCaps(const std::string& in, const std::string& out) {
+    gst_harness_set_caps_str(h_, in.c_str(), out.c_str());
+  }
+
+  // Pushes the buffer and compares what comes out with the library's bytes.
+  ::testing::AssertionResult Convert(GstBuffer* input, const Picture& picture, int layout,
+                                     int mode, int threshold) {
+    const Planes expected = LibraryOutput(input, picture, layout, mode, threshold);
+    const GstFlowReturn flow = gst_harness_push(h_, input);
+    if (flow != GST_FLOW_OK)
+      return ::testing::AssertionFailure() << "push: " << gst_flow_get_name(flow)
+                                           << ", " << ErrorText();
+    GstBuffer* output = gst_harness_pull(h_);
+    GstCaps* caps = gst_pad_get_current_caps(h_->sinkpad);
+    ::testing::AssertionResult same = SameFrame(output, caps, expected);
+    gst_caps_unref(caps);
+    gst_buffer_unref(output);
+    return same;
+  }
+
+  // The text of the first error the element posted, or "".
+  std::string ErrorText() {
+    GstMessage* message = gst_bus_pop_filtered(bus_, GST_MESSAGE_ERROR);
+    if (!message) return "";
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &error, &debug);
+    std::string text = error->message;
+    g_error_free(error);
+    g_free(debug);
+    gst_message_unref(message);
+    return text;
+  }
+
+ private:
+  GstHarness* h_;
+  GstBus* bus_;
+};
+
+struct Size {
+  int width, height;
+};
+// Even and odd widths and heights; 33 gives packed rows with a half pair
+// and chroma rows that GStreamer pads to 4 bytes; 4x8 is the smallest frame.
+constexpr Size kSizes[] = {{64, 48}, {33, 17}, {4, 8}, {150, 22}};
+
+TEST(VelvaneElement, EveryModeAndLayoutGivesTheLibrarysBytes) {
+  uint32_t seed = 1;
+  for (const Size size : kSizes)
+    for (const char* in_format : kInputFormats)
+      for (const LayoutName layout : kLayouts)
+        for (const ModeName mode : kModes) {
+          SCOPED_TRACE(std::string(in_format) + " to " + layout.format + ", " + mode.nick +
+                       ", " + std::to_string(size.width) + "x" + std::to_string(size.height));
+          const Picture picture{in_format, size.width, size.height, "interleaved"};
+          Harness h;
+          gst_util_set_object_arg(G_OBJECT(h.element()), "mode", mode.nick);
+          h.SetCaps(Caps(picture), Caps(layout.format, size.width, size.height, "interleaved"));
+          // Two frames, so the second runs on the converter the first left.
+          for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, layout.library,
+                                  mode.library, 4));
+        }
+}
+
+TEST(VelvaneElement, ReadsThroughThePaddedStridesOfAVideoMeta) {
+  // Rows padded by 7 or 64 bytes and planes set apart, as a decoder's pool
+  // may give them; only the meta tells where the samples are.
+  constexpr Padding kPaddings[] = {{7, 0}, {64, 13}, {0, 32}};
+  uint32_t seed = 100;
+  for (const Padding padding : kPaddings)
+    for (const char* in_format : kInputFormats)
+      for (const LayoutName layout : kLayouts) {
+        SCOPED_TRACE(std::string(in_format) + " to " + layout.format + ", row padding " +
+                     std::to_string(padding.row) + ", plane padding " +
+                     std::to_string(padding.plane));
+        const Picture picture{in_format, 37, 21, "progressive"};
+        Harness h;
+        gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "automatic");
+        h.SetCaps(Caps(picture), Caps(layout.format, 37, 21, nullptr));
+        EXPECT_TRUE(h.Convert(MakeInput(picture, seed++, padding), picture, layout.library,
+                              VELVANE_MODE_AUTOMATIC, 4));
+      }
+}
+
+// Answers the element's allocation query as a downstream element whose pool
+// pads every row on the right and the picture at the bottom.
+GstPadProbeReturn OfferPaddedPool(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+  if (GST_QUERY_TYPE(query) != GST_QUERY_ALLOCATION) return GST_PAD_PROBE_OK;
+  GstCaps* caps = nullptr;
+  gst_query_parse_allocation(query, &caps, nullptr);
+  GstVideoInfo info_of_caps;
+  if (!caps || !gst_video_info_from_caps(&info_of_caps, caps)) return GST_PAD_PROBE_OK;
+  GstVideoAlignment alignment;
+  gst_video_alignment_reset(&alignment);
+  alignment.padding_right = 27;
+  alignment.padding_bottom = 3;
+  GstBufferPool* pool = gst_video_buffer_pool_new();
+  GstStructure* config = gst_buffer_pool_get_config(pool);
+  gst_buffer_pool_config_set_params(config, caps, GST_VIDEO_INFO_SIZE(&info_of_caps), 0, 0);
+  gst_buffer_pool_config_add_option(config, GST_BUFFER_POOL_OPTION_VIDEO_META);
+  gst_buffer_pool_config_add_option(config, GST_BUFFER_POOL_OPTION_VIDEO_ALIGNMENT);
+  gst_buffer_pool_config_set_video_alignment(config, &alignment);
+  gst_buffer_pool_set_config(pool, config);
+  guint size = 0;
+  config = gst_buffer_pool_get_config(pool);
+  gst_buffer_pool_config_get_params(config, nullptr, &size, nullptr, nullptr);
+  gst_structure_free(config);
+  gst_query_add_allocation_pool(query, pool, size, 0, 0);
+  gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+  gst_object_unref(pool);
+  return GST_PAD_PROBE_HANDLED;
+}
+
+TEST(VelvaneElement, WritesThroughThePaddedStridesOfADownstreamPool) {
+  uint32_t seed = 150;
+  for (const char* in_format : kInputFormats)
+    for (const LayoutName layout : kLayouts) {
+      SCOPED_TRACE(std::string(in_format) + " to " + layout.format);
+      const Picture picture{in_format, 45, 26, "interleaved"};
+      Harness h;
+      GstPad* src = gst_element_get_static_pad(h.element(), "src");
+      gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, OfferPaddedPool, nullptr,
+                        nullptr);
+      gst_object_unref(src);
+      h.SetCaps(Caps(picture), Caps(layout.format, 45, 26, "interleaved"));
+      GstBuffer* input = MakeInput(picture, seed++);
+      const Planes expected =
+          LibraryOutput(input, picture, layout.library, VELVANE_MODE_INTERLACED, 4);
+      ASSERT_EQ(gst_harness_push(h.get(), input), GST_FLOW_OK) << h.ErrorText();
+      GstBuffer* output = gst_harness_pull(h.get());
+      // The frame came from the padded pool: its rows are further apart
+      // than GStreamer's own layout puts them.
+      GstVideoMeta* meta = gst_buffer_get_video_meta(output);
+      ASSERT_NE(meta, nullptr);
+      GstVideoInfo plain;
+      gst_video_info_set_format(&plain, gst_video_format_from_string(layout.format), 45, 26);
+      EXPECT_GT(meta->stride[0], GST_VIDEO_INFO_PLANE_STRIDE(&plain, 0));
+      GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
+      EXPECT_TRUE(SameFrame(output, caps, expected));
+      gst_caps_unref(caps);
+      gst_buffer_unref(output);
+    }
+}
+
+TEST(VelvaneElement, NegotiatesEveryFormatPairKeepingSizeRateAndInterlace) {
+  for (const char* in_format : kInputFormats)
+    for (const LayoutName layout : kLayouts) {
+      SCOPED_TRACE(std::string(in_format) + " to " + layout.format);
+      Harness h;
+      // The downstream end takes any 4:2:2 format; the element's own
+      // source caps name the chosen one with the sink's other fields.
+      gst_harness_set_sink_caps_str(h.get(), (std::string("video/x-raw,format=") +
+                                              layout.format).c_str());
+      gst_harness_set_src_caps_str(
+          h.get(), (std::string("video/x-raw,format=") + in_format +
+                    ",width=46,height=30,framerate=30000/1001,interlace-mode=mixed,"
+                    "pixel-aspect-ratio=16/15").c_str());
+      ASSERT_EQ(gst_harness_push(h.get(), MakeInput({in_format, 46, 30, "mixed"}, 7)), GST_FLOW_OK)
+          << h.ErrorText();
+      gst_buffer_unref(gst_harness_pull(h.get()));
+      GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
+      GstCaps* want = gst_caps_from_string(
+          (std::string("video/x-raw,format=") + layout.format +
+           ",width=46,height=30,framerate=30000/1001,interlace-mode=mixed,"
+           "pixel-aspect-ratio=16/15").c_str());
+      EXPECT_TRUE(gst_caps_is_subset(caps, want)) << gst_caps_to_string(caps);
+      gst_caps_unref(want);
+      gst_caps_unref(caps);
+    }
+}
+
+bool CanIntersect(GstCaps* caps, const char* text) {
+  GstCaps* other = gst_caps_from_string(text);
+  const bool result = gst_caps_can_intersect(caps, other);
+  gst_caps_unref(other);
+  return result;
+}
+
+TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
+  Harness h;
+  // With UYVY downstream, the sink pad takes both 4:2:0 formats, whole
+  // frames of any size, and nothing else.
+  gst_harness_set_sink_caps_str(h.get(), "video/x-raw,format=UYVY");
+  GstPad* sink = gst_element_get_static_pad(h.element(), "sink");
+  GstCaps* taken = gst_pad_query_caps(sink, nullptr);
+  gst_object_unref(sink);
+  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=I420,width=64,height=48"))
+      << gst_caps_to_string(taken);
+  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=YV12,width=3,height=5"));
+  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=I420,interlace-mode=mixed"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=NV12"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=UYVY"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420,interlace-mode=fields"));
+  gst_caps_unref(taken);
+
+  // Given 64x48 I420 upstream, the source pad offers the three 4:2:2
+  // formats of that size and rate.
+  Harness g;
+  gst_harness_set_src_caps_str(
+      g.get(), "video/x-raw,format=I420,width=64,height=48,framerate=50/1,"
+               "interlace-mode=interleaved");
+  GstPad* src = gst_element_get_static_pad(g.element(), "src");
+  GstCaps* offered = gst_pad_query_caps(src, nullptr);
+  gst_object_unref(src);
+  for (const LayoutName layout : kLayouts)
+    EXPECT_TRUE(CanIntersect(offered, (std::string("video/x-raw,format=") + layout.format +
+                                       ",width=64,height=48,framerate=50/1,"
+                                       "interlace-mode=interleaved").c_str()))
+        << layout.format << " in " << gst_caps_to_string(offered);
+  EXPECT_FALSE(CanIntersect(offered, "video/x-raw,format=I420"));
+  EXPECT_FALSE(CanIntersect(offered, "video/x-raw,width=65"));
+  EXPECT_FALSE(CanIntersect(offered, "video/x-raw,framerate=25/1"));
+  EXPECT_FALSE(CanIntersect(offered, "video/x-raw,interlace-mode=progressive"));
+  gst_caps_unref(offered);
+}
+
+TEST(VelvaneElement, RefusesFramesBelow4x8NamingTheSize) {
+  struct Case {
+    int width, height;
+    const char* size_text;
+  };
+  constexpr Case kCases[] = {{3, 8, "3x8"}, {4, 7, "4x7"}, {1, 1, "1x1"}, {2, 720, "2x720"}};
+  for (const Case c : kCases) {
+    SCOPED_TRACE(c.size_text);
+    Harness h;
+    h.SetCaps(Caps("I420", c.width, c.height, "progressive"),
+              Caps("YUY2", c.width, c.height, "progressive"));
+    EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", c.width, c.height, "progressive"}, 3)),
+              GST_FLOW_NOT_NEGOTIATED);
+    const std::string error = h.ErrorText();
+    EXPECT_NE(error.find(c.size_text), std::string::npos) << error;
+    EXPECT_NE(error.find("4x8"), std::string::npos) << error;
+    // Said once: the next buffer is refused too, without another error.
+    EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", c.width, c.height, "progressive"}, 4)),
+              GST_FLOW_NOT_NEGOTIATED);
+    EXPECT_EQ(h.ErrorText(), "");
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), 0u);
+  }
+}
+
+TEST(VelvaneElement, RefusesWhatItCannotConvert) {
+  // Not 4:2:0 planar, or not whole frames: the element never negotiates them.
+  constexpr const char* kCases[] = {
+      "video/x-raw,format=NV12,width=64,height=48,framerate=25/1",
+      "video/x-raw,format=Y42B,width=64,height=48,framerate=25/1",
+      "video/x-raw,format=I420,width=64,height=48,framerate=25/1,interlace-mode=fields",
+      ("video/x-raw(format:Interlaced),format=I420,width=64,height=24,framerate=25/1,"
+       "interlace-mode=alternate"),
+  };
+  for (const char* caps : kCases) {
+    SCOPED_TRACE(caps);
+    Harness h;
+    gst_harness_set_sink_caps_str(h.get(), "video/x-raw,format=YUY2");
+    gst_harness_set_src_caps_str(h.get(), caps);
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, 64 * 48 * 2, nullptr);
+    EXPECT_EQ(gst_harness_push(h.get(), buffer), GST_FLOW_NOT_NEGOTIATED);
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), 0u);
+  }
+}
+
+TEST(VelvaneElement, AutoModeFollowsTheCapsAndAMixedStreamsBufferFlags) {
+  struct Case {
+    const char* interlace;  // null: caps without interlace-mode
+    bool flagged;           // the buffer's interlaced flag
+    int expected_mode;
+  };
+  constexpr Case kCases[] = {
+      {"progressive", false, VELVANE_MODE_PROGRESSIVE},
+      {"progressive", true, VELVANE_MODE_PROGRESSIVE},
+      {"interleaved", false, VELVANE_MODE_INTERLACED},
+      {"interleaved", true, VELVANE_MODE_INTERLACED},
+      {"mixed", true, VELVANE_MODE_INTERLACED},
+      {"mixed", false, VELVANE_MODE_PROGRESSIVE},
+      {nullptr, false, VELVANE_MODE_ADAPTIVE},
+  };
+  // The fixture tells the modes apart: each gives other bytes.
+  const Picture frame{"I420", 96, 32, nullptr};
+  GstBuffer* probe = MakeInput(frame, 5);
+  const Planes progressive =
+      LibraryOutput(probe, frame, VELVANE_LAYOUT_UYVY, VELVANE_MODE_PROGRESSIVE, 4);
+  const Planes interlaced =
+      LibraryOutput(probe, frame, VELVANE_LAYOUT_UYVY, VELVANE_MODE_INTERLACED, 4);
+  const Planes adaptive = LibraryOutput(probe, frame, VELVANE_LAYOUT_UYVY, VELVANE_MODE_ADAPTIVE, 4);
+  gst_buffer_unref(probe);
+  ASSERT_NE(progressive.plane[0], interlaced.plane[0]);
+  ASSERT_NE(progressive.plane[0], adaptive.plane[0]);
+  ASSERT_NE(interlaced.plane[0], adaptive.plane[0]);
+
+  for (const Case c : kCases) {
+    SCOPED_TRACE(std::string(c.interlace ? c.interlace : "no interlace-mode") +
+                 (c.flagged ? ", flagged interlaced" : ""));
+    const Picture picture{"I420", 96, 32, c.interlace};
+    Harness h;
+    h.SetCaps(Caps(picture), Caps("UYVY", 96, 32, c.interlace));
+    GstBuffer* input = MakeInput(picture, 5);
+    if (c.flagged) GST_BUFFER_FLAG_SET(input, GST_VIDEO_BUFFER_FLAG_INTERLACED);
+    EXPECT_TRUE(h.Convert(input, picture, VELVANE_LAYOUT_UYVY, c.expected_mode, 4));
+  }
+
+  // In one mixed stream, each buffer by its own flag, in either order.
+  const Picture mixed{"YV12", 96, 30, "mixed"};
+  Harness h;
+  h.SetCaps(Caps(mixed), Caps("Y42B", 96, 30, "mixed"));
+  const bool flags[] = {true, false, false, true, true, false};
+  uint32_t seed = 20;
+  for (const bool flagged : flags) {
+    GstBuffer* input = MakeInput(mixed, seed++);
+    if (flagged) GST_BUFFER_FLAG_SET(input, GST_VIDEO_BUFFER_FLAG_INTERLACED);
+    EXPECT_TRUE(h.Convert(input, mixed, VELVANE_LAYOUT_PLANAR422,
+                          flagged ? VELVANE_MODE_INTERLACED : VELVANE_MODE_PROGRESSIVE, 4));
+  }
+}
+
+TEST(VelvaneElement, PropertiesChangedBetweenBuffersApplyFromTheNextBuffer) {
+  struct Step {
+    const char* mode;
+    int threshold;
+    int library_mode;
+  };
+  // Auto on interleaved caps is Interlaced; the thresholds of Automatic and
+  // Test change their marks.
+  constexpr Step kSteps[] = {
+      {"progressive", 4, VELVANE_MODE_PROGRESSIVE}, {"interlaced", 4, VELVANE_MODE_INTERLACED},
+      {"automatic", 0, VELVANE_MODE_AUTOMATIC},     {"automatic", 255, VELVANE_MODE_AUTOMATIC},
+      {"test", 2, VELVANE_MODE_TEST},               {"test", 40, VELVANE_MODE_TEST},
+      {"adaptive", 40, VELVANE_MODE_ADAPTIVE},      {"auto", 40, VELVANE_MODE_INTERLACED},
+      {"automatic", 4, VELVANE_MODE_AUTOMATIC},
+  };
+  const Picture picture{"I420", 80, 40, "interleaved"};
+  Harness h;
+  h.SetCaps(Caps(picture), Caps("YUY2", 80, 40, "interleaved"));
+  uint32_t seed = 50;
+  for (const Step step : kSteps) {
+    SCOPED_TRACE(std::string(step.mode) + ", threshold " + std::to_string(step.threshold));
+    g_object_set(h.element(), "threshold", step.threshold, nullptr);
+    gst_util_set_object_arg(G_OBJECT(h.element()), "mode", step.mode);
+    EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, VELVANE_LAYOUT_YUY2,
+                          step.library_mode, step.threshold));
+  }
+  gint threshold = -1;
+  g_object_get(h.element(), "threshold", &threshold, nullptr);
+  EXPECT_EQ(threshold, 4);
+}
+
+TEST(VelvaneElement, PropertiesSetFromAnotherThreadWhileStreamingGiveWholeFrames) {
+  const Picture picture{"I420", 64, 32, "progressive"};
+  Harness h;
+  h.SetCaps(Caps(picture), Caps("UYVY", 64, 32, "progressive"));
+  GstBuffer* input = MakeInput(picture, 9);
+  const Planes progressive =
+      LibraryOutput(input, picture, VELVANE_LAYOUT_UYVY, VELVANE_MODE_PROGRESSIVE, 4);
+  const Planes interlaced =
+      LibraryOutput(input, picture, VELVANE_LAYOUT_UYVY, VELVANE_MODE_INTERLACED, 4);
+  ASSERT_NE(progressive.plane[0], interlaced.plane[0]);
+
+  std::atomic<bool> done{false};
+  std::thread setter([&] {
+    for (int i = 0; !done.load(); ++i)
+      gst_util_set_object_arg(G_OBJECT(h.element()), "mode", i % 2 ? "interlaced" : "auto");
+  });
+  int frames[2] = {};
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(input)), GST_FLOW_OK);
+    GstBuffer* output = gst_harness_pull(h.get());
+    GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
+    // Each frame is one mode's, never a mixture.
+    if (SameFrame(output, caps, progressive))
+      ++frames[0];
+    else if (SameFrame(output, caps, interlaced))
+      ++frames[1];
+    else
+      ADD_FAILURE() << "frame " << i << " is neither mode's";
+    gst_caps_unref(caps);
+    gst_buffer_unref(output);
+  }
+  done = true;
+  setter.join();
+  gst_buffer_unref(input);
+  EXPECT_EQ(frames[0] + frames[1], 200);
+}
+
+TEST(VelvaneElement, RenegotiatesAndRestartsThroughStateChanges) {
+  Harness h;
+  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "test");
+  const Picture first{"I420", 64, 48, "progressive"};
+  h.SetCaps(Caps(first), Caps("Y42B", 64, 48, "progressive"));
+  EXPECT_TRUE(h.Convert(MakeInput(first, 60), first, VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_TEST, 4));
+  // New caps mid-stream: another size and layout, on a new converter.
+  const Picture second{"YV12", 35, 9, "progressive"};
+  h.SetCaps(Caps(second), Caps("YUY2", 35, 9, "progressive"));
+  EXPECT_TRUE(h.Convert(MakeInput(second, 61), second, VELVANE_LAYOUT_YUY2, VELVANE_MODE_TEST, 4));
+  // Down to NULL and up again: the element starts afresh with the same settings.
+  for (GstState state : {GST_STATE_READY, GST_STATE_NULL, GST_STATE_PAUSED, GST_STATE_PLAYING})
+    ASSERT_NE(gst_element_set_state(h.element(), state), GST_STATE_CHANGE_FAILURE);
+  const Picture third{"I420", 48, 16, "interleaved"};
+  h.SetCaps(Caps(third), Caps("UYVY", 48, 16, "interleaved"));
+  EXPECT_TRUE(h.Convert(MakeInput(third, 62), third, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 4));
+  // A refused size after a good one leaves no converter of the old size at work.
+  h.SetCaps(Caps("I420", 3, 16, "progressive"), Caps("UYVY", 3, 16, "progressive"));
+  EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", 3, 16, "progressive"}, 63)), GST_FLOW_NOT_NEGOTIATED);
+  EXPECT_NE(h.ErrorText().find("3x16"), std::string::npos);
+}
+
+TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
+  GstElement* element = gst_element_factory_make("velvane", nullptr);
+  ASSERT_NE(element, nullptr);
+  GObjectClass* klass = G_OBJECT_GET_CLASS(element);
+
+  GParamSpec* threshold = g_object_class_find_property(klass, "threshold");
+  ASSERT_NE(threshold, nullptr);
+  EXPECT_EQ(G_PARAM_SPEC_INT(threshold)->minimum, 0);
+  EXPECT_EQ(G_PARAM_SPEC_INT(threshold)->maximum, 255);
+  EXPECT_EQ(G_PARAM_SPEC_INT(threshold)->default_value, 4);
+
+  struct EnumProperty {
+    const char* name;
+    const char* default_nick;
+    std::vector<std::string> nicks;
+  };
+  const EnumProperty kEnums[] = {
+      {"mode", "auto", {"auto", "progressive", "interlaced", "automatic", "test", "adaptive"}},
+      {"filter", "bilinear", {"bilinear"}},
+  };
+  for (const EnumProperty& e : kEnums) {
+    SCOPED_TRACE(e.name);
+    GParamSpec* spec = g_object_class_find_property(klass, e.name);
+    ASSERT_NE(spec, nullptr);
+    ASSERT_TRUE(G_IS_PARAM_SPEC_ENUM(spec));
+    GEnumClass* values = G_PARAM_SPEC_ENUM(spec)->enum_class;
+    std::vector<std::string> nicks;
+    for (guint i = 0; i < values->n_values; ++i) nicks.push_back(values->values[i].value_nick);
+    EXPECT_EQ(nicks, e.nicks);
+    EXPECT_STREQ(g_enum_get_value(values, G_PARAM_SPEC_ENUM(spec)->default_value)->value_nick,
+                 e.default_nick);
+    EXPECT_TRUE(spec->flags & GST_PARAM_MUTABLE_PLAYING);
+  }
+  for (const char* name : {"mode", "threshold", "filter"})
+    EXPECT_GT(std::strlen(g_param_spec_get_blurb(g_object_class_find_property(klass, name))),
+              20u)
+        << name;
+  gst_object_unref(element);
+}
+
+}  // namespace
+
+// Only the element under test is registered: no plug-in is scanned or
+// loaded, so the tests depend on no registry and no other module.
+int main(int argc, char** argv) {
+  g_setenv("GST_PLUGIN_SYSTEM_PATH_1_0", "", TRUE);
+  g_setenv("GST_PLUGIN_PATH_1_0", "", TRUE);
+  g_setenv("GST_REGISTRY_UPDATE", "no", TRUE);
+  g_setenv("GST_REGISTRY_1_0", "/nonexistent/velvane-gst-tests.bin", TRUE);
+  gst_init(&argc, &argv);
+  if (!gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "velvane",
+                                  "Planar YUV 4:2:0 to 4:2:2 conversion", gst_velvane_register,
+                                  "test", "unknown", "velvane", "velvane",
+                                  "https://velvane.example.invalid/")) {
+    fprintf(stderr, "cannot register the velvane element\n");
+    return 1;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  gst_deinit();
+  return result;
+}
