@@ -111,8 +111,7 @@ void PackV210Tail(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8
                   int32_t firstGroup, int32_t width, uint16_t maximum);
 
 // Whole groups of six pixels from the start of a row, as many as lie inside
-// the picture; returns the groups written. The scalar kernel set's packer,
-// which the vector sets share: V210 has no lane-sized fields to vectorise.
+// the picture; returns the groups written.
 int32_t PackV210Groups(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum);
 

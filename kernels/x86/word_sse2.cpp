@@ -121,6 +121,48 @@ int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16
   return x;
 }
 
+// V210 groups of six pixels, four little-endian words each:
+//   Cb0 | Y0 << 10 | Cr0 << 20,  Y1 | Cb1 << 10 | Y2 << 20,
+//   Cr1 | Y3 << 10 | Cb2 << 20,  Y4 | Cr2 << 10 | Y5 << 20.
+// The first two fields of each word come as a pair of lanes that pmaddwd
+// joins (a + 1024 b: both fields below 1024, so the signed multiply is
+// exact), the third as a word of its own shifted up by 20. A group reads 8
+// luma and 4 chroma samples, so the steps stop where those would pass the
+// row, and the scalar groups finish it.
+int32_t PackV210Steps(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                      int32_t width, uint16_t maximum) {
+  const int32_t cw = (width + 1) >> 1;
+  const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+  const __m128i pairLuma = _mm_setr_epi16(0, -1, -1, 0, 0, -1, -1, 0);
+  const __m128i thirdLuma = _mm_setr_epi16(0, 0, -1, 0, 0, 0, -1, 0);
+  const __m128i thirdChroma = _mm_setr_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i weights = _mm_setr_epi16(1, 1024, 1, 1024, 1, 1024, 1, 1024);
+  int32_t g = 0;
+  for (; 6 * g + 8 <= width && 3 * g + 4 <= cw; ++g) {
+    const __m128i luma = LoadClamped(y + 6 * g, m);
+    const __m128i uv = _mm_unpacklo_epi16(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + 3 * g)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 3 * g)));  // U0 V0 U1 V1 U2 V2 ..
+    const __m128i up1 = _mm_slli_si128(luma, 2);  // 0 Y0 Y1 Y2 Y3 Y4 Y5 Y6
+    const __m128i up2 = _mm_slli_si128(luma, 4);  // 0 0 Y0 Y1 Y2 Y3 Y4 Y5
+    // Pairs: U0 Y0, Y1 U1, V1 Y3, Y4 V2.
+    const __m128i pairY = _mm_unpacklo_epi64(up1, _mm_unpackhi_epi64(up2, up2));
+    const __m128i pairC = _mm_shufflehi_epi16(
+        _mm_shufflelo_epi16(_mm_shuffle_epi32(uv, _MM_SHUFFLE(2, 1, 1, 0)), _MM_SHUFFLE(2, 0, 0, 0)),
+        _MM_SHUFFLE(3, 1, 1, 1));
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(pairY, pairLuma), _mm_andnot_si128(pairLuma, pairC));
+    // Thirds: V0, Y2, U2, Y5, each alone in its word.
+    const __m128i thirdY = _mm_unpacklo_epi64(luma, _mm_unpackhi_epi64(up1, up1));
+    const __m128i thirdC =
+        _mm_shufflelo_epi16(_mm_shuffle_epi32(uv, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128i thirds =
+        _mm_or_si128(_mm_and_si128(thirdY, thirdLuma), _mm_and_si128(thirdC, thirdChroma));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * g),
+                     _mm_or_si128(_mm_madd_epi16(pairs, weights), _mm_slli_epi32(thirds, 20)));
+  }
+  return g;
+}
+
 struct WordKernels {
   static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
@@ -156,7 +198,10 @@ struct WordKernels {
   }
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
-    PackV210Tail(y, u, v, dst, PackV210Groups(y, u, v, dst, width, maximum), width, maximum);
+    const int32_t steps = PackV210Steps(y, u, v, dst, width, maximum);
+    const int32_t groups = steps + PackV210Groups(y + 6 * steps, u + 3 * steps, v + 3 * steps,
+                                                  dst + 16 * steps, width - 6 * steps, maximum);
+    PackV210Tail(y, u, v, dst, groups, width, maximum);
   }
   static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
                        uint16_t* dstUV, int32_t width, const WordDepth& depth) {
