@@ -1,5 +1,6 @@
 #include "core/word_converter.h"
 
+#include <cstdint>
 #include <new>
 
 #include "core/cpu_features.h"
@@ -173,10 +174,14 @@ ConverterStatus WordConverter::CheckFrame(const WordFramePlanes& frame) const {
     const int64_t row = p == 0 ? 2 * w : 2 * cw;
     if (pitch % 2 != 0 || !PlaneFits(row, p == 0 ? h : ch, pitch)) return ConverterStatus::BadPitch;
   }
+  // Planar and P210 rows are words: their addresses and pitches are even.
+  const bool words = layout_ != WordLayout::V210;
   for (int p = 0; p < planes; ++p) {
     const int64_t pitch = frame.destinationPitches[p];
     const int64_t row = WordDestinationRowBytes(layout_, width_, p);
     if ((pitch < 0 ? -pitch : pitch) < row || !PlaneFits(row, h, pitch))
+      return ConverterStatus::BadPitch;
+    if (words && (pitch % 2 != 0 || reinterpret_cast<uintptr_t>(frame.destination[p]) % 2 != 0))
       return ConverterStatus::BadPitch;
   }
   return ConverterStatus::Ok;

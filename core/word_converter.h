@@ -35,7 +35,8 @@ struct WordConverterSetup {
 
 // One frame's planes. Source: Y, U, V words; destination: Planar16 Y, U, V
 // words, P210 Y words and the interleaved U V words, V210 plane 0 only.
-// Pitches are in bytes and signed; source pitches even.
+// Pitches are in bytes and signed; those of word planes (the source, and
+// the Planar16 and P210 destinations), and their addresses, even.
 struct WordFramePlanes {
   const uint16_t* source[3];
   int32_t sourcePitches[3];

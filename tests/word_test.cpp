@@ -265,6 +265,12 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
     velvane::WordFramePlanes overlapping = planes;
     overlapping.destinationPitches[0] = 2 * w - 2;
     EXPECT_EQ(converter.Convert(overlapping), ConverterStatus::BadPitch);
+    velvane::WordFramePlanes oddDestination = planes;
+    oddDestination.destinationPitches[2] = 2 * cw + 1;
+    EXPECT_EQ(converter.Convert(oddDestination), ConverterStatus::BadPitch);
+    oddDestination = planes;
+    oddDestination.destination[1] += 1;
+    EXPECT_EQ(converter.Convert(oddDestination), ConverterStatus::BadPitch);
     velvane::WordFramePlanes missing = planes;
     missing.destination[2] = nullptr;
     EXPECT_EQ(converter.Convert(missing), ConverterStatus::NullPlane);

@@ -165,8 +165,9 @@ VELVANE_API velvane_status velvane_converter_create16(int width, int height, int
                                                       int path, velvane_converter** converter);
 
 /*
- * Since 1.1: converts one frame of words. Pitches are in bytes (even for the
- * source), negative for bottom-up pictures. Source: Y (width words a row),
+ * Since 1.1: converts one frame of words. Pitches are in bytes, negative for
+ * bottom-up pictures; word planes (the source, planar and P210 destinations)
+ * have even pitches and addresses (VELVANE_ERROR_BAD_PITCH otherwise). Source: Y (width words a row),
  * U and V ((width + 1) / 2 words). Destination: planar writes Y (width
  * words), U and V ((width + 1) / 2 words); P210 writes Y (width words) at
  * dst_y and the U V pairs (2 * ((width + 1) / 2) words) at dst_u, and
