@@ -89,24 +89,37 @@ std::string DepthTagSuffix(int32_t bits) { return bits > 8 ? "p" + std::to_strin
 Status CheckSampleRange(const StreamHeader& stream, const uint8_t* data, int64_t index) {
   if (stream.bits <= 8 || stream.bits >= 16) return Status::Ok();
   const uint32_t maximum = (1u << stream.bits) - 1;
-  const size_t words = stream.FrameBytes() / 2;
-  // Whole frames are checked first with no branch per sample; only a frame
-  // that fails is searched for its first offending sample.
+  // Whole frames are checked first, eight bytes at a time with no branch:
+  // every sample is at most the maximum (all ones in its low bits) exactly
+  // when the OR of all high bytes is. Only a frame that fails is searched
+  // for its first offending sample.
+  const size_t bytes = stream.FrameBytes();
+  uint64_t acc = 0;
+  size_t at = 0;
+  for (; at + 8 <= bytes; at += 8) {
+    uint64_t chunk;
+    std::memcpy(&chunk, data + at, 8);
+    acc |= chunk;
+  }
+  uint8_t folded[8];
+  std::memcpy(folded, &acc, 8);
   uint32_t high = 0;
-  for (size_t i = 0; i < words; ++i) high |= uint32_t{data[2 * i + 1]};
+  for (size_t i = 1; i < 8; i += 2) high |= folded[i];  // odd bytes are high bytes
+  for (; at < bytes; at += 2) high |= data[at + 1];
   if ((high << 8 | 0xFF) <= maximum) return Status::Ok();
+  const size_t words = bytes / 2;
   const size_t lumaWords = stream.LumaBytes() / 2, chromaWords = stream.ChromaPlaneBytes() / 2;
   const int32_t cw = (stream.width + 1) >> 1;
   for (size_t i = 0; i < words; ++i) {
     const uint32_t sample = data[2 * i] | uint32_t{data[2 * i + 1]} << 8;
     if (sample <= maximum) continue;
     const int plane = i < lumaWords ? 0 : i < lumaWords + chromaWords ? 1 : 2;
-    const size_t at = plane == 0 ? i : (i - lumaWords) % chromaWords;
+    const size_t inPlane = plane == 0 ? i : (i - lumaWords) % chromaWords;
     const int32_t rowLength = plane == 0 ? stream.width : cw;
     return Status::InputError(
         "frame " + std::to_string(index) + ": " + PlaneName(plane) + " sample " +
-        std::to_string(sample) + " at line " + std::to_string(at / size_t(rowLength)) +
-        ", column " + std::to_string(at % size_t(rowLength)) + " is above " +
+        std::to_string(sample) + " at line " + std::to_string(inPlane / size_t(rowLength)) +
+        ", column " + std::to_string(inPlane % size_t(rowLength)) + " is above " +
         std::to_string(maximum) + ", the largest " + std::to_string(stream.bits) +
         "-bit value (is the stream of another depth?)");
   }
