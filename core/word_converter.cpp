@@ -1,7 +1,7 @@
 #include "core/word_converter.h"
 
 #include <cstdint>
-#include <new>
+#include <cstdlib>
 
 #include "core/cpu_features.h"
 #include "core/picture_limits.h"
@@ -62,6 +62,8 @@ WordLayout LayoutOf(int32_t output) {
 
 }  // namespace
 
+void WordConverter::FreeScratch::operator()(uint8_t* p) const { std::free(p); }
+
 const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
   static const WordRoutineTable scalar = ComposeWords(InstructionSet::Scalar);
   static const WordRoutineTable sse2 = ComposeWords(InstructionSet::Sse2);
@@ -110,7 +112,8 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   mode_ = setup.convertMode;
   threshold_ = static_cast<uint32_t>(setup.threshold);
   depth_ = MakeWordDepth(setup.bits, threshold_);
-  scratch_.reset(new (std::nothrow) uint8_t[WordScratchBytes(width_)]);
+  // malloc, as the byte converter's flag lines: never an exception.
+  scratch_.reset(static_cast<uint8_t*>(std::malloc(WordScratchBytes(width_))));
   if (!scratch_) {
     status_ = ConverterStatus::OutOfMemory;
     return;

@@ -86,7 +86,10 @@ class WordConverter {
   WordDepth depth_;
   InstructionSet set_ = InstructionSet::Scalar;
   const WordRoutineTable* routines_ = nullptr;
-  std::unique_ptr<uint8_t[]> scratch_;
+  struct FreeScratch {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t, FreeScratch> scratch_;
 };
 
 }  // namespace velvane

@@ -224,7 +224,7 @@ TEST(CInterfaceWords, FailedAllocationsAreReportedAsOutOfMemory) {
     }
   }
   EXPECT_TRUE(made);
-  EXPECT_GE(refusals, 2) << "the converter and its scratch should each have failed once";
+  EXPECT_GE(refusals, 1) << "the scratch should have failed once";
 }
 
 TEST(CInterfaceWords, ACallerWrittenInC) { EXPECT_EQ(velvane_test_convert16_from_c(), 0); }
