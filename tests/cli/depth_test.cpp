@@ -210,11 +210,19 @@ TEST(CliDepth, FormatsFollowTheDepth) {
             PlanarBytes(velvane_test::WordReference(f10, Mode::Automatic, 10, 4)));
   EXPECT_EQ(ReadFile(dir.File("out.v210")).size(), 128u * 8);
   EXPECT_EQ(ReadFile(dir.File("out.p210")).size(), 2u * (12 * 8 + 12 * 8));
-  // A preview of a 10-bit frame.
-  const RunResult preview = RunVelvane(
-      {"-q", "-f", "v210", "--preview", dir.File("p.png"), dir.File("in10.y4m"), dir.File("o.v210")});
-  EXPECT_EQ(preview.exitStatus, 0) << preview.err;
-  EXPECT_EQ(ReadFile(dir.File("p.png")).substr(1, 3), "PNG");
+  // The preview of a 10-bit frame is the same picture from each layout.
+  std::string first;
+  for (const char* format : {"planar422", "v210", "p210"}) {
+    SCOPED_TRACE(format);
+    const std::string png = dir.File(std::string(format) + ".png");
+    const RunResult preview = RunVelvane(
+        {"-q", "-f", format, "--preview", png, dir.File("in10.y4m"), dir.File(std::string("o.") + format)});
+    EXPECT_EQ(preview.exitStatus, 0) << preview.err;
+    const std::string picture = ReadFile(png);
+    EXPECT_EQ(picture.substr(1, 3), "PNG");
+    if (first.empty()) first = picture;
+    EXPECT_TRUE(picture == first) << "the preview differs from the planar one";
+  }
 }
 
 // A real 10-bit clip from ffmpeg (interlaced, top field first).
