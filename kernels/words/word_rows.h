@@ -24,6 +24,10 @@ struct WordChroma {
   int32_t pitchV;
 };
 
+// The inline helpers have internal linkage, as the kernel sets do: a copy
+// compiled with vector flags never stands in for the plain one.
+namespace {
+
 template <class Word>
 inline Word* WordRow(Word* first, int32_t pitch, int32_t row) {
   using Byte = typename std::conditional<std::is_const<Word>::value, const uint8_t, uint8_t>::type;
@@ -36,6 +40,8 @@ inline ChromaSource BytesOf(const WordChroma& c) {
   return {reinterpret_cast<const uint8_t*>(c.u), reinterpret_cast<const uint8_t*>(c.v), c.pitchU,
           c.pitchV};
 }
+
+}  // namespace
 
 // The rows one comb flag line reads: chroma lines k - 1, k, k + 1.
 struct WordCombRows {
@@ -66,6 +72,8 @@ struct WordScratchParts {
 };
 WordScratchParts CarveWordScratch(uint8_t* scratch, int32_t width);
 
+namespace {
+
 inline uint16_t ClampWord(uint16_t s, uint16_t maximum) { return s < maximum ? s : maximum; }
 
 // The blends on clamped samples; the results lie in 0..maximum.
@@ -78,6 +86,8 @@ inline uint16_t WordMix(Blend blend, uint32_t a, uint32_t b) {
   }
   return static_cast<uint16_t>(a);
 }
+
+}  // namespace
 
 // dst[x] = blend(a[x], b[x]) (a[x] for Copy, and b is not read), clamped
 // operands, for x in first .. count - 1.
@@ -98,10 +108,14 @@ void CombFlagsWordsTail(const WordCombRows& rows, uint8_t* flags, int32_t first,
 void MiddleWordsTail(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                      int32_t first, int32_t count, const WordDepth& depth);
 
+namespace {
+
 // The Test-mode marker of the word layouts: the planar chroma marker, scaled.
 inline uint16_t WordMarker(const WordDepth& depth) {
   return static_cast<uint16_t>(kMarkerPlanarChroma << (depth.bits - 8));
 }
+
+}  // namespace
 
 // V210 groups firstGroup .. of one row, then the row's padding to
 // V210RowBytes(width). Pixel i of an odd width's last pair repeats the last
