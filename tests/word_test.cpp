@@ -83,7 +83,7 @@ TEST(WordReference, KnownAnswersAtTenBits) {
 }
 
 // Every scalar word routine against the reference at every depth, every
-// width from 4 to 40 and height from 8 to 20; each size with one depth and
+// width from 4 to 80 and height from 8 to 24; each size with one depth and
 // threshold in turn, content that combs or not, with and without samples
 // above the maximum, the guard after and before the rows, and pitch signs
 // positive, negative and mixed in turn.
@@ -93,8 +93,8 @@ TEST(WordRoutines, ScalarEqualsTheReference) {
   const velvane::WordRoutineTable& scalar = velvane::ScalarWordRoutines();
   std::mt19937 rng(20261222);
   int failures = 0, runs = 0, index = 0;
-  for (int32_t h = 8; h <= 20; ++h) {
-    for (int32_t w = 4; w <= 40; ++w, ++index) {
+  for (int32_t h = 8; h <= 24; ++h) {
+    for (int32_t w = 4; w <= 80; ++w, ++index) {
       const int bits = depths[index % 7];
       const uint32_t threshold = thresholds[index % 5];
       const RigConfig& config = kRigConfigs[index % 6];
