@@ -12,6 +12,7 @@ packages=(
   libyuv-dev libswscale-dev libzimg-dev python3  # the benchmarks' peers and their report
   libpng-dev                 # PNG previews of the command-line tool
   ffmpeg                     # round-trip tests of the command-line tool
+  mate-backgrounds           # the photographs of the chroma quality measurement
   x264                       # reads the tool's YUV4MPEG2 from a pipe in its tests
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest  # the 32-bit Windows cross build
   wine wine32:i386 fonts-wine xvfb xauth                   # its tests, under Wine on a virtual display
