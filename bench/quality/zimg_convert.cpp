@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,22 +131,41 @@ int main(int argc, char** argv) {
                 perField ? ZIMG_FIELD_TOP : ZIMG_FIELD_PROGRESSIVE);
   Resizer second(argv[1], static_cast<unsigned>(w), fieldHeight, ZIMG_FIELD_BOTTOM);
 
+  // zimg wants rows aligned to 64 bytes: the planes are copied through
+  // aligned buffers.
+  auto aligned = [](int32_t bytes) { return (static_cast<ptrdiff_t>(bytes) + 63) / 64 * 64; };
+  const ptrdiff_t pitch[3] = {aligned(w), aligned(cw), aligned(cw)};
+  const int32_t rowBytes[3] = {w, cw, cw};
+  const int32_t srcRows[3] = {h, reader.chromaHeight(), reader.chromaHeight()};
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, Free> srcBuffer[3], dstBuffer[3];
+  for (int p = 0; p < 3; ++p) {
+    srcBuffer[p].reset(static_cast<uint8_t*>(std::aligned_alloc(64, static_cast<size_t>(pitch[p]) * srcRows[p])));
+    dstBuffer[p].reset(static_cast<uint8_t*>(std::aligned_alloc(64, static_cast<size_t>(pitch[p]) * h)));
+    if (!srcBuffer[p] || !dstBuffer[p]) Fail("out of memory");
+  }
+
   std::vector<uint8_t> in, out(static_cast<size_t>(w) * h + 2 * static_cast<size_t>(cw) * h);
   while (reader.ReadFrame(&in, &error)) {
-    uint8_t* const srcBase[3] = {in.data(), in.data() + reader.lumaBytes(),
-                                 in.data() + reader.lumaBytes() + reader.chromaBytes()};
-    uint8_t* const dstBase[3] = {out.data(), out.data() + static_cast<size_t>(w) * h,
-                                 out.data() + static_cast<size_t>(w) * h + static_cast<size_t>(cw) * h};
-    const ptrdiff_t srcPitch[3] = {w, cw, cw}, dstPitch[3] = {w, cw, cw};
+    const uint8_t* from = in.data();
+    for (int p = 0; p < 3; ++p)
+      for (int32_t r = 0; r < srcRows[p]; ++r, from += rowBytes[p])
+        std::memcpy(srcBuffer[p].get() + r * pitch[p], from, static_cast<size_t>(rowBytes[p]));
     for (int field = 0; field < step; ++field) {
       Plane src[3], dst[3];
       for (int p = 0; p < 3; ++p) {
         // A field's chroma rows interleave like its picture rows.
-        src[p] = {srcBase[p] + field * srcPitch[p], srcPitch[p] * step};
-        dst[p] = {dstBase[p] + field * dstPitch[p], dstPitch[p] * step};
+        src[p] = {srcBuffer[p].get() + field * pitch[p], pitch[p] * step};
+        dst[p] = {dstBuffer[p].get() + field * pitch[p], pitch[p] * step};
       }
       (field == 0 ? first : second).Run(src, dst);
     }
+    uint8_t* to = out.data();
+    for (int p = 0; p < 3; ++p)
+      for (int32_t r = 0; r < h; ++r, to += rowBytes[p])
+        std::memcpy(to, dstBuffer[p].get() + r * pitch[p], static_cast<size_t>(rowBytes[p]));
     if (!writer.WriteFrame(out, &error)) Fail(error);
   }
   if (!error.empty()) Fail(error);
