@@ -26,4 +26,20 @@ void ConvertFrame(const ScalarConverter& filter, const ConversionPlan& plan,
 // changes nothing.
 bool Sse2RoutinesBuilt();
 
+// The instruction set that the sharp filter's routines run on.
+enum class SharpPath { Scalar, Sse2, Avx2 };
+
+// The same frame with the sharp filter (kernels/sharp_converters.h): the
+// routine of the plan's layout and the mode, on `path`, which the caller
+// chooses from what the build carries and the processor has. Test mode runs
+// its bilinear routine (on SSE2 unless the path is scalar): it shows the comb
+// detector's marks, which the filter does not change.
+void ConvertSharpFrame(const ScalarConverter& filter, const ConversionPlan& plan,
+                       const Settings& settings, SharpPath path, const uint8_t* srcY,
+                       const uint8_t* srcU, const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
+                       uint8_t* dstV);
+
+// Whether this build carries the AVX2 routines of the sharp filter.
+bool Avx2RoutinesBuilt();
+
 }  // namespace velvane

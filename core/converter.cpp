@@ -55,6 +55,8 @@ const char* ConverterStatusText(ConverterStatus status) {
              "spans 2 GB or more";
     case ConverterStatus::OutOfMemory:
       return "out of memory";
+    case ConverterStatus::UnknownFilter:
+      return "the filter is not 0 (bilinear) or 1 (sharp)";
   }
   return "unknown status";
 }
@@ -76,12 +78,17 @@ Converter::Converter(const ConverterSetup& setup) {
   data_.settings.outputFormat = static_cast<uint8_t>(setup.outputFormat);
   data_.settings.convertMode = static_cast<uint8_t>(setup.convertMode);
   data_.settings.threshold = static_cast<uint8_t>(setup.threshold);
+  filter_ = setup.filter;
   // The scalar routines use (width + 1) / 2 bytes of each line.
   if (!data_.AllocateFlagLines(ChromaWidth(width_))) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
-  sse2_ = setup.path == PathAutomatic && Sse2RoutinesBuilt() && DetectCpuFeatures().sse2;
+  const CpuFeatures cpu = DetectCpuFeatures();
+  sse2_ = setup.path == PathAutomatic && Sse2RoutinesBuilt() && cpu.sse2;
+  sharpPath_ = sse2_ && Avx2RoutinesBuilt() && cpu.avx2 ? SharpPath::Avx2
+               : sse2_                                 ? SharpPath::Sse2
+                                                       : SharpPath::Scalar;
   // The plan waits for the first frame's pitches: no frame passes its checks
   // with the all-zero pitches held until then.
 }
@@ -94,6 +101,8 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
   if (!IsMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
   if (setup.path != PathAutomatic && setup.path != PathScalar) return ConverterStatus::UnknownPath;
+  if (setup.filter != FilterBilinear && setup.filter != FilterSharp)
+    return ConverterStatus::UnknownFilter;
   // Rows packed tight are the least any frame of this size needs.
   const int32_t w = setup.width, h = setup.height;
   const int64_t cw = (int64_t{w} + 1) >> 1;
@@ -115,6 +124,13 @@ ConverterStatus Converter::SetThreshold(int32_t threshold) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (threshold < 0 || threshold > 255) return ConverterStatus::BadThreshold;
   data_.settings.threshold = static_cast<uint8_t>(threshold);
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus Converter::SetFilter(int32_t filter) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (filter != FilterBilinear && filter != FilterSharp) return ConverterStatus::UnknownFilter;
+  filter_ = filter;
   return ConverterStatus::Ok;
 }
 
@@ -160,6 +176,13 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
     data_.plan = BuildConversionPlan(
         SourceGeometry(width_, height_, planPitches_),
         DestinationGeometry(width_, height_, data_.settings.outputFormat, planPitches_ + 3));
+  }
+  if (filter_ == FilterSharp) {
+    ConvertSharpFrame(ScalarConverter(tables_, data_.flagLines), data_.plan, data_.settings,
+                      sharpPath_, frame.source[0], frame.source[1], frame.source[2],
+                      frame.destination[0], planar ? frame.destination[1] : nullptr,
+                      planar ? frame.destination[2] : nullptr);
+    return ConverterStatus::Ok;
   }
   ConvertFrame(tables_, data_.flagLines, data_.plan, data_.settings, sse2_, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],

@@ -6,6 +6,8 @@ namespace velvane {
 
 struct CpuFeatures {
   bool sse2 = false;
+  // The processor has AVX2 and the operating system saves the YMM registers.
+  bool avx2 = false;
 };
 
 // Asks the processor (cpuid on x86); every feature is off elsewhere.

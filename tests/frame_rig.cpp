@@ -181,8 +181,8 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
                        FlagFill flagFill) {
   std::ostringstream context;
   context << width() << "x" << height() << " " << ModeName(mode) << " " << LayoutName(layout)
-          << " threshold " << int{threshold} << (sse2 ? " sse2" : "") << ", "
-          << Describe(config());
+          << " threshold " << int{threshold} << (sse2 ? " sse2" : "")
+          << (filter_ == velvane::FilterSharp ? " sharp" : "") << ", " << Describe(config());
   SetCrashContext(context.str());
   planes_.FillDestination(layout, rng_);
   const velvane::Settings settings = SettingsFor(layout, mode, threshold);
@@ -190,6 +190,7 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
                                 settings.threshold,
                                 sse2 ? velvane::PathAutomatic : velvane::PathScalar});
   EXPECT_EQ(converter.status(), velvane::ConverterStatus::Ok);
+  EXPECT_EQ(converter.SetFilter(filter_), velvane::ConverterStatus::Ok);
   // The converter's own flag lines get the garbage: no result may depend on it.
   const velvane::FlagLines lines = converter.flagLines();
   const size_t lineBytes = static_cast<size_t>(ChromaWidthOf(width()));
