@@ -153,7 +153,7 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   if (!status.ok()) return status;
   EnlargePipeBuffer(input.fd, stream.FrameBytes());
 
-  const ModeChoice choice = ChooseMode(options.mode, stream);
+  const ModeChoice choice = ChooseMode(options.mode, stream, options.filter);
   console.Note(inputName + ": " + std::to_string(stream.width) + "x" +
                std::to_string(stream.height) + " 4:2:0 (" + ChromaName(stream.chroma) +
                (stream.chromaTagPresent ? "" : ", no chroma tag") + "), " +
@@ -172,6 +172,7 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
     console.Note("mode " + ModeWithThreshold(choice.mode, options.threshold) + ", " +
                  choice.reason);
   }
+  console.Note(std::string("filter ") + FilterName(options.filter));
 
   // One converter per worker, each with its own flag lines; the first one
   // and the first frame slot are needed, more only make the run faster.
@@ -181,7 +182,7 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   converters.reserve(size_t(wanted));
   for (int i = 0; i < wanted; ++i) {
     std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
-        stream.width, stream.height, options.format, options.threshold, sse2));
+        stream.width, stream.height, options.format, options.threshold, options.filter, sse2));
     if (!converter || !converter->ok()) break;
     converters.push_back(std::move(converter));
   }

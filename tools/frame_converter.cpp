@@ -24,12 +24,12 @@ size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format) {
 }
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, OutputFormat format,
-                               uint8_t threshold, bool sse2)
+                               uint8_t threshold, VerticalFilter filter, bool sse2)
     : width_(width),
       height_(height),
       format_(format),
       converter_({width, height, format, ModeProgressive, threshold,
-                  sse2 ? PathAutomatic : PathScalar}) {}
+                  sse2 ? PathAutomatic : PathScalar, filter}) {}
 
 void FrameConverter::Convert(ConvertMode mode, const uint8_t* source, uint8_t* destination) {
   const size_t lumaBytes = static_cast<size_t>(width_) * static_cast<size_t>(height_);

@@ -22,7 +22,8 @@ size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format);
 class FrameConverter {
  public:
   // Width >= 4, height >= 8, as the reader guarantees.
-  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold, bool sse2);
+  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold,
+                 VerticalFilter filter, bool sse2);
   FrameConverter(const FrameConverter&) = delete;
   FrameConverter& operator=(const FrameConverter&) = delete;
 

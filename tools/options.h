@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/converter.h"
 #include "core/settings.h"
 #include "tools/status.h"
 
@@ -21,6 +22,7 @@ struct Options {
   OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
+  VerticalFilter filter = FilterSharp;  // --filter
   bool noSimd = false;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;
@@ -38,6 +40,7 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options);
 bool IsY4mName(const std::string& path);
 const char* FormatName(OutputFormat format);
 const char* ModeName(ConvertMode mode);
+const char* FilterName(VerticalFilter filter);
 
 std::string HelpText();
 std::string VersionText();
