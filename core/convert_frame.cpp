@@ -1,5 +1,7 @@
 #include "core/convert_frame.h"
 
+#include "core/converter.h"
+
 #if defined(VELVANE_SSE2_PATHS)
 #include "kernels/x86/adaptive_sse2.h"
 #include "kernels/x86/sse2_converters.h"
@@ -205,6 +207,16 @@ void ConvertPlanar(const ScalarConverter& filter, const ConversionPlan& plan,
 }
 
 }  // namespace
+
+// Declared in core/converter.h; defined here so that the plug-in, which
+// calls only this, links none of the converter's other code.
+void ConvertFrame(const WeightTables& tables, const FlagLines& flagLines,
+                  const ConversionPlan& plan, const Settings& settings, bool sse2,
+                  const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV, uint8_t* dstY,
+                  uint8_t* dstU, uint8_t* dstV) {
+  ConvertFrame(ScalarConverter(tables, flagLines), plan, settings, sse2, srcY, srcU, srcV, dstY,
+               dstU, dstV);
+}
 
 bool Sse2RoutinesBuilt() {
 #if defined(VELVANE_SSE2_PATHS)

@@ -61,14 +61,6 @@ const char* ConverterStatusText(ConverterStatus status) {
   return "unknown status";
 }
 
-void ConvertFrame(const WeightTables& tables, const FlagLines& flagLines,
-                  const ConversionPlan& plan, const Settings& settings, bool sse2,
-                  const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV, uint8_t* dstY,
-                  uint8_t* dstU, uint8_t* dstV) {
-  ConvertFrame(ScalarConverter(tables, flagLines), plan, settings, sse2, srcY, srcU, srcV, dstY,
-               dstU, dstV);
-}
-
 Converter::Converter(const ConverterSetup& setup) {
   status_ = Check(setup);
   if (status_ != ConverterStatus::Ok) return;
