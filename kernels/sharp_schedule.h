@@ -5,6 +5,8 @@
 // avx2) and instantiates the schedules with a row-kernel policy R:
 //
 //   R::Sharp(rows, kernel, dst, count)       count samples of one sharp line
+//   R::SharpPair(rows, k1, k2, dst1, dst2, count)
+//                                            two lines of the same six rows
 //   R::Pack<O>(luma, u, v, dst, pairs)       whole packed pairs
 //   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
 //   R::Select(flagA, flagB, frame, field, dst, count)
@@ -22,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "kernels/adaptive_evidence.h"
 #include "kernels/comb_schedule.h"
@@ -104,6 +107,11 @@ struct PlainSharpRows {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     SharpSpan(s, k, dst, 0, count);
   }
+  static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
+                        uint8_t* dst1, uint8_t* dst2, int32_t count) {
+    SharpSpan(s, k1, dst1, 0, count);
+    SharpSpan(s, k2, dst2, 0, count);
+  }
   template <PackedOrder O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
@@ -121,28 +129,36 @@ struct PlainSharpRows {
   }
 };
 
+// Packs pairs x .. x + n - 1 of a packed line from the chunk's chroma u[0 ..
+// n - 1], v[0 .. n - 1]. For an odd width the last pair repeats the row's
+// last luma sample.
+template <class R, PackedOrder O>
+void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int32_t n,
+               const uint8_t* u, const uint8_t* v) {
+  const int32_t wholePairs = width >> 1;
+  const int32_t whole = wholePairs - x < n ? wholePairs - x : n;
+  if (whole > 0) R::template Pack<O>(luma + 2 * x, u, v, dst + 4 * x, whole);
+  if (whole < n) {  // the odd last pair
+    const uint8_t y = luma[width - 1];
+    uint8_t* pair = dst + 4 * (x + whole);
+    if (O == PackedOrder::YUY2) {
+      pair[0] = y, pair[1] = u[whole], pair[2] = y, pair[3] = v[whole];
+    } else {
+      pair[0] = u[whole], pair[1] = y, pair[2] = v[whole], pair[3] = y;
+    }
+  }
+}
+
 // Writes pairs beginPair .. endPair - 1 of a packed line whose chroma
-// `fill(u, v, firstPair, count)` computes a chunk at a time. For an odd width
-// the last pair repeats the row's last luma sample.
+// `fill(u, v, firstPair, count)` computes a chunk at a time.
 template <class R, PackedOrder O, class FillFn>
 void PackSharpLine(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t beginPair,
                    int32_t endPair, FillFn fill) {
   uint8_t u[kSharpChunk], v[kSharpChunk];
-  const int32_t wholePairs = width >> 1;
   for (int32_t x = beginPair; x < endPair; x += kSharpChunk) {
     const int32_t n = endPair - x < kSharpChunk ? endPair - x : kSharpChunk;
     fill(u, v, x, n);
-    const int32_t whole = wholePairs - x < n ? wholePairs - x : n;
-    if (whole > 0) R::template Pack<O>(luma + 2 * x, u, v, dst + 4 * x, whole);
-    if (whole < n) {  // the odd last pair
-      const uint8_t y = luma[width - 1];
-      uint8_t* pair = dst + 4 * (x + whole);
-      if (O == PackedOrder::YUY2) {
-        pair[0] = y, pair[1] = u[whole], pair[2] = y, pair[3] = v[whole];
-      } else {
-        pair[0] = u[whole], pair[1] = y, pair[2] = v[whole], pair[3] = y;
-      }
-    }
+    PackChunk<R, O>(luma, dst, width, x, n, u, v);
   }
 }
 
@@ -163,6 +179,55 @@ inline uint8_t* RowAt(uint8_t* first, int32_t pitch, int32_t row) {
   return first + static_cast<intptr_t>(row) * pitch;
 }
 
+inline bool SameRows(const SharpRecipe& a, const SharpRecipe& b) {
+  for (int32_t i = 0; i < kSharpTaps; ++i)
+    if (a.line[i] != b.line[i]) return false;
+  return true;
+}
+
+// Runs the lines of a frame, two at a time where two lines weigh the same
+// six source rows (lines 2k + 1 and 2k + 2 of a frame, or of a field, which
+// are frame lines 2 or 4 apart), so that those rows are read once:
+// single(d, recipe) or pair(d1, r1, d2, r2).
+template <class RecipeFn, class SingleFn, class PairFn>
+void ForEachLineOrPair(RecipeFn recipe, int32_t height, SingleFn single, PairFn pair) {
+  const int32_t chromaLines = (height + 1) >> 1;
+  uint32_t written = 0;  // bit i: line d + i is written already
+  for (int32_t d = 0; d < height; ++d, written >>= 1) {
+    if (written & 1) continue;
+    const SharpRecipe r = recipe(d, chromaLines);
+    bool paired = false;
+    for (int32_t step = 1; step <= 2 && !paired; ++step) {
+      if (d + step >= height || ((written >> step) & 1)) continue;
+      const SharpRecipe partner = recipe(d + step, chromaLines);
+      if (!SameRows(r, partner)) continue;
+      pair(d, r, d + step, partner);
+      written |= 1u << step;
+      paired = true;
+    }
+    if (!paired) single(d, r);
+  }
+}
+
+// Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1, a
+// chunk of both at a time.
+template <class R, PackedOrder O>
+void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const ChromaSource& c,
+                        const uint8_t* luma1, const uint8_t* luma2, uint8_t* dst1, uint8_t* dst2,
+                        int32_t width) {
+  const SharpRows su = SharpRowsOf(r1, c.u, c.pitchU, 0);
+  const SharpRows sv = SharpRowsOf(r1, c.v, c.pitchV, 0);
+  const int32_t pairs = (width + 1) >> 1;
+  uint8_t u1[kSharpChunk], v1[kSharpChunk], u2[kSharpChunk], v2[kSharpChunk];
+  for (int32_t x = 0; x < pairs; x += kSharpChunk) {
+    const int32_t n = pairs - x < kSharpChunk ? pairs - x : kSharpChunk;
+    R::SharpPair(Advance(su, x), *r1.kernel, *r2.kernel, u1, u2, n);
+    R::SharpPair(Advance(sv, x), *r1.kernel, *r2.kernel, v1, v2, n);
+    PackChunk<R, O>(luma1, dst1, width, x, n, u1, v1);
+    PackChunk<R, O>(luma2, dst2, width, x, n, u2, v2);
+  }
+}
+
 // Progressive and Interlaced, packed: every line by its recipe.
 template <class R, PackedOrder O, class RecipeFn>
 void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
@@ -170,14 +235,21 @@ void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
                         int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
                         int32_t dstPitch) {
   const ChromaSource c{srcU, srcV, srcPitchU, srcPitchV};
-  const int32_t chromaLines = (height + 1) >> 1;
   const int32_t pairs = (width + 1) >> 1;
-  for (int32_t d = 0; d < height; ++d)
-    PackSharpRecipeLine<R, O>(recipe(d, chromaLines), c, RowOfPlane(srcY, srcPitchY, d),
-                              RowAt(dst, dstPitch, d), width, 0, pairs);
+  ForEachLineOrPair(
+      recipe, height,
+      [&](int32_t d, const SharpRecipe& r) {
+        PackSharpRecipeLine<R, O>(r, c, RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d),
+                                  width, 0, pairs);
+      },
+      [&](int32_t d1, const SharpRecipe& r1, int32_t d2, const SharpRecipe& r2) {
+        PackSharpPairLines<R, O>(r1, r2, c, RowOfPlane(srcY, srcPitchY, d1),
+                                 RowOfPlane(srcY, srcPitchY, d2), RowAt(dst, dstPitch, d1),
+                                 RowAt(dst, dstPitch, d2), width);
+      });
 }
 
-// The same, planar: the luma plane, then U before V on each line.
+// The same, planar: the luma plane, then U before V on each line or pair.
 template <class R, class RecipeFn>
 void ConvertSharpPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
                         const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
@@ -186,14 +258,20 @@ void ConvertSharpPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
                         int32_t srcPitchV, int32_t dstModuloY, int32_t dstPitchU,
                         int32_t dstPitchV) {
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
-  const int32_t chromaLines = (height + 1) >> 1;
-  for (int32_t d = 0; d < height; ++d) {
-    const SharpRecipe r = recipe(d, chromaLines);
-    R::Sharp(SharpRowsOf(r, srcU, srcPitchU, 0), *r.kernel, RowAt(dstU, dstPitchU, d),
-             chromaWidthU);
-    R::Sharp(SharpRowsOf(r, srcV, srcPitchV, 0), *r.kernel, RowAt(dstV, dstPitchV, d),
-             chromaWidthV);
-  }
+  ForEachLineOrPair(
+      recipe, height,
+      [&](int32_t d, const SharpRecipe& r) {
+        R::Sharp(SharpRowsOf(r, srcU, srcPitchU, 0), *r.kernel, RowAt(dstU, dstPitchU, d),
+                 chromaWidthU);
+        R::Sharp(SharpRowsOf(r, srcV, srcPitchV, 0), *r.kernel, RowAt(dstV, dstPitchV, d),
+                 chromaWidthV);
+      },
+      [&](int32_t d1, const SharpRecipe& r1, int32_t d2, const SharpRecipe& r2) {
+        R::SharpPair(SharpRowsOf(r1, srcU, srcPitchU, 0), *r1.kernel, *r2.kernel,
+                     RowAt(dstU, dstPitchU, d1), RowAt(dstU, dstPitchU, d2), chromaWidthU);
+        R::SharpPair(SharpRowsOf(r1, srcV, srcPitchV, 0), *r1.kernel, *r2.kernel,
+                     RowAt(dstV, dstPitchV, d1), RowAt(dstV, dstPitchV, d2), chromaWidthV);
+      });
 }
 
 // Automatic with the sharp filter: the comb schedule of kernels/comb_schedule.h
@@ -333,11 +411,38 @@ void ConvertSharpAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const
 }
 
 // Adaptive with the sharp filter: the decision of kernels/adaptive_evidence.h
-// per pair of lines and block, each run of blocks written with the sharp
-// frame or the sharp field value. `write(line, begin, end, recipe)` writes
-// chroma columns [begin, end) of one destination line.
-template <class R, class WriteFn>
-void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
+// per pair of lines and block, each block taking the sharp frame or the
+// sharp field value. Both values are made for whole chunks of blocks and the
+// field values copied over the frame ones where a block chose them, which
+// keeps the row kernels on long runs whatever the choices.
+constexpr int32_t kAdaptiveChunk = 4 * kAdaptiveBlock;  // chroma columns per pass
+static_assert(kAdaptiveChunk <= kSharpChunk, "a chunk fits the pack buffers");
+
+// The chosen values of columns x .. x + n - 1 (a whole number of blocks, but
+// for the last) of one plane's line: frame values into out, field values over
+// them in the blocks that chose them. `field` is scratch of n bytes.
+template <class R>
+void AdaptiveValues(const SharpRows& frameRows, const SharpRows& fieldRows,
+                    const SharpRecipe& frame, const SharpRecipe& field, const uint8_t* choices,
+                    int32_t x, int32_t n, uint8_t* out, uint8_t* scratch) {
+  R::Sharp(Advance(frameRows, x), *frame.kernel, out, n);
+  const int32_t firstBlock = x / kAdaptiveBlock;
+  const int32_t blocks = (n + kAdaptiveBlock - 1) / kAdaptiveBlock;
+  bool any = false;
+  for (int32_t b = 0; b < blocks; ++b) any = any || choices[firstBlock + b] != 0;
+  if (!any) return;
+  R::Sharp(Advance(fieldRows, x), *field.kernel, scratch, n);
+  for (int32_t b = 0; b < blocks; ++b) {
+    if (!choices[firstBlock + b]) continue;
+    const int32_t begin = b * kAdaptiveBlock;
+    const int32_t end = begin + kAdaptiveBlock < n ? begin + kAdaptiveBlock : n;
+    std::memcpy(out + begin, scratch + begin, static_cast<size_t>(end - begin));
+  }
+}
+
+// Runs the decision; `writeLine(d, frame, field, choices)` writes line d.
+template <class R, class WriteLineFn>
+void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
   const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
   auto columnEnd = [&](int32_t block) {
@@ -359,13 +464,9 @@ void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
                            end < s.width ? end : s.width);
   };
   auto writePair = [&](int32_t m, const uint8_t* choices) {
-    for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d) {
-      const SharpRecipe frame = SharpProgressiveRecipe(d, s.chromaLines);
-      const SharpRecipe field = SharpInterlacedRecipe(d, s.chromaLines);
-      ForEachRun(choices, blocks, [&](int32_t first, int32_t end, bool interlaced) {
-        write(d, first * kAdaptiveBlock, columnEnd(end - 1), interlaced ? field : frame);
-      });
-    }
+    for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d)
+      writeLine(d, SharpProgressiveRecipe(d, s.chromaLines),
+                SharpInterlacedRecipe(d, s.chromaLines), choices);
   };
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
@@ -375,12 +476,24 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
                                 uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
                                 FlagLines flags) {
-  const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY,        srcPitchU,
-                         srcPitchV, width, height, (width + 1) >> 1, (height + 1) >> 1};
-  const ChromaSource c{srcU, srcV, srcPitchU, srcPitchV};
-  RunSharpAdaptive<R>(s, flags, [&](int32_t d, int32_t begin, int32_t end, const SharpRecipe& r) {
-    PackSharpRecipeLine<R, O>(r, c, RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d),
-                              width, begin, end);
+  const int32_t cw = (width + 1) >> 1;
+  const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY, srcPitchU,
+                         srcPitchV, width, height, cw,        (height + 1) >> 1};
+  RunSharpAdaptive<R>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+                                    const SharpRecipe& field, const uint8_t* choices) {
+    const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
+    const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
+    const SharpRows iu = SharpRowsOf(field, srcU, srcPitchU, 0);
+    const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
+    uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk], scratch[kAdaptiveChunk];
+    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
+    uint8_t* out = RowAt(dst, dstPitch, d);
+    for (int32_t x = 0; x < cw; x += kAdaptiveChunk) {
+      const int32_t n = cw - x < kAdaptiveChunk ? cw - x : kAdaptiveChunk;
+      AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, u, scratch);
+      AdaptiveValues<R>(fv, iv, frame, field, choices, x, n, v, scratch);
+      PackChunk<R, O>(luma, out, width, x, n, u, v);
+    }
   });
 }
 
@@ -393,11 +506,20 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
   const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
-  RunSharpAdaptive<R>(s, flags, [&](int32_t d, int32_t begin, int32_t end, const SharpRecipe& r) {
-    R::Sharp(SharpRowsOf(r, srcU, srcPitchU, begin), *r.kernel, RowAt(dstU, dstPitchU, d) + begin,
-             end - begin);
-    R::Sharp(SharpRowsOf(r, srcV, srcPitchV, begin), *r.kernel, RowAt(dstV, dstPitchV, d) + begin,
-             end - begin);
+  RunSharpAdaptive<R>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+                                    const SharpRecipe& field, const uint8_t* choices) {
+    const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
+    const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
+    const SharpRows iu = SharpRowsOf(field, srcU, srcPitchU, 0);
+    const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
+    uint8_t* rowU = RowAt(dstU, dstPitchU, d);
+    uint8_t* rowV = RowAt(dstV, dstPitchV, d);
+    uint8_t scratch[kAdaptiveChunk];
+    for (int32_t x = 0; x < chromaWidth; x += kAdaptiveChunk) {
+      const int32_t n = chromaWidth - x < kAdaptiveChunk ? chromaWidth - x : kAdaptiveChunk;
+      AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, rowU + x, scratch);
+      AdaptiveValues<R>(fv, iv, frame, field, choices, x, n, rowV + x, scratch);
+    }
   });
 }
 

@@ -27,7 +27,9 @@ struct Sse2SharpRows {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(32);
     int32_t x = 0;
-    for (; x + 16 <= count; x += 16) {
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
       __m128i lo = half, hi = half;
       for (int32_t i = 0; i < kSharpTaps; ++i) {
         const __m128i v = Load16(s.row[i] + x);
@@ -39,11 +41,42 @@ struct Sse2SharpRows {
     SharpSpan(s, k, dst, x, count);
   }
 
+  static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
+                        uint8_t* dst1, uint8_t* dst2, int32_t count) {
+    __m128i w1[kSharpTaps], w2[kSharpTaps];
+    for (int32_t i = 0; i < kSharpTaps; ++i) {
+      w1[i] = _mm_set1_epi16(k1.weight[i]);
+      w2[i] = _mm_set1_epi16(k2.weight[i]);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(32);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
+      __m128i lo1 = half, hi1 = half, lo2 = half, hi2 = half;
+      for (int32_t i = 0; i < kSharpTaps; ++i) {
+        const __m128i v = Load16(s.row[i] + x);
+        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        lo1 = _mm_add_epi16(lo1, _mm_mullo_epi16(lo, w1[i]));
+        hi1 = _mm_add_epi16(hi1, _mm_mullo_epi16(hi, w1[i]));
+        lo2 = _mm_add_epi16(lo2, _mm_mullo_epi16(lo, w2[i]));
+        hi2 = _mm_add_epi16(hi2, _mm_mullo_epi16(hi, w2[i]));
+      }
+      Store16(dst1 + x, _mm_packus_epi16(_mm_srai_epi16(lo1, 6), _mm_srai_epi16(hi1, 6)));
+      Store16(dst2 + x, _mm_packus_epi16(_mm_srai_epi16(lo2, 6), _mm_srai_epi16(hi2, 6)));
+    }
+    SharpSpan(s, k1, dst1, x, count);
+    SharpSpan(s, k2, dst2, x, count);
+  }
+
   template <PackedOrder O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
     int32_t x = 0;
-    for (; x + 16 <= pairs; x += 16) {
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = pairs < 16; !last; x += 16) {
+      if (x + 16 >= pairs) x = pairs - 16, last = true;
       const __m128i cu = Load16(u + x), cv = Load16(v + x);
       const __m128i uv[2] = {_mm_unpacklo_epi8(cu, cv), _mm_unpackhi_epi8(cu, cv)};
       for (int32_t h = 0; h < 2; ++h) {
@@ -73,7 +106,9 @@ struct Sse2SharpRows {
   static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
     const __m128i tv = _mm_set1_epi8(static_cast<char>(t > 0 ? t : 1));
     int32_t x = 0;
-    for (; x + 16 <= count; x += 16) {
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
       const __m128i u = CombMask(Load16(l.u[0] + x), Load16(l.u[1] + x), Load16(l.u[2] + x), tv);
       const __m128i v = CombMask(Load16(l.v[0] + x), Load16(l.v[1] + x), Load16(l.v[2] + x), tv);
       Store16(flags + x, _mm_or_si128(u, v));
@@ -84,7 +119,9 @@ struct Sse2SharpRows {
   static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
                      const uint8_t* field, uint8_t* dst, int32_t count) {
     int32_t x = 0;
-    for (; x + 16 <= count; x += 16) {
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
       const __m128i keep =
           _mm_cmpeq_epi8(_mm_or_si128(Load16(flagA + x), Load16(flagB + x)), _mm_setzero_si128());
       Store16(dst + x, _mm_or_si128(_mm_and_si128(keep, Load16(frame + x)),
