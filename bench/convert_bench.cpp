@@ -4,7 +4,8 @@
 // bench/run.sh runs it and prints each time as a multiple of that memcpy.
 //
 // Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2} (the SSE2
-// flag as ConvertFrame is given it), SIZE/memcpy, SIZE/libyuv/LAYOUT,
+// flag as ConvertFrame is given it), SIZE/velvane-sharp/LAYOUT/MODE/
+// {scalar,sse2,avx2} (the sharp filter on that instruction set), SIZE/memcpy, SIZE/libyuv/LAYOUT,
 // SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
 // equal velvane's output for the same layout (Progressive; Interlaced for
 // zimg per field): equal (1 or 0), differing (share of bytes) and max_difference.
@@ -21,8 +22,13 @@
 
 #include "bench/bench_frames.h"
 #include "bench/peers.h"
+#include "core/conversion_plan.h"
+#include "core/convert_frame.h"
 #include "core/converter.h"
 #include "core/cpu_features.h"
+#include "core/picture.h"
+#include "kernels/scalar_converter.h"
+#include "kernels/weight_tables.h"
 
 namespace velvane_bench {
 namespace {
@@ -87,6 +93,80 @@ class Velvane {
   velvane::Converter converter_;
   velvane::FramePlanes planes_;
 };
+
+void Time(benchmark::State& state, const std::function<void()>& convert, size_t bytesOut);
+
+// The sharp filter on one instruction set, called as the converter calls it.
+class VelvaneSharp {
+ public:
+  VelvaneSharp(const Source& source, Destination& destination, uint8_t mode,
+               velvane::SharpPath path)
+      : path_(path), source_(source), destination_(destination) {
+    tables_.Fill();
+    for (auto& line : flagBytes_) line.assign(static_cast<size_t>(source.width()), 0);
+    const bool planar = destination.layout() == Layout::Planar;
+    const int32_t format = planar ? velvane::FormatPlanar422
+                           : destination.layout() == Layout::YUY2 ? velvane::FormatYUY2
+                                                                  : velvane::FormatUYVY;
+    plan_ = velvane::BuildConversionPlan(
+        {source.width(), source.height(), velvane::FormatPlanar420,
+         {source[0].pitch, source[1].pitch, source[2].pitch}},
+        {source.width(), source.height(), format,
+         {destination[0].pitch, planar ? destination[1].pitch : 0,
+          planar ? destination[2].pitch : 0}});
+    settings_.outputFormat = static_cast<uint8_t>(OutputFormatOf(destination.layout()));
+    settings_.convertMode = mode;
+    settings_.threshold = 4;
+  }
+
+  void Run() {
+    const velvane::FlagLines lines{
+        {flagBytes_[0].data(), flagBytes_[1].data(), flagBytes_[2].data()}};
+    const bool planar = destination_.layout() == Layout::Planar;
+    velvane::ConvertSharpFrame(velvane::ScalarConverter(tables_, lines), plan_, settings_, path_,
+                               source_[0].data, source_[1].data, source_[2].data,
+                               destination_[0].data, planar ? destination_[1].data : nullptr,
+                               planar ? destination_[2].data : nullptr);
+  }
+
+ private:
+  velvane::SharpPath path_;
+  const Source& source_;
+  Destination& destination_;
+  velvane::WeightTables tables_;
+  std::vector<uint8_t> flagBytes_[3];
+  velvane::ConversionPlan plan_;
+  velvane::Settings settings_;
+};
+
+void RegisterVelvaneSharp(const Size& size) {
+  const velvane::CpuFeatures cpu = velvane::DetectCpuFeatures();
+  struct PathInfo {
+    velvane::SharpPath path;
+    const char* name;
+    bool usable;
+  };
+  const PathInfo paths[] = {
+      {velvane::SharpPath::Scalar, "scalar", true},
+      {velvane::SharpPath::Sse2, "sse2", velvane::Sse2RoutinesBuilt() && cpu.sse2},
+      {velvane::SharpPath::Avx2, "avx2", velvane::Avx2RoutinesBuilt() && cpu.avx2 && cpu.sse2}};
+  for (Layout layout : kLayouts) {
+    for (const ModeInfo& mode : kModes) {
+      if (mode.mode == velvane::ModeTest) continue;  // the bilinear Test frame
+      for (const PathInfo& path : paths) {
+        if (!path.usable) continue;
+        const std::string name = size.Name() + "/velvane-sharp/" + LayoutName(layout) + "/" +
+                                 mode.name + "/" + path.name;
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+          const Source& source = SourceFor(size);
+          Destination destination(layout, size.width, size.height);
+          VelvaneSharp velvane(source, destination, mode.mode, path.path);
+          Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
+        });
+      }
+    }
+  }
+}
 
 void Time(benchmark::State& state, const std::function<void()>& convert, size_t bytesOut) {
   for (auto _ : state) {
@@ -175,6 +255,7 @@ void RegisterAll() {
   for (const Size& size : kSizes) {
     RegisterMemcpy(size);
     RegisterVelvane(size);
+    RegisterVelvaneSharp(size);
     for (Layout layout : kLayouts) {
       const std::string l = LayoutName(layout);
       RegisterPeer(size, "libyuv/" + l, layout, velvane::ModeProgressive, MakeLibyuv, false);
@@ -194,6 +275,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::AddCustomContext("sse2", velvane::DetectCpuFeatures().sse2 ? "yes" : "no");
+  benchmark::AddCustomContext("avx2", velvane::DetectCpuFeatures().avx2 ? "yes" : "no");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -10,6 +10,7 @@ PACKED_GOAL, PLANAR_GOAL = 1.3, 1.6
 COMB_GOAL = 2.5
 ZIMG_GOAL, SWSCALE_GOAL = 3.0, 8.0
 ADAPTIVE_GOAL = 3.0
+SHARP_GOALS = {"Progressive": 1.6, "Interlaced": 1.6, "Automatic": 2.5, "Adaptive": 3.0}
 
 
 def load(path):
@@ -31,6 +32,9 @@ def describe(name):
     if who == "velvane":
         layout, mode, path = rest
         return size, f"velvane {layout} {mode} {'SSE2 flag' if path == 'sse2' else 'scalar'}"
+    if who == "velvane-sharp":
+        layout, mode, path = rest
+        return size, f"velvane sharp {layout} {mode} {path.upper() if path != 'scalar' else path}"
     if who == "memcpy":
         return size, "memcpy (4:2:0 planes in, 4:2:2 frame out)"
     if who == "zimg":
@@ -115,6 +119,15 @@ def main(path):
             if p and r:
                 check(f"swscale {layout} / velvane {layout} {mode} SSE2", p["ms"] / r["ms"],
                       SWSCALE_GOAL, False)
+    # The sharp filter on the best instruction set the run has.
+    for layout in ("YUY2", "UYVY", "Planar"):
+        for mode, goal in SHARP_GOALS.items():
+            for path in ("avx2", "sse2"):
+                r = results.get(f"{size}/velvane-sharp/{layout}/{mode}/{path}")
+                if r:
+                    check(f"velvane sharp {layout} {mode} {path.upper()}, x memcpy",
+                          r["ms"] / base["ms"], goal, True)
+                    break
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
 
 
