@@ -204,10 +204,11 @@ TEST(VectorDrivers, FlatExtremeFramesStayFlat) {
   }
 }
 
-// Frames of more than 8 MB out, where the AVX2 routines stream their stores
-// when every destination row starts on 32 bytes and store through the cache
-// otherwise: both against the scalar twin, on planes padded with sentinels
-// on both sides of every row. An odd size leaves every line a tail.
+// Frames of 8.4 MB out (above the 6 MB from which the AVX2 routines stream),
+// where they stream their stores when every destination row starts on 32
+// bytes and store through the cache otherwise: both against the scalar twin,
+// on planes padded with sentinels on both sides of every row. An odd size
+// leaves every line a tail.
 TEST(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
   SKIP_WITHOUT_VECTOR_TABLES();
   const std::vector<Driver> drivers = Drivers();

@@ -19,9 +19,11 @@ namespace {
 // Destinations of at least this many bytes leave the caches behind anyway:
 // their stores stream, which saves reading every destination line into the
 // cache before it is overwritten. Smaller ones stay in cache for whoever
-// reads them next, where streaming would cost a trip to memory. Measured
-// with bench/convert_bench (the streaming rows against the cached ones).
-constexpr int64_t kStreamingBytes = int64_t{8} << 20;
+// reads them next, where streaming costs a trip to memory. Measured with
+// bench/convert_bench on a 16 MB last-level cache, streaming against cached
+// stores: 1280x720 and 1920x1080 (1.8 and 4.1 MB out) lose 10-25%,
+// 2560x1440 (7.4 MB) gains 25-30%, 3840x2160 (16.6 MB) halves the time.
+constexpr int64_t kStreamingBytes = int64_t{6} << 20;
 
 // Whether a frame streams: large enough, and every destination row starts
 // on a 32-byte boundary, as the streaming stores need.
