@@ -21,7 +21,9 @@ struct Options {
   OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
-  bool noSimd = false;
+  // A velvane::VectorPath: --simd none|sse2|avx2 (--no-simd is none), or
+  // automatic when neither is given.
+  int32_t path = 0;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;
   std::string previewPath;  // empty: no preview

@@ -320,7 +320,7 @@ TEST(CliConversion, HelpAndVersion) {
   RunResult r = RunVelvane({"--help"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_NE(r.out.find("Usage: velvane [options] INPUT OUTPUT"), std::string::npos);
-  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--no-simd", "--threads",
+  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--simd", "--no-simd", "--threads",
                              "--quiet", "--preview", "--preview-frame", "--demo", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   r = RunVelvane({"--version"});
