@@ -220,14 +220,15 @@ TEST(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
   // A plane of `rows` rows of `bytes`, pitch a multiple of 32 with padding
   // on both sides; `offset` moves every row off the 32-byte grid.
   struct Plane {
-    std::vector<uint8_t, std::allocator<uint8_t>> storage;
+    std::vector<uint8_t> storage;
+    uint8_t* base;  // on 32 bytes: the padded rows start here
     uint8_t* first;
     int32_t pitch;
     int32_t bytes, rows;
     Plane(int32_t bytes_, int32_t rows_, int32_t offset) : bytes(bytes_), rows(rows_) {
       pitch = (bytes + 2 * kPad + 31) / 32 * 32;
       storage.assign(static_cast<size_t>(pitch) * rows + 64, 0xC3);
-      uint8_t* base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
+      base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
       first = base + kPad + offset;
     }
     uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
@@ -254,7 +255,8 @@ TEST(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
           e.packed(y.first, u.first, v.first, d0.first, w, h, y.pitch, u.pitch, v.pitch,
                    d0.pitch, 0, noFlags);
         for (Plane* d : {&d0, &d1, &d2})
-          results[run].insert(results[run].end(), d->storage.begin(), d->storage.end());
+          results[run].insert(results[run].end(), d->base,
+                              d->base + static_cast<size_t>(d->pitch) * d->rows);
       }
       ASSERT_EQ(results[0].size(), results[1].size());
       size_t first = 0;
