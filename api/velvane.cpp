@@ -43,6 +43,8 @@ VELVANE_SAME_VALUE(VELVANE_MODE_TEST, velvane::ModeTest);
 VELVANE_SAME_VALUE(VELVANE_MODE_ADAPTIVE, velvane::ModeAdaptive);
 VELVANE_SAME_VALUE(VELVANE_PATH_AUTOMATIC, velvane::PathAutomatic);
 VELVANE_SAME_VALUE(VELVANE_PATH_SCALAR, velvane::PathScalar);
+VELVANE_SAME_VALUE(VELVANE_PATH_SSE2, velvane::PathSse2);
+VELVANE_SAME_VALUE(VELVANE_PATH_AVX2, velvane::PathAvx2);
 #undef VELVANE_SAME_VALUE
 
 }  // namespace
@@ -100,6 +102,24 @@ velvane_status velvane_converter_set_filter(velvane_converter* converter, int fi
 
 int velvane_converter_uses_simd(const velvane_converter* converter) {
   return converter != nullptr && converter->converter.vectorPath() ? 1 : 0;
+}
+
+int velvane_converter_path(const velvane_converter* converter) {
+  if (converter == nullptr) return -1;
+  switch (converter->converter.instructionSet()) {
+    case velvane::InstructionSet::Sse2:
+      return VELVANE_PATH_SSE2;
+    case velvane::InstructionSet::Avx2:
+      return VELVANE_PATH_AVX2;
+    default:
+      return VELVANE_PATH_SCALAR;
+  }
+}
+
+const char* velvane_converter_routine(const velvane_converter* converter) {
+  if (converter == nullptr) return "";
+  const char* name = converter->converter.routine().name;
+  return name != nullptr ? name : "";
 }
 
 velvane_status velvane_convert(velvane_converter* converter, const uint8_t* src_y,

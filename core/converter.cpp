@@ -6,13 +6,38 @@
 #include "core/cpu_features.h"
 #include "core/picture.h"
 #include "core/picture_limits.h"
-#include "kernels/scalar_converter.h"
 
 namespace velvane {
 
 namespace {
 
 constexpr int32_t kFormatCodes[] = {FormatYUY2, FormatUYVY, FormatPlanar422};
+
+RoutineFilter FilterOf(int32_t filter) {
+  return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
+}
+
+InstructionSet LimitOf(int32_t path) {
+  switch (path) {
+    case PathScalar:
+      return InstructionSet::Scalar;
+    case PathSse2:
+      return InstructionSet::Sse2;
+    default:
+      return InstructionSet::Avx2;
+  }
+}
+
+static_assert(static_cast<int>(RoutineLayout::YUY2) == OutputYUY2 &&
+                  static_cast<int>(RoutineLayout::UYVY) == OutputUYVY &&
+                  static_cast<int>(RoutineLayout::Planar) == OutputPlanar422,
+              "the table's layouts are numbered as the settings' output formats");
+static_assert(static_cast<int>(RoutineMode::Progressive) == ModeProgressive &&
+                  static_cast<int>(RoutineMode::Interlaced) == ModeInterlaced &&
+                  static_cast<int>(RoutineMode::Automatic) == ModeAutomatic &&
+                  static_cast<int>(RoutineMode::Test) == ModeTest &&
+                  static_cast<int>(RoutineMode::Adaptive) == ModeAdaptive,
+              "the table's modes are numbered as the settings' modes");
 
 bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
 
@@ -49,7 +74,7 @@ const char* ConverterStatusText(ConverterStatus status) {
     case ConverterStatus::BadThreshold:
       return "the threshold is outside 0..255";
     case ConverterStatus::UnknownPath:
-      return "the path is not 0 (automatic) or 1 (scalar)";
+      return "the path is not 0 (automatic), 1 (scalar), 2 (SSE2) or 3 (AVX2)";
     case ConverterStatus::BadPitch:
       return "a pitch does not fit: a destination pitch is shorter than its row, or a plane "
              "spans 2 GB or more";
@@ -66,7 +91,6 @@ Converter::Converter(const ConverterSetup& setup) {
   if (status_ != ConverterStatus::Ok) return;
   width_ = setup.width;
   height_ = setup.height;
-  tables_.Fill();
   data_.settings.outputFormat = static_cast<uint8_t>(setup.outputFormat);
   data_.settings.convertMode = static_cast<uint8_t>(setup.convertMode);
   data_.settings.threshold = static_cast<uint8_t>(setup.threshold);
@@ -76,11 +100,9 @@ Converter::Converter(const ConverterSetup& setup) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
-  const CpuFeatures cpu = DetectCpuFeatures();
-  sse2_ = setup.path == PathAutomatic && Sse2RoutinesBuilt() && cpu.sse2;
-  sharpPath_ = sse2_ && Avx2RoutinesBuilt() && cpu.avx2 ? SharpPath::Avx2
-               : sse2_                                 ? SharpPath::Sse2
-                                                       : SharpPath::Scalar;
+  set_ = InstructionSetForPicture(BestInstructionSet(LimitOf(setup.path), DetectCpuFeatures()),
+                                  setup.outputFormat == OutputPlanar422, ChromaWidth(width_));
+  routines_ = &RoutinesFor(set_);
   // The plan waits for the first frame's pitches: no frame passes its checks
   // with the all-zero pitches held until then.
 }
@@ -92,7 +114,7 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
     return ConverterStatus::UnknownLayout;
   if (!IsMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
-  if (setup.path != PathAutomatic && setup.path != PathScalar) return ConverterStatus::UnknownPath;
+  if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
   if (setup.filter != FilterBilinear && setup.filter != FilterSharp)
     return ConverterStatus::UnknownFilter;
   // Rows packed tight are the least any frame of this size needs.
@@ -103,6 +125,11 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
                     PlaneFits(DestinationRowBytes(format, w, 0), h, 0) &&
                     PlaneFits(DestinationRowBytes(format, w, 1), h, 0);
   return fits ? ConverterStatus::Ok : ConverterStatus::TooLarge;
+}
+
+const RoutineEntry& Converter::routine() const {
+  return routines_->At(FilterOf(filter_), static_cast<RoutineMode>(data_.settings.convertMode),
+                       static_cast<RoutineLayout>(data_.settings.outputFormat));
 }
 
 ConverterStatus Converter::SetMode(int32_t mode) {
@@ -169,16 +196,10 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
         SourceGeometry(width_, height_, planPitches_),
         DestinationGeometry(width_, height_, data_.settings.outputFormat, planPitches_ + 3));
   }
-  if (filter_ == FilterSharp) {
-    ConvertSharpFrame(ScalarConverter(tables_, data_.flagLines), data_.plan, data_.settings,
-                      sharpPath_, frame.source[0], frame.source[1], frame.source[2],
-                      frame.destination[0], planar ? frame.destination[1] : nullptr,
-                      planar ? frame.destination[2] : nullptr);
-    return ConverterStatus::Ok;
-  }
-  ConvertFrame(tables_, data_.flagLines, data_.plan, data_.settings, sse2_, frame.source[0],
+  ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],
-               planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr);
+               planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr,
+               FilterOf(filter_));
   return ConverterStatus::Ok;
 }
 

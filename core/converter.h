@@ -11,7 +11,8 @@
 #include "core/settings.h"
 #include "core/velvane_data.h"
 #include "kernels/flag_lines.h"
-#include "kernels/weight_tables.h"
+#include "core/routine_choice.h"
+#include "kernels/routine_table.h"
 
 namespace velvane {
 
@@ -35,11 +36,15 @@ enum class ConverterStatus : int32_t {
 // A sentence for each status; a value outside the list gets one that says so.
 const char* ConverterStatusText(ConverterStatus status);
 
-// How the modes run: the SSE2 routines when the processor has SSE2 and the
-// build carries them, or always the scalar ones.
+// How the modes run: the best routines that the build, the processor and
+// the operating system allow (automatic), at most those of one instruction
+// set (SSE2, AVX2), or always the scalar ones. The values are those of the
+// C interface's velvane_path.
 enum VectorPath : int32_t {
   PathAutomatic = 0,
   PathScalar = 1,
+  PathSse2 = 2,
+  PathAvx2 = 3,
 };
 
 // The vertical chroma filter: the plug-in's blends of two lines, or the
@@ -94,12 +99,12 @@ class Converter {
   int32_t height() const { return height_; }
   const Settings& settings() const { return data_.settings; }
   int32_t filter() const { return filter_; }
-  // Whether the modes run SSE2 routines (a planar frame with chroma narrower
-  // than 8 still goes scalar, but for Adaptive).
-  bool vectorPath() const { return sse2_; }
-  // The instruction set of the sharp filter's routines: AVX2 where the build,
-  // the processor and the operating system have it, else as vectorPath().
-  SharpPath sharpPath() const { return sharpPath_; }
+  // The instruction set whose table this converter chose at its making (a
+  // planar picture with chroma narrower than 8 runs scalar).
+  InstructionSet instructionSet() const { return set_; }
+  bool vectorPath() const { return set_ != InstructionSet::Scalar; }
+  // The table entry that converts the next frame, with its routine's name.
+  const RoutineEntry& routine() const;
   // The scratch lines of Automatic, Test and Adaptive, (width + 1) / 2 bytes
   // each.
   FlagLines flagLines() const { return data_.flagLines; }
@@ -108,23 +113,15 @@ class Converter {
   ConverterStatus Check(const ConverterSetup& setup) const;
   ConverterStatus CheckFrame(const FramePlanes& frame) const;
 
-  WeightTables tables_;
   TAMRO_VelvaneData data_;
   ConverterStatus status_ = ConverterStatus::Ok;
-  bool sse2_ = false;
-  SharpPath sharpPath_ = SharpPath::Scalar;
+  InstructionSet set_ = InstructionSet::Scalar;
+  const RoutineTable* routines_ = &RoutinesFor(InstructionSet::Scalar);
   int32_t filter_ = FilterBilinear;
   int32_t width_ = 0;
   int32_t height_ = 0;
   // The pitches the plan was last built for: source Y, U, V, destination 0, 1, 2.
   int32_t planPitches_[6] = {};
 };
-
-// One frame with these tables and flag lines, as the plug-in's run and
-// Converter::Convert make it (see ConvertFrame in core/convert_frame.h).
-void ConvertFrame(const WeightTables& tables, const FlagLines& flagLines,
-                  const ConversionPlan& plan, const Settings& settings, bool sse2,
-                  const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV, uint8_t* dstY,
-                  uint8_t* dstU, uint8_t* dstV);
 
 }  // namespace velvane

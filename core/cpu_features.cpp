@@ -9,21 +9,35 @@
 
 namespace velvane {
 
+#if defined(VELVANE_HAVE_CPUID)
+namespace {
+
+// The operating system's register-state mask (XCR0). Only called where
+// cpuid says the system has enabled xgetbv (OSXSAVE).
+unsigned long long ExtendedStateMask() {
+  unsigned eax = 0, edx = 0;
+  __asm__ volatile(".byte 0x0f, 0x01, 0xd0" : "=a"(eax), "=d"(edx) : "c"(0));
+  return (static_cast<unsigned long long>(edx) << 32) | eax;
+}
+
+}  // namespace
+#endif
+
 CpuFeatures DetectCpuFeatures() {
   CpuFeatures features;
 #if defined(VELVANE_HAVE_CPUID)
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return features;
   features.sse2 = (edx & bit_SSE2) != 0;
-  // AVX2 needs the YMM state enabled by the operating system (xgetbv, XCR0
-  // bits 1 and 2), which OSXSAVE says may be asked for.
-  const bool osxsave = (ecx & bit_OSXSAVE) != 0 && (ecx & bit_AVX) != 0;
-  if (!osxsave || __get_cpuid_max(0, nullptr) < 7) return features;
-  unsigned xcr0Low = 0, xcr0High = 0;
-  __asm__("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
-  if ((xcr0Low & 6) != 6) return features;
-  __cpuid_count(7, 0, eax, ebx, ecx, edx);
-  features.avx2 = (ebx & bit_AVX2) != 0;
+  // AVX2 needs the AVX bit, the system's consent (OSXSAVE, then XMM and YMM
+  // state both saved) and the AVX2 bit of leaf 7.
+  const bool osSavesYmm = (ecx & bit_OSXSAVE) != 0 && (ecx & bit_AVX) != 0 &&
+                          (ExtendedStateMask() & 0x6) == 0x6;
+  unsigned maxLeaf = __get_cpuid_max(0, nullptr);
+  if (osSavesYmm && maxLeaf >= 7) {
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    features.avx2 = features.sse2 && (ebx & bit_AVX2) != 0;
+  }
 #endif
   return features;
 }

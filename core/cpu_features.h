@@ -1,12 +1,13 @@
 // The processor features that the vector paths can use, read once by the
-// programs that choose a path (the plug-in takes the host's flags instead).
+// programs that choose a path (the plug-in takes the host's flags for SSE2).
 #pragma once
 
 namespace velvane {
 
 struct CpuFeatures {
   bool sse2 = false;
-  // The processor has AVX2 and the operating system saves the YMM registers.
+  // The processor has AVX2 and the operating system saves the 256-bit
+  // registers (cpuid and xgetbv agree).
   bool avx2 = false;
 };
 

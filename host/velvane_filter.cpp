@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "core/conversion_plan.h"
+#include "core/convert_frame.h"
 #include "core/converter.h"
 #include "core/picture.h"
 #include "core/picture_limits.h"
+#include "core/routine_choice.h"
 #include "host/setting_strings.h"
 #include "host/velvane_dialog.h"
 
@@ -126,7 +128,13 @@ void TAMRO_Velvane::Start() {
     RaiseOutOfMemory();
     return;
   }
-  sse2 = (functions->processorFlags() & velvane::host::kProcessorSSE2) != 0 ? 1 : 0;
+  velvane::CpuFeatures features;
+  features.sse2 = (functions->processorFlags() & velvane::host::kProcessorSSE2) != 0;
+  features.avx2 = features.sse2 && velvane::DetectCpuFeatures().avx2;
+  const velvane::InstructionSet set = velvane::InstructionSetForPicture(
+      velvane::BestInstructionSet(velvane::InstructionSet::Avx2, features),
+      data.plan.dstLayout() == velvane::LayoutPlanar422, data.plan.source.widths[1]);
+  instructionSet = static_cast<uint8_t>(set);
 }
 
 void TAMRO_Velvane::Run() {
@@ -141,7 +149,9 @@ void TAMRO_Velvane::Run() {
   }
   const Pixmap& source = *activation->src->pixmap;
   const Pixmap& destination = *activation->dst->pixmap;
-  velvane::ConvertFrame(tables, data.flagLines, data.plan, settings, sse2 != 0, source.planes[0],
+  const auto& routines =
+      velvane::RoutinesFor(static_cast<velvane::InstructionSet>(instructionSet));
+  velvane::ConvertFrame(routines, data.flagLines, data.plan, settings, source.planes[0],
                         source.planes[1], source.planes[2], destination.planes[0],
                         destination.planes[1], destination.planes[2]);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/velvane_data.h"
-#include "host/video_filter.h"
+#include "host/kit/video_filter.h"
 #include "kernels/weight_tables.h"
 
 class TAMRO_Velvane : public VDXVideoFilter {
@@ -14,14 +14,14 @@ class TAMRO_Velvane : public VDXVideoFilter {
   TAMRO_Velvane() noexcept {}
   // The copy holds no flag lines until its own start.
   TAMRO_Velvane(const TAMRO_Velvane& other) noexcept
-      : VDXVideoFilter(other), tables(other.tables), sse2(other.sse2), data(other.data) {}
+      : VDXVideoFilter(other), tables(other.tables), instructionSet(other.instructionSet), data(other.data) {}
   ~TAMRO_Velvane() override;
 
   bool Initialise() override;
   // Format negotiation: planar 4:2:0 in, the layout of outputFormat out.
   uint32_t DescribeOutput() override;
   // Checks the host and the pictures, builds the plan, allocates the flag
-  // lines and samples the SSE2 flag. On any refusal the filter stays
+  // lines and chooses the routines from the host's SSE2 flag. On any refusal the filter stays
   // stopped and the host's error call is made.
   void Start() override;
   // Converts the current frame if the filter is started.
@@ -38,8 +38,12 @@ class TAMRO_Velvane : public VDXVideoFilter {
   // plan and the flag lines in use.
   bool started() const { return data.flagLines.line[0] != nullptr; }
 
+  // Held for the instance layout; the routines compute their blends.
   velvane::WeightTables tables;
-  uint8_t sse2 = 0;
+  // The routine table chosen at start (a velvane::InstructionSet): scalar,
+  // SSE2 where the host's flags give it, AVX2 where they give SSE2 and the
+  // processor and the system have AVX2.
+  uint8_t instructionSet = 0;
   TAMRO_VelvaneData data;
 
  private:

@@ -2,14 +2,14 @@
 // Interlaced value, whichever the misfits of its source lines point to (see
 // adaptive_evidence.h).
 #include "kernels/adaptive_evidence.h"
-#include "kernels/line_writers.h"
-#include "kernels/scalar_converter.h"
+#include "kernels/frame_schedule.h"
+#include "kernels/row_primitives.h"
+#include "kernels/scalar_kernels.h"
+#include "kernels/scalar_routines.h"
 
 namespace velvane {
 
 namespace {
-
-using namespace plain;
 
 // Both candidate recipes of destination lines 2m and 2m + 1.
 struct PairRecipes {
@@ -85,45 +85,41 @@ void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* 
     // row's last luma sample.
     const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
     const ChromaSource chroma{srcU + cols.begin, srcV + cols.begin, srcPitchU, srcPitchV};
-    PackScheduledLine<O>(r, LineAt(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
-                         LineAt(dst, dstPitch, d) + 4 * cols.begin, lastPixel - 2 * cols.begin);
+    ScheduledPackedLine<scalar::Kernels, O>(
+        r, ScheduleRow<scalar::Kernels>(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
+        ScheduleRow<scalar::Kernels>(dst, dstPitch, d) + 4 * cols.begin,
+        lastPixel - 2 * cols.begin);
   });
 }
 
 }  // namespace
 
-void ScalarConverter::ConvertAdaptiveYUY2(const uint8_t* srcY, const uint8_t* srcU,
-                                          const uint8_t* srcV, uint8_t* dst, int32_t width,
-                                          int32_t height, int32_t srcPitchY, int32_t srcPitchU,
-                                          int32_t srcPitchV, int32_t dstPitch) const {
-  ConvertAdaptivePacked<PackedOrder::YUY2>(flagLines_, srcY, srcU, srcV, dst, width, height,
+void ConvertAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePacked<PackedOrder::YUY2>(flagLines, srcY, srcU, srcV, dst, width, height,
                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
-void ScalarConverter::ConvertAdaptiveUYVY(const uint8_t* srcY, const uint8_t* srcU,
-                                          const uint8_t* srcV, uint8_t* dst, int32_t width,
-                                          int32_t height, int32_t srcPitchY, int32_t srcPitchU,
-                                          int32_t srcPitchV, int32_t dstPitch) const {
-  ConvertAdaptivePacked<PackedOrder::UYVY>(flagLines_, srcY, srcU, srcV, dst, width, height,
+void ConvertAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePacked<PackedOrder::UYVY>(flagLines, srcY, srcU, srcV, dst, width, height,
                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
-void ScalarConverter::ConvertAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU,
-                                            const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
-                                            uint8_t* dstV, int32_t width, int32_t chromaWidth,
-                                            int32_t height, int32_t srcModuloY,
-                                            int32_t srcPitchU, int32_t srcPitchV,
-                                            int32_t dstModuloY, int32_t dstPitchU,
-                                            int32_t dstPitchV) const {
+void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;
+  const int32_t chromaWidth = chromaWidthU;
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
   const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
-  RunScalarAdaptive(s, flagLines_, [&](int32_t d, BlockColumns cols, LineRecipe r) {
+  RunScalarAdaptive(s, flagLines, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     const int32_t count = cols.end - cols.begin;
-    ChromaScheduledRow(r, srcU + cols.begin, srcPitchU, LineAt(dstU, dstPitchU, d) + cols.begin,
-                       count);
-    ChromaScheduledRow(r, srcV + cols.begin, srcPitchV, LineAt(dstV, dstPitchV, d) + cols.begin,
-                       count);
+    ScheduledChromaRow<scalar::Kernels>(
+        r, srcU + cols.begin, srcPitchU,
+        ScheduleRow<scalar::Kernels>(dstU, dstPitchU, d) + cols.begin, count);
+    ScheduledChromaRow<scalar::Kernels>(
+        r, srcV + cols.begin, srcPitchV,
+        ScheduleRow<scalar::Kernels>(dstV, dstPitchV, d) + cols.begin, count);
   });
 }
 

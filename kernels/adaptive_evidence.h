@@ -38,10 +38,9 @@
 // takes the progressive value: both are the values of the Progressive and the
 // Interlaced mode for that line, edge lines included.
 //
-// The code below is compiled once per instruction set. A file built for SSE2
-// defines VELVANE_KERNEL_ISA as sse2 before it includes this header, so that
-// its copies of these inline functions live in a namespace of their own and
-// never stand in for the plain ones that other files call.
+// The code below is compiled once per instruction set, so it has internal
+// linkage: a copy built with vector flags never stands in for the plain one
+// that another file calls.
 #pragma once
 
 #include <cstdint>
@@ -49,11 +48,8 @@
 
 #include "kernels/flag_lines.h"
 
-#ifndef VELVANE_KERNEL_ISA
-#define VELVANE_KERNEL_ISA plain
-#endif
-
-namespace velvane::VELVANE_KERNEL_ISA {
+namespace velvane {
+namespace {
 
 constexpr int32_t kAdaptiveBlock = 48;  // chroma columns per decision
 constexpr uint32_t kAdaptiveFloor = 16;
@@ -209,4 +205,5 @@ void ForEachRun(const uint8_t* choices, int32_t blocks, RunFn fn) {
   }
 }
 
-}  // namespace velvane::VELVANE_KERNEL_ISA
+}  // namespace
+}  // namespace velvane

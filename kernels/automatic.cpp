@@ -1,39 +1,23 @@
 // Automatic mode: progressive values, except where the comb detector finds
 // chroma lines alternating between the fields; there the interlaced values.
-#include "kernels/comb_writers.h"
+#include "kernels/comb_frame.h"
+#include "kernels/scalar_kernels.h"
+#include "kernels/scalar_routines.h"
 
 namespace velvane {
 
-void ScalarConverter::ConvertAutomaticYUY2(const uint8_t* srcY, const uint8_t* srcU,
-                                           const uint8_t* srcV, uint8_t* dst, int32_t width,
-                                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
-                                           int32_t srcPitchV, int32_t dstPitch,
-                                           uint32_t threshold) const {
-  ConvertCombPacked<PackedOrder::YUY2, Flagged::Interlaced>(
-      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
-      dstPitch, threshold);
+using scalar::Kernels;
+
+void ConvertAutomaticYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, PackedOrder::YUY2, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
 }
 
-void ScalarConverter::ConvertAutomaticUYVY(const uint8_t* srcY, const uint8_t* srcU,
-                                           const uint8_t* srcV, uint8_t* dst, int32_t width,
-                                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
-                                           int32_t srcPitchV, int32_t dstPitch,
-                                           uint32_t threshold) const {
-  ConvertCombPacked<PackedOrder::UYVY, Flagged::Interlaced>(
-      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
-      dstPitch, threshold);
+void ConvertAutomaticUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, PackedOrder::UYVY, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
 }
 
-void ScalarConverter::ConvertAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU,
-                                             const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
-                                             uint8_t* dstV, int32_t width, int32_t chromaWidth,
-                                             int32_t height, int32_t srcModuloY,
-                                             int32_t srcPitchU, int32_t srcPitchV,
-                                             int32_t dstModuloY, int32_t dstPitchU,
-                                             int32_t dstPitchV, uint32_t threshold) const {
-  ConvertCombPlanar<Flagged::Interlaced>(flagLines_, srcY, srcU, srcV, dstY, dstU, dstV,
-                                         width, chromaWidth, height, srcModuloY, srcPitchU,
-                                         srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold);
+void ConvertAutomaticPlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertCombPlanar<Kernels, Flagged::Interlaced>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -1,8 +1,15 @@
 #include "kernels/comb_schedule.h"
 
-#include "kernels/line_writers.h"
 
 namespace velvane {
+
+namespace {
+
+const uint8_t* LineAt(const uint8_t* first, int32_t pitch, int32_t line) {
+  return first + static_cast<intptr_t>(line) * pitch;
+}
+
+}  // namespace
 
 CombLines CombLinesAround(const ChromaSource& c, int32_t k) {
   return {{LineAt(c.u, c.pitchU, k - 1), LineAt(c.u, c.pitchU, k), LineAt(c.u, c.pitchU, k + 1)},

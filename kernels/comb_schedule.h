@@ -1,4 +1,4 @@
-// The frame schedule shared by Automatic and Test mode, scalar and SSE2.
+// The frame schedule shared by Automatic and Test mode, for every instruction set.
 //
 // Lines 0-3, the last group of four and any tail lines of a height that is
 // not a multiple of 4 are made as in Interlaced mode. In the middle groups
@@ -13,9 +13,8 @@
 // into the spare line, line 4g + 3 computes f(2g + 2) over the older one.
 // Each flag is computed once, in the pass of the first line that reads it.
 //
-// Only declarations and the schedule itself live here, so that the files
-// compiled with -msse2 can include it: the scalar column loops are in
-// kernels/comb_writers.h.
+// The schedule runs the writers of kernels/comb_frame.h, built once per
+// instruction set.
 #pragma once
 
 #include <cstdint>

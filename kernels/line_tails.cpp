@@ -1,12 +1,130 @@
 #include "kernels/line_tails.h"
 
-#include "kernels/comb_writers.h"
-#include "kernels/line_writers.h"
+#include "kernels/scalar_routines.h"
 #include "kernels/weight_tables.h"
 
 namespace velvane {
 
 namespace {
+
+inline const uint8_t* LineAt(const uint8_t* first, int32_t pitch, int32_t line) {
+  return first + static_cast<intptr_t>(line) * pitch;
+}
+
+template <PackedOrder O>
+inline void StorePair(uint8_t* pair, uint8_t y0, uint8_t u, uint8_t y1, uint8_t v) {
+  if (O == PackedOrder::YUY2) {
+    pair[0] = y0, pair[1] = u, pair[2] = y1, pair[3] = v;
+  } else {
+    pair[0] = u, pair[1] = y0, pair[2] = v, pair[3] = y1;
+  }
+}
+
+// Calls fn(x, y0, y1, pair) for pairs firstPair .. (width + 1) / 2 - 1 of a
+// line. For an odd width the last pair repeats the last luma sample, so no
+// luma byte past the row is read.
+template <class PairFn>
+inline void ForEachPairFrom(const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
+                            PairFn fn) {
+  const int32_t fullPairs = width >> 1;
+  for (int32_t x = firstPair; x < fullPairs; ++x)
+    fn(x, luma[2 * x], luma[2 * x + 1], dst + 4 * x);
+  if ((width & 1) && firstPair <= fullPairs) {
+    const uint8_t last = luma[width - 1];
+    fn(fullPairs, last, last, dst + 4 * fullPairs);
+  }
+}
+
+template <class PairFn>
+inline void ForEachPair(const uint8_t* luma, uint8_t* dst, int32_t width, PairFn fn) {
+  ForEachPairFrom(luma, dst, 0, width, fn);
+}
+
+// Fires when U or V combs. Both tests always run: they are pure, and the
+// loop stays free of branches.
+inline uint8_t CombFlag(const CombLines& l, int32_t x, uint8_t t) {
+  const int u = CombTest(l.u[0][x], l.u[1][x], l.u[2][x], t);
+  const int v = CombTest(l.v[0][x], l.v[1][x], l.v[2][x], t);
+  return static_cast<uint8_t>(u | v);
+}
+
+// The source rows that one middle line reads, and its per-column choices.
+template <Blend B, bool kComputes>
+class MiddleColumns {
+ public:
+  MiddleColumns(const MiddleLine& m, const ChromaSource& c, uint8_t threshold)
+      : m_(m), threshold_(threshold),
+        pnU_(LineAt(c.u, c.pitchU, m.progressiveNear)),
+        pfU_(LineAt(c.u, c.pitchU, m.progressiveFar)),
+        pnV_(LineAt(c.v, c.pitchV, m.progressiveNear)),
+        pfV_(LineAt(c.v, c.pitchV, m.progressiveFar)),
+        iaU_(LineAt(c.u, c.pitchU, m.interlacedA)),
+        ibU_(LineAt(c.u, c.pitchU, m.interlacedB)),
+        iaV_(LineAt(c.v, c.pitchV, m.interlacedA)),
+        ibV_(LineAt(c.v, c.pitchV, m.interlacedB)) {}
+
+  // Stores the flag that this line computes, if any, before reading flags.
+  bool Flagged(int32_t x) const {
+    if (kComputes) m_.computed[x] = CombFlag(m_.comb, x, threshold_);
+    return (m_.flagA[x] | m_.flagB[x]) != 0;
+  }
+  uint8_t ProgressiveU(int32_t x) const { return Mix31(pnU_[x], pfU_[x]); }
+  uint8_t ProgressiveV(int32_t x) const { return Mix31(pnV_[x], pfV_[x]); }
+  uint8_t InterlacedU(int32_t x) const { return Mix(iaU_[x], ibU_[x]); }
+  uint8_t InterlacedV(int32_t x) const { return Mix(iaV_[x], ibV_[x]); }
+
+ private:
+  static uint8_t Mix(uint8_t a, uint8_t b) { return B == Blend::Mix35 ? Mix35(a, b) : Mix71(a, b); }
+
+  const MiddleLine& m_;
+  uint8_t threshold_;
+  const uint8_t *pnU_, *pfU_, *pnV_, *pfV_, *iaU_, *ibU_, *iaV_, *ibV_;
+};
+
+// Both candidates of a sample are computed and one is selected, which keeps
+// the loops free of branches on detector results. Writes pairs firstPair ..
+// (width + 1) / 2 - 1.
+template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource& c, uint8_t* dst,
+                    int32_t firstPair, int32_t width, uint8_t threshold) {
+  const MiddleColumns<B, kComputes> columns(m, c, threshold);
+  ForEachPairFrom(luma, dst, firstPair, width,
+                  [&](int32_t x, uint8_t y0, uint8_t y1, uint8_t* pair) {
+                    const bool flagged = columns.Flagged(x);
+                    uint8_t u = columns.ProgressiveU(x);
+                    uint8_t v = columns.ProgressiveV(x);
+                    if (F == Flagged::Marker) {
+                      y0 = flagged ? kMarkerLuma : y0;
+                      y1 = flagged ? kMarkerLuma : y1;
+                      u = flagged ? kMarkerNeutralChroma : u;
+                      v = flagged ? kMarkerNeutralChroma : v;
+                    } else {
+                      u = flagged ? columns.InterlacedU(x) : u;
+                      v = flagged ? columns.InterlacedV(x) : v;
+                    }
+                    StorePair<O>(pair, y0, u, y1, v);
+                  });
+}
+
+// The same for the two chroma rows of planar output, columns first .. count - 1.
+template <Flagged F, Blend B, bool kComputes>
+void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
+                      int32_t first, int32_t count, uint8_t threshold) {
+  const MiddleColumns<B, kComputes> columns(m, c, threshold);
+  for (int32_t x = first; x < count; ++x) {
+    const bool flagged = columns.Flagged(x);
+    const uint8_t u = columns.ProgressiveU(x);
+    const uint8_t v = columns.ProgressiveV(x);
+    if (F == Flagged::Marker) {
+      dstU[x] = flagged ? kMarkerPlanarChroma : u;
+      dstV[x] = flagged ? kMarkerPlanarChroma : v;
+    } else {
+      dstU[x] = flagged ? columns.InterlacedU(x) : u;
+      dstV[x] = flagged ? columns.InterlacedV(x) : v;
+    }
+  }
+}
+
 
 template <PackedOrder O, class MixFn>
 void PackPairsFrom(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va,

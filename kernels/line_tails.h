@@ -1,10 +1,10 @@
-// Scalar ends of lines for the vector paths.
+// The scalar pair and column loops that finish every line.
 //
 // A row kernel covers whole steps from the start of a line; these finish the
-// line from where it stopped, with the plain blend formulas (no tables), so
-// the vector paths write every byte of every size and equal the scalar
-// converters byte for byte. They live in a file compiled without vector
-// flags and are called, not inlined, from the vector files.
+// line from where it stopped (the scalar kernel set stops at the start),
+// with the plain blend formulas, so every instruction set writes every byte
+// of every size and the same bytes. They live in a file compiled without
+// vector flags and are called, not inlined, from the schedules.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst
                    int32_t count);
 
 // Middle lines of Automatic (Flagged::Interlaced) and Test (Flagged::Marker)
-// mode, from a column on, exactly as the scalar converters write them: each
+// mode, from a column on, as Automatic and Test write them: each
 // column first stores the flag of m.computed, if the line computes one, then
 // reads its two flags. Packed: pairs firstPair .. (width + 1) / 2 - 1 from
 // luma row m.line. Planar: columns first .. count - 1 of both chroma rows.

@@ -4,113 +4,85 @@
 
 namespace velvane {
 
-using namespace plain;
 
-void ConvertSharpProgressiveYUY2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                 uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpProgressiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<PlainSharpRows, PackedOrder::YUY2>(SharpProgressiveRecipe, srcY, srcU, srcV,
                                                         dst, width, height, srcPitchY, srcPitchU,
                                                         srcPitchV, dstPitch);
 }
 
-void ConvertSharpProgressiveUYVY(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                 uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpProgressiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<PlainSharpRows, PackedOrder::UYVY>(SharpProgressiveRecipe, srcY, srcU, srcV,
                                                         dst, width, height, srcPitchY, srcPitchU,
                                                         srcPitchV, dstPitch);
 }
 
-void ConvertSharpProgressivePlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                   uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                   int32_t chromaWidthU, int32_t chromaWidthV, int32_t height,
-                                   int32_t srcModuloY, int32_t srcPitchU, int32_t srcPitchV,
-                                   int32_t dstModuloY, int32_t dstPitchU, int32_t dstPitchV) {
+void ConvertSharpProgressivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPlanar<PlainSharpRows>(SharpProgressiveRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
                                      width, chromaWidthU, chromaWidthV, height, srcModuloY,
                                      srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
 }
 
-void ConvertSharpInterlacedYUY2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpInterlacedYUY2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<PlainSharpRows, PackedOrder::YUY2>(SharpInterlacedRecipe, srcY, srcU, srcV,
                                                         dst, width, height, srcPitchY, srcPitchU,
                                                         srcPitchV, dstPitch);
 }
 
-void ConvertSharpInterlacedUYVY(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpInterlacedUYVY(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<PlainSharpRows, PackedOrder::UYVY>(SharpInterlacedRecipe, srcY, srcU, srcV,
                                                         dst, width, height, srcPitchY, srcPitchU,
                                                         srcPitchV, dstPitch);
 }
 
-void ConvertSharpInterlacedPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                  uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                  int32_t chromaWidthU, int32_t chromaWidthV, int32_t height,
-                                  int32_t srcModuloY, int32_t srcPitchU, int32_t srcPitchV,
-                                  int32_t dstModuloY, int32_t dstPitchU, int32_t dstPitchV) {
+void ConvertSharpInterlacedPlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPlanar<PlainSharpRows>(SharpInterlacedRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
                                      width, chromaWidthU, chromaWidthV, height, srcModuloY,
                                      srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
 }
 
-void ConvertSharpAutomaticYUY2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                               uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                               int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                               uint32_t threshold, FlagLines scratch) {
+void ConvertSharpAutomaticYUY2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPacked<PlainSharpRows, PackedOrder::YUY2>(
       srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
-      scratch);
+      flagLines);
 }
 
-void ConvertSharpAutomaticUYVY(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                               uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                               int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                               uint32_t threshold, FlagLines scratch) {
+void ConvertSharpAutomaticUYVY(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPacked<PlainSharpRows, PackedOrder::UYVY>(
       srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
-      scratch);
+      flagLines);
 }
 
-void ConvertSharpAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                 uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                 int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                 int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
-                                 FlagLines scratch) {
-  ConvertSharpAutomaticPlanar<PlainSharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width,
-                                              chromaWidth, height, srcModuloY, srcPitchU, srcPitchV,
-                                              dstModuloY, dstPitchU, dstPitchV, threshold, scratch);
+void ConvertSharpAutomaticPlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<PlainSharpRows>(
+      srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height, srcModuloY, srcPitchU,
+      srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold, flagLines);
 }
 
-void ConvertSharpAdaptiveYUY2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                              uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                              int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                              FlagLines scratch) {
+void ConvertSharpAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
   ConvertSharpAdaptivePacked<PlainSharpRows, PackedOrder::YUY2>(
-      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, scratch);
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertSharpAdaptiveUYVY(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                              uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                              int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                              FlagLines scratch) {
+void ConvertSharpAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
   ConvertSharpAdaptivePacked<PlainSharpRows, PackedOrder::UYVY>(
-      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, scratch);
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                int32_t dstPitchU, int32_t dstPitchV, FlagLines scratch) {
-  ConvertSharpAdaptivePlanar<PlainSharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidth,
-                                             height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
-                                             dstPitchU, dstPitchV, scratch);
+void ConvertSharpAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAdaptivePlanar<PlainSharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width,
+                                             chromaWidthU, height, srcModuloY, srcPitchU, srcPitchV,
+                                             dstModuloY, dstPitchU, dstPitchV, flagLines);
 }
 
 }  // namespace velvane

@@ -1,8 +1,8 @@
 // The frame schedules of the sharp filter, written once and built per
 // instruction set with that set's row kernels.
 //
-// A file includes this header after defining VELVANE_KERNEL_ISA (plain, sse2,
-// avx2) and instantiates the schedules with a row-kernel policy R:
+// A file of one instruction set includes this header and instantiates the
+// schedules with its row-kernel policy R:
 //
 //   R::Sharp(rows, kernel, dst, count)       count samples of one sharp line
 //   R::SharpPair(rows, k1, k2, dst1, dst2, count)
@@ -11,12 +11,12 @@
 //   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
 //   R::Select(flagA, flagB, frame, field, dst, count)
 //                                            field where a flag is set
-//   R::Misfits(rows, begin, end)             Adaptive's misfits of a row span
+//   R::RowMisfitsOf(rows, begin, end)        Adaptive's misfits of a row span
 //
-// The vector policies finish every span with the plain loops below, so each
-// instruction set gives the same bytes. Everything here lives in the
-// namespace of the instruction set, so that inline code compiled with vector
-// flags never stands in for plain code elsewhere.
+// The vector policies finish a span that no whole vector covers with the
+// plain loops below, so each instruction set gives the same bytes.
+// Everything here has internal linkage, so that code compiled with vector
+// flags never stands in for the plain code of another file.
 //
 // Packed lines are made a chunk of chroma columns at a time: the U and V
 // values go to small buffers on the stack (they stay in the first-level
@@ -34,7 +34,8 @@
 #include "kernels/row_primitives.h"
 #include "kernels/sharp_filter.h"
 
-namespace velvane::VELVANE_KERNEL_ISA {
+namespace velvane {
+namespace {
 
 constexpr int32_t kSharpChunk = 256;  // chroma columns per pass of a packed line
 
@@ -523,4 +524,5 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
   });
 }
 
-}  // namespace velvane::VELVANE_KERNEL_ISA
+}  // namespace
+}  // namespace velvane

@@ -1,39 +1,23 @@
 // Test mode: the Automatic schedule, with the samples that the detector
 // flags painted as markers so that the threshold can be judged by eye.
-#include "kernels/comb_writers.h"
+#include "kernels/comb_frame.h"
+#include "kernels/scalar_kernels.h"
+#include "kernels/scalar_routines.h"
 
 namespace velvane {
 
-void ScalarConverter::ConvertTestYUY2(const uint8_t* srcY, const uint8_t* srcU,
-                                           const uint8_t* srcV, uint8_t* dst, int32_t width,
-                                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
-                                           int32_t srcPitchV, int32_t dstPitch,
-                                           uint32_t threshold) const {
-  ConvertCombPacked<PackedOrder::YUY2, Flagged::Marker>(
-      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
-      dstPitch, threshold);
+using scalar::Kernels;
+
+void ConvertTestYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, PackedOrder::YUY2, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
 }
 
-void ScalarConverter::ConvertTestUYVY(const uint8_t* srcY, const uint8_t* srcU,
-                                           const uint8_t* srcV, uint8_t* dst, int32_t width,
-                                           int32_t height, int32_t srcPitchY, int32_t srcPitchU,
-                                           int32_t srcPitchV, int32_t dstPitch,
-                                           uint32_t threshold) const {
-  ConvertCombPacked<PackedOrder::UYVY, Flagged::Marker>(
-      flagLines_, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV,
-      dstPitch, threshold);
+void ConvertTestUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, PackedOrder::UYVY, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
 }
 
-void ScalarConverter::ConvertTestPlanar(const uint8_t* srcY, const uint8_t* srcU,
-                                             const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
-                                             uint8_t* dstV, int32_t width, int32_t chromaWidth,
-                                             int32_t height, int32_t srcModuloY,
-                                             int32_t srcPitchU, int32_t srcPitchV,
-                                             int32_t dstModuloY, int32_t dstPitchU,
-                                             int32_t dstPitchV, uint32_t threshold) const {
-  ConvertCombPlanar<Flagged::Marker>(flagLines_, srcY, srcU, srcV, dstY, dstU, dstV,
-                                         width, chromaWidth, height, srcModuloY, srcPitchU,
-                                         srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold);
+void ConvertTestPlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertCombPlanar<Kernels, Flagged::Marker>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -19,8 +19,10 @@ constexpr uint8_t Mix71(uint8_t a, uint8_t b) {
   return static_cast<uint8_t>((7 * a + b + 4) >> 3);
 }
 
-// Multiplication tables that turn the blends of the scalar converters into
-// lookups and additions. Written once by Fill(), read only afterwards.
+// Multiplication tables that turn the blends into lookups and additions. The
+// plug-in's instance layout holds them (its start fills them); no routine
+// reads them: the routines compute the formulas above, which give the same
+// values. Written once by Fill(), read only afterwards.
 struct WeightTables {
   uint16_t mul3[256];
   uint16_t mul5[256];

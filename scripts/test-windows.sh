@@ -25,7 +25,7 @@ bash scripts/build-windows.sh "$out"
 
 rm -f "$out/dialog.bmp" "$out/dialog.png"
 bash scripts/wine-session.sh "$out/wineprefix" \
-  ctest --test-dir "$out" --output-on-failure
+  ctest --test-dir "$out" --output-on-failure --no-tests=error
 
 ffmpeg -loglevel error -y -i "$out/dialog.bmp" "$out/dialog.png"
 echo "Picture of the dialog: $out/dialog.png"

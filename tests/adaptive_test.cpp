@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
+#include "kernels/adaptive_evidence.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
 #include "tests/twin_rig.h"
 
 #if defined(VELVANE_SSE2_PATHS)
-#include "kernels/x86/adaptive_sse2.h"
 #endif
 
 namespace velvane_test {
@@ -236,56 +234,63 @@ TEST(AdaptiveMode, LumaOnlyAddsEvidenceOfCombing) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// The SSE2 twins, called directly (so the vector code surely runs) and
-// compared with the scalar twins on the same input.
-
-#if !defined(VELVANE_SSE2_PATHS)
-
-TEST(AdaptiveSse2, NotInThisBuild) {
-  GTEST_SKIP() << "this build has no SSE2 routines: ConvertFrame runs the scalar Adaptive";
+// Misfits that sit exactly on the decision's boundary with the floor F = 16,
+// where both sides of the comparison are equal (progressive), and their
+// neighbours one step inside. The two cases lean opposite ways: a floor of
+// 15 tips the first to interlaced, a floor of 17 the second, so either move
+// of the constant fails here.
+TEST(AdaptiveDecision, FloorOf16SitsOnTheBoundary) {
+  struct Case {
+    uint32_t chromaFrame, chromaField, lumaFrame, lumaField;
+    bool interlaced;
+  };
+  const Case cases[] = {
+      // (48 + 16) (0 + 16) = (16 + 16) (16 + 16) = 1024
+      {16, 48, 16, 0, false},
+      {16, 47, 16, 0, true},
+      {17, 48, 16, 0, true},
+      // (1 + 16) (16 + 16) = (0 + 16) (18 + 16) = 544
+      {0, 1, 18, 16, false},
+      {0, 0, 18, 16, true},
+      {0, 1, 19, 16, true},
+      // Luma's field misfit counts only where it is the smaller one.
+      {16, 48, 16, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("chroma frame " + std::to_string(c.chromaFrame) + " field " +
+                 std::to_string(c.chromaField) + ", luma frame " + std::to_string(c.lumaFrame) +
+                 " field " + std::to_string(c.lumaField));
+    velvane::Misfits chroma, luma;
+    chroma.frame = c.chromaFrame;
+    chroma.field = c.chromaField;
+    luma.frame = c.lumaFrame;
+    luma.field = c.lumaField;
+    EXPECT_EQ(velvane::ChoosesInterlaced(chroma, luma), c.interlaced);
+  }
 }
 
-#else
+// ---------------------------------------------------------------------------
+// The vector twins of every table that can run here, called directly (so the
+// vector code surely runs) and compared with the scalar twins on the same
+// input.
 
 // Six extra guard pages for the flag lines, so their pitch is no other
 // plane's.
 constexpr int32_t kFlagGuardPages = 6;
 
-// Adaptive in `layout`, vector or scalar, on the rig's planes and flag lines.
-Frame422 RunAdaptive(TwinRig& rig, Layout layout, bool vector) {
-  const std::string what =
-      std::string(vector ? "ConvertAdaptive*_SSE2" : "ConvertAdaptive*") + " " + LayoutName(layout);
-  return rig.Run(layout, what, [&](const TwinCall& c) {
-    if (layout == Layout::Planar) {
-      if (vector)
-        velvane::ConvertAdaptivePlanar_SSE2(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw,
-                                            c.height, c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu,
-                                            c.dpv, c.flags);
-      else
-        c.scalar.ConvertAdaptivePlanar(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height,
-                                       c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv);
-      return;
-    }
-    const bool yuy2 = layout == Layout::YUY2;
-    if (vector) {
-      (yuy2 ? velvane::ConvertAdaptiveYUY2_SSE2 : velvane::ConvertAdaptiveUYVY_SSE2)(
-          c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp, c.flags);
-    } else if (yuy2) {
-      c.scalar.ConvertAdaptiveYUY2(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
-    } else {
-      c.scalar.ConvertAdaptiveUYVY(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
-    }
+Frame422 RunAdaptive(TwinRig& rig, const VectorEntry& entry, bool vector) {
+  return rig.Run(entry.layout, vector ? entry.name : "its scalar twin", [&](const TwinCall& c) {
+    CallEntry(vector ? *entry.vector : *entry.scalar, c, 0);
   });
 }
 
 // Runs both twins on one source in all layouts; false after a mismatch.
 bool TwinsAgree(TwinRig& rig, const std::string& what) {
   bool agree = true;
-  for (Layout layout : kAllLayouts) {
-    SCOPED_TRACE(what + ", " + LayoutName(layout));
-    const Frame422 scalar = RunAdaptive(rig, layout, false);
-    const ::testing::AssertionResult same = FramesEqual(scalar, RunAdaptive(rig, layout, true));
+  for (const VectorEntry& entry : RunnableVectorEntries({Mode::Adaptive})) {
+    SCOPED_TRACE(what + ", " + entry.name);
+    const Frame422 scalar = RunAdaptive(rig, entry, false);
+    const ::testing::AssertionResult same = FramesEqual(scalar, RunAdaptive(rig, entry, true));
     EXPECT_TRUE(same);
     agree = agree && same;
   }
@@ -296,8 +301,8 @@ bool TwinsAgree(TwinRig& rig, const std::string& what) {
 // block, where whole vectors, half-vector and single steps and the scalar
 // tails share each line. Each size runs with the guard after the rows and
 // before them, the pitch signs rotating through positive, negative and mixed.
-TEST(AdaptiveSse2, EqualsTheScalarTwinForEverySmallSize) {
-  SKIP_WITHOUT_SSE2();
+TEST(AdaptiveVector, EqualsTheScalarTwinForEverySmallSize) {
+  SKIP_WITHOUT_VECTOR_TABLES();
   std::mt19937 rng(20241013);
   int failures = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -317,8 +322,8 @@ TEST(AdaptiveSse2, EqualsTheScalarTwinForEverySmallSize) {
 
 // Widths of whole blocks (96 pixels each) with partial last blocks of every
 // kind, odd widths included, on content that mixes both choices.
-TEST(AdaptiveSse2, EqualsTheScalarTwinOverManyBlocks) {
-  SKIP_WITHOUT_SSE2();
+TEST(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
+  SKIP_WITHOUT_VECTOR_TABLES();
   std::mt19937 rng(77);
   int index = 0;
   for (int32_t w : {95, 96, 97, 98, 111, 112, 113, 127, 128, 129, 143, 144, 145, 190, 191, 192,
@@ -333,8 +338,6 @@ TEST(AdaptiveSse2, EqualsTheScalarTwinOverManyBlocks) {
     }
   }
 }
-
-#endif  // VELVANE_SSE2_PATHS
 
 }  // namespace
 }  // namespace velvane_test

@@ -1,7 +1,8 @@
-// The SSE2 routines of Automatic and Test mode against their scalar twins and
-// the reference. Every test calls the vector routines themselves, so none of
-// them can compare scalar code with scalar code; on a processor without
-// SSE2, or in a build without the vector paths, they skip and say why.
+// The vector routines of Automatic and Test mode, every entry of every
+// vector table that can run here, against their scalar twins and the
+// reference. Every test calls the vector routines themselves, so none of
+// them can compare scalar code with scalar code; where no vector table can
+// run (by the compiler's own processor check), they skip and say why.
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,11 @@
 
 #include "kernels/comb_schedule.h"
 #include "kernels/flag_lines.h"
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
 #include "tests/twin_rig.h"
 
-#if defined(VELVANE_SSE2_PATHS)
-#include "kernels/x86/sse2_converters.h"
-#endif
 
 namespace velvane_test {
 namespace {
@@ -53,58 +49,9 @@ TEST(CombSchedule, MiddleLinesShareTheRowsTheVectorPathsReuse) {
   }
 }
 
-#if !defined(VELVANE_SSE2_PATHS)
+using Driver = VectorEntry;
 
-TEST(CombSse2Paths, NotInThisBuild) {
-  GTEST_SKIP() << "this build has no SSE2 routines (VELVANE_ENABLE_SSE2 is off or the target "
-                  "is not x86): ConvertFrame runs the scalar twins";
-}
-
-#else
-
-using velvane::FlagLines;
-using velvane::ScalarConverter;
-
-using PackedVector = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int32_t,
-                              int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, FlagLines);
-using PackedScalar = void (ScalarConverter::*)(const uint8_t*, const uint8_t*, const uint8_t*,
-                                               uint8_t*, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t, int32_t, uint32_t) const;
-using PlanarVector = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*,
-                              uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                              int32_t, int32_t, int32_t, uint32_t, FlagLines);
-using PlanarScalar = void (ScalarConverter::*)(const uint8_t*, const uint8_t*, const uint8_t*,
-                                               uint8_t*, uint8_t*, uint8_t*, int32_t, int32_t,
-                                               int32_t, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t, int32_t, uint32_t) const;
-
-// A vector driver and its scalar twin; one pair of the two is set.
-struct Driver {
-  const char* name;
-  Mode mode;
-  Layout layout;
-  PackedVector packedVector;
-  PackedScalar packedScalar;
-  PlanarVector planarVector;
-  PlanarScalar planarScalar;
-};
-
-const Driver kDrivers[] = {
-    {"ConvertAutomaticYUY2_SSE2", Mode::Automatic, Layout::YUY2,
-     velvane::ConvertAutomaticYUY2_SSE2, &ScalarConverter::ConvertAutomaticYUY2, nullptr,
-     nullptr},
-    {"ConvertAutomaticUYVY_SSE2", Mode::Automatic, Layout::UYVY,
-     velvane::ConvertAutomaticUYVY_SSE2, &ScalarConverter::ConvertAutomaticUYVY, nullptr,
-     nullptr},
-    {"ConvertAutomaticPlanar_SSE2", Mode::Automatic, Layout::Planar, nullptr, nullptr,
-     velvane::ConvertAutomaticPlanar_SSE2, &ScalarConverter::ConvertAutomaticPlanar},
-    {"ConvertTestYUY2_SSE2", Mode::Test, Layout::YUY2, velvane::ConvertTestYUY2_SSE2,
-     &ScalarConverter::ConvertTestYUY2, nullptr, nullptr},
-    {"ConvertTestUYVY_SSE2", Mode::Test, Layout::UYVY, velvane::ConvertTestUYVY_SSE2,
-     &ScalarConverter::ConvertTestUYVY, nullptr, nullptr},
-    {"ConvertTestPlanar_SSE2", Mode::Test, Layout::Planar, nullptr, nullptr,
-     velvane::ConvertTestPlanar_SSE2, &ScalarConverter::ConvertTestPlanar},
-};
+std::vector<VectorEntry> Drivers() { return RunnableVectorEntries({Mode::Automatic, Mode::Test}); }
 
 // The flag lines sit next to their guard pages, with no extra ones.
 constexpr int32_t kFlagGuardPages = 0;
@@ -114,22 +61,7 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector, uint8_t thre
   const std::string what = std::string(vector ? driver.name : "its scalar twin") +
                            ", threshold " + std::to_string(threshold);
   return rig.Run(driver.layout, what, [&](const TwinCall& c) {
-    if (driver.layout == Layout::Planar) {
-      if (vector)
-        driver.planarVector(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height,
-                            c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv, threshold,
-                            c.flags);
-      else
-        (c.scalar.*driver.planarScalar)(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height,
-                                        c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv,
-                                        threshold);
-    } else if (vector) {
-      driver.packedVector(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp,
-                          threshold, c.flags);
-    } else {
-      (c.scalar.*driver.packedScalar)(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv,
-                                      c.dp, threshold);
-    }
+    CallEntry(vector ? *driver.vector : *driver.scalar, c, threshold);
   });
 }
 
@@ -184,8 +116,9 @@ constexpr uint8_t kThresholds[] = {0, 1, 4, 255};
 // middle groups, and tail lines). Each size runs all four thresholds on one
 // of four kinds of content, with the guard after the rows or before them and
 // pitch signs rotating through positive, negative and mixed.
-TEST(CombSse2Drivers, EqualTheirScalarTwinsForEverySize) {
-  SKIP_WITHOUT_SSE2();
+TEST(CombVectorDrivers, EqualTheirScalarTwinsForEverySize) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   std::mt19937 rng(20241101);
   int failures = 0, runs = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -199,7 +132,7 @@ TEST(CombSse2Drivers, EqualTheirScalarTwinsForEverySize) {
                                 : content == 2 ? PatchedCombFrame(w, h, rng)
                                                : ThresholdEdgeFrame(w, h, threshold, rng);
         rig.LoadSource(source);
-        for (const Driver& driver : kDrivers) {
+        for (const Driver& driver : drivers) {
           SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
                        std::to_string(threshold) + ", content " + std::to_string(content) +
                        ", " + Describe(config));
@@ -219,8 +152,9 @@ TEST(CombSse2Drivers, EqualTheirScalarTwinsForEverySize) {
 
 // Wider frames against the independent reference: several whole passes per
 // line and a tail, with thresholds between the edges.
-TEST(CombSse2Drivers, WideFramesEqualTheReference) {
-  SKIP_WITHOUT_SSE2();
+TEST(CombVectorDrivers, WideFramesEqualTheReference) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   std::mt19937 rng(29);
   const int32_t sizes[][2] = {{202, 28}, {127, 33}, {720, 16}};
   for (const auto& size : sizes) {
@@ -230,7 +164,7 @@ TEST(CombSse2Drivers, WideFramesEqualTheReference) {
       const Frame420 source = threshold == 9 ? CombedFrame(w, h, rng)
                                              : PatchedCombFrame(w, h, rng);
       rig.LoadSource(source);
-      for (const Driver& driver : kDrivers) {
+      for (const Driver& driver : drivers) {
         SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
                      std::to_string(threshold));
         EXPECT_TRUE(FramesEqual(Reference(source, driver.mode, driver.layout, threshold),
@@ -240,8 +174,6 @@ TEST(CombSse2Drivers, WideFramesEqualTheReference) {
     }
   }
 }
-
-#endif  // VELVANE_SSE2_PATHS
 
 }  // namespace
 }  // namespace velvane_test

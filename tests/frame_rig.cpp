@@ -1,5 +1,7 @@
 #include "tests/frame_rig.h"
 
+#include "core/convert_frame.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -124,9 +126,7 @@ Frame422 GuardedFrame::ReadDestination(Layout layout) const {
 
 // The rig's own flag lines have no extra guard pages.
 FrameRig::FrameRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed)
-    : rng_(seed), planes_(width, height, config, 0) {
-  tables_.Fill();
-}
+    : rng_(seed), planes_(width, height, config, 0) {}
 
 velvane::ConversionPlan FrameRig::Plan(Layout layout) const {
   velvane::PictureGeometry source{width(), height(), velvane::FormatPlanar420,
@@ -177,18 +177,17 @@ void FrameRig::FillFlags(FlagFill flagFill) {
   }
 }
 
-Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
+Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, int32_t path,
                        FlagFill flagFill) {
   std::ostringstream context;
   context << width() << "x" << height() << " " << ModeName(mode) << " " << LayoutName(layout)
-          << " threshold " << int{threshold} << (sse2 ? " sse2" : "")
+          << " threshold " << int{threshold} << " path " << path
           << (filter_ == velvane::FilterSharp ? " sharp" : "") << ", " << Describe(config());
   SetCrashContext(context.str());
   planes_.FillDestination(layout, rng_);
   const velvane::Settings settings = SettingsFor(layout, mode, threshold);
   velvane::Converter converter({width(), height(), settings.outputFormat, settings.convertMode,
-                                settings.threshold,
-                                sse2 ? velvane::PathAutomatic : velvane::PathScalar});
+                                settings.threshold, path});
   EXPECT_EQ(converter.status(), velvane::ConverterStatus::Ok);
   EXPECT_EQ(converter.SetFilter(filter_), velvane::ConverterStatus::Ok);
   // The converter's own flag lines get the garbage: no result may depend on it.
@@ -221,7 +220,8 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, bool sse2,
 }
 
 Frame422 FrameRig::RunWith(const velvane::ConversionPlan& plan, const velvane::Settings& settings,
-                           bool sse2, Layout layout, uint8_t fill) {
+                           const velvane::RoutineTable& table, Layout layout,
+                           uint8_t fill) {
   SetCrashContext(SizeName(width(), height()) +
                   " with a plan and settings of a dispatch test, " + Describe(config()));
   planes_.FillDestination(layout, fill);
@@ -231,12 +231,12 @@ Frame422 FrameRig::RunWith(const velvane::ConversionPlan& plan, const velvane::S
   const uint8_t* u = planes_.source(1).base();
   const uint8_t* v = planes_.source(2).base();
   if (layout == Layout::Planar) {
-    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, y, u, v, planes_.planar(0).base(),
+    velvane::ConvertFrame(table, lines, plan, settings, y, u, v, planes_.planar(0).base(),
                           planes_.planar(1).base(), planes_.planar(2).base());
   } else {
     // dstU and dstV are not used for a packed destination.
-    velvane::ConvertFrame(tables_, lines, plan, settings, sse2, y, u, v, planes_.packed().base(),
-                          nullptr, nullptr);
+    velvane::ConvertFrame(table, lines, plan, settings, y, u, v, planes_.packed().base(), nullptr,
+                          nullptr);
   }
   return Collect(layout, true);
 }

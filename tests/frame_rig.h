@@ -14,6 +14,7 @@
 #include "core/converter.h"
 #include "core/settings.h"
 #include "kernels/flag_lines.h"
+#include "kernels/routine_table.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
 
@@ -104,19 +105,19 @@ class FrameRig {
   velvane::ConversionPlan Plan(Layout layout) const;
   static velvane::Settings SettingsFor(Layout layout, Mode mode, uint8_t threshold);
 
-  // Fills the destination of `layout` with garbage, makes a converter (sse2:
-  // the automatic path, else scalar), fills its flag lines as asked, converts
+  // Fills the destination of `layout` with garbage, makes a converter on
+  // `path` (a velvane::VectorPath), fills its flag lines as asked, converts
   // the frame once, then checks that no sentinel of the destination changed
   // (a failure is recorded, the run goes on) and returns the destination.
-  Frame422 Run(Mode mode, Layout layout, uint8_t threshold, bool sse2 = false,
-               FlagFill flagFill = FlagFill::Random);
+  Frame422 Run(Mode mode, Layout layout, uint8_t threshold,
+               int32_t path = velvane::PathScalar, FlagFill flagFill = FlagFill::Random);
   // The vertical filter of the converters that Run makes (bilinear at first).
   void UseFilter(velvane::VerticalFilter filter) { filter_ = filter; }
   // ConvertFrame itself with a plan and settings of the caller's choice, for
   // dispatch tests, on the rig's guarded flag lines; the destination is
   // filled with `fill` first.
   Frame422 RunWith(const velvane::ConversionPlan& plan, const velvane::Settings& settings,
-                   bool sse2, Layout layout, uint8_t fill);
+                   const velvane::RoutineTable& table, Layout layout, uint8_t fill);
 
   // Source planes must never be written.
   ::testing::AssertionResult SourceIntact() const { return planes_.SourceIntact(); }
@@ -128,7 +129,6 @@ class FrameRig {
   Frame422 Collect(Layout layout, bool rigFlagLines);
 
   std::mt19937 rng_;
-  velvane::WeightTables tables_;
   GuardedFrame planes_;
   velvane::VerticalFilter filter_ = velvane::FilterBilinear;
 };

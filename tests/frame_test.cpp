@@ -268,9 +268,9 @@ TEST(ModeRelations, FlagLineContentsBeforeTheCallChangeNothing) {
           for (uint8_t threshold : {0, 3, 255}) {
             SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
                          ", threshold " + std::to_string(threshold));
-            const Frame422 first = rig.Run(mode, layout, threshold, false, fills[0]);
+            const Frame422 first = rig.Run(mode, layout, threshold, velvane::PathScalar, fills[0]);
             for (FlagFill fill : fills) {
-              EXPECT_TRUE(FramesEqual(first, rig.Run(mode, layout, threshold, false, fill)))
+              EXPECT_TRUE(FramesEqual(first, rig.Run(mode, layout, threshold, velvane::PathScalar, fill)))
                   << "flag fill " << static_cast<int>(fill);
             }
           }

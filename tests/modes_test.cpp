@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kernels/scalar_converter.h"
+#include "kernels/scalar_routines.h"
 #include "tests/frame_rig.h"
 #include "tests/reference.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -9,11 +11,13 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
-#include "core/cpu_features.h"
+#include "core/converter.h"
+#include "core/routine_choice.h"
 #include "core/picture.h"
 #include "core/velvane_data.h"
 #include "tests/frame_rig.h"
 #include "tests/reference.h"
+#include "tests/vector_tables.h"
 
 namespace velvane_test {
 namespace {
@@ -244,13 +248,14 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
   for (const Case& c : cases) {
     for (Layout layout : kAllLayouts) {
       for (Mode mode : kAllModes) {
-        for (bool sse2 : {false, true}) {
+        for (velvane::InstructionSet set : RunnableSets()) {
           SCOPED_TRACE(std::string(c.name) + ", " + LayoutName(layout) + ", " + ModeName(mode) +
-                       (sse2 ? ", sse2" : ""));
+                       ", " + velvane::InstructionSetName(set));
           ConversionPlan plan = rig.Plan(layout);
           velvane::Settings settings = FrameRig::SettingsFor(layout, mode, 4);
           c.change(plan, settings);
-          EXPECT_TRUE(Untouched(rig.RunWith(plan, settings, sse2, layout, kUntouched)));
+          EXPECT_TRUE(Untouched(
+              rig.RunWith(plan, settings, velvane::RoutinesFor(set), layout, kUntouched)));
         }
       }
     }
@@ -258,12 +263,10 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
   EXPECT_TRUE(rig.SourceIntact());
 }
 
-// With the SSE2 flag set every cell converts the whole frame: through its
-// vector routine where this build has it and, but for Adaptive, the planar
-// chroma width allows (7 here is too narrow, 19 is not), through its scalar
-// twin otherwise.
-TEST(ConvertFrame, Sse2FlagConvertsEveryCellCompletely) {
-  if (!velvane::DetectCpuFeatures().sse2) GTEST_SKIP() << "this processor has no SSE2";
+// Every complete table that can run here converts the whole frame in every
+// cell, the narrow planar chroma (7) that a converter would send to the
+// scalar table included.
+TEST(ConvertFrame, EveryTableConvertsEveryCellCompletely) {
   std::mt19937 rng(5);
   const int32_t sizes[][2] = {{13, 14}, {37, 22}};
   for (const auto& size : sizes) {
@@ -271,15 +274,18 @@ TEST(ConvertFrame, Sse2FlagConvertsEveryCellCompletely) {
       FrameRig rig(size[0], size[1], config);
       const Frame420 source = CombedFrame(size[0], size[1], rng);
       rig.LoadSource(source);
-      for (Layout layout : kAllLayouts) {
-        for (Mode mode : kAllModes) {
-          SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ", " +
-                       LayoutName(layout) + ", " + ModeName(mode) + ", " + Describe(config));
-          const uint8_t threshold = 3;
-          const Frame422 out = rig.RunWith(rig.Plan(layout),
-                                           FrameRig::SettingsFor(layout, mode, threshold), true,
-                                           layout, kUntouched);
-          EXPECT_TRUE(FramesEqual(Reference(source, mode, layout, threshold), out));
+      for (velvane::InstructionSet set : RunnableSets()) {
+        for (Layout layout : kAllLayouts) {
+          for (Mode mode : kAllModes) {
+            SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + ", " +
+                         LayoutName(layout) + ", " + ModeName(mode) + ", " + Describe(config) +
+                         ", " + velvane::InstructionSetName(set));
+            const uint8_t threshold = 3;
+            const Frame422 out = rig.RunWith(rig.Plan(layout),
+                                             FrameRig::SettingsFor(layout, mode, threshold),
+                                             velvane::RoutinesFor(set), layout, kUntouched);
+            EXPECT_TRUE(FramesEqual(Reference(source, mode, layout, threshold), out));
+          }
         }
       }
       EXPECT_TRUE(rig.SourceIntact());
@@ -299,7 +305,7 @@ TEST(ConvertFrame, DispatchFollowsThePlanNotOutputFormat) {
       velvane::Settings settings = FrameRig::SettingsFor(layout, Mode::Automatic, 4);
       settings.outputFormat = outputFormat;
       EXPECT_TRUE(FramesEqual(Reference(source, Mode::Automatic, layout, 4),
-                              rig.RunWith(rig.Plan(layout), settings, false, layout, 0)));
+                              rig.RunWith(rig.Plan(layout), settings, velvane::ScalarRoutines(), layout, 0)));
     }
   }
 }
@@ -348,7 +354,7 @@ TEST(ConvertFrame, PlanarChromaWidthsReachTheRoutines) {
       plan.source.widths[1] = n.widthU;
       plan.source.widths[2] = n.widthV;
       const Frame422 out = rig.RunWith(plan, FrameRig::SettingsFor(Layout::Planar, mode, 4),
-                                       false, Layout::Planar, 0);
+                                       velvane::ScalarRoutines(), Layout::Planar, 0);
       // Columns inside the narrowed width are unaffected for these modes and
       // contents; the last column is written only where its width reaches.
       Frame422 expected = Reference(source, mode, Layout::Planar, 4);
@@ -359,6 +365,94 @@ TEST(ConvertFrame, PlanarChromaWidthsReachTheRoutines) {
         }
       }
       EXPECT_TRUE(FramesEqual(expected, out));
+    }
+  }
+}
+
+// A plane of `rows` rows of `bytes` at a signed pitch, in storage three
+// times its size with the rows in the middle third, so that a converter
+// that kept a stale pitch writes wrong bytes rather than outside the storage.
+struct PitchedPlane {
+  std::vector<uint8_t> storage;
+  uint8_t* first = nullptr;
+  int32_t pitch = 0, bytes = 0, rows = 0;
+
+  PitchedPlane(int32_t rowBytes, int32_t rowCount, int32_t signedPitch, uint8_t fill)
+      : pitch(signedPitch), bytes(rowBytes), rows(rowCount) {
+    const size_t span = static_cast<size_t>(std::abs(pitch)) * static_cast<size_t>(rows);
+    storage.assign(3 * span, fill);
+    first = storage.data() + span + (pitch < 0 ? span - std::abs(pitch) : 0);
+  }
+  uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
+};
+
+// Converts `frame` with `converter` on planes of these pitches (source Y,
+// U, V; destination 0, 1, 2) and returns the destination.
+Frame422 ConvertWithPitches(velvane::Converter& converter, const Frame420& frame, Layout layout,
+                            const int32_t pitches[6]) {
+  const int32_t w = frame.width, h = frame.height, cw = frame.chromaWidth();
+  const int32_t ch = frame.chromaLines();
+  PitchedPlane sy(w, h, pitches[0], 1), su(cw, ch, pitches[1], 2), sv(cw, ch, pitches[2], 3);
+  for (int32_t r = 0; r < h; ++r) std::memcpy(sy.Row(r), &frame.y[size_t(r) * w], size_t(w));
+  for (int32_t r = 0; r < ch; ++r) {
+    std::memcpy(su.Row(r), &frame.u[size_t(r) * cw], size_t(cw));
+    std::memcpy(sv.Row(r), &frame.v[size_t(r) * cw], size_t(cw));
+  }
+  Frame422 out(layout, w, h);
+  const bool planar = layout == Layout::Planar;
+  PitchedPlane d0(out.bytesPerRow(0), h, pitches[3], 0xA7);
+  PitchedPlane d1(planar ? cw : 1, h, planar ? pitches[4] : 1, 0xA7);
+  PitchedPlane d2(planar ? cw : 1, h, planar ? pitches[5] : 1, 0xA7);
+  const velvane::FramePlanes planes{{sy.first, su.first, sv.first},
+                                    {pitches[0], pitches[1], pitches[2]},
+                                    {d0.first, planar ? d1.first : nullptr,
+                                     planar ? d2.first : nullptr},
+                                    {pitches[3], planar ? pitches[4] : 0,
+                                     planar ? pitches[5] : 0}};
+  EXPECT_EQ(converter.Convert(planes), velvane::ConverterStatus::Ok);
+  PitchedPlane* destination[3] = {&d0, &d1, &d2};
+  for (int p = 0; p < out.planeCount(); ++p)
+    for (int32_t r = 0; r < h; ++r)
+      std::memcpy(out.row(p, r), destination[p]->Row(r), size_t(out.bytesPerRow(p)));
+  return out;
+}
+
+// A converter keeps its plan while the pitches stay; changing any one of
+// them alone between frames (larger, or the other sign) must give what a
+// fresh converter gives, and the reference, on every path.
+TEST(Converter, ChangingAnyOnePitchAloneBetweenFramesIsHonoured) {
+  const int32_t w = 70, h = 20, cw = ChromaWidthOf(w);
+  std::mt19937 rng(23);
+  const Frame420 frame = CombedFrame(w, h, rng);
+  for (Layout layout : kAllLayouts) {
+    const bool planar = layout == Layout::Planar;
+    const int32_t base[6] = {w + 8, cw + 5, cw + 11, planar ? w + 3 : 4 * cw + 12, cw + 7, cw + 9};
+    const int changeable = planar ? 6 : 4;
+    for (Mode mode : {Mode::Progressive, Mode::Automatic}) {
+      for (int32_t path : {velvane::PathScalar, velvane::PathAutomatic}) {
+        const Frame422 expected = Reference(frame, mode, layout, 4);
+        velvane::Converter reused({w, h, static_cast<int32_t>(layout),
+                                   static_cast<int32_t>(mode), 4, path});
+        ASSERT_EQ(reused.status(), velvane::ConverterStatus::Ok);
+        EXPECT_TRUE(FramesEqual(expected, ConvertWithPitches(reused, frame, layout, base)));
+        for (int i = 0; i < changeable; ++i) {
+          for (int change : {0, 1}) {
+            int32_t pitches[6];
+            std::copy(base, base + 6, pitches);
+            pitches[i] = change == 0 ? pitches[i] + 16 : -pitches[i];
+            SCOPED_TRACE(std::string(LayoutName(layout)) + " " + ModeName(mode) + " path " +
+                         std::to_string(path) + ", pitch " + std::to_string(i) + " " +
+                         std::to_string(base[i]) + " -> " + std::to_string(pitches[i]));
+            velvane::Converter fresh({w, h, static_cast<int32_t>(layout),
+                                      static_cast<int32_t>(mode), 4, path});
+            const Frame422 first = ConvertWithPitches(fresh, frame, layout, pitches);
+            EXPECT_TRUE(FramesEqual(expected, first));
+            EXPECT_TRUE(FramesEqual(first, ConvertWithPitches(reused, frame, layout, pitches)));
+            // And back, which must not keep the changed plan either.
+            EXPECT_TRUE(FramesEqual(expected, ConvertWithPitches(reused, frame, layout, base)));
+          }
+        }
+      }
     }
   }
 }

@@ -60,6 +60,10 @@ velvane::WeightTables FilledTables() {
   return tables;
 }
 
+// The weight tables live on only in the plug-in's instance layout, which its
+// start fills and a copy carries over: these tests hold the table-form
+// blends to the formulas that the routines compute, so the layout stays what
+// it has always held.
 TEST(WeightTables, FillWritesEveryEntry) {
   const velvane::WeightTables tables = FilledTables();
   for (int i = 0; i < 256; ++i) {
@@ -103,6 +107,8 @@ TEST(BlendFormulas, KnownValues) {
   }
 }
 
+// The free form is what every routine computes; the table form is what the
+// plug-in's instance layout holds.
 TEST(BlendFormulas, TableAndFreeFormsEqualTheFormulaForEveryPair) {
   const velvane::WeightTables tables = FilledTables();
   for (Blend blend : {Blend::Mix31, Blend::Mix35, Blend::Mix71}) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/convert_frame.h"
+#include <cstring>
+
 #include "core/converter.h"
-#include "core/cpu_features.h"
-#include "kernels/sharp_converters.h"
+#include "kernels/routine_table.h"
 #include "tests/frame_rig.h"
 #include "tests/reference.h"
 #include "tests/sharp_reference.h"
@@ -22,6 +22,9 @@
 
 namespace velvane_test {
 namespace {
+
+// The scalar path, or the best vector path of this processor.
+int32_t PathOf(bool vector) { return vector ? velvane::PathAutomatic : velvane::PathScalar; }
 
 // Chroma columns repeated across the width; luma random.
 Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
@@ -64,7 +67,7 @@ TEST(SharpFilter, ProgressiveKnownAnswers) {
         FrameRig rig(width, source.height, kRigConfigs[0]);
         rig.UseFilter(velvane::FilterSharp);
         rig.LoadSource(source);
-        const Frame422 out = rig.Run(Mode::Progressive, layout, 4, vector);
+        const Frame422 out = rig.Run(Mode::Progressive, layout, 4, PathOf(vector));
         for (const Expected& e : expected) {
           for (int32_t x = 0; x < source.chromaWidth(); x += source.chromaWidth() - 1) {
             EXPECT_EQ(ChromaAt(out, 1, e.line, x), e.u)
@@ -96,8 +99,8 @@ TEST(SharpFilter, InterlacedKeepsTheFieldsApart) {
       FrameRig rig(40, source.height, kRigConfigs[1]);
       rig.UseFilter(velvane::FilterSharp);
       rig.LoadSource(source);
-      const Frame422 interlaced = rig.Run(Mode::Interlaced, layout, 4, vector);
-      const Frame422 progressive = rig.Run(Mode::Progressive, layout, 4, vector);
+      const Frame422 interlaced = rig.Run(Mode::Interlaced, layout, 4, PathOf(vector));
+      const Frame422 progressive = rig.Run(Mode::Progressive, layout, 4, PathOf(vector));
       for (int32_t d = 0; d < source.height; ++d) {
         EXPECT_EQ(ChromaAt(interlaced, 1, d, 5), d % 2 == 0 ? 30 : 220) << "line " << d;
         EXPECT_EQ(ChromaAt(interlaced, 2, d, 5), d % 2 == 0 ? 240 : 16) << "line " << d;
@@ -153,7 +156,7 @@ TEST(SharpFrameSweep, EveryModeAndLayoutMatchesTheReference) {
                          ", threshold " + std::to_string(threshold) + ", " + Describe(config) +
                          (vector ? ", vector path" : ", scalar path"));
             const ::testing::AssertionResult same =
-                FramesEqual(expected, rig.Run(mode, layout, threshold, vector));
+                FramesEqual(expected, rig.Run(mode, layout, threshold, PathOf(vector)));
             ++runs;
             EXPECT_TRUE(same);
             if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
@@ -175,122 +178,67 @@ TEST(SharpFilter, TestModeShowsTheSameMarks) {
   for (Layout layout : kAllLayouts) {
     FrameRig rig(64, 32, kRigConfigs[2]);
     rig.LoadSource(source);
-    const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, true);
+    const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic);
     rig.UseFilter(velvane::FilterSharp);
-    EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, true))) << LayoutName(layout);
-    EXPECT_FALSE(FramesEqual(bilinear, rig.Run(Mode::Progressive, layout, 4, true)));
+    EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic)))
+        << LayoutName(layout);
+    EXPECT_FALSE(FramesEqual(bilinear, rig.Run(Mode::Progressive, layout, 4, velvane::PathAutomatic)));
   }
 }
 
 // ---------------------------------------------------------------------------
-// Vector twins, from a table: every routine of every instruction set against
-// the scalar routine of the same mode and layout.
+// The Sharp cells of the routine tables.
 
-using Packed = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int32_t, int32_t,
-                        int32_t, int32_t, int32_t, int32_t);
-using Planar = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*,
-                        uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                        int32_t, int32_t, int32_t);
-using PackedComb = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int32_t,
-                            int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t,
-                            velvane::FlagLines);
-using PlanarComb = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*,
-                            uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            int32_t, int32_t, int32_t, uint32_t, velvane::FlagLines);
-using PackedAdaptive = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int32_t,
-                                int32_t, int32_t, int32_t, int32_t, int32_t, velvane::FlagLines);
-using PlanarAdaptive = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
-                                uint8_t*, uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t, int32_t, int32_t, int32_t, velvane::FlagLines);
+using velvane::RoutineEntry;
+using velvane::RoutineFilter;
 
-// One routine of one instruction set; exactly one pointer is set.
-struct Routine {
-  Packed packed = nullptr;
-  Planar planar = nullptr;
-  PackedComb packedComb = nullptr;
-  PlanarComb planarComb = nullptr;
-  PackedAdaptive packedAdaptive = nullptr;
-  PlanarAdaptive planarAdaptive = nullptr;
-};
-
-Routine Of(Packed f) { Routine r; r.packed = f; return r; }
-Routine Of(Planar f) { Routine r; r.planar = f; return r; }
-Routine Of(PackedComb f) { Routine r; r.packedComb = f; return r; }
-Routine Of(PlanarComb f) { Routine r; r.planarComb = f; return r; }
-Routine Of(PackedAdaptive f) { Routine r; r.packedAdaptive = f; return r; }
-Routine Of(PlanarAdaptive f) { Routine r; r.planarAdaptive = f; return r; }
-
-struct RoutineRow {
-  const char* name;
-  Layout layout;
-  Routine scalar;
-  Routine vector[2];  // SSE2, AVX2 (a routine with no pointer set where the build lacks it)
-};
-
-#if defined(VELVANE_SSE2_PATHS)
-#define SHARP_SSE2(name) Of(velvane::name##_SSE2)
-#else
-#define SHARP_SSE2(name) Routine()
-#endif
-#if defined(VELVANE_AVX2_PATHS)
-#define SHARP_AVX2(name) Of(velvane::name##_AVX2)
-#else
-#define SHARP_AVX2(name) Routine()
-#endif
-#define SHARP_ROW(name, layout) \
-  {#name, layout, Of(velvane::name), {SHARP_SSE2(name), SHARP_AVX2(name)}}
-
-const RoutineRow kRoutines[] = {
-    SHARP_ROW(ConvertSharpProgressiveYUY2, Layout::YUY2),
-    SHARP_ROW(ConvertSharpProgressiveUYVY, Layout::UYVY),
-    SHARP_ROW(ConvertSharpProgressivePlanar, Layout::Planar),
-    SHARP_ROW(ConvertSharpInterlacedYUY2, Layout::YUY2),
-    SHARP_ROW(ConvertSharpInterlacedUYVY, Layout::UYVY),
-    SHARP_ROW(ConvertSharpInterlacedPlanar, Layout::Planar),
-    SHARP_ROW(ConvertSharpAutomaticYUY2, Layout::YUY2),
-    SHARP_ROW(ConvertSharpAutomaticUYVY, Layout::UYVY),
-    SHARP_ROW(ConvertSharpAutomaticPlanar, Layout::Planar),
-    SHARP_ROW(ConvertSharpAdaptiveYUY2, Layout::YUY2),
-    SHARP_ROW(ConvertSharpAdaptiveUYVY, Layout::UYVY),
-    SHARP_ROW(ConvertSharpAdaptivePlanar, Layout::Planar),
-};
-
-bool HasAny(const Routine& r) {
-  return r.packed || r.planar || r.packedComb || r.planarComb || r.packedAdaptive ||
-         r.planarAdaptive;
+const RoutineEntry& SharpCell(const velvane::RoutineTable& t, Mode mode, Layout layout) {
+  return t.At(RoutineFilter::Sharp, static_cast<velvane::RoutineMode>(mode),
+              static_cast<velvane::RoutineLayout>(layout));
 }
 
-void Call(const Routine& r, const TwinCall& c, uint8_t threshold) {
-  if (r.packed) r.packed(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
-  if (r.planar)
-    r.planar(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.cw, c.height, c.srcModulo, c.pu,
-             c.pv, c.dstModulo, c.dpu, c.dpv);
-  if (r.packedComb)
-    r.packedComb(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp, threshold,
-                 c.flags);
-  if (r.planarComb)
-    r.planarComb(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height, c.srcModulo, c.pu,
-                 c.pv, c.dstModulo, c.dpu, c.dpv, threshold, c.flags);
-  if (r.packedAdaptive)
-    r.packedAdaptive(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp, c.flags);
-  if (r.planarAdaptive)
-    r.planarAdaptive(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.height, c.srcModulo, c.pu,
-                     c.pv, c.dstModulo, c.dpu, c.dpv, c.flags);
+// The scalar table has every Sharp cell, named as its routine; Test's cells
+// are the bilinear Test routines.
+TEST(SharpTables, ScalarCellsAreCompleteAndNamed) {
+  for (Mode mode : kAllModes) {
+    for (Layout layout : kAllLayouts) {
+      const std::string cell = std::string(ModeName(mode)) +
+                               (layout == Layout::Planar ? "Planar" : LayoutName(layout));
+      SCOPED_TRACE(cell);
+      const RoutineEntry& e = SharpCell(velvane::ScalarRoutines(), mode, layout);
+      EXPECT_EQ(e.planar != nullptr, layout == Layout::Planar);
+      EXPECT_EQ(e.packed != nullptr, layout != Layout::Planar);
+      ASSERT_NE(e.name, nullptr);
+      EXPECT_EQ(std::string(e.name), mode == Mode::Test ? "Convert" + cell : "ConvertSharp" + cell);
+    }
+  }
 }
 
-struct InstructionSet {
-  const char* name;
-  bool usable;
-};
+// A vector Sharp cell holds its own set's routine, never the scalar one.
+TEST(SharpTables, VectorCellsAreTheirSetsOwnRoutines) {
+  int cells = 0;
+  for (const VectorEntry& entry : RunnableVectorEntries(
+           {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
+           RoutineFilter::Sharp)) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_NE(entry.name.find("ConvertSharp"), std::string::npos);
+    EXPECT_EQ(entry.name.substr(entry.name.size() - std::strlen(entry.set->name)),
+              entry.set->name);
+    EXPECT_TRUE(entry.vector->packed != entry.scalar->packed ||
+                entry.vector->planar != entry.scalar->planar);
+    ++cells;
+  }
+  if (cells == 0) GTEST_SKIP() << "no vector table can run here";
+}
 
-// Every width from 4 to 80 and some wide ones, with every height from 8 to
-// 24 (wide ones fewer), in two rig configurations per size, the flag lines
-// exactly (width + 1) / 2 bytes on guard pages.
+// Every vector Sharp cell against the scalar cell: every width from 4 to 80
+// and some wide ones, every height from 8 to 24 (wide ones fewer), two rig
+// configurations per size, the flag lines exactly (width + 1) / 2 bytes on
+// guard pages.
 TEST(SharpTwins, EqualTheirScalarTwinsForEverySize) {
-  const velvane::CpuFeatures cpu = velvane::DetectCpuFeatures();
-  const InstructionSet sets[2] = {
-      {"SSE2", velvane::Sse2RoutinesBuilt() && cpu.sse2},
-      {"AVX2", velvane::Avx2RoutinesBuilt() && cpu.avx2 && cpu.sse2}};
+  const std::vector<VectorEntry> entries = RunnableVectorEntries(
+      {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive}, RoutineFilter::Sharp);
+  if (entries.empty()) GTEST_SKIP() << "no vector table can run here";
   int runs = 0, failures = 0, sizeIndex = 0;
   std::mt19937 rng(20261223);
   std::vector<SweepSize> sizes;
@@ -307,30 +255,23 @@ TEST(SharpTwins, EqualTheirScalarTwinsForEverySize) {
       rig.LoadSource(sizeIndex % 2 ? RandomFrame(size.width, size.height, rng)
                                    : CombedFrame(size.width, size.height, rng));
       const uint8_t threshold = kThresholds[sizeIndex % std::size(kThresholds)];
-      for (const RoutineRow& row : kRoutines) {
-        const Frame422 expected = rig.Run(row.layout, std::string(row.name) + " (scalar)",
-                                          [&](const TwinCall& c) { Call(row.scalar, c, threshold); });
-        for (int s = 0; s < 2; ++s) {
-          if (!sets[s].usable || !HasAny(row.vector[s])) continue;
-          const std::string what = std::string(row.name) + "_" + sets[s].name;
-          SCOPED_TRACE(what + ", " + SizeName(size.width, size.height) + ", threshold " +
-                       std::to_string(threshold) + ", " + Describe(*config));
-          const ::testing::AssertionResult same = FramesEqual(
-              expected,
-              rig.Run(row.layout, what, [&](const TwinCall& c) { Call(row.vector[s], c, threshold); }));
-          ++runs;
-          EXPECT_TRUE(same);
-          if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-        }
+      for (const VectorEntry& entry : entries) {
+        SCOPED_TRACE(entry.name + ", " + SizeName(size.width, size.height) + ", threshold " +
+                     std::to_string(threshold) + ", " + Describe(*config));
+        const Frame422 expected =
+            rig.Run(entry.layout, entry.name + " (its scalar twin)",
+                    [&](const TwinCall& c) { CallEntry(*entry.scalar, c, threshold); });
+        const ::testing::AssertionResult same = FramesEqual(
+            expected, rig.Run(entry.layout, entry.name, [&](const TwinCall& c) {
+              CallEntry(*entry.vector, c, threshold);
+            }));
+        ++runs;
+        EXPECT_TRUE(same);
+        if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
       }
       EXPECT_TRUE(rig.SourceIntact());
     }
   }
-  for (const InstructionSet& set : sets) {
-    if (!set.usable)
-      std::printf("[ SKIPPED  ] %s: not in this build, or not on this processor\n", set.name);
-  }
-  if (runs == 0) GTEST_SKIP() << "no vector routine of the sharp filter can run here";
   std::printf("[ NOTE     ] %d vector frames compared with their scalar twins\n", runs);
 }
 

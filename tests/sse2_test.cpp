@@ -1,7 +1,9 @@
-// The SSE2 drivers and row kernels against their scalar twins and the blend
-// formulas. Every test calls the vector routines themselves, so none of them
-// can end up comparing scalar code with scalar code; on a processor without
-// SSE2, or in a build without the vector paths, they skip and say why.
+// The vector frame routines of Progressive and Interlaced mode, every entry
+// of every vector table that can run here, against their scalar twins and
+// the worked examples; and the SSE2 row kernels against the blend formulas.
+// Every test calls the vector routines themselves, so none of them can end
+// up comparing scalar code with scalar code; where no vector table can run
+// (by the compiler's own processor check), they skip and say why.
 
 #include <gtest/gtest.h>
 
@@ -12,94 +14,33 @@
 #include <string>
 #include <vector>
 
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
 #include "tests/twin_rig.h"
 
-#if defined(VELVANE_SSE2_PATHS)
-#include "kernels/x86/sse2_converters.h"
+#include "tests/vector_tables.h"
+
+#if VELVANE_EXPECT_SSE2
+#include "kernels/x86/sse2_routines.h"
 #endif
 
 namespace velvane_test {
 namespace {
 
-#if !defined(VELVANE_SSE2_PATHS)
-
-TEST(Sse2Paths, NotInThisBuild) {
-  GTEST_SKIP() << "this build has no SSE2 routines (VELVANE_ENABLE_SSE2 is off or the target "
-                  "is not x86): ConvertFrame runs the scalar twins";
-}
-
-#else
-
-using velvane::ScalarConverter;
-
 // ---------------------------------------------------------------------------
 // Drivers
 
-using PackedVector = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int32_t,
-                              int32_t, int32_t, int32_t, int32_t, int32_t);
-using PackedScalar = void (ScalarConverter::*)(const uint8_t*, const uint8_t*, const uint8_t*,
-                                               uint8_t*, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t, int32_t) const;
-using PlanarVector = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, uint8_t*,
-                              uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                              int32_t, int32_t, int32_t, int32_t);
-using PlanarScalar = void (ScalarConverter::*)(const uint8_t*, const uint8_t*, const uint8_t*,
-                                               uint8_t*, uint8_t*, uint8_t*, int32_t, int32_t,
-                                               int32_t, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t, int32_t, int32_t) const;
+using Driver = VectorEntry;
 
-// A vector driver and its scalar twin; one pair of the two is set.
-struct Driver {
-  const char* name;
-  Mode mode;
-  Layout layout;
-  PackedVector packedVector;
-  PackedScalar packedScalar;
-  PlanarVector planarVector;
-  PlanarScalar planarScalar;
-};
+std::vector<VectorEntry> Drivers() {
+  return RunnableVectorEntries({Mode::Progressive, Mode::Interlaced});
+}
 
-const Driver kDrivers[] = {
-    {"ConvertProgressiveYUY2_SSE2", Mode::Progressive, Layout::YUY2,
-     velvane::ConvertProgressiveYUY2_SSE2, &ScalarConverter::ConvertProgressiveYUY2, nullptr,
-     nullptr},
-    {"ConvertProgressiveUYVY_SSE2", Mode::Progressive, Layout::UYVY,
-     velvane::ConvertProgressiveUYVY_SSE2, &ScalarConverter::ConvertProgressiveUYVY, nullptr,
-     nullptr},
-    {"ConvertProgressivePlanar_SSE2", Mode::Progressive, Layout::Planar, nullptr, nullptr,
-     velvane::ConvertProgressivePlanar_SSE2, &ScalarConverter::ConvertProgressivePlanar},
-    {"ConvertInterlacedYUY2_SSE2", Mode::Interlaced, Layout::YUY2,
-     velvane::ConvertInterlacedYUY2_SSE2, &ScalarConverter::ConvertInterlacedYUY2, nullptr,
-     nullptr},
-    {"ConvertInterlacedUYVY_SSE2", Mode::Interlaced, Layout::UYVY,
-     velvane::ConvertInterlacedUYVY_SSE2, &ScalarConverter::ConvertInterlacedUYVY, nullptr,
-     nullptr},
-    {"ConvertInterlacedPlanar_SSE2", Mode::Interlaced, Layout::Planar, nullptr, nullptr,
-     velvane::ConvertInterlacedPlanar_SSE2, &ScalarConverter::ConvertInterlacedPlanar},
-};
-
-// One driver, or its scalar twin, on the rig's planes.
+// One vector routine, or its scalar twin, on the rig's planes.
 Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
   return rig.Run(driver.layout, vector ? driver.name : "its scalar twin", [&](const TwinCall& c) {
-    if (driver.layout == Layout::Planar) {
-      if (vector)
-        driver.planarVector(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.cw, c.height,
-                            c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu, c.dpv);
-      else
-        (c.scalar.*driver.planarScalar)(c.y, c.u, c.v, c.dy, c.du, c.dv, c.width, c.cw, c.cw,
-                                        c.height, c.srcModulo, c.pu, c.pv, c.dstModulo, c.dpu,
-                                        c.dpv);
-    } else if (vector) {
-      driver.packedVector(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp);
-    } else {
-      (c.scalar.*driver.packedScalar)(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv,
-                                      c.dp);
-    }
+    CallEntry(vector ? *driver.vector : *driver.scalar, c, 0);
   });
 }
 
@@ -108,8 +49,9 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
 // form from width 32 or 64 on) with every height from 8 to 24. Each size runs
 // with the guard after the rows and before them, with pitch signs rotating
 // through positive, negative and mixed, so every size sees both signs.
-TEST(Sse2Drivers, EqualTheirScalarTwinsForEverySize) {
-  SKIP_WITHOUT_SSE2();
+TEST(VectorDrivers, EqualTheirScalarTwinsForEverySize) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   std::mt19937 rng(20240923);
   int failures = 0, runs = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -119,7 +61,7 @@ TEST(Sse2Drivers, EqualTheirScalarTwinsForEverySize) {
       for (const RigConfig* config : configs) {
         TwinRig rig(w, h, *config, static_cast<uint32_t>(rng()));
         rig.LoadSource(RandomFrame(w, h, rng));
-        for (const Driver& driver : kDrivers) {
+        for (const Driver& driver : drivers) {
           SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", " +
                        Describe(*config));
           const Frame422 expected = RunDriver(rig, driver, false);
@@ -196,8 +138,9 @@ Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::ve
 // The worked examples of both modes, at widths where the kernels do all of a
 // blended line (4 and 16), and where whole vectors, single steps and the
 // scalar tail share it (50).
-TEST(Sse2Drivers, WorkedExamples) {
-  SKIP_WITHOUT_SSE2();
+TEST(VectorDrivers, WorkedExamples) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   struct Example {
     Mode mode;
     std::vector<uint8_t> u, v, expectedU, expectedV;
@@ -221,7 +164,7 @@ TEST(Sse2Drivers, WorkedExamples) {
       for (const RigConfig& config : {kRigConfigs[0], kRigConfigs[4]}) {
         TwinRig rig(w, 8, config, 1);
         rig.LoadSource(source);
-        for (const Driver& driver : kDrivers) {
+        for (const Driver& driver : drivers) {
           if (driver.mode != e.mode) continue;
           SCOPED_TRACE(std::string(driver.name) + ", width " + std::to_string(w) + ", " +
                        Describe(config));
@@ -235,8 +178,9 @@ TEST(Sse2Drivers, WorkedExamples) {
 
 // Frames of all 0 and all 255 come out as all 0 and all 255: no saturation
 // or rounding shows, in any form of the kernels or in the tails.
-TEST(Sse2Drivers, FlatExtremeFramesStayFlat) {
-  SKIP_WITHOUT_SSE2();
+TEST(VectorDrivers, FlatExtremeFramesStayFlat) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
   for (uint8_t value : {uint8_t{0}, uint8_t{255}}) {
     for (const auto& size : {std::pair<int32_t, int32_t>{70, 12}, {37, 13}}) {
       Frame420 source(size.first, size.second);
@@ -244,7 +188,7 @@ TEST(Sse2Drivers, FlatExtremeFramesStayFlat) {
         std::fill(plane->begin(), plane->end(), value);
       TwinRig rig(size.first, size.second, kRigConfigs[1], 3);
       rig.LoadSource(source);
-      for (const Driver& driver : kDrivers) {
+      for (const Driver& driver : drivers) {
         SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(size.first, size.second) +
                      ", every sample " + std::to_string(value));
         const Frame422 out = RunDriver(rig, driver, true);
@@ -260,8 +204,77 @@ TEST(Sse2Drivers, FlatExtremeFramesStayFlat) {
   }
 }
 
+// Frames of 8.4 MB out (above the 6 MB from which the AVX2 routines stream),
+// where they stream their stores when every destination row starts on 32
+// bytes and store through the cache otherwise: both against the scalar twin,
+// on planes padded with sentinels on both sides of every row. An odd size
+// leaves every line a tail.
+TEST(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
+  const int32_t w = 2050, h = 2049, cw = ChromaWidthOf(w), ch = (h + 1) / 2;
+  constexpr int32_t kPad = 64;
+  std::mt19937 rng(41);
+  const Frame420 source = RandomFrame(w, h, rng);
+  const velvane::FlagLines noFlags{{nullptr, nullptr, nullptr}};
+  // A plane of `rows` rows of `bytes`, pitch a multiple of 32 with padding
+  // on both sides; `offset` moves every row off the 32-byte grid.
+  struct Plane {
+    std::vector<uint8_t> storage;
+    uint8_t* base;  // on 32 bytes: the padded rows start here
+    uint8_t* first;
+    int32_t pitch;
+    int32_t bytes, rows;
+    Plane(int32_t bytes_, int32_t rows_, int32_t offset) : bytes(bytes_), rows(rows_) {
+      pitch = (bytes + 2 * kPad + 31) / 32 * 32;
+      storage.assign(static_cast<size_t>(pitch) * rows + 64, 0xC3);
+      base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
+      first = base + kPad + offset;
+    }
+    uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
+  };
+  for (int32_t offset : {0, 16}) {
+    for (const Driver& driver : drivers) {
+      SCOPED_TRACE(driver.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
+      const bool planar = driver.layout == Layout::Planar;
+      std::vector<uint8_t> results[2];
+      for (int run = 0; run < 2; ++run) {
+        Plane y(w, h, 0), u(cw, ch, 0), v(cw, ch, 0);
+        for (int32_t r = 0; r < h; ++r) std::memcpy(y.Row(r), &source.y[size_t(r) * w], w);
+        for (int32_t r = 0; r < ch; ++r) {
+          std::memcpy(u.Row(r), &source.u[size_t(r) * cw], cw);
+          std::memcpy(v.Row(r), &source.v[size_t(r) * cw], cw);
+        }
+        Plane d0(planar ? w : 4 * cw, h, offset), d1(cw, planar ? h : 1, offset),
+            d2(cw, planar ? h : 1, offset);
+        const velvane::RoutineEntry& e = run == 0 ? *driver.scalar : *driver.vector;
+        if (planar)
+          e.planar(y.first, u.first, v.first, d0.first, d1.first, d2.first, w, cw, cw, h,
+                   y.pitch - w, u.pitch, v.pitch, d0.pitch - w, d1.pitch, d2.pitch, 0, noFlags);
+        else
+          e.packed(y.first, u.first, v.first, d0.first, w, h, y.pitch, u.pitch, v.pitch,
+                   d0.pitch, 0, noFlags);
+        for (Plane* d : {&d0, &d1, &d2})
+          results[run].insert(results[run].end(), d->base,
+                              d->base + static_cast<size_t>(d->pitch) * d->rows);
+      }
+      ASSERT_EQ(results[0].size(), results[1].size());
+      size_t first = 0;
+      while (first < results[0].size() && results[0][first] == results[1][first]) ++first;
+      EXPECT_EQ(first, results[0].size()) << "first difference at byte " << first
+                                          << " of the padded planes";
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
-// Row kernels
+// SSE2 row kernels
+
+#if VELVANE_EXPECT_SSE2
+
+#define SKIP_WITHOUT_SSE2()                                   \
+  if (!ProcessorHas(velvane::InstructionSet::Sse2))            \
+  GTEST_SKIP() << "this processor has no SSE2 (by the compiler's check)"
 
 enum class Formula { Mix31, Mix35, Mix71 };
 
@@ -430,7 +443,7 @@ TEST(Sse2RowKernels, EveryOperandPairGivesTheFormula) {
   }
 }
 
-#endif  // VELVANE_SSE2_PATHS
+#endif  // VELVANE_EXPECT_SSE2
 
 }  // namespace
 }  // namespace velvane_test

@@ -1,6 +1,6 @@
-// Calls a vector routine and its scalar twin directly on the guarded planes
-// of one picture, for the SSE2 tests: each run fills the flag lines (when the
-// rig has them) and the destination with fresh garbage, so a byte left
+// Calls the routines of the tables directly on the guarded planes of one
+// picture, for the twin tests: each run fills the flag lines (when the rig
+// has them) and the destination with fresh garbage, so a byte left
 // unwritten, or a flag read before it is written, shows as a mismatch; then
 // it checks every sentinel.
 #pragma once
@@ -11,17 +11,14 @@
 #include <random>
 #include <string>
 
-#include "core/cpu_features.h"
+#include <initializer_list>
+#include <vector>
+
 #include "kernels/flag_lines.h"
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
+#include "kernels/routine_table.h"
 #include "tests/frame_rig.h"
 #include "tests/reference.h"
-
-// Vector routines cannot run on a processor without SSE2; the test skips.
-#define SKIP_WITHOUT_SSE2()                                                            \
-  if (!velvane::DetectCpuFeatures().sse2)                                              \
-  GTEST_SKIP() << "this processor has no SSE2: the vector routines cannot run here"
+#include "tests/vector_tables.h"
 
 namespace velvane_test {
 
@@ -41,8 +38,30 @@ struct TwinCall {
   int32_t width, height, cw;
   int32_t srcModulo, dstModulo;  // luma pitch minus width, for planar routines
   velvane::FlagLines flags;      // null lines when the rig has none
-  const velvane::ScalarConverter& scalar;  // on the rig's tables and flag lines
 };
+
+// Runs one table entry on the call's planes (the flag lines and the
+// threshold go to every routine, as the converter hands them on).
+void CallEntry(const velvane::RoutineEntry& entry, const TwinCall& c, uint32_t threshold);
+
+// One entry of a vector table that can run here, with the scalar entry of
+// its cell.
+struct VectorEntry {
+  const VectorSet* set;
+  Mode mode;
+  Layout layout;
+  const velvane::RoutineEntry* vector;
+  const velvane::RoutineEntry* scalar;
+  std::string name;  // the vector routine's
+};
+
+// Every present entry of every runnable vector table for these modes, table
+// by table; a cell a table leaves empty is no entry (its converter runs the
+// entry below).
+// The bilinear cells unless another filter is asked for.
+std::vector<VectorEntry> RunnableVectorEntries(
+    std::initializer_list<Mode> modes,
+    velvane::RoutineFilter filter = velvane::RoutineFilter::Bilinear);
 
 class TwinRig {
  public:
@@ -56,8 +75,7 @@ class TwinRig {
   // and returns that destination; `what` names the run if a guard page is hit.
   template <typename Call>
   Frame422 Run(Layout layout, const std::string& what, Call&& call) {
-    const velvane::ScalarConverter scalar(tables_, planes_.flagLines());
-    call(Prepare(layout, what, scalar));
+    call(Prepare(layout, what));
     return Finish(layout);
   }
 
@@ -65,12 +83,10 @@ class TwinRig {
   ::testing::AssertionResult SourceIntact() const { return planes_.SourceIntact(); }
 
  private:
-  TwinCall Prepare(Layout layout, const std::string& what,
-                   const velvane::ScalarConverter& scalar);
+  TwinCall Prepare(Layout layout, const std::string& what);
   Frame422 Finish(Layout layout);
 
   std::mt19937 rng_;
-  velvane::WeightTables tables_;
   GuardedFrame planes_;
 };
 

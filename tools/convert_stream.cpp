@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "core/routine_choice.h"
 #include "tools/descriptor_source.h"
 #include "tools/frame_converter.h"
 #include "tools/frame_pipeline.h"
@@ -125,6 +126,13 @@ class StreamStages : public FrameStages {
   int64_t total_ = -1;  // frames in the stream, when the input's size tells
 };
 
+// " (SSE2)" or " (AVX2)" for the routines the converter chose; nothing for
+// scalar ones.
+std::string VectorNote(InstructionSet set) {
+  if (set == InstructionSet::Scalar) return "";
+  return std::string(" (") + InstructionSetName(set) + ")";
+}
+
 std::string ThreadsText(int threads) {
   return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
 }
@@ -176,13 +184,13 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
 
   // One converter per worker, each with its own flag lines; the first one
   // and the first frame slot are needed, more only make the run faster.
-  const bool sse2 = UseSse2(options.noSimd);
   const int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
   std::vector<std::unique_ptr<FrameConverter>> converters;
   converters.reserve(size_t(wanted));
   for (int i = 0; i < wanted; ++i) {
     std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
-        stream.width, stream.height, options.format, options.threshold, options.filter, sse2));
+        stream.width, stream.height, options.format, options.threshold, options.path,
+        options.filter));
     if (!converter || !converter->ok()) break;
     converters.push_back(std::move(converter));
   }
@@ -213,7 +221,8 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
                                   : std::string(FormatName(options.format)) + " raw frames") +
                " to " +
                (output.isStandardOutput() ? "standard output" : Quote(options.output, 200)) +
-               (sse2 ? " (SSE2)" : "") + ", converting on " + ThreadsText(workers));
+               VectorNote(converters[0]->instructionSet()) + ", converting on " +
+               ThreadsText(workers));
 
   // Without a way to interrupt a reader that waits for input, a failed write
   // could not stop the run promptly: such a run keeps to one thread.

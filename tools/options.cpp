@@ -1,5 +1,7 @@
 #include "tools/options.h"
 
+#include "core/converter.h"
+
 #include <cctype>
 
 #ifndef VELVANE_VERSION
@@ -17,6 +19,7 @@ struct KnownOption {
 
 constexpr KnownOption kOptions[] = {
     {'f', "format", true}, {'m', "mode", true},   {'t', "threshold", true},   {0, "no-simd", false},
+    {0, "simd", true},
     {'q', "quiet", false}, {0, "preview", true},  {0, "preview-frame", true}, {0, "demo", true},
     {'h', "help", false},  {0, "version", false}, {0, "y4m", false},     {'j', "threads", true},
     {0, "filter", true},
@@ -92,7 +95,17 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
     if (!s.ok()) return s;
     o->threads = static_cast<int>(n);
   } else if (name == "no-simd") {
-    o->noSimd = true;
+    o->path = PathScalar;
+  } else if (name == "simd") {
+    if (value == "none") {
+      o->path = PathScalar;
+    } else if (value == "sse2") {
+      o->path = PathSse2;
+    } else if (value == "avx2") {
+      o->path = PathAvx2;
+    } else {
+      return Usage("unknown instruction set " + Quote(value) + ": expected none, sse2 or avx2");
+    }
   } else if (name == "quiet") {
     o->quiet = true;
   } else if (name == "preview") {
@@ -303,7 +316,10 @@ std::string HelpText() {
          "                         the same marks with either\n"
          "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
          "                         (default 4)\n"
-         "      --no-simd          use the scalar routines only\n"
+         "      --simd SET         none, sse2 or avx2: the vector routines of at most\n"
+         "                         that set (default: the best the processor has);\n"
+         "                         the same bytes on every set\n"
+         "      --no-simd          the same as --simd none\n"
          "  -j, --threads N        convert N frames at once on N threads, besides one\n"
          "                         that reads and one that writes; 1: everything on\n"
          "                         one thread; 0 or no -j: one per processor, up to\n"

@@ -23,7 +23,9 @@ struct Options {
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
   VerticalFilter filter = FilterSharp;  // --filter
-  bool noSimd = false;
+  // A velvane::VectorPath: --simd none|sse2|avx2 (--no-simd is none), or
+  // automatic when neither is given.
+  int32_t path = 0;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;
   std::string previewPath;  // empty: no preview

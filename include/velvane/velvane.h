@@ -70,9 +70,12 @@ typedef enum velvane_mode {
   VELVANE_MODE_ADAPTIVE = 4
 } velvane_mode;
 
+/* Every path gives the same bytes; it only chooses how fast. */
 typedef enum velvane_path {
-  VELVANE_PATH_AUTOMATIC = 0,   /* vector code where the processor has it */
-  VELVANE_PATH_SCALAR = 1       /* plain code only; the same bytes */
+  VELVANE_PATH_AUTOMATIC = 0,   /* the best vector code the processor and system run */
+  VELVANE_PATH_SCALAR = 1,      /* plain code only */
+  VELVANE_PATH_SSE2 = 2,        /* SSE2 at most (since 1.1); scalar without SSE2 */
+  VELVANE_PATH_AVX2 = 3         /* AVX2 at most (since 1.1): SSE2, or scalar, where it lacks */
 } velvane_path;
 
 /* The vertical chroma filter (since 1.1). */
@@ -118,6 +121,18 @@ VELVANE_API velvane_status velvane_converter_set_filter(velvane_converter* conve
 
 /* 1 when the modes run vector code on this processor, else 0. */
 VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
+
+/* Since 1.1: the path the converter chose when it was made, what it runs:
+   VELVANE_PATH_SCALAR, VELVANE_PATH_SSE2 or VELVANE_PATH_AVX2 (a planar
+   picture with chroma narrower than 8 samples runs scalar); -1 for null.
+   Where a path has no routine of its own for a mode, that mode runs the
+   next lower path's. */
+VELVANE_API int velvane_converter_path(const velvane_converter* converter);
+
+/* Since 1.1: the name of the routine that converts the next frame in the
+   converter's current mode, for example "ConvertProgressiveYUY2_AVX2";
+   never null ("" for a null converter). */
+VELVANE_API const char* velvane_converter_routine(const velvane_converter* converter);
 
 /*
  * Converts one frame. Each plane is the address of its first row and a pitch

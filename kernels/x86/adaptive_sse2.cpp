@@ -5,12 +5,11 @@
 // decisions and the scratch space are the scalar twin's, and bytes that no
 // whole vector covers go through the scalar formulas, so the output is the
 // same byte for byte.
-#define VELVANE_KERNEL_ISA sse2
 #include "kernels/adaptive_evidence.h"
 #include "kernels/line_schedule.h"
 #include "kernels/line_tails.h"
 #include "kernels/row_primitives.h"
-#include "kernels/x86/adaptive_sse2.h"
+#include "kernels/x86/sse2_routines.h"
 #include "kernels/x86/blend_sse2.h"
 
 #include <cstring>
@@ -278,27 +277,22 @@ void ChromaLinesFor(const RecipeRows& p, const RecipeRows& i, const uint8_t* cho
 
 }  // namespace
 
-void ConvertAdaptiveYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                              uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                              int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                              FlagLines scratch) {
+void ConvertAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
   ConvertAdaptivePackedSse2<PackedOrder::YUY2>(srcY, srcU, srcV, dst, width, height, srcPitchY,
-                                               srcPitchU, srcPitchV, dstPitch, scratch);
+                                               srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertAdaptiveUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                              uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                              int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                              FlagLines scratch) {
+void ConvertAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
   ConvertAdaptivePackedSse2<PackedOrder::UYVY>(srcY, srcU, srcV, dst, width, height, srcPitchY,
-                                               srcPitchU, srcPitchV, dstPitch, scratch);
+                                               srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertAdaptivePlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                int32_t dstPitchU, int32_t dstPitchV, FlagLines scratch) {
+void ConvertAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;
+  const int32_t chromaWidth = chromaWidthU;
+  const FlagLines scratch = flagLines;
   const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
   const int32_t dstPitchY = width + dstModuloY;

@@ -1,6 +1,6 @@
-// Row kernels of the SSE2 paths, shared by the files compiled with -msse2
-// (and included by no other file: an inline function compiled here must not
-// be merged with a copy built for processors without SSE2).
+// Row kernels of the SSE2 paths, shared by the files compiled with -msse2.
+// Internal linkage, like every kernel set: an inline function compiled here
+// must never be merged with a copy built for other processors.
 //
 // Each kernel has two forms, and every byte of both equals the formula:
 //
@@ -33,6 +33,7 @@
 #include "kernels/packed_order.h"
 
 namespace velvane::sse2 {
+namespace {
 
 inline __m128i Load16(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -203,4 +204,5 @@ inline void ChromaRowBlend(const uint8_t* a, const uint8_t* b, uint8_t* dst, uin
   Store8(dst, _mm_packus_epi16(lanes, lanes));
 }
 
+}  // namespace
 }  // namespace velvane::sse2

@@ -4,7 +4,6 @@
 // sum reaches the 16-bit limit), then the arithmetic shift and the saturating
 // pack of the scalar rounding and clamp. Bytes that no whole vector covers go
 // through the plain loops.
-#define VELVANE_KERNEL_ISA avx2
 #include <immintrin.h>
 
 #include "kernels/sharp_converters.h"
@@ -13,8 +12,6 @@
 namespace velvane {
 
 namespace {
-
-using namespace avx2;
 
 inline __m256i Load32(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -100,9 +97,9 @@ struct Avx2SharpRows {
       for (int32_t h = 0; h < 2; ++h) {
         // Lane 0 holds pairs 8h .. 8h + 7, lane 1 pairs 16 + 8h .. 16 + 8h + 7.
         const __m256i a = O == PackedOrder::YUY2 ? _mm256_unpacklo_epi8(y[h], uv[h])
-                                                  : _mm256_unpacklo_epi8(uv[h], y[h]);
+                                                 : _mm256_unpacklo_epi8(uv[h], y[h]);
         const __m256i b = O == PackedOrder::YUY2 ? _mm256_unpackhi_epi8(y[h], uv[h])
-                                                  : _mm256_unpackhi_epi8(uv[h], y[h]);
+                                                 : _mm256_unpackhi_epi8(uv[h], y[h]);
         uint8_t* out = dst + 4 * (x + 8 * h);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(a));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm256_castsi256_si128(b));
@@ -182,115 +179,84 @@ struct Avx2SharpRows {
 
 }  // namespace
 
-void ConvertSharpProgressiveYUY2_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                      uint8_t* dst, int32_t width, int32_t height,
-                                      int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
-                                      int32_t dstPitch) {
+void ConvertSharpProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Avx2SharpRows, PackedOrder::YUY2>(SharpProgressiveRecipe, srcY, srcU, srcV,
                                                        dst, width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpProgressiveUYVY_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                      uint8_t* dst, int32_t width, int32_t height,
-                                      int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
-                                      int32_t dstPitch) {
+void ConvertSharpProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Avx2SharpRows, PackedOrder::UYVY>(SharpProgressiveRecipe, srcY, srcU, srcV,
                                                        dst, width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpProgressivePlanar_AVX2(const uint8_t* srcY, const uint8_t* srcU,
-                                        const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
-                                        uint8_t* dstV, int32_t width, int32_t chromaWidthU,
-                                        int32_t chromaWidthV, int32_t height, int32_t srcModuloY,
-                                        int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                        int32_t dstPitchU, int32_t dstPitchV) {
+void ConvertSharpProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPlanar<Avx2SharpRows>(SharpProgressiveRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
                                     width, chromaWidthU, chromaWidthV, height, srcModuloY,
                                     srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
 }
 
-void ConvertSharpInterlacedYUY2_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                     uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                     int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Avx2SharpRows, PackedOrder::YUY2>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
                                                        width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpInterlacedUYVY_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                     uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                     int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Avx2SharpRows, PackedOrder::UYVY>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
                                                        width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpInterlacedPlanar_AVX2(const uint8_t* srcY, const uint8_t* srcU,
-                                       const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
-                                       uint8_t* dstV, int32_t width, int32_t chromaWidthU,
-                                       int32_t chromaWidthV, int32_t height, int32_t srcModuloY,
-                                       int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                       int32_t dstPitchU, int32_t dstPitchV) {
+void ConvertSharpInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPlanar<Avx2SharpRows>(SharpInterlacedRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
                                     width, chromaWidthU, chromaWidthV, height, srcModuloY,
                                     srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
 }
 
-void ConvertSharpAutomaticYUY2_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                    uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                    int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                    uint32_t threshold, FlagLines scratch) {
+void ConvertSharpAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPacked<Avx2SharpRows, PackedOrder::YUY2>(
       srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
-      scratch);
+      flagLines);
 }
 
-void ConvertSharpAutomaticUYVY_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                    uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                    int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                    uint32_t threshold, FlagLines scratch) {
+void ConvertSharpAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPacked<Avx2SharpRows, PackedOrder::UYVY>(
       srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
-      scratch);
+      flagLines);
 }
 
-void ConvertSharpAutomaticPlanar_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                      uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                      int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                                      int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                      int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
-                                      FlagLines scratch) {
-  ConvertSharpAutomaticPlanar<Avx2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidth,
-                                             height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
-                                             dstPitchU, dstPitchV, threshold, scratch);
+void ConvertSharpAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<Avx2SharpRows>(
+      srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height, srcModuloY, srcPitchU,
+      srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold, flagLines);
 }
 
-void ConvertSharpAdaptiveYUY2_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                   uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                   int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                   FlagLines scratch) {
+void ConvertSharpAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
   ConvertSharpAdaptivePacked<Avx2SharpRows, PackedOrder::YUY2>(
-      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, scratch);
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertSharpAdaptiveUYVY_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                   uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                   int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                   FlagLines scratch) {
+void ConvertSharpAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
   ConvertSharpAdaptivePacked<Avx2SharpRows, PackedOrder::UYVY>(
-      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, scratch);
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertSharpAdaptivePlanar_AVX2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                     uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                     int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                                     int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                     int32_t dstPitchU, int32_t dstPitchV, FlagLines scratch) {
-  ConvertSharpAdaptivePlanar<Avx2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidth,
+void ConvertSharpAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAdaptivePlanar<Avx2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,
                                             height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
-                                            dstPitchU, dstPitchV, scratch);
+                                            dstPitchU, dstPitchV, flagLines);
 }
 
 }  // namespace velvane

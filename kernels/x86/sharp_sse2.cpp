@@ -3,7 +3,6 @@
 // 16-bit lanes (pmullw), which hold every partial sum of the kernels; the
 // arithmetic shift and the saturating pack give the scalar rounding and
 // clamp. Bytes that no whole vector covers go through the plain loops.
-#define VELVANE_KERNEL_ISA sse2
 #include <emmintrin.h>
 
 #include "kernels/sharp_converters.h"
@@ -12,8 +11,6 @@
 namespace velvane {
 
 namespace {
-
-using namespace sse2;
 
 inline __m128i Load16(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -152,115 +149,84 @@ struct Sse2SharpRows {
 
 }  // namespace
 
-void ConvertSharpProgressiveYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                      uint8_t* dst, int32_t width, int32_t height,
-                                      int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
-                                      int32_t dstPitch) {
+void ConvertSharpProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Sse2SharpRows, PackedOrder::YUY2>(SharpProgressiveRecipe, srcY, srcU, srcV,
                                                        dst, width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpProgressiveUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                      uint8_t* dst, int32_t width, int32_t height,
-                                      int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
-                                      int32_t dstPitch) {
+void ConvertSharpProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Sse2SharpRows, PackedOrder::UYVY>(SharpProgressiveRecipe, srcY, srcU, srcV,
                                                        dst, width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpProgressivePlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU,
-                                        const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
-                                        uint8_t* dstV, int32_t width, int32_t chromaWidthU,
-                                        int32_t chromaWidthV, int32_t height, int32_t srcModuloY,
-                                        int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                        int32_t dstPitchU, int32_t dstPitchV) {
+void ConvertSharpProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPlanar<Sse2SharpRows>(SharpProgressiveRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
                                     width, chromaWidthU, chromaWidthV, height, srcModuloY,
                                     srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
 }
 
-void ConvertSharpInterlacedYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                     uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                     int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Sse2SharpRows, PackedOrder::YUY2>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
                                                        width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpInterlacedUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                     uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                     int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch) {
+void ConvertSharpInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPacked<Sse2SharpRows, PackedOrder::UYVY>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
                                                        width, height, srcPitchY, srcPitchU,
                                                        srcPitchV, dstPitch);
 }
 
-void ConvertSharpInterlacedPlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU,
-                                       const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU,
-                                       uint8_t* dstV, int32_t width, int32_t chromaWidthU,
-                                       int32_t chromaWidthV, int32_t height, int32_t srcModuloY,
-                                       int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                       int32_t dstPitchU, int32_t dstPitchV) {
+void ConvertSharpInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
   ConvertSharpPlanar<Sse2SharpRows>(SharpInterlacedRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
                                     width, chromaWidthU, chromaWidthV, height, srcModuloY,
                                     srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
 }
 
-void ConvertSharpAutomaticYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                    uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                    int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                    uint32_t threshold, FlagLines scratch) {
+void ConvertSharpAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPacked<Sse2SharpRows, PackedOrder::YUY2>(
       srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
-      scratch);
+      flagLines);
 }
 
-void ConvertSharpAutomaticUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                    uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                    int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                    uint32_t threshold, FlagLines scratch) {
+void ConvertSharpAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPacked<Sse2SharpRows, PackedOrder::UYVY>(
       srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
-      scratch);
+      flagLines);
 }
 
-void ConvertSharpAutomaticPlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                      uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                      int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                                      int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                      int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
-                                      FlagLines scratch) {
-  ConvertSharpAutomaticPlanar<Sse2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidth,
-                                             height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
-                                             dstPitchU, dstPitchV, threshold, scratch);
+void ConvertSharpAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<Sse2SharpRows>(
+      srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height, srcModuloY, srcPitchU,
+      srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold, flagLines);
 }
 
-void ConvertSharpAdaptiveYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                   uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                   int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                   FlagLines scratch) {
+void ConvertSharpAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
   ConvertSharpAdaptivePacked<Sse2SharpRows, PackedOrder::YUY2>(
-      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, scratch);
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertSharpAdaptiveUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                   uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                                   int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                                   FlagLines scratch) {
+void ConvertSharpAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
   ConvertSharpAdaptivePacked<Sse2SharpRows, PackedOrder::UYVY>(
-      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, scratch);
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
-void ConvertSharpAdaptivePlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                     uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                                     int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                                     int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                                     int32_t dstPitchU, int32_t dstPitchV, FlagLines scratch) {
-  ConvertSharpAdaptivePlanar<Sse2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidth,
+void ConvertSharpAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAdaptivePlanar<Sse2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,
                                             height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
-                                            dstPitchU, dstPitchV, scratch);
+                                            dstPitchU, dstPitchV, flagLines);
 }
 
 }  // namespace velvane

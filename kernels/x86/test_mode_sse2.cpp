@@ -1,36 +1,23 @@
-// Test mode, SSE2: the Automatic schedule, with markers where the comb
+// Test mode, SSE2: the Automatic schedule, with markers painted where the comb
 // detector fires, for 16 columns at a time.
-#include "kernels/x86/comb_schedule_sse2.h"
+#include "kernels/comb_frame.h"
+#include "kernels/x86/sse2_kernels.h"
+#include "kernels/x86/sse2_routines.h"
 
 namespace velvane {
 
-void ConvertTestYUY2_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                          uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                          int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                          uint32_t threshold, FlagLines flagLines) {
-  sse2::ConvertCombPacked<PackedOrder::YUY2, Flagged::Marker>(srcY, srcU, srcV, dst, width, height,
-                                                              srcPitchY, srcPitchU, srcPitchV,
-                                                              dstPitch, threshold, flagLines);
+using sse2::Kernels;
+
+void ConvertTestYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, PackedOrder::YUY2, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
 }
 
-void ConvertTestUYVY_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                          uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                          int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                          uint32_t threshold, FlagLines flagLines) {
-  sse2::ConvertCombPacked<PackedOrder::UYVY, Flagged::Marker>(srcY, srcU, srcV, dst, width, height,
-                                                              srcPitchY, srcPitchU, srcPitchV,
-                                                              dstPitch, threshold, flagLines);
+void ConvertTestUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, PackedOrder::UYVY, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
 }
 
-void ConvertTestPlanar_SSE2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                            uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                            int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                            int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                            int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
-                            FlagLines flagLines) {
-  sse2::ConvertCombPlanar<Flagged::Marker>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidth,
-                                           height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
-                                           dstPitchU, dstPitchV, threshold, flagLines);
+void ConvertTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertCombPlanar<Kernels, Flagged::Marker>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

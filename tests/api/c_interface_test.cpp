@@ -1,4 +1,4 @@
-// The C interface against ConvertFrame's bytes for every layout, mode and
+// The C interface against the plain reference for every layout, mode and
 // path, on guarded planes with both pitch signs; every refusal and its text;
 // failed allocations; and a caller written in C.
 #include "velvane/velvane.h"
@@ -14,7 +14,7 @@
 
 #include "core/conversion_plan.h"
 #include "core/converter.h"
-#include "core/cpu_features.h"
+#include "core/routine_choice.h"
 #include "core/picture.h"
 #include "tests/api/c_caller.h"
 #include "tests/frame_rig.h"
@@ -22,6 +22,7 @@
 #include "tests/host/allocation_trace.h"
 #include "tests/reference.h"
 #include "tests/sharp_reference.h"
+#include "tests/vector_tables.h"
 
 namespace velvane_test {
 namespace {
@@ -46,33 +47,9 @@ int ModeValue(Mode mode) {
   return -1;
 }
 
-// What ConvertFrame itself makes of `source`, on contiguous planes with
-// flag lines of its own.
-Frame422 ConvertFrameBytes(const Frame420& source, Layout layout, int mode, int threshold,
-                           bool sse2) {
-  const int32_t w = source.width, h = source.height, cw = source.chromaWidth();
-  velvane::WeightTables tables;
-  tables.Fill();
-  std::vector<uint8_t> flags[3] = {std::vector<uint8_t>(w), std::vector<uint8_t>(w),
-                                   std::vector<uint8_t>(w)};
-  const velvane::FlagLines lines{{flags[0].data(), flags[1].data(), flags[2].data()}};
-  Frame422 out(layout, w, h);
-  const bool planar = layout == Layout::Planar;
-  const int32_t format = planar                     ? velvane::FormatPlanar422
-                         : layout == Layout::YUY2 ? velvane::FormatYUY2
-                                                  : velvane::FormatUYVY;
-  const velvane::ConversionPlan plan = velvane::BuildConversionPlan(
-      {w, h, velvane::FormatPlanar420, {w, cw, cw}},
-      {w, h, format, {planar ? w : 4 * cw, planar ? cw : 0, planar ? cw : 0}});
-  velvane::Settings settings;
-  settings.outputFormat = static_cast<uint8_t>(LayoutValue(layout));
-  settings.convertMode = static_cast<uint8_t>(mode);
-  settings.threshold = static_cast<uint8_t>(threshold);
-  velvane::ConvertFrame(tables, lines, plan, settings, sse2, source.y.data(), source.u.data(),
-                        source.v.data(), out.planes[0].data(),
-                        planar ? out.planes[1].data() : nullptr,
-                        planar ? out.planes[2].data() : nullptr);
-  return out;
+// What the plain reference makes of `source`: every path is held to it.
+Frame422 ReferenceBytes(const Frame420& source, Layout layout, int mode, int threshold) {
+  return Reference(source, static_cast<Mode>(mode), layout, static_cast<uint8_t>(threshold));
 }
 
 // Source and destination planes of one size on guard pages, converted
@@ -110,7 +87,7 @@ bool Filled(const Frame422& frame, uint8_t value) {
   return true;
 }
 
-TEST(CInterface, FramesEqualConvertFrameInEveryLayoutModeAndPath) {
+TEST(CInterface, FramesEqualTheReferenceInEveryLayoutModeAndPath) {
   struct Size {
     int32_t width, height;
   };
@@ -125,22 +102,21 @@ TEST(CInterface, FramesEqualConvertFrameInEveryLayoutModeAndPath) {
       planes.LoadSource(frame);
       for (Layout layout : kAllLayouts) {
         for (Mode mode : kAllModes) {
-          for (int path : {VELVANE_PATH_AUTOMATIC, VELVANE_PATH_SCALAR}) {
+          for (int path : {VELVANE_PATH_AUTOMATIC, VELVANE_PATH_SCALAR, VELVANE_PATH_SSE2,
+                           VELVANE_PATH_AVX2}) {
             SCOPED_TRACE(SizeName(size.width, size.height) + " " + LayoutName(layout) + " " +
-                         ModeName(mode) +
-                         (path == VELVANE_PATH_SCALAR ? " scalar, " : " automatic path, ") +
+                         ModeName(mode) + " path " + std::to_string(path) + ", " +
                          Describe(config));
             SetCrashContext("C interface frame");
             Owned owned;
             ASSERT_EQ(velvane_converter_create(size.width, size.height, LayoutValue(layout),
                                                ModeValue(mode), 3, path, &owned.converter),
                       VELVANE_OK);
-            const bool simd = velvane_converter_uses_simd(owned.converter) != 0;
             ASSERT_EQ(velvane_convert(owned.converter, nullptr, 0, nullptr, 0, nullptr, 0,
                                       nullptr, 0, nullptr, 0, nullptr, 0),
                       VELVANE_ERROR_NULL_PLANE);
             ASSERT_EQ(planes.Convert(owned.converter, layout, 0xA5), VELVANE_OK);
-            EXPECT_TRUE(FramesEqual(ConvertFrameBytes(frame, layout, ModeValue(mode), 3, simd),
+            EXPECT_TRUE(FramesEqual(ReferenceBytes(frame, layout, ModeValue(mode), 3),
                                     planes.ReadDestination(layout)));
           }
         }
@@ -151,12 +127,6 @@ TEST(CInterface, FramesEqualConvertFrameInEveryLayoutModeAndPath) {
 }
 
 TEST(CInterface, PathChoiceFollowsTheProcessor) {
-  const bool built =
-#if defined(VELVANE_SSE2_PATHS)
-      true;
-#else
-      false;
-#endif
   Owned automatic, scalar;
   ASSERT_EQ(velvane_converter_create(64, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4,
                                      VELVANE_PATH_AUTOMATIC, &automatic.converter),
@@ -164,10 +134,58 @@ TEST(CInterface, PathChoiceFollowsTheProcessor) {
   ASSERT_EQ(velvane_converter_create(64, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4,
                                      VELVANE_PATH_SCALAR, &scalar.converter),
             VELVANE_OK);
+  // By the build configuration and the compiler's processor check, not by
+  // the probe under test.
   EXPECT_EQ(velvane_converter_uses_simd(automatic.converter) != 0,
-            built && velvane::DetectCpuFeatures().sse2);
+            ExpectedBestSet() != velvane::InstructionSet::Scalar);
   EXPECT_EQ(velvane_converter_uses_simd(scalar.converter), 0);
   EXPECT_EQ(velvane_converter_uses_simd(nullptr), 0);
+  EXPECT_EQ(velvane_converter_path(nullptr), -1);
+  EXPECT_STREQ(velvane_converter_routine(nullptr), "");
+}
+
+// Each path runs the set it allows where the build carries it and the
+// processor (by the compiler's check) has it, and the routine it reports is
+// that set's entry for the cell, or the entry below where the set has none.
+TEST(CInterface, EachPathReportsTheSetAndRoutineItRuns) {
+  struct PathCase {
+    int path;
+    velvane::InstructionSet limit;
+  };
+  const PathCase paths[] = {{VELVANE_PATH_AUTOMATIC, velvane::InstructionSet::Avx2},
+                            {VELVANE_PATH_SCALAR, velvane::InstructionSet::Scalar},
+                            {VELVANE_PATH_SSE2, velvane::InstructionSet::Sse2},
+                            {VELVANE_PATH_AVX2, velvane::InstructionSet::Avx2}};
+  for (const PathCase& p : paths) {
+    velvane::InstructionSet expected = velvane::InstructionSet::Scalar;
+    for (const VectorSet& v : VectorSets())
+      if (v.set <= p.limit && v.expected && v.processorHas) expected = v.set;
+    const int expectedPath = expected == velvane::InstructionSet::Avx2   ? VELVANE_PATH_AVX2
+                             : expected == velvane::InstructionSet::Sse2 ? VELVANE_PATH_SSE2
+                                                                         : VELVANE_PATH_SCALAR;
+    for (Layout layout : kAllLayouts) {
+      Owned owned;
+      ASSERT_EQ(velvane_converter_create(64, 16, LayoutValue(layout), VELVANE_MODE_PROGRESSIVE,
+                                         4, p.path, &owned.converter),
+                VELVANE_OK);
+      for (Mode mode : kAllModes) {
+        SCOPED_TRACE("path " + std::to_string(p.path) + ", " + LayoutName(layout) + ", " +
+                     ModeName(mode));
+        ASSERT_EQ(velvane_converter_set_mode(owned.converter, ModeValue(mode)), VELVANE_OK);
+        EXPECT_EQ(velvane_converter_path(owned.converter), expectedPath);
+        EXPECT_EQ(velvane_converter_uses_simd(owned.converter) != 0,
+                  expectedPath != VELVANE_PATH_SCALAR);
+        const auto f = velvane::RoutineFilter::Bilinear;
+        const auto m = static_cast<velvane::RoutineMode>(mode);
+        const auto l = static_cast<velvane::RoutineLayout>(layout);
+        const char* name = velvane::ScalarRoutines().At(f, m, l).name;
+        for (const VectorSet& v : VectorSets())
+          if (v.set <= expected && v.table != nullptr && v.table->At(f, m, l).present())
+            name = v.table->At(f, m, l).name;
+        EXPECT_STREQ(velvane_converter_routine(owned.converter), name);
+      }
+    }
+  }
 }
 
 // One converter through a run of frames whose mode and threshold change in
@@ -184,7 +202,6 @@ TEST(CInterface, ModeAndThresholdChangesReachTheNextFrame) {
     ASSERT_EQ(velvane_converter_create(w, h, LayoutValue(layout), VELVANE_MODE_PROGRESSIVE, 4,
                                        VELVANE_PATH_AUTOMATIC, &owned.converter),
               VELVANE_OK);
-    const bool simd = velvane_converter_uses_simd(owned.converter) != 0;
     struct Step {
       int mode, threshold;
     };
@@ -201,7 +218,7 @@ TEST(CInterface, ModeAndThresholdChangesReachTheNextFrame) {
       ASSERT_EQ(planes.Convert(owned.converter, layout, 0), VELVANE_OK);
       const Frame422 out = planes.ReadDestination(layout);
       EXPECT_TRUE(
-          FramesEqual(ConvertFrameBytes(frame, layout, step.mode, step.threshold, simd), out));
+          FramesEqual(ReferenceBytes(frame, layout, step.mode, step.threshold), out));
       distinct.insert(out.planes[layout == Layout::Planar ? 1 : 0]);
     }
     // The content makes the threshold matter, so the steps above say something.
@@ -225,14 +242,13 @@ TEST(CInterface, FilterChangesReachTheNextFrame) {
         ASSERT_EQ(velvane_converter_create(w, h, LayoutValue(layout), VELVANE_MODE_PROGRESSIVE, 3,
                                            path, &owned.converter),
                   VELVANE_OK);
-        const bool simd = velvane_converter_uses_simd(owned.converter) != 0;
         for (Mode mode : kAllModes) {
           SCOPED_TRACE(std::string(LayoutName(layout)) + " " + ModeName(mode) +
                        (path == VELVANE_PATH_SCALAR ? " scalar, " : " automatic path, ") +
                        Describe(config));
           ASSERT_EQ(velvane_converter_set_mode(owned.converter, ModeValue(mode)), VELVANE_OK);
           ASSERT_EQ(planes.Convert(owned.converter, layout, 0x5A), VELVANE_OK);
-          EXPECT_TRUE(FramesEqual(ConvertFrameBytes(frame, layout, ModeValue(mode), 3, simd),
+          EXPECT_TRUE(FramesEqual(ReferenceBytes(frame, layout, ModeValue(mode), 3),
                                   planes.ReadDestination(layout)));
           ASSERT_EQ(velvane_converter_set_filter(owned.converter, VELVANE_FILTER_SHARP),
                     VELVANE_OK);
@@ -274,7 +290,7 @@ TEST(CInterface, RefusedSetupsSayWhyAndMakeNothing) {
       {16, 16, VELVANE_LAYOUT_YUY2, 256, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 256, 0, VELVANE_ERROR_BAD_THRESHOLD},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, -1, 0, VELVANE_ERROR_BAD_THRESHOLD},
-      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 255, 2, VELVANE_ERROR_UNKNOWN_PATH},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 255, 4, VELVANE_ERROR_UNKNOWN_PATH},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 0, -1, VELVANE_ERROR_UNKNOWN_PATH},
   };
   for (const Case& c : cases) {
@@ -368,8 +384,7 @@ TEST(CInterface, RefusedFramesWriteNothing) {
     }
     // A packed destination ignores U and V whatever they hold; the converter
     // still works after every refusal above.
-    const Frame422 expected = ConvertFrameBytes(frame, layout, VELVANE_MODE_INTERLACED, 4,
-                                                velvane_converter_uses_simd(owned.converter));
+    const Frame422 expected = ReferenceBytes(frame, layout, VELVANE_MODE_INTERLACED, 4);
     uint8_t* ignored = planar ? good.dst[1] : nullptr;
     EXPECT_EQ(velvane_convert(owned.converter, good.src[0], good.srcPitch[0], good.src[1],
                               good.srcPitch[1], good.src[2], good.srcPitch[2], good.dst[0],
@@ -405,7 +420,7 @@ TEST(CInterface, RefusedSettingsChangeNothing) {
         << filter;
   }
   ASSERT_EQ(planes.Convert(owned.converter, Layout::UYVY, 0), VELVANE_OK);
-  EXPECT_TRUE(FramesEqual(ConvertFrameBytes(frame, Layout::UYVY, VELVANE_MODE_TEST, 2, false),
+  EXPECT_TRUE(FramesEqual(ReferenceBytes(frame, Layout::UYVY, VELVANE_MODE_TEST, 2),
                           planes.ReadDestination(Layout::UYVY)));
 }
 

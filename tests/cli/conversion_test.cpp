@@ -11,8 +11,7 @@
 #include "core/convert_frame.h"
 #include "core/converter.h"
 #include "core/velvane_data.h"
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
+#include "kernels/routine_table.h"
 #include "tests/cli/cli_support.h"
 
 namespace velvane::clitest {
@@ -54,8 +53,6 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
       dv(size_t(dp[2]) * h + 1, 0xEE);
   const int32_t code = planar ? FormatPlanar422 : format == OutputYUY2 ? FormatYUY2 : FormatUYVY;
 
-  WeightTables tables;
-  tables.Fill();
   TAMRO_VelvaneData data;
   data.plan = BuildConversionPlan({w, h, FormatPlanar420, {sp[0], sp[1], sp[2]}},
                                   {w, h, code, {dp[0], dp[1], dp[2]}});
@@ -63,13 +60,9 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
   data.settings.convertMode = mode;
   data.settings.threshold = threshold;
   EXPECT_TRUE(data.AllocateFlagLines(w));
-  if (filter == FilterSharp)
-    ConvertSharpFrame(ScalarConverter(tables, data.flagLines), data.plan, data.settings,
-                      SharpPath::Scalar, sy.data(), su.data(), sv.data(), dy.data(), du.data(),
-                      dv.data());
-  else
-    ConvertFrame(ScalarConverter(tables, data.flagLines), data.plan, data.settings, false,
-                 sy.data(), su.data(), sv.data(), dy.data(), du.data(), dv.data());
+  ConvertFrame(ScalarRoutines(), data.flagLines, data.plan, data.settings, sy.data(), su.data(),
+               sv.data(), dy.data(), du.data(), dv.data(),
+               filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear);
 
   std::string out;
   const int32_t row0 = planar ? w : 4 * cw;
@@ -361,7 +354,7 @@ TEST(CliConversion, HelpAndVersion) {
   RunResult r = RunVelvane({"--help"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_NE(r.out.find("Usage: velvane [options] INPUT OUTPUT"), std::string::npos);
-  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--no-simd", "--threads",
+  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--simd", "--no-simd", "--threads",
                              "--quiet", "--preview", "--preview-frame", "--demo", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   r = RunVelvane({"--version"});

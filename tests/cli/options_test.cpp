@@ -1,6 +1,8 @@
 // Command-line parsing: what each option sets, and the usage errors.
 #include "tools/options.h"
 
+#include "core/converter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,7 +53,7 @@ TEST(CliOptions, EveryOptionInEveryForm) {
                   .ok());
   EXPECT_EQ(o.mode, ModeTest);
   EXPECT_EQ(o.threshold, 0);
-  EXPECT_TRUE(o.noSimd);
+  EXPECT_EQ(o.path, PathScalar);
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.previewPath, "p.png");
   EXPECT_EQ(o.previewFrame, 7);

@@ -1,11 +1,12 @@
 // Whole frames of the demo clip through the loaded module, in every mode and
-// layout, on guard pages with both pitch signs: the module's bytes are
-// ConvertFrame's bytes for the same SSE2 flag, and without SSE2 they are the
-// plain reference's too.
+// layout, on guard pages with both pitch signs, with and without the host's
+// SSE2 flag: the module chooses the routines it should, and its bytes are
+// the plain reference's (and the scalar ConvertFrame's) on every path.
 #include <ostream>
 #include <string>
 
 #include "tests/host/test_host.h"
+#include "tests/vector_tables.h"
 
 namespace velvane_test {
 namespace {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{4, 8, -1, Placement::GuardBefore}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return Name(info.param); });
 
-TEST_P(HostFrames, EqualConvertFrameInEveryModeAndLayout) {
+TEST_P(HostFrames, EqualTheReferenceInEveryModeLayoutAndPath) {
   const FrameCase& c = GetParam();
   const int32_t frameIndices[] = {1, 4, 6};
   Frame420 frames[3];
@@ -65,11 +66,15 @@ TEST_P(HostFrames, EqualConvertFrameInEveryModeAndLayout) {
         filter.Attach(source, destination);
         filter.Start();
         ASSERT_TRUE(filter.object().started());
-        ASSERT_EQ(filter.object().sse2, sse2 ? 1 : 0);
+        const bool narrow = layout == Layout::Planar && (c.width + 1) / 2 < 8;
+        const velvane::InstructionSet expected = sse2 && !narrow
+                                                     ? ExpectedSetWithHostSse2()
+                                                     : velvane::InstructionSet::Scalar;
+        ASSERT_EQ(filter.object().instructionSet, static_cast<uint8_t>(expected));
         for (int i = 0; i < 3; ++i) {
           const Frame422 reference = Reference(frames[i], mode, layout, threshold);
-          EXPECT_TRUE(RunMatches(filter, source, destination, frames[i], settings, sse2,
-                                 100 + static_cast<uint32_t>(i), sse2 ? nullptr : &reference))
+          EXPECT_TRUE(RunMatches(filter, source, destination, frames[i], settings,
+                                 100 + static_cast<uint32_t>(i), &reference))
               << "frame " << frameIndices[i];
         }
         filter.End();

@@ -7,6 +7,7 @@
 
 #include "tests/host/allocation_trace.h"
 #include "tests/host/test_host.h"
+#include "tests/vector_tables.h"
 
 namespace velvane_test {
 namespace {
@@ -47,8 +48,8 @@ struct Rig {
     const auto& lines = object().data.flagLines.line;
     return lines[0] == nullptr && lines[1] == nullptr && lines[2] == nullptr;
   }
-  ::testing::AssertionResult Converts(const Settings& settings, bool sse2 = false) {
-    return RunMatches(filter, source, *destination, frame, settings, sse2, 7);
+  ::testing::AssertionResult Converts(const Settings& settings) {
+    return RunMatches(filter, source, *destination, frame, settings, 7);
   }
   ::testing::AssertionResult WritesNothing() {
     return RunWritesNothing(filter, source, *destination);
@@ -270,18 +271,22 @@ TEST_P(HostStart, RefusesPicturesWhoseByteCountsOverflow32Bits) {
 
 // ------------------------------------------------------------ start and run
 
+// Bit 5 of the host's flags gives SSE2; then the plug-in takes AVX2 where
+// the processor has it as well.
 TEST(HostStartSse2, FlagIsBit5OfTheProcessorFlags) {
   struct Case {
     uint32_t processorFlags;
-    uint8_t sse2;
+    bool sse2;
   };
-  for (const Case c : {Case{0x20, 1}, Case{0x3F, 1}, Case{0x1F, 0}, Case{0, 0}}) {
+  for (const Case c : {Case{0x20, true}, Case{0x3F, true}, Case{0x1F, false}, Case{0, false}}) {
     SCOPED_TRACE("processor flags " + std::to_string(c.processorFlags));
     TestHost host;
     host.processorFlags = c.processorFlags;
     Rig rig(host, 16, 8);
     rig.filter.Start();
-    EXPECT_EQ(rig.object().sse2, c.sse2);
+    EXPECT_EQ(rig.object().instructionSet,
+              static_cast<uint8_t>(c.sse2 ? ExpectedSetWithHostSse2()
+                                          : velvane::InstructionSet::Scalar));
     EXPECT_EQ(host.errorCalls(), 0);
   }
 }
@@ -369,7 +374,7 @@ TEST(HostCopy, ACopyOwnsFlagLinesOnlyAfterItsOwnStart) {
   EXPECT_EQ(c.functions, &host.otherFunctions());
   EXPECT_EQ(c.activation, &original.filter.activation());
   EXPECT_EQ(std::memcmp(&c.tables, &o.tables, sizeof(o.tables)), 0);
-  EXPECT_EQ(c.sse2, o.sse2);
+  EXPECT_EQ(c.instructionSet, o.instructionSet);
   EXPECT_EQ(std::memcmp(&c.data.plan, &o.data.plan, sizeof(o.data.plan)), 0);
   EXPECT_EQ(c.data.settings.outputFormat, 2);
   EXPECT_EQ(c.data.settings.convertMode, 2);
@@ -401,7 +406,7 @@ TEST(HostCopy, ACopyOwnsFlagLinesOnlyAfterItsOwnStart) {
   const velvane::FlagLines copyLines = c.data.flagLines;
   original.filter.Destroy();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(c.data.flagLines.line[i], copyLines.line[i]);
-  EXPECT_TRUE(RunMatches(copy, source, destination, frame, {2, 2, 9}, false, 3));
+  EXPECT_TRUE(RunMatches(copy, source, destination, frame, {2, 2, 9}, 3));
   EXPECT_EQ(host.errorCalls(), 0);
 }
 

@@ -16,8 +16,7 @@
 #include "core/convert_frame.h"
 #include "core/picture.h"
 #include "core/velvane_data.h"
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
+#include "kernels/routine_table.h"
 #ifdef _WIN32
 #include <fstream>
 
@@ -464,7 +463,7 @@ velvane::Settings SettingsOf(Layout layout, Mode mode, uint8_t threshold) {
 
 Frame422 ConvertFrameDirectly(const Frame420& frame, const HostPicture& sourceShape,
                               const HostPicture& destinationShape,
-                              const velvane::Settings& settings, bool sse2, uint32_t fillSeed) {
+                              const velvane::Settings& settings, uint32_t fillSeed) {
   HostPicture source(sourceShape.width(), sourceShape.height(), sourceShape.format(),
                      sourceShape.pitchSign(), sourceShape.placement());
   HostPicture destination(destinationShape.width(), destinationShape.height(),
@@ -473,17 +472,15 @@ Frame422 ConvertFrameDirectly(const Frame420& frame, const HostPicture& sourceSh
   source.Load(frame);
   destination.FillPattern(fillSeed);
   const vh::Pixmap s = source.pixmap(), d = destination.pixmap();
-  velvane::WeightTables tables;
-  tables.Fill();
   TAMRO_VelvaneData data;
   data.settings = settings;
   data.plan = velvane::BuildConversionPlan(
       {s.width, s.height, s.format, {s.pitches[0], s.pitches[1], s.pitches[2]}},
       {d.width, d.height, d.format, {d.pitches[0], d.pitches[1], d.pitches[2]}});
   if (!data.AllocateFlagLines(d.width)) Die("no memory for flag lines", nullptr);
-  velvane::ConvertFrame(velvane::ScalarConverter(tables, data.flagLines), data.plan,
-                        data.settings, sse2, s.planes[0], s.planes[1], s.planes[2], d.planes[0],
-                        d.planes[1], d.planes[2]);
+  velvane::ConvertFrame(velvane::ScalarRoutines(), data.flagLines, data.plan, data.settings,
+                        s.planes[0], s.planes[1], s.planes[2], d.planes[0], d.planes[1],
+                        d.planes[2]);
   return destination.Read();
 }
 
@@ -493,10 +490,9 @@ namespace velvane_test {
 
 ::testing::AssertionResult RunMatches(FilterInstance& filter, HostPicture& source,
                                       HostPicture& destination, const Frame420& frame,
-                                      const velvane::Settings& settings, bool sse2,
-                                      uint32_t fillSeed, const Frame422* reference) {
-  const Frame422 expected =
-      ConvertFrameDirectly(frame, source, destination, settings, sse2, fillSeed);
+                                      const velvane::Settings& settings, uint32_t fillSeed,
+                                      const Frame422* reference) {
+  const Frame422 expected = ConvertFrameDirectly(frame, source, destination, settings, fillSeed);
   source.Load(frame);
   destination.FillPattern(fillSeed);
   filter.AttachPixmaps(source.pixmap(), destination.pixmap());

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "host/host_records.h"
+#include "host/kit/host_records.h"
 #include "host/velvane_filter.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
@@ -232,20 +232,21 @@ Frame420 Crop(const Frame420& frame, int32_t width, int32_t height);
 
 velvane::Settings SettingsOf(Layout layout, Mode mode, uint8_t threshold);
 
-// What ConvertFrame itself makes of `frame` on pictures shaped like the
-// given ones, the destination first filled with the pattern of `fillSeed`.
+// What ConvertFrame makes of `frame` with the scalar table on pictures
+// shaped like the given ones, the destination first filled with the pattern
+// of `fillSeed`: every path the module takes must give these bytes.
 Frame422 ConvertFrameDirectly(const Frame420& frame, const HostPicture& sourceShape,
                               const HostPicture& destinationShape,
-                              const velvane::Settings& settings, bool sse2, uint32_t fillSeed);
+                              const velvane::Settings& settings, uint32_t fillSeed);
 
-// Runs one frame through the filter and compares it with ConvertFrame's
-// frame for the same pictures, settings and SSE2 flag (and, when `reference`
-// is given, with that too); checks that no byte outside the planes and no
-// source byte changed.
+// Runs one frame through the filter and compares it with the scalar
+// ConvertFrame's frame for the same pictures and settings (and, when
+// `reference` is given, with that too); checks that no byte outside the
+// planes and no source byte changed.
 ::testing::AssertionResult RunMatches(FilterInstance& filter, HostPicture& source,
                                       HostPicture& destination, const Frame420& frame,
-                                      const velvane::Settings& settings, bool sse2,
-                                      uint32_t fillSeed, const Frame422* reference = nullptr);
+                                      const velvane::Settings& settings, uint32_t fillSeed,
+                                      const Frame422* reference = nullptr);
 
 // Runs one frame and checks that the destination was left as it was.
 ::testing::AssertionResult RunWritesNothing(FilterInstance& filter, HostPicture& source,

@@ -49,12 +49,12 @@ grep -v '^/usr/' "$scratch/files" && fail "files outside /usr"
 for f in /usr/bin/velvane /usr/include/velvane/velvane.h /usr/share/man/man1/velvane.1.gz; do
   grep -qx "$f" "$scratch/files" || fail "$f is not in the package"
 done
-for f in libvelvane.so.1.1.0 libvelvane.so.1 libvelvane.so libvelvane.a pkgconfig/velvane.pc \
+for f in libvelvane.so.$version libvelvane.so.1 libvelvane.so libvelvane.a pkgconfig/velvane.pc \
          cmake/velvane/velvaneConfig.cmake cmake/velvane/velvaneTargets.cmake; do
   grep -Eq "^/usr/lib/([a-z0-9_-]+/)?$f$" "$scratch/files" || fail "$f is not in the package"
 done
 # Nothing else: no plug-in module, no tests, no benchmarks.
-others=$(grep -Ev '^/usr/(bin/velvane|include/velvane/velvane\.h|share/man/man1/velvane\.1\.gz|lib/([a-z0-9_-]+/)?(libvelvane\.(a|so(\.1(\.1\.0)?)?)|pkgconfig/velvane\.pc|cmake/velvane/velvane(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake))$' \
+others=$(grep -Ev '^/usr/(bin/velvane|include/velvane/velvane\.h|share/man/man1/velvane\.1\.gz|lib/([a-z0-9_-]+/)?(libvelvane\.(a|so(\.1(\.[0-9]+\.[0-9]+)?)?)|pkgconfig/velvane\.pc|cmake/velvane/velvane(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake))$' \
          "$scratch/files" || true)
 [ -z "$others" ] || fail "unexpected files in the package: $others"
 

@@ -10,8 +10,6 @@
 #include "core/picture.h"
 #include "core/settings.h"
 #include "core/velvane_data.h"
-#include "kernels/scalar_converter.h"
-#include "kernels/weight_tables.h"
 
 namespace velvane_test {
 namespace {
@@ -127,9 +125,8 @@ void FillSource(Plane* planes, int32_t width, int32_t height, Sequence& random) 
 
 }  // namespace
 
-std::vector<std::string> FrameDigests(bool sse2) {
-  velvane::WeightTables tables;
-  tables.Fill();
+std::vector<std::string> FrameDigests(velvane::InstructionSet set) {
+  const velvane::RoutineTable& routines = velvane::RoutinesFor(set);
   std::vector<std::string> lines;
   uint32_t seed = 20240611;
   for (const Size& size : kSizes) {
@@ -168,8 +165,7 @@ std::vector<std::string> FrameDigests(bool sse2) {
           data.settings.convertMode = run.mode;
           data.settings.threshold = run.threshold;
           data.AllocateFlagLines(w);
-          const velvane::ScalarConverter converter(tables, data.flagLines);
-          velvane::ConvertFrame(converter, data.plan, data.settings, sse2, source[0].Row0(),
+          velvane::ConvertFrame(routines, data.flagLines, data.plan, data.settings, source[0].Row0(),
                                 source[1].Row0(), source[2].Row0(), destination[0].Row0(),
                                 planar ? destination[1].Row0() : nullptr,
                                 planar ? destination[2].Row0() : nullptr);

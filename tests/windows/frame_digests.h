@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "core/routine_choice.h"
+
 namespace velvane_test {
 
-// One line per conversion: "WxH pitches mode layout tT digest". With sse2
-// the SSE2 cells of the dispatch run (the build must carry them).
-std::vector<std::string> FrameDigests(bool sse2);
+// One line per conversion: "WxH pitches mode layout tT digest", converted
+// with the complete table of `set` (the build must carry it, the processor
+// run it).
+std::vector<std::string> FrameDigests(velvane::InstructionSet set);
 
 }  // namespace velvane_test

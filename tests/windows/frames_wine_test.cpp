@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/vector_tables.h"
 #include "tests/windows/frame_digests.h"
 #include "tests/windows/wine_main.h"
 
@@ -34,20 +36,18 @@ void ExpectSameDigests(const std::vector<std::string>& native,
   EXPECT_EQ(mismatches, 0) << "of " << native.size() << " conversions";
 }
 
-TEST(WindowsFrames, ScalarBytesEqualTheNativeBuild) {
+// Every table that this build carries and this processor runs (by the
+// compiler's own check), scalar first, against the native scalar bytes.
+TEST(WindowsFrames, EveryTableGivesTheNativeScalarBytes) {
   const std::vector<std::string> native = NativeDigests();
   ASSERT_FALSE(native.empty()) << "no native digests in \"" << TestArgument("native-digests")
                                << "\" (--native-digests=FILE)";
-  ExpectSameDigests(native, FrameDigests(false));
-}
-
-TEST(WindowsFrames, Sse2BytesEqualTheNativeScalarBytes) {
-#ifndef VELVANE_SSE2_PATHS
-  GTEST_SKIP() << "this build carries no SSE2 routines";
-#endif
-  const std::vector<std::string> native = NativeDigests();
-  ASSERT_FALSE(native.empty());
-  ExpectSameDigests(native, FrameDigests(true));
+  for (velvane::InstructionSet set : RunnableSets()) {
+    SCOPED_TRACE(velvane::InstructionSetName(set));
+    ExpectSameDigests(native, FrameDigests(set));
+  }
+  std::printf("[ NOTE     ] tables run here: %d (%s)\n", static_cast<int>(RunnableSets().size()),
+              NotRunnableText().c_str());
 }
 
 }  // namespace

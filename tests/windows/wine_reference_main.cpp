@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string digests;
-  for (const std::string& line : velvane_test::FrameDigests(false)) digests += line + "\n";
+  for (const std::string& line : velvane_test::FrameDigests(velvane::InstructionSet::Scalar)) digests += line + "\n";
 
   const velvane::cli::DemoClip clip;
   std::string frames;

@@ -58,9 +58,16 @@ int main(void) {
     v[x] = (uint8_t)(255 - x * 11);
   }
 
+  /* The SSE2 path of 1.1: SSE2 code, or scalar code where it is lacking. */
   status = velvane_converter_create(W, H, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4,
-                                    VELVANE_PATH_AUTOMATIC, &converter);
+                                    VELVANE_PATH_SSE2, &converter);
   if (status != VELVANE_OK) return Fail("create", status);
+  if (velvane_converter_path(converter) != VELVANE_PATH_SSE2 &&
+      velvane_converter_path(converter) != VELVANE_PATH_SCALAR) {
+    fprintf(stderr, "convert_frame: path %d on the SSE2 path\n", velvane_converter_path(converter));
+    return 1;
+  }
+  printf("YUY2 Progressive runs %s\n", velvane_converter_routine(converter));
   status = velvane_convert(converter, y, W, u, CW, v, CW, &packed[0][0], 4 * CW, NULL, 0, NULL, 0);
   if (status != VELVANE_OK) return Fail("convert to YUY2", status);
   for (line = 0; line < H; ++line) {

@@ -1,13 +1,7 @@
-// The SSE2 paths of Automatic and Test mode, shared by the two files compiled
-// with -msse2 that define them (and included by no other file). Everything
-// here has internal linkage, so no copy of it can stand in for code of
-// another file.
-//
-// The frame runs through the same schedule and flag ring as the scalar
-// converters (kernels/comb_schedule.h). Lines made as in Interlaced mode take
-// the Interlaced row kernels and the scalar tails; a middle line takes 16
-// columns per pass, then one pass of 8, and the scalar column loop for the
-// rest (kernels/line_tails.h), which also computes the flags of its columns.
+// The middle lines of Automatic and Test mode, SSE2, for the SSE2 kernel set
+// (kernels/x86/sse2_kernels.h). A middle line takes 16 columns per pass, then
+// one pass of 8; the scalar column loop of kernels/line_tails.h does the
+// rest, which also computes the flags of its columns.
 //
 // The comb test in the byte domain: with saturating differences,
 //
@@ -26,14 +20,9 @@
 #include <type_traits>
 
 #include "kernels/comb_schedule.h"
-#include "kernels/flag_lines.h"
 #include "kernels/line_schedule.h"
-#include "kernels/line_tails.h"
 #include "kernels/packed_order.h"
-#include "kernels/row_primitives.h"
 #include "kernels/x86/blend_sse2.h"
-#include "kernels/x86/schedule_sse2.h"
-#include "kernels/x86/sse2_converters.h"
 
 namespace velvane::sse2 {
 namespace {
@@ -92,6 +81,10 @@ struct MiddleRows {
   const uint8_t* flagB;
   uint8_t* computed;
 };
+
+inline const uint8_t* RowAt(const uint8_t* first, int32_t pitch, int32_t row) {
+  return first + static_cast<intptr_t>(row) * pitch;
+}
 
 template <Blend B>
 inline MiddleRows RowsOf(const MiddleLine& m, const ChromaSource& c) {
@@ -182,10 +175,10 @@ inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8
 }
 
 // Whole passes cover the pairs with two luma samples of their own; the tail
-// takes the rest, with the odd last pair.
+// takes the rest, with the odd last pair. Returns the pairs written.
 template <PackedOrder O, Flagged F, Blend B, bool kComputes>
-void PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
-                    uint8_t* dst, int32_t width, uint8_t threshold) {
+int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
+                       uint8_t* dst, int32_t width, uint8_t threshold) {
   const MiddleRows r = RowsOf<B>(m, c);
   const __m128i least = LeastProminence(threshold);
   const int32_t pairs = width >> 1;
@@ -198,7 +191,7 @@ void PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* l
                                dst + 4 * x);
     x += 8;
   }
-  if (x < (width + 1) >> 1) PackMiddleLineTail(O, F, m, c, luma, dst, x, width, threshold);
+  return x;
 }
 
 template <Flagged F, int N>
@@ -214,7 +207,7 @@ inline void StoreMiddleChroma(const MiddleSamples& s, uint8_t* dstU, uint8_t* ds
 }
 
 template <Flagged F, Blend B, bool kComputes>
-void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
+int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t count, uint8_t threshold) {
   const MiddleRows r = RowsOf<B>(m, c);
   const __m128i least = LeastProminence(threshold);
@@ -226,11 +219,12 @@ void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
     StoreMiddleChroma<F, 8>(MiddleColumns<8, F, B, kComputes>(r, x, least), dstU + x, dstV + x);
     x += 8;
   }
-  if (x < count) ChromaMiddleLineTail(F, m, c, dstU, dstV, x, count, threshold);
+  return x;
 }
 
-// The flags of chroma line k for `count` columns, into one flag line.
-inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
+// The flags of chroma line k for whole passes of `count` columns, into one
+// flag line; returns the columns done.
+inline int32_t StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
   const __m128i least = LeastProminence(threshold);
   int32_t x = 0;
   for (; x + 16 <= count; x += 16) Store16(flags + x, CombFlags<16>(l, x, least));
@@ -238,117 +232,7 @@ inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, ui
     Store8(flags + x, CombFlags<8>(l, x, least));
     x += 8;
   }
-  if (x < count) CombFlagsTail(l, flags, x, count, threshold);
-}
-
-// Interlaced lines blend Mix35 or Mix71, or copy.
-inline PackedKernel InterlacedYUY2(Blend blend) {
-  return blend == Blend::Mix35 ? PackRowYUY2Mix35_SSE2 : PackRowYUY2Mix71_SSE2;
-}
-inline PackedKernel InterlacedUYVY(Blend blend) {
-  return blend == Blend::Mix35 ? PackRowUYVYMix35_SSE2 : PackRowUYVYMix71_SSE2;
-}
-inline ChromaKernel InterlacedChroma(Blend blend) {
-  return blend == Blend::Mix35 ? ChromaRowMix35_SSE2 : ChromaRowMix71_SSE2;
-}
-
-template <PackedOrder O, Flagged F>
-struct PackedCombWriter {
-  ChromaSource chroma;
-  const uint8_t* srcY;
-  int32_t srcPitchY;
-  uint8_t* dst;
-  int32_t dstPitch;
-  int32_t width;
-  int32_t chromaLines;
-  uint8_t threshold;
-
-  void InterlacedLine(int32_t d) {
-    PackLine<O>(InterlacedRecipe(d, chromaLines),
-                O == PackedOrder::YUY2 ? InterlacedYUY2 : InterlacedUYVY,
-                RowAt(srcY, srcPitchY, d), chroma.u, chroma.v, chroma.pitchU, chroma.pitchV,
-                RowAt(dst, dstPitch, d), width);
-  }
-
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    const int32_t columns = (width + 1) >> 1;
-    StoreCombFlags(CombLinesAround(chroma, 2), second, columns, threshold);
-    StoreCombFlags(CombLinesAround(chroma, 1), first, columns, threshold);
-    InterlacedLine(3);
-  }
-
-  template <Blend B, bool kComputes>
-  void Middle(const MiddleLine& m) {
-    PackMiddleLine<O, F, B, kComputes>(m, chroma, RowAt(srcY, srcPitchY, m.line),
-                                       RowAt(dst, dstPitch, m.line), width, threshold);
-  }
-};
-
-template <Flagged F>
-struct PlanarCombWriter {
-  ChromaSource chroma;
-  uint8_t* dstU;
-  uint8_t* dstV;
-  int32_t dstPitchU;
-  int32_t dstPitchV;
-  int32_t chromaWidth;
-  int32_t chromaLines;
-  uint8_t threshold;
-
-  void InterlacedLine(int32_t d) {
-    const LineRecipe r = InterlacedRecipe(d, chromaLines);
-    ChromaRow(r, InterlacedChroma, chroma.u, chroma.pitchU, RowAt(dstU, dstPitchU, d),
-              chromaWidth);
-    ChromaRow(r, InterlacedChroma, chroma.v, chroma.pitchV, RowAt(dstV, dstPitchV, d),
-              chromaWidth);
-  }
-
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    StoreCombFlags(CombLinesAround(chroma, 2), second, chromaWidth, threshold);
-    StoreCombFlags(CombLinesAround(chroma, 1), first, chromaWidth, threshold);
-    InterlacedLine(3);
-  }
-
-  template <Blend B, bool kComputes>
-  void Middle(const MiddleLine& m) {
-    ChromaMiddleLine<F, B, kComputes>(m, chroma, RowAt(dstU, dstPitchU, m.line),
-                                      RowAt(dstV, dstPitchV, m.line), chromaWidth, threshold);
-  }
-};
-
-template <PackedOrder O, Flagged F>
-void ConvertCombPacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                       uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
-                       int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
-                       uint32_t threshold, FlagLines flags) {
-  PackedCombWriter<O, F> w{{srcU, srcV, srcPitchU, srcPitchV},
-                           srcY,
-                           srcPitchY,
-                           dst,
-                           dstPitch,
-                           width,
-                           (height + 1) >> 1,
-                           static_cast<uint8_t>(threshold)};
-  RunCombSchedule(w, flags, height);
-}
-
-template <Flagged F>
-void ConvertCombPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                       uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
-                       int32_t chromaWidth, int32_t height, int32_t srcModuloY,
-                       int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
-                       int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
-                       FlagLines flags) {
-  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
-  PlanarCombWriter<F> w{{srcU, srcV, srcPitchU, srcPitchV},
-                        dstU,
-                        dstV,
-                        dstPitchU,
-                        dstPitchV,
-                        chromaWidth,
-                        (height + 1) >> 1,
-                        static_cast<uint8_t>(threshold)};
-  RunCombSchedule(w, flags, height);
+  return x;
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// The frames of Automatic and Test mode, written once for every instruction
+// set: the schedule and flag ring of kernels/comb_schedule.h run with the
+// kernel set K of kernels/frame_schedule.h, which for these modes also has
+//   template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+//     int32_t PackMiddle(const MiddleLine&, const ChromaSource&, luma, dst, width, threshold)
+//   template <Flagged F, Blend B, bool kComputes>
+//     int32_t ChromaMiddle(const MiddleLine&, const ChromaSource&, dstU, dstV, count, threshold)
+//   int32_t CombFlags(const CombLines&, flags, count, threshold)
+// each returning the columns (pairs) it did from the start of the line; the
+// scalar column loops of kernels/line_tails.h do the rest, the flags of
+// their columns included. Lines made as in Interlaced mode take the
+// Interlaced schedule of kernels/frame_schedule.h.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/comb_schedule.h"
+#include "kernels/frame_schedule.h"
+#include "kernels/line_tails.h"
+
+namespace velvane {
+
+template <class K>
+inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
+  const int32_t done = K::CombFlags(l, flags, count, threshold);
+  if (done < count) CombFlagsTail(l, flags, done, count, threshold);
+}
+
+template <class K, PackedOrder O, Flagged F>
+struct PackedCombWriter {
+  ChromaSource chroma;
+  const uint8_t* srcY;
+  int32_t srcPitchY;
+  uint8_t* dst;
+  int32_t dstPitch;
+  int32_t width;
+  int32_t chromaLines;
+  uint8_t threshold;
+
+  void InterlacedLine(int32_t d) {
+    ScheduledPackedLine<K, O>(InterlacedRecipe(d, chromaLines), ScheduleRow<K>(srcY, srcPitchY, d),
+                              chroma, ScheduleRow<K>(dst, dstPitch, d), width);
+  }
+
+  void Line3WithFlags(uint8_t* first, uint8_t* second) {
+    const int32_t columns = (width + 1) >> 1;
+    StoreCombFlags<K>(CombLinesAround(chroma, 2), second, columns, threshold);
+    StoreCombFlags<K>(CombLinesAround(chroma, 1), first, columns, threshold);
+    InterlacedLine(3);
+  }
+
+  template <Blend B, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    const uint8_t* luma = ScheduleRow<K>(srcY, srcPitchY, m.line);
+    uint8_t* out = ScheduleRow<K>(dst, dstPitch, m.line);
+    const int32_t done =
+        K::template PackMiddle<O, F, B, kComputes>(m, chroma, luma, out, width, threshold);
+    if (done < (width + 1) >> 1) PackMiddleLineTail(O, F, m, chroma, luma, out, done, width, threshold);
+  }
+};
+
+template <class K, Flagged F>
+struct PlanarCombWriter {
+  ChromaSource chroma;
+  uint8_t* dstU;
+  uint8_t* dstV;
+  int32_t dstPitchU;
+  int32_t dstPitchV;
+  int32_t chromaWidth;
+  int32_t chromaLines;
+  uint8_t threshold;
+
+  void InterlacedLine(int32_t d) {
+    const LineRecipe r = InterlacedRecipe(d, chromaLines);
+    ScheduledChromaRow<K>(r, chroma.u, chroma.pitchU, ScheduleRow<K>(dstU, dstPitchU, d),
+                          chromaWidth);
+    ScheduledChromaRow<K>(r, chroma.v, chroma.pitchV, ScheduleRow<K>(dstV, dstPitchV, d),
+                          chromaWidth);
+  }
+
+  void Line3WithFlags(uint8_t* first, uint8_t* second) {
+    StoreCombFlags<K>(CombLinesAround(chroma, 2), second, chromaWidth, threshold);
+    StoreCombFlags<K>(CombLinesAround(chroma, 1), first, chromaWidth, threshold);
+    InterlacedLine(3);
+  }
+
+  template <Blend B, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    uint8_t* u = ScheduleRow<K>(dstU, dstPitchU, m.line);
+    uint8_t* v = ScheduleRow<K>(dstV, dstPitchV, m.line);
+    const int32_t done =
+        K::template ChromaMiddle<F, B, kComputes>(m, chroma, u, v, chromaWidth, threshold);
+    if (done < chromaWidth) ChromaMiddleLineTail(F, m, chroma, u, v, done, chromaWidth, threshold);
+  }
+};
+
+template <class K, PackedOrder O, Flagged F>
+void ConvertCombPacked(VELVANE_PACKED_PARAMETERS) {
+  PackedCombWriter<K, O, F> w{{srcU, srcV, srcPitchU, srcPitchV},
+                              srcY,
+                              srcPitchY,
+                              dst,
+                              dstPitch,
+                              width,
+                              (height + 1) >> 1,
+                              static_cast<uint8_t>(threshold)};
+  RunCombSchedule(w, flagLines, height);
+}
+
+template <class K, Flagged F>
+void ConvertCombPlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;
+  K::CopyLuma(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  PlanarCombWriter<K, F> w{{srcU, srcV, srcPitchU, srcPitchV},
+                           dstU,
+                           dstV,
+                           dstPitchU,
+                           dstPitchV,
+                           chromaWidthU,
+                           (height + 1) >> 1,
+                           static_cast<uint8_t>(threshold)};
+  RunCombSchedule(w, flagLines, height);
+}
+
+}  // namespace velvane

@@ -1,0 +1,21 @@
+// The AVX2 paths: frame routines (the entries of the AVX2 table, argument
+// lists as in kernels/routine_table.h). Declarations only, so plain files
+// may include this header; the definitions are compiled with -mavx2 and
+// exist only in builds with VELVANE_ENABLE_AVX2. Call them only where the
+// processor and the operating system support AVX2.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/routine_table.h"
+
+namespace velvane {
+
+void ConvertProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+
+}  // namespace velvane

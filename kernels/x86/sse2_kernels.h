@@ -1,0 +1,90 @@
+// The SSE2 kernel set of kernels/frame_schedule.h and kernels/comb_frame.h,
+// for the files compiled with -msse2. A blended packed line takes the row
+// kernel of its blend for its whole steps of 4 pixels, a planar chroma row
+// for its whole steps of 8 samples; copied lines and the luma plane go
+// through the plain primitives.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/comb_schedule.h"
+#include "kernels/line_schedule.h"
+#include "kernels/packed_order.h"
+#include "kernels/row_primitives.h"
+#include "kernels/x86/comb_kernels_sse2.h"
+#include "kernels/x86/sse2_routines.h"
+
+namespace velvane::sse2 {
+namespace {
+
+struct Kernels {
+  template <PackedOrder O>
+  static int32_t PackCopy(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
+                          int32_t width) {
+    const int32_t pairs = width >> 1;
+    if (pairs > 0) (O == PackedOrder::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
+    return pairs;
+  }
+
+  template <PackedOrder O>
+  static int32_t PackBlend(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
+                           const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t width) {
+    const uint32_t steps = static_cast<uint32_t>(width >> 2);
+    if (steps == 0) return 0;
+    const bool yuy2 = O == PackedOrder::YUY2;
+    switch (blend) {
+      case Blend::Mix31:
+        (yuy2 ? PackRowYUY2Mix31_SSE2 : PackRowUYVYMix31_SSE2)(luma, ua, ub, va, vb, dst, steps);
+        break;
+      case Blend::Mix35:
+        (yuy2 ? PackRowYUY2Mix35_SSE2 : PackRowUYVYMix35_SSE2)(luma, ua, ub, va, vb, dst, steps);
+        break;
+      default:
+        (yuy2 ? PackRowYUY2Mix71_SSE2 : PackRowUYVYMix71_SSE2)(luma, ua, ub, va, vb, dst, steps);
+        break;
+    }
+    return 2 * static_cast<int32_t>(steps);
+  }
+
+  static int32_t ChromaBlend(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst,
+                             int32_t count) {
+    const uint32_t steps = static_cast<uint32_t>(count >> 3);
+    if (steps == 0) return 0;
+    switch (blend) {
+      case Blend::Mix31:
+        ChromaRowMix31_SSE2(a, b, dst, steps);
+        break;
+      case Blend::Mix35:
+        ChromaRowMix35_SSE2(a, b, dst, steps);
+        break;
+      default:
+        ChromaRowMix71_SSE2(a, b, dst, steps);
+        break;
+    }
+    return 8 * static_cast<int32_t>(steps);
+  }
+
+  static void CopyLuma(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
+                       int32_t srcModulo, int32_t dstModulo) {
+    CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
+  }
+
+  template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+  static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
+                            uint8_t* dst, int32_t width, uint8_t threshold) {
+    return PackMiddleLine<O, F, B, kComputes>(m, c, luma, dst, width, threshold);
+  }
+
+  template <Flagged F, Blend B, bool kComputes>
+  static int32_t ChromaMiddle(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
+                              uint8_t* dstV, int32_t count, uint8_t threshold) {
+    return ChromaMiddleLine<F, B, kComputes>(m, c, dstU, dstV, count, threshold);
+  }
+
+  static int32_t CombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
+    return StoreCombFlags(l, flags, count, threshold);
+  }
+};
+
+}  // namespace
+}  // namespace velvane::sse2

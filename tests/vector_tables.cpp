@@ -1,0 +1,85 @@
+#include "tests/vector_tables.h"
+
+namespace velvane_test {
+
+namespace {
+
+bool CompilerSaysProcessorHas(velvane::InstructionSet set) {
+#if defined(__i386__) || defined(__x86_64__)
+  __builtin_cpu_init();
+  switch (set) {
+    case velvane::InstructionSet::Scalar:
+      return true;
+    case velvane::InstructionSet::Sse2:
+      return __builtin_cpu_supports("sse2");
+    case velvane::InstructionSet::Avx2:
+      return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("avx2");
+  }
+  return false;
+#else
+  return set == velvane::InstructionSet::Scalar;
+#endif
+}
+
+}  // namespace
+
+bool ProcessorHas(velvane::InstructionSet set) { return CompilerSaysProcessorHas(set); }
+
+const std::vector<VectorSet>& VectorSets() {
+  static const std::vector<VectorSet> sets = {
+      {velvane::InstructionSet::Sse2, "SSE2", velvane::Sse2Routines(), VELVANE_EXPECT_SSE2 != 0,
+       ProcessorHas(velvane::InstructionSet::Sse2)},
+      {velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Routines(), VELVANE_EXPECT_AVX2 != 0,
+       ProcessorHas(velvane::InstructionSet::Avx2)},
+  };
+  return sets;
+}
+
+velvane::InstructionSet ExpectedBestSet() {
+  velvane::InstructionSet best = velvane::InstructionSet::Scalar;
+  for (const VectorSet& s : VectorSets())
+    if (s.expected && s.processorHas) best = s.set;
+  return best;
+}
+
+velvane::InstructionSet ExpectedSetWithHostSse2() {
+  if (!VELVANE_EXPECT_SSE2) return velvane::InstructionSet::Scalar;
+  if (VELVANE_EXPECT_AVX2 && ProcessorHas(velvane::InstructionSet::Avx2))
+    return velvane::InstructionSet::Avx2;
+  return velvane::InstructionSet::Sse2;
+}
+
+std::vector<const VectorSet*> RunnableVectorSets() {
+  std::vector<const VectorSet*> runnable;
+  for (const VectorSet& s : VectorSets()) {
+    if (s.expected && s.table == nullptr)
+      ADD_FAILURE() << "the build configuration asks for " << s.name
+                    << " but the kernels expose no " << s.name << " table";
+    if (!s.expected && s.table != nullptr)
+      ADD_FAILURE() << "the kernels expose a " << s.name << " table the build did not ask for";
+#if defined(__x86_64__)
+    if (s.set == velvane::InstructionSet::Sse2 && !s.processorHas)
+      ADD_FAILURE() << "an x86-64 processor without SSE2: the check is broken";
+#endif
+    if (s.table != nullptr && s.processorHas) runnable.push_back(&s);
+  }
+  return runnable;
+}
+
+std::vector<velvane::InstructionSet> RunnableSets() {
+  std::vector<velvane::InstructionSet> sets = {velvane::InstructionSet::Scalar};
+  for (const VectorSet* s : RunnableVectorSets()) sets.push_back(s->set);
+  return sets;
+}
+
+std::string NotRunnableText() {
+  std::string text;
+  for (const VectorSet& s : VectorSets()) {
+    if (!text.empty()) text += "; ";
+    text += std::string(s.name) + (s.table == nullptr ? " not in this build" : "") +
+            (s.processorHas ? "" : " not on this processor");
+  }
+  return text;
+}
+
+}  // namespace velvane_test
