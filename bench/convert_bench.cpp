@@ -7,7 +7,9 @@
 // time as a multiple of the memcpy.
 //
 // Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2,avx2} (the
-// converter's path; the label names the routine it ran), SIZE/memcpy,
+// converter's path; the label names the routine it ran),
+// SIZE/velvane-sharp/LAYOUT/MODE/{scalar,sse2,avx2} (the same with the sharp
+// filter; Test is left out, its frame is the bilinear one), SIZE/memcpy,
 // SIZE/stream-copy, SIZE/libyuv/LAYOUT,
 // SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
 // equal velvane's output for the same layout (Progressive; Interlaced for
@@ -71,9 +73,10 @@ int32_t OutputFormatOf(Layout layout) {
 // and a frame per call.
 class Velvane {
  public:
-  Velvane(const Source& source, Destination& destination, uint8_t mode, int32_t path)
+  Velvane(const Source& source, Destination& destination, uint8_t mode, int32_t path,
+          int32_t filter = velvane::FilterBilinear)
       : converter_({source.width(), source.height(), OutputFormatOf(destination.layout()), mode,
-                    4, path}) {
+                    4, path, filter}) {
     const bool planar = destination.layout() == Layout::Planar;
     planes_ = {{source[0].data, source[1].data, source[2].data},
                {source[0].pitch, source[1].pitch, source[2].pitch},
@@ -121,17 +124,19 @@ bool Runs(const PathInfo& path) {
   return velvane::BestInstructionSet(path.set, velvane::DetectCpuFeatures()) == path.set;
 }
 
-void RegisterVelvane(const Size& size) {
+void RegisterVelvane(const Size& size, int32_t filter) {
+  const bool sharp = filter == velvane::FilterSharp;
   for (Layout layout : kLayouts) {
     for (const ModeInfo& mode : kModes) {
+      if (sharp && mode.mode == velvane::ModeTest) continue;
       for (const PathInfo& path : kPaths) {
         if (!Runs(path)) continue;
-        const std::string name = size.Name() + "/velvane/" + LayoutName(layout) + "/" +
-                                 mode.name + "/" + path.name;
+        const std::string name = size.Name() + (sharp ? "/velvane-sharp/" : "/velvane/") +
+                                 LayoutName(layout) + "/" + mode.name + "/" + path.name;
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
           const Source& source = SourceFor(size);
           Destination destination(layout, size.width, size.height);
-          Velvane velvane(source, destination, mode.mode, path.path);
+          Velvane velvane(source, destination, mode.mode, path.path, filter);
           state.SetLabel(velvane.routine());
           Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
         });
@@ -280,7 +285,8 @@ void RegisterAll() {
   for (const Size& size : kSizes) {
     RegisterMemcpy(size);
     RegisterStreamCopy(size);
-    RegisterVelvane(size);
+    RegisterVelvane(size, velvane::FilterBilinear);
+    RegisterVelvane(size, velvane::FilterSharp);
     for (Layout layout : kLayouts) {
       const std::string l = LayoutName(layout);
       RegisterPeer(size, "libyuv/" + l, layout, velvane::ModeProgressive, MakeLibyuv, false);

@@ -21,6 +21,12 @@ GOALS = [
     ("3840x2160", ("YUY2", "UYVY", "Planar"), ("Adaptive",), 1.5),
     ("720x576", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.5),
 ]
+# The sharp filter's goals, as above.
+SHARP_GOALS = [
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.6),
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Automatic",), 2.5),
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Adaptive",), 3.0),
+]
 
 
 def load(path):
@@ -44,9 +50,9 @@ def load(path):
 
 def describe(name):
     size, who, *rest = name.split("/")
-    if who == "velvane":
+    if who in ("velvane", "velvane-sharp"):
         layout, mode, path = rest
-        return f"velvane {layout} {mode} {path}"
+        return f"{who.replace('-', ' ')} {layout} {mode} {path}"
     if who == "memcpy":
         return "memcpy (baseline)"
     if who == "stream-copy":
@@ -63,9 +69,9 @@ def spread(values, digits=2):
     return f"{m:.{digits}f} ({min(values):.{digits}f}-{max(values):.{digits}f})"
 
 
-def best_path(runs, size, layout, mode):
+def best_path(runs, size, layout, mode, who="velvane"):
     for path in ("avx2", "sse2"):
-        if f"{size}/velvane/{layout}/{mode}/{path}" in runs[0][1]:
+        if f"{size}/{who}/{layout}/{mode}/{path}" in runs[0][1]:
             return path
     return None
 
@@ -118,19 +124,21 @@ def main(paths):
 
     print("\nGoals (x memcpy, one thread, best vector path):")
     missed = 0
-    for size, layouts, modes, goal in GOALS:
-        for layout in layouts:
-            for mode in modes:
-                path = best_path(runs, size, layout, mode)
-                if path is None:
-                    continue
-                values = ratios(runs, f"{size}/velvane/{layout}/{mode}/{path}")
-                if not values:
-                    continue
-                ok = statistics.median(values) <= goal
-                missed += not ok
-                print(f"  {size} {layout:6} {mode:11} {path}  {spread(values):>18}  "
-                      f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
+    for who, goals in (("velvane", GOALS), ("velvane-sharp", SHARP_GOALS)):
+        for size, layouts, modes, goal in goals:
+            for layout in layouts:
+                for mode in modes:
+                    path = best_path(runs, size, layout, mode, who)
+                    if path is None:
+                        continue
+                    values = ratios(runs, f"{size}/{who}/{layout}/{mode}/{path}")
+                    if not values:
+                        continue
+                    ok = statistics.median(values) <= goal
+                    missed += not ok
+                    what = "sharp " if who == "velvane-sharp" else ""
+                    print(f"  {size} {what}{layout:6} {mode:11} {path}  {spread(values):>18}  "
+                          f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
 
 
