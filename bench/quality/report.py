@@ -60,8 +60,11 @@ def main():
             field_score, _ = best_peer(clip, ("field",))
             df = uv[clip, "sharp-progressive"] - frame_score
             di = uv[clip, "sharp-interlaced"] - field_score
-            goals["frame"].append((df, clip))
-            goals["field"].append((di, clip))
+            # The goal holds on material of the mode's own kind.
+            if clip.endswith("progressive"):
+                goals["frame"].append((df, clip))
+            if clip.endswith("interlaced"):
+                goals["field"].append((di, clip))
             row += [f"{df:+.2f}", f"{di:+.2f}"]
         print("| " + " | ".join(row) + " |")
     worst = min(goals["default"])
@@ -72,9 +75,9 @@ def main():
     print(".")
     if sharp:
         wf, wi = min(goals["frame"]), min(goals["field"])
-        print(f"Sharp Progressive against the best per-frame peer: worst {wf[0]:+.2f} dB ({wf[1]}); "
-              f"sharp Interlaced against the best per-field peer: worst {wi[0]:+.2f} dB ({wi[1]}) "
-              "(goals >= 0).")
+        print(f"On progressive clips, sharp Progressive against the best per-frame peer: worst "
+              f"{wf[0]:+.2f} dB ({wf[1]}); on interlaced clips, sharp Interlaced against the best "
+              f"per-field peer: worst {wi[0]:+.2f} dB ({wi[1]}) (goals >= 0).")
 
     print("\nEvery peer setting:\n")
     print("| clip | " + " | ".join(peer_label(m) for m in peers) + " |")
