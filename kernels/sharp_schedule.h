@@ -413,31 +413,28 @@ void ConvertSharpAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const
 
 // Adaptive with the sharp filter: the decision of kernels/adaptive_evidence.h
 // per pair of lines and block, each block taking the sharp frame or the
-// sharp field value. Both values are made for whole chunks of blocks and the
-// field values copied over the frame ones where a block chose them, which
-// keeps the row kernels on long runs whatever the choices.
+// sharp field value, made for each run of blocks with one choice.
 constexpr int32_t kAdaptiveChunk = 4 * kAdaptiveBlock;  // chroma columns per pass
 static_assert(kAdaptiveChunk <= kSharpChunk, "a chunk fits the pack buffers");
 
 // The chosen values of columns x .. x + n - 1 (a whole number of blocks, but
-// for the last) of one plane's line: frame values into out, field values over
-// them in the blocks that chose them. `field` is scratch of n bytes.
+// for the last) of one plane's line into out, a run of blocks with one choice
+// at a time.
 template <class R>
 void AdaptiveValues(const SharpRows& frameRows, const SharpRows& fieldRows,
                     const SharpRecipe& frame, const SharpRecipe& field, const uint8_t* choices,
-                    int32_t x, int32_t n, uint8_t* out, uint8_t* scratch) {
-  R::Sharp(Advance(frameRows, x), *frame.kernel, out, n);
+                    int32_t x, int32_t n, uint8_t* out) {
   const int32_t firstBlock = x / kAdaptiveBlock;
   const int32_t blocks = (n + kAdaptiveBlock - 1) / kAdaptiveBlock;
-  bool any = false;
-  for (int32_t b = 0; b < blocks; ++b) any = any || choices[firstBlock + b] != 0;
-  if (!any) return;
-  R::Sharp(Advance(fieldRows, x), *field.kernel, scratch, n);
-  for (int32_t b = 0; b < blocks; ++b) {
-    if (!choices[firstBlock + b]) continue;
+  for (int32_t b = 0; b < blocks;) {
+    const uint8_t choice = choices[firstBlock + b];
+    int32_t e = b + 1;
+    while (e < blocks && choices[firstBlock + e] == choice) ++e;
     const int32_t begin = b * kAdaptiveBlock;
-    const int32_t end = begin + kAdaptiveBlock < n ? begin + kAdaptiveBlock : n;
-    std::memcpy(out + begin, scratch + begin, static_cast<size_t>(end - begin));
+    const int32_t end = e * kAdaptiveBlock < n ? e * kAdaptiveBlock : n;
+    R::Sharp(Advance(choice ? fieldRows : frameRows, x + begin), *(choice ? field : frame).kernel,
+             out + begin, end - begin);
+    b = e;
   }
 }
 
@@ -486,13 +483,13 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
     const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
     const SharpRows iu = SharpRowsOf(field, srcU, srcPitchU, 0);
     const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
-    uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk], scratch[kAdaptiveChunk];
+    uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk];
     const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
     uint8_t* out = RowAt(dst, dstPitch, d);
     for (int32_t x = 0; x < cw; x += kAdaptiveChunk) {
       const int32_t n = cw - x < kAdaptiveChunk ? cw - x : kAdaptiveChunk;
-      AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, u, scratch);
-      AdaptiveValues<R>(fv, iv, frame, field, choices, x, n, v, scratch);
+      AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, u);
+      AdaptiveValues<R>(fv, iv, frame, field, choices, x, n, v);
       PackChunk<R, O>(luma, out, width, x, n, u, v);
     }
   });
@@ -515,12 +512,8 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
     const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
     uint8_t* rowU = RowAt(dstU, dstPitchU, d);
     uint8_t* rowV = RowAt(dstV, dstPitchV, d);
-    uint8_t scratch[kAdaptiveChunk];
-    for (int32_t x = 0; x < chromaWidth; x += kAdaptiveChunk) {
-      const int32_t n = chromaWidth - x < kAdaptiveChunk ? chromaWidth - x : kAdaptiveChunk;
-      AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, rowU + x, scratch);
-      AdaptiveValues<R>(fv, iv, frame, field, choices, x, n, rowV + x, scratch);
-    }
+    AdaptiveValues<R>(fu, iu, frame, field, choices, 0, chromaWidth, rowU);
+    AdaptiveValues<R>(fv, iv, frame, field, choices, 0, chromaWidth, rowV);
   });
 }
 
