@@ -130,8 +130,9 @@ std::vector<SweepSize> SweepSizes() {
 }
 
 // Each size runs in two rig configurations, rotating through both guard
-// placements and positive, negative and mixed pitches, on the scalar path and
-// on the best vector path of this processor.
+// placements and positive, negative and mixed pitches, on the scalar path,
+// SSE2 and the best vector path of this processor (each as far as the
+// processor has it).
 TEST(SharpFrameSweep, EveryModeAndLayoutMatchesTheReference) {
   std::mt19937 rng(20261222);
   int failures = 0, runs = 0, sizeIndex = 0;
@@ -151,12 +152,12 @@ TEST(SharpFrameSweep, EveryModeAndLayoutMatchesTheReference) {
           const uint8_t threshold =
               kThresholds[(sizeIndex + c + static_cast<int>(layout)) % std::size(kThresholds)];
           const Frame422 expected = SharpReference(source, mode, layout, threshold);
-          for (bool vector : {false, true}) {
+          for (int32_t path : {velvane::PathScalar, velvane::PathSse2, velvane::PathAutomatic}) {
             SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
                          ", threshold " + std::to_string(threshold) + ", " + Describe(config) +
-                         (vector ? ", vector path" : ", scalar path"));
+                         ", path " + std::to_string(path));
             const ::testing::AssertionResult same =
-                FramesEqual(expected, rig.Run(mode, layout, threshold, PathOf(vector)));
+                FramesEqual(expected, rig.Run(mode, layout, threshold, path));
             ++runs;
             EXPECT_TRUE(same);
             if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
