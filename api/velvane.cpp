@@ -30,6 +30,9 @@ VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_THRESHOLD, ConverterStatus::BadThreshold);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_PATH, ConverterStatus::UnknownPath);
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_PITCH, ConverterStatus::BadPitch);
 VELVANE_SAME_VALUE(VELVANE_ERROR_OUT_OF_MEMORY, ConverterStatus::OutOfMemory);
+VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_FILTER, ConverterStatus::UnknownFilter);
+VELVANE_SAME_VALUE(VELVANE_FILTER_BILINEAR, velvane::FilterBilinear);
+VELVANE_SAME_VALUE(VELVANE_FILTER_SHARP, velvane::FilterSharp);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_YUY2, velvane::OutputYUY2);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_UYVY, velvane::OutputUYVY);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_PLANAR422, velvane::OutputPlanar422);
@@ -90,6 +93,11 @@ velvane_status velvane_converter_set_mode(velvane_converter* converter, int mode
 velvane_status velvane_converter_set_threshold(velvane_converter* converter, int threshold) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
   return ToC(converter->converter.SetThreshold(threshold));
+}
+
+velvane_status velvane_converter_set_filter(velvane_converter* converter, int filter) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(converter->converter.SetFilter(filter));
 }
 
 int velvane_converter_uses_simd(const velvane_converter* converter) {

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "core/routine_choice.h"
 #include "tools/demo/png_writer.h"
 #include "tools/io/descriptor_source.h"
 #include "tools/io/output_file.h"
@@ -182,15 +183,14 @@ void NoteStream(const Input& input, const ModeChoice& choice, uint8_t threshold,
 // The memory of a run: one converter per worker, each with its own flag
 // lines, and the frame pool.
 struct Workers {
-  bool sse2 = false;
   std::vector<std::unique_ptr<FrameConverter>> converters;
   std::unique_ptr<FramePipeline> pipeline;
 };
 
-std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream,
-                                             bool sse2) {
+std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream) {
   std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
-      stream.width, stream.height, options.format, options.threshold, sse2));
+      stream.width, stream.height, options.format, options.threshold, options.path,
+      options.filter));
   if (converter && !converter->ok()) converter.reset();
   return converter;
 }
@@ -203,7 +203,6 @@ std::unique_ptr<FrameConverter> NewConverter(const Options& options, const Strea
 Status TakeMemory(const Options& options, const Input& input, Workers* workers,
                   ConversionReport* report) {
   const StreamHeader& stream = input.stream;
-  workers->sse2 = UseSse2(options.noSimd);
   int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
   // A short file needs no more workers than it has frames (with plain FRAME
   // lines): a one-frame file starts no thread at all.
@@ -215,7 +214,7 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
     wanted = int(std::max<int64_t>(1, std::min<int64_t>(wanted, frames)));
   }
   workers->converters.reserve(size_t(wanted));
-  std::unique_ptr<FrameConverter> first = NewConverter(options, stream, workers->sse2);
+  std::unique_ptr<FrameConverter> first = NewConverter(options, stream);
   workers->pipeline.reset(new FramePipeline(
       Frame420Bytes(stream.width, stream.height),
       Frame422Bytes(stream.width, stream.height, options.format)));
@@ -231,7 +230,7 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
     }
   }
   while (int(workers->converters.size()) < wanted) {
-    std::unique_ptr<FrameConverter> converter = NewConverter(options, stream, workers->sse2);
+    std::unique_ptr<FrameConverter> converter = NewConverter(options, stream);
     if (!converter || !RoomFor(kHeadroomBytes)) break;
     workers->converters.push_back(std::move(converter));
   }
@@ -256,14 +255,21 @@ Status OpenOutputs(const Options& options, const StreamHeader& stream, size_t fr
   return status;
 }
 
-void NoteWriting(const Options& options, const OutputFile& output, bool sse2, int workers,
-                 Console& console) {
+// " (SSE2)" or " (AVX2)" for the routines the converter chose; nothing for
+// scalar ones.
+std::string VectorNote(InstructionSet set) {
+  if (set == InstructionSet::Scalar) return "";
+  return std::string(" (") + InstructionSetName(set) + ")";
+}
+
+void NoteWriting(const Options& options, const OutputFile& output, InstructionSet set,
+                 int workers, Console& console) {
   console.Note(std::string("writing ") +
                (options.y4mOutput ? "a planar 4:2:2 YUV4MPEG2 stream"
                                   : std::string(FormatName(options.format)) + " raw frames") +
                " to " +
                (output.isStandardOutput() ? "standard output" : Quote(options.output, 200)) +
-               (sse2 ? " (SSE2)" : "") + ", converting on " + ThreadsText(workers));
+               VectorNote(set) + ", converting on " + ThreadsText(workers));
 }
 
 // Reads, converts and writes every frame.
@@ -330,8 +336,9 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   Input input;
   Status status = OpenInput(options, &input);
   if (!status.ok()) return status;
-  const ModeChoice choice = ChooseMode(options.mode, input.stream);
+  const ModeChoice choice = ChooseMode(options.mode, input.stream, options.filter);
   NoteStream(input, choice, options.threshold, console);
+  console.Note(std::string("filter ") + FilterName(options.filter));
 
   Workers workers;
   status = TakeMemory(options, input, &workers, report);
@@ -341,7 +348,8 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   status = OpenOutputs(options, input.stream, workers.converters[0]->destinationBytes(), &output,
                        &preview);
   if (!status.ok()) return status;
-  NoteWriting(options, output, workers.sse2, static_cast<int>(workers.converters.size()),
+  NoteWriting(options, output, workers.converters[0]->instructionSet(),
+              static_cast<int>(workers.converters.size()),
               console);
 
   status = RunFrames(options, choice, input, workers, output, console, report);

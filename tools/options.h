@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/converter.h"
 #include "core/settings.h"
 #include "tools/status.h"
 
@@ -21,7 +22,10 @@ struct Options {
   OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
-  bool noSimd = false;
+  VerticalFilter filter = FilterSharp;  // --filter
+  // A velvane::VectorPath: --simd none|sse2|avx2 (--no-simd is none), or
+  // automatic when neither is given.
+  int32_t path = 0;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;
   std::string previewPath;  // empty: no preview
@@ -38,6 +42,7 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options);
 bool IsY4mName(const std::string& path);
 const char* FormatName(OutputFormat format);
 const char* ModeName(ConvertMode mode);
+const char* FilterName(VerticalFilter filter);
 
 std::string HelpText();
 std::string VersionText();

@@ -44,12 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto format = static_cast<OutputFormat>(size % 3);
   const std::optional<ConvertMode> asked =
       size % 5 < 4 ? std::nullopt : std::optional<ConvertMode>(ModeTest);
-  const ModeChoice choice = ChooseMode(asked, stream);
+  const VerticalFilter filter = size % 7 < 4 ? FilterSharp : FilterBilinear;
+  const ModeChoice choice = ChooseMode(asked, stream, filter);
   std::unique_ptr<FrameConverter> converter;
   std::unique_ptr<uint8_t[]> destination;
   if (convert) {
     converter = std::make_unique<FrameConverter>(stream.width, stream.height, format,
-                                                 static_cast<uint8_t>(size), false);
+                                                 static_cast<uint8_t>(size), PathAutomatic,
+                                                 filter);
     Check(converter->ok());
     destination.reset(new uint8_t[converter->destinationBytes()]);
   }
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line = OutputFrameLine(frameHeader);
     Check(line.compare(0, 5, "FRAME") == 0 && line.find('\n') == line.size() - 1);
     const ConvertMode mode = FrameMode(choice, frameHeader);
-    Check(mode <= ModeTest);
+    Check(mode <= ModeAdaptive);
     if (convert) converter->Convert(mode, frame.get(), destination.get());
   }
   return 0;

@@ -1,15 +1,8 @@
 #include "tools/pipeline/frame_converter.h"
 
-#include "core/cpu_features.h"
-#include "core/routine_choice.h"
 #include "core/picture.h"
 
 namespace velvane::cli {
-
-bool UseSse2(bool noSimd) {
-  return !noSimd &&
-         BestInstructionSet(InstructionSet::Sse2, DetectCpuFeatures()) != InstructionSet::Scalar;
-}
 
 size_t Frame420Bytes(int32_t width, int32_t height) {
   const size_t cw = static_cast<size_t>(ChromaWidth(width));
@@ -25,12 +18,11 @@ size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format) {
 }
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, OutputFormat format,
-                               uint8_t threshold, bool sse2)
+                               uint8_t threshold, int32_t path, VerticalFilter filter)
     : width_(width),
       height_(height),
       format_(format),
-      converter_({width, height, format, ModeProgressive, threshold,
-                  sse2 ? PathAutomatic : PathScalar}) {}
+      converter_({width, height, format, ModeProgressive, threshold, path, filter}) {}
 
 void FrameConverter::Convert(ConvertMode mode, const uint8_t* source, uint8_t* destination) {
   const size_t lumaBytes = static_cast<size_t>(width_) * static_cast<size_t>(height_);

@@ -12,17 +12,15 @@
 
 namespace velvane::cli {
 
-// Whether the SSE2 routines run: the build has them, the processor has SSE2,
-// and the user did not ask for scalar code.
-bool UseSse2(bool noSimd);
-
 size_t Frame420Bytes(int32_t width, int32_t height);
 size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format);
 
 class FrameConverter {
  public:
   // Width >= 4, height >= 8, as the reader guarantees.
-  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold, bool sse2);
+  // path: a VectorPath, as the converter takes it.
+  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold,
+                 int32_t path, VerticalFilter filter = FilterSharp);
   FrameConverter(const FrameConverter&) = delete;
   FrameConverter& operator=(const FrameConverter&) = delete;
 
@@ -30,6 +28,9 @@ class FrameConverter {
   bool ok() const { return converter_.status() == ConverterStatus::Ok; }
 
   void Convert(ConvertMode mode, const uint8_t* source, uint8_t* destination);
+
+  // The routines the converter chose, for the notes.
+  InstructionSet instructionSet() const { return converter_.instructionSet(); }
 
   size_t sourceBytes() const { return Frame420Bytes(width_, height_); }
   size_t destinationBytes() const { return Frame422Bytes(width_, height_, format_); }
