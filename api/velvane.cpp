@@ -41,6 +41,9 @@ VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_THRESHOLD, ConverterStatus::BadThreshold);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_PATH, ConverterStatus::UnknownPath);
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_PITCH, ConverterStatus::BadPitch);
 VELVANE_SAME_VALUE(VELVANE_ERROR_OUT_OF_MEMORY, ConverterStatus::OutOfMemory);
+VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_FILTER, ConverterStatus::UnknownFilter);
+VELVANE_SAME_VALUE(VELVANE_FILTER_BILINEAR, velvane::FilterBilinear);
+VELVANE_SAME_VALUE(VELVANE_FILTER_SHARP, velvane::FilterSharp);
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_DEPTH, ConverterStatus::BadDepth);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_P210, velvane::WordOutputP210);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_V210, velvane::WordOutputV210);
@@ -150,6 +153,12 @@ velvane_status velvane_converter_set_threshold(velvane_converter* converter, int
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
   if (converter->depth > 8) return ToC(converter->words.SetThreshold(threshold));
   return ToC(converter->converter.SetThreshold(threshold));
+}
+
+velvane_status velvane_converter_set_filter(velvane_converter* converter, int filter) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (converter->depth > 8) return ToC(converter->words.SetFilter(filter));
+  return ToC(converter->converter.SetFilter(filter));
 }
 
 int velvane_converter_uses_simd(const velvane_converter* converter) {

@@ -1,17 +1,32 @@
 #!/usr/bin/env python3
-"""Prints a velvane_bench JSON result as multiples of the memcpy of the same
-frame size and run, says for each peer whether its bytes equal velvane's, and
-checks the speed goals at 1920x1080."""
+"""Prints velvane_bench JSON results as multiples of the memcpy of the same
+frame size and run (the baseline), beside a copy with streaming stores (the
+memory's limit); says for each peer whether its bytes equal velvane's;
+prints frames per second of the 4K thread runs; and checks the speed goals.
+
+Given several result files (separate runs), every ratio is shown as the
+median of the runs with their spread (lowest-highest)."""
 import json
+import statistics
 import sys
 from collections import OrderedDict
 
-PACKED_GOAL, PLANAR_GOAL = 1.3, 1.6
-COMB_GOAL = 2.5
-ZIMG_GOAL, SWSCALE_GOAL = 3.0, 8.0
-ADAPTIVE_GOAL = 3.0
-# 10-bit words, against the memcpy of the 10-bit frame.
-WORD_PLANAR_GOAL, WORD_V210_GOAL = 1.5, 2.5
+# Issue goals, as multiples of the memcpy, one thread, best vector path.
+GOALS = [
+    ("1920x1080", ("YUY2", "UYVY"), ("Progressive", "Interlaced"), 1.05),
+    ("1920x1080", ("Planar",), ("Progressive", "Interlaced"), 1.15),
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Automatic", "Test"), 1.6),
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Adaptive",), 2.0),
+    ("3840x2160", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 0.75),
+    ("3840x2160", ("YUY2", "UYVY", "Planar"), ("Adaptive",), 1.5),
+    ("720x576", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.5),
+]
+# The sharp filter's goals, as above.
+SHARP_GOALS = [
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.6),
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Automatic",), 2.5),
+    ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Adaptive",), 3.0),
+]
 
 
 def load(path):
@@ -22,122 +37,146 @@ def load(path):
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = b.get("run_name", b["name"])
+        name = name.split("/threads:")[0]
+        if name.endswith("/real_time"):
+            name = name[: -len("/real_time")]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        results[name] = dict(ms=b["real_time"] * scale, **{
-            k: b[k] for k in ("equal", "differing", "max_difference") if k in b})
+        results[name] = dict(ms=b["real_time"] * scale, label=b.get("label", ""),
+                             fps=b.get("items_per_second"),
+                             **{k: b[k] for k in ("equal", "differing", "max_difference")
+                                if k in b})
     return data.get("context", {}), results
 
 
 def describe(name):
     size, who, *rest = name.split("/")
-    if who == "velvane":
+    if who in ("velvane", "velvane-sharp"):
         layout, mode, path = rest
-        return size, f"velvane {layout} {mode} {'SSE2 flag' if path == 'sse2' else 'scalar'}"
-    if who == "velvane10":
-        layout, mode, path = rest
-        return size, f"velvane 10-bit {layout} {mode} {'vector' if path == 'sse2' else 'scalar'}"
-    if who == "memcpy10":
-        return size, "memcpy10 (10-bit: 4:2:0 words in, 4:2:2 words out)"
+        return f"{who.replace('-', ' ')} {layout} {mode} {path}"
     if who == "memcpy":
-        return size, "memcpy (4:2:0 planes in, 4:2:2 frame out)"
+        return "memcpy (baseline)"
+    if who == "stream-copy":
+        return "copy, streaming stores (the limit)"
     if who == "zimg":
-        return size, f"zimg {rest[0]} (Planar)"
-    return size, f"{who} {'/'.join(rest)}"
+        return f"zimg {rest[0]} (Planar)"
+    return f"{who} {'/'.join(rest)}"
 
 
-def compared_cell(name):
-    size, who, *rest = name.split("/")
-    if who in ("libyuv", "swscale"):
-        return f"{size}/velvane/{rest[0]}/Progressive/sse2"
-    if who == "zimg":
-        mode = "Interlaced" if rest[0] == "fields" else "Progressive"
-        return f"{size}/velvane/Planar/{mode}/sse2"
+def spread(values, digits=2):
+    m = statistics.median(values)
+    if len(values) == 1:
+        return f"{m:.{digits}f}"
+    return f"{m:.{digits}f} ({min(values):.{digits}f}-{max(values):.{digits}f})"
+
+
+def best_path(runs, size, layout, mode, who="velvane"):
+    for path in ("avx2", "sse2"):
+        if f"{size}/{who}/{layout}/{mode}/{path}" in runs[0][1]:
+            return path
     return None
 
 
-def main(path):
-    context, results = load(path)
-    sizes = OrderedDict()
-    for name in results:
-        sizes.setdefault(name.split("/")[0], []).append(name)
-    print(f"median of the repetitions; "
-          f"{context.get('num_cpus', '?')} CPUs, SSE2: {context.get('sse2', '?')}")
-    for size, names in sizes.items():
+def ratios(runs, name):
+    out = []
+    for _, results in runs:
+        size = name.split("/")[0]
         base = results.get(f"{size}/memcpy")
-        if base is None:
+        r = results.get(name)
+        if base and r:
+            out.append(r["ms"] / base["ms"])
+    return out
+
+
+def main(paths):
+    runs = [load(p) for p in paths]
+    context, first = runs[0]
+    print(f"{len(runs)} run(s), each the median of its repetitions; ratios: median "
+          f"(lowest-highest) of the runs; {context.get('num_cpus', '?')} CPUs, "
+          f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}")
+    sizes = OrderedDict()
+    for name in first:
+        if "/threads/" in name or name.split("/")[1] in ("velvane10", "memcpy10"):
             continue
-        print(f"\n{size}: memcpy {base['ms']:.3f} ms")
-        print(f"  {'':52} {'ms':>8} {'x memcpy':>9}  bytes")
-        words = results.get(f"{size}/memcpy10")
+        sizes.setdefault(name.split("/")[0], []).append(name)
+    for size, names in sizes.items():
+        base = [r[f"{size}/memcpy"]["ms"] for _, r in runs if f"{size}/memcpy" in r]
+        if not base:
+            continue
+        print(f"\n{size}: memcpy {spread(base, 3)} ms")
+        print(f"  {'':46} {'x memcpy':>22}  routine / bytes")
         for name in names:
-            r = results[name]
-            label = describe(name)[1]
-            if name.split("/")[1] in ("velvane10", "memcpy10"):
-                if words is None:
-                    continue
-                print(f"  {label:52} {r['ms']:8.3f} {r['ms'] / words['ms']:9.2f}  (x memcpy10)")
-                continue
-            bytes_note = ""
+            r = first[name]
+            note = r["label"]
             if "equal" in r:
-                ours = compared_cell(name).split("/", 2)[2].replace("/sse2", "").replace("/", " ")
-                if r["equal"]:
-                    bytes_note = f"equal to velvane {ours}"
-                else:
-                    bytes_note = (f"differ from velvane {ours}: {100 * r['differing']:.1f}% "
-                                  f"of bytes, by up to {int(r['max_difference'])}")
-            print(f"  {label:52} {r['ms']:8.3f} {r['ms'] / base['ms']:9.2f}  {bytes_note}")
+                note = ("equal to velvane's bytes" if r["equal"] else
+                        f"differ from velvane's: {100 * r['differing']:.1f}% of bytes, "
+                        f"by up to {int(r['max_difference'])}")
+            print(f"  {describe(name):46} {spread(ratios(runs, name)):>22}  {note}")
 
-    size = "1920x1080"
-    base = results.get(f"{size}/memcpy")
-    if base is None:
-        return
-    print(f"\nGoals at {size} (frame in cache, one thread):")
+    threads = [n for n in first if "/threads/" in n]
+    if threads:
+        print("\nframes per second, 3840x2160, each thread converting frames of its own:")
+        for name in threads:
+            fps = [r[name]["fps"] for _, r in runs if name in r and r[name]["fps"]]
+            size, _, count, *rest = name.split("/")
+            what = "memcpy of the same bytes" if rest == ["memcpy"] else " ".join(rest[1:])
+            print(f"  {count:>2} threads  {what:36} {spread(fps, 0):>20} frames/s")
+
+    print("\nGoals (x memcpy, one thread, best vector path):")
     missed = 0
-
-    def check(text, value, goal, at_most):
-        nonlocal missed
-        ok = value <= goal if at_most else value >= goal
-        missed += not ok
-        sign = "<=" if at_most else ">="
-        print(f"  {text:60} {value:6.2f}  (goal {sign} {goal}): {'met' if ok else 'MISSED'}")
-
-    for layout in ("YUY2", "UYVY", "Planar"):
-        for mode in ("Progressive", "Interlaced"):
-            r = results.get(f"{size}/velvane/{layout}/{mode}/sse2")
-            if r:
-                goal = PLANAR_GOAL if layout == "Planar" else PACKED_GOAL
-                check(f"velvane {layout} {mode} SSE2, x memcpy", r["ms"] / base["ms"], goal, True)
-        for mode in ("Automatic", "Test"):
-            r = results.get(f"{size}/velvane/{layout}/{mode}/sse2")
-            if r:
-                check(f"velvane {layout} {mode} SSE2, x memcpy", r["ms"] / base["ms"], COMB_GOAL,
-                      True)
-    for layout in ("YUY2", "UYVY", "Planar"):
-        r = results.get(f"{size}/velvane/{layout}/Adaptive/sse2")
-        if r:
-            check(f"velvane {layout} Adaptive SSE2, x memcpy", r["ms"] / base["ms"],
-                  ADAPTIVE_GOAL, True)
-    for peer, mode in (("zimg/progressive", "Progressive"), ("zimg/fields", "Interlaced")):
-        p, r = results.get(f"{size}/{peer}"), results.get(f"{size}/velvane/Planar/{mode}/sse2")
-        if p and r:
-            check(f"{peer} / velvane Planar {mode} SSE2", p["ms"] / r["ms"], ZIMG_GOAL, False)
-    for layout in ("YUY2", "UYVY", "Planar"):
-        p = results.get(f"{size}/swscale/{layout}")
-        for mode in ("Progressive", "Interlaced"):
-            r = results.get(f"{size}/velvane/{layout}/{mode}/sse2")
-            if p and r:
-                check(f"swscale {layout} / velvane {layout} {mode} SSE2", p["ms"] / r["ms"],
-                      SWSCALE_GOAL, False)
-    words = results.get(f"{size}/memcpy10")
-    if words:
-        for layout, goal in (("Planar", WORD_PLANAR_GOAL), ("V210", WORD_V210_GOAL)):
-            for mode in ("Progressive", "Interlaced"):
-                r = results.get(f"{size}/velvane10/{layout}/{mode}/sse2")
-                if r:
-                    check(f"velvane 10-bit {layout} {mode} vector, x memcpy10",
-                          r["ms"] / words["ms"], goal, True)
+    for who, goals in (("velvane", GOALS), ("velvane-sharp", SHARP_GOALS)):
+        for size, layouts, modes, goal in goals:
+            for layout in layouts:
+                for mode in modes:
+                    path = best_path(runs, size, layout, mode, who)
+                    if path is None:
+                        continue
+                    values = ratios(runs, f"{size}/{who}/{layout}/{mode}/{path}")
+                    if not values:
+                        continue
+                    ok = statistics.median(values) <= goal
+                    missed += not ok
+                    what = "sharp " if who == "velvane-sharp" else ""
+                    print(f"  {size} {what}{layout:6} {mode:11} {path}  {spread(values):>18}  "
+                          f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
+    missed += word_cells(runs)
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
 
 
+# 10-bit words against the memcpy of the 10-bit frame (memcpy10).
+WORD_GOALS = [("Planar", 1.5), ("V210", 2.5)]
+
+
+def word_cells(runs):
+    size = "1920x1080"
+    base = [r[f"{size}/memcpy10"]["ms"] for _, r in runs if f"{size}/memcpy10" in r]
+    if not base:
+        return 0
+
+    def word_ratios(name):
+        return [r[name]["ms"] / r[f"{size}/memcpy10"]["ms"] for _, r in runs
+                if name in r and f"{size}/memcpy10" in r]
+
+    print(f"\n{size}, 10-bit words: memcpy10 {spread(base, 3)} ms")
+    print(f"  {'':46} {'x memcpy10':>22}")
+    for name in runs[0][1]:
+        if name.split("/")[1] != "velvane10":
+            continue
+        layout, mode, path = name.split("/")[2:]
+        print(f"  {'velvane 10-bit ' + layout + ' ' + mode + ' ' + path:46} "
+              f"{spread(word_ratios(name)):>22}")
+    missed = 0
+    for layout, goal in WORD_GOALS:
+        for mode in ("Progressive", "Interlaced"):
+            values = word_ratios(f"{size}/velvane10/{layout}/{mode}/sse2")
+            if not values:
+                continue
+            ok = statistics.median(values) <= goal
+            missed += not ok
+            print(f"  {size} 10-bit {layout:6} {mode:11} sse2  {spread(values):>18}  "
+                  f"(goal <= {goal} x memcpy10): {'met' if ok else 'MISSED'}")
+    return missed
+
+
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "build/bench-results.json")
+    main(sys.argv[1:] or ["build/bench-results.json"])

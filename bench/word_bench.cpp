@@ -106,7 +106,7 @@ void RegisterWordBenchmarks() {
             d[p] = std::make_unique<WordPlane>(
                 int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)), kHeight);
           velvane::WordConverter converter({kWidth, kHeight, kBits, layout.output, mode, 4,
-                                            vector ? velvane::PathAutomatic : velvane::PathScalar});
+                                            vector ? velvane::PathSse2 : velvane::PathScalar});
           const velvane::WordFramePlanes planes{
               {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
                reinterpret_cast<const uint16_t*>(s.u.Row(0)),

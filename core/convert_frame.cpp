@@ -11,7 +11,7 @@ const RoutineEntry kNoRoutine{};
 }  // namespace
 
 const RoutineEntry& RoutineForFrame(const RoutineTable& table, const ConversionPlan& plan,
-                                    const Settings& settings) {
+                                    const Settings& settings, RoutineFilter filter) {
   if (settings.convertMode > ModeAdaptive) return kNoRoutine;
   RoutineLayout layout;
   switch (plan.dstLayout()) {
@@ -27,16 +27,16 @@ const RoutineEntry& RoutineForFrame(const RoutineTable& table, const ConversionP
     default:
       return kNoRoutine;
   }
-  return table.At(RoutineFilter::Bilinear, static_cast<RoutineMode>(settings.convertMode),
-                  layout);
+  return table.At(filter, static_cast<RoutineMode>(settings.convertMode), layout);
 }
 
 void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const ConversionPlan& plan,
                   const Settings& settings, const uint8_t* srcY, const uint8_t* srcU,
-                  const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV) {
+                  const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                  RoutineFilter filter) {
   const ImageGeometry& src = plan.source;
   if (src.heights[0] == 0 || src.widths[0] == 0) return;
-  const RoutineEntry& entry = RoutineForFrame(table, plan, settings);
+  const RoutineEntry& entry = RoutineForFrame(table, plan, settings, filter);
   if (entry.packed != nullptr) {
     entry.packed(srcY, srcU, srcV, dstY, src.widths[0], src.heights[0], src.pitches[0],
                  src.pitches[1], src.pitches[2], plan.destination.pitches[0], settings.threshold,

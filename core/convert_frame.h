@@ -15,14 +15,18 @@ namespace velvane {
 // settings; an entry with no routine for a plan of unknown layout or a mode
 // outside the list.
 const RoutineEntry& RoutineForFrame(const RoutineTable& table, const ConversionPlan& plan,
-                                    const Settings& settings);
+                                    const Settings& settings,
+                                    RoutineFilter filter = RoutineFilter::Bilinear);
 
 // For a packed destination dstY is the packed plane and dstU, dstV are
 // ignored. A plan of zero size, an unknown layout or mode writes nothing.
 // `table` is complete (see RoutinesFor in core/routine_choice.h), so every
 // valid frame is converted; which table only chooses how, never whether.
+// The filter is the plug-in's bilinear one unless asked (the plug-in never
+// asks).
 void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const ConversionPlan& plan,
                   const Settings& settings, const uint8_t* srcY, const uint8_t* srcU,
-                  const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV);
+                  const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                  RoutineFilter filter = RoutineFilter::Bilinear);
 
 }  // namespace velvane

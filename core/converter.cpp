@@ -13,6 +13,10 @@ namespace {
 
 constexpr int32_t kFormatCodes[] = {FormatYUY2, FormatUYVY, FormatPlanar422};
 
+RoutineFilter FilterOf(int32_t filter) {
+  return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
+}
+
 InstructionSet LimitOf(int32_t path) {
   switch (path) {
     case PathScalar:
@@ -76,9 +80,12 @@ const char* ConverterStatusText(ConverterStatus status) {
              "spans 2 GB or more";
     case ConverterStatus::OutOfMemory:
       return "out of memory";
+    case ConverterStatus::UnknownFilter:
+      return "the filter is not 0 (bilinear) or 1 (sharp)";
     case ConverterStatus::BadDepth:
       return "the sample depth does not fit: 8-bit planes take velvane_convert, 9 to 16 bits "
-             "velvane_convert16, and P210 and V210 hold 10 bits only";
+             "velvane_convert16, P210 and V210 hold 10 bits only, and the sharp filter takes 8-bit "
+             "planes only";
   }
   return "unknown status";
 }
@@ -91,6 +98,7 @@ Converter::Converter(const ConverterSetup& setup) {
   data_.settings.outputFormat = static_cast<uint8_t>(setup.outputFormat);
   data_.settings.convertMode = static_cast<uint8_t>(setup.convertMode);
   data_.settings.threshold = static_cast<uint8_t>(setup.threshold);
+  filter_ = setup.filter;
   // The scalar routines use (width + 1) / 2 bytes of each line.
   if (!data_.AllocateFlagLines(ChromaWidth(width_))) {
     status_ = ConverterStatus::OutOfMemory;
@@ -111,6 +119,8 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
   if (!IsMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
   if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
+  if (setup.filter != FilterBilinear && setup.filter != FilterSharp)
+    return ConverterStatus::UnknownFilter;
   // Rows packed tight are the least any frame of this size needs.
   const int32_t w = setup.width, h = setup.height;
   const int64_t cw = (int64_t{w} + 1) >> 1;
@@ -122,7 +132,7 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
 }
 
 const RoutineEntry& Converter::routine() const {
-  return routines_->At(RoutineFilter::Bilinear, static_cast<RoutineMode>(data_.settings.convertMode),
+  return routines_->At(FilterOf(filter_), static_cast<RoutineMode>(data_.settings.convertMode),
                        static_cast<RoutineLayout>(data_.settings.outputFormat));
 }
 
@@ -137,6 +147,13 @@ ConverterStatus Converter::SetThreshold(int32_t threshold) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (threshold < 0 || threshold > 255) return ConverterStatus::BadThreshold;
   data_.settings.threshold = static_cast<uint8_t>(threshold);
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus Converter::SetFilter(int32_t filter) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (filter != FilterBilinear && filter != FilterSharp) return ConverterStatus::UnknownFilter;
+  filter_ = filter;
   return ConverterStatus::Ok;
 }
 
@@ -185,7 +202,8 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
   }
   ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],
-               planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr);
+               planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr,
+               FilterOf(filter_));
   return ConverterStatus::Ok;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/conversion_plan.h"
+#include "core/convert_frame.h"
 #include "core/settings.h"
 #include "core/velvane_data.h"
 #include "kernels/flag_lines.h"
@@ -29,7 +30,8 @@ enum class ConverterStatus : int32_t {
   UnknownPath = 8,
   BadPitch = 9,
   OutOfMemory = 10,
-  BadDepth = 11,
+  UnknownFilter = 11,
+  BadDepth = 12,
 };
 
 // A sentence for each status; a value outside the list gets one that says so.
@@ -46,6 +48,14 @@ enum VectorPath : int32_t {
   PathAvx2 = 3,
 };
 
+// The vertical chroma filter: the plug-in's blends of two lines, or the
+// 6-tap kernels of kernels/sharp_filter.h. The values are those of the C
+// interface's velvane_filter.
+enum VerticalFilter : int32_t {
+  FilterBilinear = 0,
+  FilterSharp = 1,
+};
+
 // Plain integers, so that values from outside are checked, never wrapped.
 struct ConverterSetup {
   int32_t width = 0;
@@ -54,6 +64,7 @@ struct ConverterSetup {
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
   int32_t path = PathAutomatic;
+  int32_t filter = FilterBilinear;
 };
 
 // One frame's planes: the 4:2:0 source (Y, U, V) and the destination (the
@@ -79,6 +90,7 @@ class Converter {
   // Take effect from the next frame; a refused value changes nothing.
   ConverterStatus SetMode(int32_t mode);
   ConverterStatus SetThreshold(int32_t threshold);
+  ConverterStatus SetFilter(int32_t filter);
 
   // Checks the planes and pitches, then converts the whole frame, or writes
   // nothing and says why. One call at a time: the flag lines are scratch.
@@ -87,6 +99,7 @@ class Converter {
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   const Settings& settings() const { return data_.settings; }
+  int32_t filter() const { return filter_; }
   // The instruction set whose table this converter chose at its making (a
   // planar picture with chroma narrower than 8 runs scalar).
   InstructionSet instructionSet() const { return set_; }
@@ -105,6 +118,7 @@ class Converter {
   ConverterStatus status_ = ConverterStatus::Ok;
   InstructionSet set_ = InstructionSet::Scalar;
   const RoutineTable* routines_ = &RoutinesFor(InstructionSet::Scalar);
+  int32_t filter_ = FilterBilinear;
   int32_t width_ = 0;
   int32_t height_ = 0;
   // The pitches the plan was last built for: source Y, U, V, destination 0, 1, 2.

@@ -163,6 +163,12 @@ ConverterStatus WordConverter::SetThreshold(int32_t threshold) {
   return ConverterStatus::Ok;
 }
 
+ConverterStatus WordConverter::SetFilter(int32_t filter) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (filter == FilterBilinear) return ConverterStatus::Ok;
+  return filter == FilterSharp ? ConverterStatus::BadDepth : ConverterStatus::UnknownFilter;
+}
+
 ConverterStatus WordConverter::CheckFrame(const WordFramePlanes& frame) const {
   for (const uint16_t* plane : frame.source) {
     if (plane == nullptr) return ConverterStatus::NullPlane;

@@ -61,6 +61,8 @@ class WordConverter {
   ConverterStatus status() const { return status_; }
   ConverterStatus SetMode(int32_t mode);
   ConverterStatus SetThreshold(int32_t threshold);
+  // Words have the bilinear filter only: sharp is refused as BadDepth.
+  ConverterStatus SetFilter(int32_t filter);
   // Checks the planes and pitches, then converts the whole frame, or writes
   // nothing and says why. One call at a time: the scratch is shared.
   ConverterStatus Convert(const WordFramePlanes& frame);

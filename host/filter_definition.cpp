@@ -2,7 +2,7 @@
 
 #include "host/script_command.h"
 #include "host/velvane_filter.h"
-#include "host/video_filter.h"
+#include "host/kit/video_filter.h"
 
 namespace velvane::host {
 

@@ -1,7 +1,7 @@
 // The module's one filter definition.
 #pragma once
 
-#include "host/host_records.h"
+#include "host/kit/host_records.h"
 
 namespace velvane::host {
 

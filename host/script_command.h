@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/host_records.h"
+#include "host/kit/host_records.h"
 
 namespace velvane::host {
 

@@ -3,9 +3,9 @@
 
 #include "core/settings.h"
 #include "core/velvane_data.h"
-#include "host/host_records.h"
-#include "host/vdx_dialog.h"
-#include "host/win_dialog_services.h"
+#include "host/kit/host_records.h"
+#include "host/kit/vdx_dialog.h"
+#include "host/kit/win_dialog_services.h"
 
 class TAMRO_VelvaneDialog final : public VDXVideoFilterDialog {
  public:

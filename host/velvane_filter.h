@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/velvane_data.h"
-#include "host/video_filter.h"
+#include "host/kit/video_filter.h"
 #include "kernels/weight_tables.h"
 
 class TAMRO_Velvane : public VDXVideoFilter {

@@ -46,10 +46,13 @@ using PlanarRoutine = void (*)(VELVANE_PLANAR_PARAMETERS);
 // settings number them.
 enum class RoutineMode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive };
 enum class RoutineLayout : uint8_t { YUY2, UYVY, Planar };
-enum class RoutineFilter : uint8_t { Bilinear };
+// Bilinear: the plug-in's blends of two chroma lines; Sharp: the 6-tap kernels
+// of kernels/sharp_filter.h (its Test cells hold the bilinear Test routines:
+// Test shows the comb detector's marks, which the filter does not change).
+enum class RoutineFilter : uint8_t { Bilinear, Sharp };
 constexpr int kRoutineModes = 5;
 constexpr int kRoutineLayouts = 3;
-constexpr int kRoutineFilters = 1;
+constexpr int kRoutineFilters = 2;
 
 // A routine and its name (ConvertProgressiveYUY2, ConvertProgressiveYUY2_SSE2,
 // ...): a packed or a planar routine, by the layout of its cell.

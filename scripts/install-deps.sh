@@ -12,6 +12,7 @@ packages=(
   libyuv-dev libswscale-dev libzimg-dev python3  # the benchmarks' peers and their report
   libpng-dev                 # PNG previews of the command-line tool
   ffmpeg                     # round-trip tests of the command-line tool
+  mate-backgrounds           # the photographs of the chroma quality measurement
   x264                       # reads the tool's YUV4MPEG2 from a pipe in its tests
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev  # the GStreamer element; gstcheck for its tests
   gstreamer1.0-tools gstreamer1.0-plugins-base          # gst-launch-1.0, gst-inspect-1.0, videotestsrc

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernels/adaptive_evidence.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
@@ -230,6 +231,41 @@ TEST(AdaptiveMode, LumaOnlyAddsEvidenceOfCombing) {
       EXPECT_TRUE(FramesEqual(Reference(frame, Mode::Adaptive, layout, 0),
                               rig.Run(Mode::Adaptive, layout, 0)));
     }
+  }
+}
+
+// Misfits that sit exactly on the decision's boundary with the floor F = 16,
+// where both sides of the comparison are equal (progressive), and their
+// neighbours one step inside. The two cases lean opposite ways: a floor of
+// 15 tips the first to interlaced, a floor of 17 the second, so either move
+// of the constant fails here.
+TEST(AdaptiveDecision, FloorOf16SitsOnTheBoundary) {
+  struct Case {
+    uint32_t chromaFrame, chromaField, lumaFrame, lumaField;
+    bool interlaced;
+  };
+  const Case cases[] = {
+      // (48 + 16) (0 + 16) = (16 + 16) (16 + 16) = 1024
+      {16, 48, 16, 0, false},
+      {16, 47, 16, 0, true},
+      {17, 48, 16, 0, true},
+      // (1 + 16) (16 + 16) = (0 + 16) (18 + 16) = 544
+      {0, 1, 18, 16, false},
+      {0, 0, 18, 16, true},
+      {0, 1, 19, 16, true},
+      // Luma's field misfit counts only where it is the smaller one.
+      {16, 48, 16, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("chroma frame " + std::to_string(c.chromaFrame) + " field " +
+                 std::to_string(c.chromaField) + ", luma frame " + std::to_string(c.lumaFrame) +
+                 " field " + std::to_string(c.lumaField));
+    velvane::Misfits chroma, luma;
+    chroma.frame = c.chromaFrame;
+    chroma.field = c.chromaField;
+    luma.frame = c.lumaFrame;
+    luma.field = c.lumaField;
+    EXPECT_EQ(velvane::ChoosesInterlaced(chroma, luma), c.interlaced);
   }
 }
 

@@ -111,6 +111,8 @@ class FrameRig {
   // (a failure is recorded, the run goes on) and returns the destination.
   Frame422 Run(Mode mode, Layout layout, uint8_t threshold,
                int32_t path = velvane::PathScalar, FlagFill flagFill = FlagFill::Random);
+  // The vertical filter of the converters that Run makes (bilinear at first).
+  void UseFilter(velvane::VerticalFilter filter) { filter_ = filter; }
   // ConvertFrame itself with a plan and settings of the caller's choice, for
   // dispatch tests, on the rig's guarded flag lines; the destination is
   // filled with `fill` first.
@@ -128,6 +130,7 @@ class FrameRig {
 
   std::mt19937 rng_;
   GuardedFrame planes_;
+  velvane::VerticalFilter filter_ = velvane::FilterBilinear;
 };
 
 // Exact comparison, naming the first differing byte (plane, line, byte).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
+#include "core/converter.h"
 #include "core/routine_choice.h"
 #include "core/picture.h"
 #include "core/velvane_data.h"
@@ -362,6 +365,94 @@ TEST(ConvertFrame, PlanarChromaWidthsReachTheRoutines) {
         }
       }
       EXPECT_TRUE(FramesEqual(expected, out));
+    }
+  }
+}
+
+// A plane of `rows` rows of `bytes` at a signed pitch, in storage three
+// times its size with the rows in the middle third, so that a converter
+// that kept a stale pitch writes wrong bytes rather than outside the storage.
+struct PitchedPlane {
+  std::vector<uint8_t> storage;
+  uint8_t* first = nullptr;
+  int32_t pitch = 0, bytes = 0, rows = 0;
+
+  PitchedPlane(int32_t rowBytes, int32_t rowCount, int32_t signedPitch, uint8_t fill)
+      : pitch(signedPitch), bytes(rowBytes), rows(rowCount) {
+    const size_t span = static_cast<size_t>(std::abs(pitch)) * static_cast<size_t>(rows);
+    storage.assign(3 * span, fill);
+    first = storage.data() + span + (pitch < 0 ? span - std::abs(pitch) : 0);
+  }
+  uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
+};
+
+// Converts `frame` with `converter` on planes of these pitches (source Y,
+// U, V; destination 0, 1, 2) and returns the destination.
+Frame422 ConvertWithPitches(velvane::Converter& converter, const Frame420& frame, Layout layout,
+                            const int32_t pitches[6]) {
+  const int32_t w = frame.width, h = frame.height, cw = frame.chromaWidth();
+  const int32_t ch = frame.chromaLines();
+  PitchedPlane sy(w, h, pitches[0], 1), su(cw, ch, pitches[1], 2), sv(cw, ch, pitches[2], 3);
+  for (int32_t r = 0; r < h; ++r) std::memcpy(sy.Row(r), &frame.y[size_t(r) * w], size_t(w));
+  for (int32_t r = 0; r < ch; ++r) {
+    std::memcpy(su.Row(r), &frame.u[size_t(r) * cw], size_t(cw));
+    std::memcpy(sv.Row(r), &frame.v[size_t(r) * cw], size_t(cw));
+  }
+  Frame422 out(layout, w, h);
+  const bool planar = layout == Layout::Planar;
+  PitchedPlane d0(out.bytesPerRow(0), h, pitches[3], 0xA7);
+  PitchedPlane d1(planar ? cw : 1, h, planar ? pitches[4] : 1, 0xA7);
+  PitchedPlane d2(planar ? cw : 1, h, planar ? pitches[5] : 1, 0xA7);
+  const velvane::FramePlanes planes{{sy.first, su.first, sv.first},
+                                    {pitches[0], pitches[1], pitches[2]},
+                                    {d0.first, planar ? d1.first : nullptr,
+                                     planar ? d2.first : nullptr},
+                                    {pitches[3], planar ? pitches[4] : 0,
+                                     planar ? pitches[5] : 0}};
+  EXPECT_EQ(converter.Convert(planes), velvane::ConverterStatus::Ok);
+  PitchedPlane* destination[3] = {&d0, &d1, &d2};
+  for (int p = 0; p < out.planeCount(); ++p)
+    for (int32_t r = 0; r < h; ++r)
+      std::memcpy(out.row(p, r), destination[p]->Row(r), size_t(out.bytesPerRow(p)));
+  return out;
+}
+
+// A converter keeps its plan while the pitches stay; changing any one of
+// them alone between frames (larger, or the other sign) must give what a
+// fresh converter gives, and the reference, on every path.
+TEST(Converter, ChangingAnyOnePitchAloneBetweenFramesIsHonoured) {
+  const int32_t w = 70, h = 20, cw = ChromaWidthOf(w);
+  std::mt19937 rng(23);
+  const Frame420 frame = CombedFrame(w, h, rng);
+  for (Layout layout : kAllLayouts) {
+    const bool planar = layout == Layout::Planar;
+    const int32_t base[6] = {w + 8, cw + 5, cw + 11, planar ? w + 3 : 4 * cw + 12, cw + 7, cw + 9};
+    const int changeable = planar ? 6 : 4;
+    for (Mode mode : {Mode::Progressive, Mode::Automatic}) {
+      for (int32_t path : {velvane::PathScalar, velvane::PathAutomatic}) {
+        const Frame422 expected = Reference(frame, mode, layout, 4);
+        velvane::Converter reused({w, h, static_cast<int32_t>(layout),
+                                   static_cast<int32_t>(mode), 4, path});
+        ASSERT_EQ(reused.status(), velvane::ConverterStatus::Ok);
+        EXPECT_TRUE(FramesEqual(expected, ConvertWithPitches(reused, frame, layout, base)));
+        for (int i = 0; i < changeable; ++i) {
+          for (int change : {0, 1}) {
+            int32_t pitches[6];
+            std::copy(base, base + 6, pitches);
+            pitches[i] = change == 0 ? pitches[i] + 16 : -pitches[i];
+            SCOPED_TRACE(std::string(LayoutName(layout)) + " " + ModeName(mode) + " path " +
+                         std::to_string(path) + ", pitch " + std::to_string(i) + " " +
+                         std::to_string(base[i]) + " -> " + std::to_string(pitches[i]));
+            velvane::Converter fresh({w, h, static_cast<int32_t>(layout),
+                                      static_cast<int32_t>(mode), 4, path});
+            const Frame422 first = ConvertWithPitches(fresh, frame, layout, pitches);
+            EXPECT_TRUE(FramesEqual(expected, first));
+            EXPECT_TRUE(FramesEqual(first, ConvertWithPitches(reused, frame, layout, pitches)));
+            // And back, which must not keep the changed plan either.
+            EXPECT_TRUE(FramesEqual(expected, ConvertWithPitches(reused, frame, layout, base)));
+          }
+        }
+      }
     }
   }
 }

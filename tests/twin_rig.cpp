@@ -49,12 +49,13 @@ Frame422 TwinRig::Finish(Layout layout) {
 
 namespace velvane_test {
 
-std::vector<VectorEntry> RunnableVectorEntries(std::initializer_list<Mode> modes) {
+std::vector<VectorEntry> RunnableVectorEntries(std::initializer_list<Mode> modes,
+                                               velvane::RoutineFilter filter) {
   std::vector<VectorEntry> entries;
   for (const VectorSet* set : RunnableVectorSets()) {
     for (Mode mode : modes) {
       for (Layout layout : kAllLayouts) {
-        const auto f = velvane::RoutineFilter::Bilinear;
+        const auto f = filter;
         const auto m = static_cast<velvane::RoutineMode>(mode);
         const auto l = static_cast<velvane::RoutineLayout>(layout);
         const velvane::RoutineEntry& vector = set->table->At(f, m, l);

@@ -58,7 +58,10 @@ struct VectorEntry {
 // Every present entry of every runnable vector table for these modes, table
 // by table; a cell a table leaves empty is no entry (its converter runs the
 // entry below).
-std::vector<VectorEntry> RunnableVectorEntries(std::initializer_list<Mode> modes);
+// The bilinear cells unless another filter is asked for.
+std::vector<VectorEntry> RunnableVectorEntries(
+    std::initializer_list<Mode> modes,
+    velvane::RoutineFilter filter = velvane::RoutineFilter::Bilinear);
 
 class TwinRig {
  public:

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "core/routine_choice.h"
 #include "tools/demo/png_writer.h"
 #include "tools/demo/word_preview.h"
 #include "tools/io/descriptor_source.h"
@@ -191,19 +192,17 @@ void NoteStream(const Input& input, const ModeChoice& choice, uint8_t threshold,
 // The memory of a run: one converter per worker, each with its own flag
 // lines, and the frame pool.
 struct Workers {
-  bool sse2 = false;
   std::vector<std::unique_ptr<FrameConverter>> converters;
   std::unique_ptr<FramePipeline> pipeline;
 };
 
-std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream,
-                                             bool sse2) {
+std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream) {
   std::unique_ptr<FrameConverter> converter(
       stream.bits > 8
           ? new (std::nothrow) FrameConverter(stream.width, stream.height, stream.bits,
-                                              options.packing, options.threshold, sse2)
+                                              options.packing, options.threshold, options.path)
           : new (std::nothrow) FrameConverter(stream.width, stream.height, options.format,
-                                              options.threshold, sse2));
+                                              options.threshold, options.path, options.filter));
   if (converter && !converter->ok()) converter.reset();
   return converter;
 }
@@ -216,7 +215,6 @@ std::unique_ptr<FrameConverter> NewConverter(const Options& options, const Strea
 Status TakeMemory(const Options& options, const Input& input, Workers* workers,
                   ConversionReport* report) {
   const StreamHeader& stream = input.stream;
-  workers->sse2 = UseSse2(options.noSimd);
   int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
   // A short file needs no more workers than it has frames (with plain FRAME
   // lines): a one-frame file starts no thread at all.
@@ -228,7 +226,7 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
     wanted = int(std::max<int64_t>(1, std::min<int64_t>(wanted, frames)));
   }
   workers->converters.reserve(size_t(wanted));
-  std::unique_ptr<FrameConverter> first = NewConverter(options, stream, workers->sse2);
+  std::unique_ptr<FrameConverter> first = NewConverter(options, stream);
   workers->pipeline.reset(new FramePipeline(
       stream.FrameBytes(),
       stream.bits > 8 ? WordFrame422Bytes(stream.width, stream.height, options.packing)
@@ -245,7 +243,7 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
     }
   }
   while (int(workers->converters.size()) < wanted) {
-    std::unique_ptr<FrameConverter> converter = NewConverter(options, stream, workers->sse2);
+    std::unique_ptr<FrameConverter> converter = NewConverter(options, stream);
     if (!converter || !RoomFor(kHeadroomBytes)) break;
     workers->converters.push_back(std::move(converter));
   }
@@ -270,15 +268,22 @@ Status OpenOutputs(const Options& options, const StreamHeader& stream, size_t fr
   return status;
 }
 
+// " (SSE2)" or " (AVX2)" for the routines the converter chose; nothing for
+// scalar ones.
+std::string VectorNote(InstructionSet set) {
+  if (set == InstructionSet::Scalar) return "";
+  return std::string(" (") + InstructionSetName(set) + ")";
+}
+
 void NoteWriting(const Options& options, const StreamHeader& stream, const OutputFile& output,
-                 bool sse2, int workers, Console& console) {
+                 InstructionSet set, int workers, Console& console) {
   const std::string depth = stream.bits > 8 ? std::to_string(stream.bits) + "-bit " : "";
   console.Note(std::string("writing ") +
                (options.y4mOutput ? "a " + depth + "planar 4:2:2 YUV4MPEG2 stream"
                                   : depth + OutputFormatName(options) + " raw frames") +
                " to " +
                (output.isStandardOutput() ? "standard output" : Quote(options.output, 200)) +
-               (sse2 ? " (SSE2)" : "") + ", converting on " + ThreadsText(workers));
+               VectorNote(set) + ", converting on " + ThreadsText(workers));
 }
 
 // Reads, converts and writes every frame.
@@ -350,6 +355,14 @@ Status ResolveDepth(const StreamHeader& stream, Options* options) {
         (stream.bits == 8 ? " (ffmpeg makes 10-bit frames with -pix_fmt yuv420p10le -strict -1)"
                           : " (use -f planar422)"));
   }
+  // Frames of words have the bilinear filter only, so far.
+  if (stream.bits > 8 && options->filter == FilterSharp) {
+    if (options->filterGiven) {
+      return Status::InputError("the sharp filter takes 8-bit frames, and the input is " + bits +
+                                " 4:2:0 (use --filter bilinear)");
+    }
+    options->filter = FilterBilinear;
+  }
   if (stream.bits > 8 && options->format != OutputPlanar422) {
     if (options->formatGiven) {
       return Status::InputError(std::string("format ") + FormatName(options->format) +
@@ -372,8 +385,9 @@ Status ConvertStream(const Options& given, Console& console, ConversionReport* r
   Options options = given;
   status = ResolveDepth(input.stream, &options);
   if (!status.ok()) return status;
-  const ModeChoice choice = ChooseMode(options.mode, input.stream);
+  const ModeChoice choice = ChooseMode(options.mode, input.stream, options.filter);
   NoteStream(input, choice, options.threshold, console);
+  console.Note(std::string("filter ") + FilterName(options.filter));
 
   Workers workers;
   status = TakeMemory(options, input, &workers, report);
@@ -383,7 +397,8 @@ Status ConvertStream(const Options& given, Console& console, ConversionReport* r
   status = OpenOutputs(options, input.stream, workers.converters[0]->destinationBytes(), &output,
                        &preview);
   if (!status.ok()) return status;
-  NoteWriting(options, input.stream, output, workers.sse2, static_cast<int>(workers.converters.size()),
+  NoteWriting(options, input.stream, output, workers.converters[0]->instructionSet(),
+              static_cast<int>(workers.converters.size()),
               console);
 
   status = RunFrames(options, choice, input, workers, output, console, report);

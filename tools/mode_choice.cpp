@@ -2,7 +2,9 @@
 
 namespace velvane::cli {
 
-ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeader& stream) {
+ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeader& stream,
+                      VerticalFilter filter) {
+  const ConvertMode unknown = filter == FilterSharp ? ModeAdaptive : ModeAutomatic;
   ModeChoice choice;
   if (asked) {
     choice.mode = *asked;
@@ -21,11 +23,11 @@ ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeade
       choice.reason = "from the stream's interlace tag " + tag;
       break;
     case Interlace::kUnknown:
-      choice.mode = ModeAutomatic;
+      choice.mode = unknown;
       choice.reason = "since the stream's interlace tag I? leaves it open";
       break;
     case Interlace::kAbsent:
-      choice.mode = ModeAutomatic;
+      choice.mode = unknown;
       choice.reason = "since the stream has no interlace tag";
       break;
     case Interlace::kMixed:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/converter.h"
 #include "core/settings.h"
 #include "tools/y4m/y4m.h"
 
@@ -17,7 +18,10 @@ struct ModeChoice {
   std::string reason;  // for the note on standard error
 };
 
-ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeader& stream);
+// A stream of unknown kind (I? or no tag) gets Adaptive with the sharp
+// filter and Automatic, as the plug-in's users know it, with the bilinear one.
+ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeader& stream,
+                      VerticalFilter filter);
 ConvertMode FrameMode(const ModeChoice& choice, const FrameHeader& frame);
 
 }  // namespace velvane::cli

@@ -1,5 +1,7 @@
 #include "tools/options.h"
 
+#include "core/converter.h"
+
 #include <cctype>
 
 #ifndef VELVANE_VERSION
@@ -17,8 +19,10 @@ struct KnownOption {
 
 constexpr KnownOption kOptions[] = {
     {'f', "format", true}, {'m', "mode", true},   {'t', "threshold", true},   {0, "no-simd", false},
+    {0, "simd", true},
     {'q', "quiet", false}, {0, "preview", true},  {0, "preview-frame", true}, {0, "demo", true},
     {'h', "help", false},  {0, "version", false}, {0, "y4m", false},     {'j', "threads", true},
+    {0, "filter", true},
 };
 
 Status Usage(const std::string& message) { return Status::UsageError(message); }
@@ -77,6 +81,15 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
       return Usage("unknown mode " + Quote(value) +
                    ": expected progressive, interlaced, automatic, test or adaptive");
     }
+  } else if (name == "filter") {
+    o->filterGiven = true;
+    if (value == "bilinear") {
+      o->filter = FilterBilinear;
+    } else if (value == "sharp") {
+      o->filter = FilterSharp;
+    } else {
+      return Usage("unknown filter " + Quote(value) + ": expected bilinear or sharp");
+    }
   } else if (name == "threshold") {
     int64_t t;
     Status s = ParseNumber(value, 0, 255, "threshold", &t);
@@ -88,7 +101,17 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
     if (!s.ok()) return s;
     o->threads = static_cast<int>(n);
   } else if (name == "no-simd") {
-    o->noSimd = true;
+    o->path = PathScalar;
+  } else if (name == "simd") {
+    if (value == "none") {
+      o->path = PathScalar;
+    } else if (value == "sse2") {
+      o->path = PathSse2;
+    } else if (value == "avx2") {
+      o->path = PathAvx2;
+    } else {
+      return Usage("unknown instruction set " + Quote(value) + ": expected none, sse2 or avx2");
+    }
   } else if (name == "quiet") {
     o->quiet = true;
   } else if (name == "preview") {
@@ -130,6 +153,10 @@ const char* FormatName(OutputFormat format) {
       return "planar422";
   }
   return "?";
+}
+
+const char* FilterName(VerticalFilter filter) {
+  return filter == FilterSharp ? "sharp" : "bilinear";
 }
 
 const char* OutputFormatName(const Options& options) {
@@ -308,14 +335,22 @@ std::string HelpText() {
          "  -m, --mode MODE        progressive, interlaced, automatic, test or\n"
          "                         adaptive; without it the stream's interlace tag\n"
          "                         chooses: Ip progressive, It or Ib interlaced, I? or\n"
-         "                         none automatic, Im each frame by its own I tag.\n"
-         "                         adaptive decides per block of samples from luma\n"
-         "                         and chroma and has no threshold: choose it for\n"
-         "                         material that mixes interlaced and progressive\n"
-         "                         parts, or whose kind is unknown\n"
+         "                         none adaptive (automatic with --filter bilinear),\n"
+         "                         Im each frame by its own I tag (automatic where\n"
+         "                         it is unknown). adaptive decides per block of\n"
+         "                         samples from luma and chroma and has no threshold:\n"
+         "                         choose it for material that mixes interlaced and\n"
+         "                         progressive parts, or whose kind is unknown\n"
+         "      --filter FILTER    sharp (the default): 6-tap kernels, the sharpest\n"
+         "                         chroma; bilinear: two chroma lines per output\n"
+         "                         line, the bytes of the plug-in. test mode shows\n"
+         "                         the same marks with either\n"
          "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
          "                         (default 4)\n"
-         "      --no-simd          use the scalar routines only\n"
+         "      --simd SET         none, sse2 or avx2: the vector routines of at most\n"
+         "                         that set (default: the best the processor has);\n"
+         "                         the same bytes on every set\n"
+         "      --no-simd          the same as --simd none\n"
          "  -j, --threads N        convert N frames at once on N threads, besides one\n"
          "                         that reads and one that writes; 1: everything on\n"
          "                         one thread; 0 or no -j: one per processor, up to\n"

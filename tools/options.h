@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/converter.h"
 #include "core/settings.h"
 #include "tools/pipeline/frame_converter.h"
 #include "tools/status.h"
@@ -24,7 +25,11 @@ struct Options {
   WordPacking packing = WordPacking::kNone;  // -f v210 or p210 (format is then planar422)
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
-  bool noSimd = false;
+  VerticalFilter filter = FilterSharp;  // --filter
+  bool filterGiven = false;             // --filter was given (words take bilinear)
+  // A velvane::VectorPath: --simd none|sse2|avx2 (--no-simd is none), or
+  // automatic when neither is given.
+  int32_t path = 0;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;
   std::string previewPath;  // empty: no preview
@@ -43,6 +48,7 @@ const char* FormatName(OutputFormat format);
 // The -f name of what the options write: yuy2, uyvy, planar422, v210 or p210.
 const char* OutputFormatName(const Options& options);
 const char* ModeName(ConvertMode mode);
+const char* FilterName(VerticalFilter filter);
 
 std::string HelpText();
 std::string VersionText();

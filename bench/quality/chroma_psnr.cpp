@@ -10,17 +10,21 @@
 #include "bench/quality/plane_error.h"
 
 using velvane_quality::PlaneError;
-using velvane_quality::Y4m422Reader;
+using velvane_quality::Y4mReader;
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: velvane_chroma_psnr TRUTH.y4m TEST.y4m\n");
     return 2;
   }
-  Y4m422Reader truth, test;
+  Y4mReader truth, test;
   std::string error;
   if (!truth.Open(argv[1], &error) || !test.Open(argv[2], &error)) {
     std::fprintf(stderr, "velvane_chroma_psnr: %s\n", error.c_str());
+    return 1;
+  }
+  if (!truth.is422() || !test.is422()) {
+    std::fprintf(stderr, "velvane_chroma_psnr: both streams must be planar 4:2:2 (C422)\n");
     return 1;
   }
   if (truth.width() != test.width() || truth.height() != test.height()) {

@@ -28,7 +28,7 @@ double PlaneError::Psnr() const {
   return 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-Y4m422Reader::~Y4m422Reader() {
+Y4mReader::~Y4mReader() {
   if (file_) std::fclose(file_);
 }
 
@@ -47,7 +47,7 @@ bool ReadLine(std::FILE* file, std::string* line, size_t limit) {
 
 }  // namespace
 
-bool Y4m422Reader::Open(const std::string& path, std::string* error) {
+bool Y4mReader::Open(const std::string& path, std::string* error) {
   path_ = path;
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) {
@@ -59,7 +59,8 @@ bool Y4m422Reader::Open(const std::string& path, std::string* error) {
     *error = path + " is not a YUV4MPEG2 stream";
     return false;
   }
-  std::istringstream tags(header.substr(10));
+  tags_ = header.substr(10);
+  std::istringstream tags(tags_);
   std::string chroma = "420jpeg";  // the format's default
   for (std::string tag; tags >> tag;) {
     if (tag[0] == 'W') width_ = std::atoi(tag.c_str() + 1);
@@ -70,14 +71,15 @@ bool Y4m422Reader::Open(const std::string& path, std::string* error) {
     *error = path + " has no usable size";
     return false;
   }
-  if (chroma != "422") {
-    *error = path + " holds C" + chroma + ", not planar 4:2:2 (C422)";
+  is422_ = chroma == "422";
+  if (!is422_ && chroma.rfind("420", 0) != 0) {
+    *error = path + " holds C" + chroma + ", neither 4:2:0 nor 4:2:2";
     return false;
   }
   return true;
 }
 
-bool Y4m422Reader::ReadFrame(std::vector<uint8_t>* frame, std::string* error) {
+bool Y4mReader::ReadFrame(std::vector<uint8_t>* frame, std::string* error) {
   std::string line;
   if (!ReadLine(file_, &line, 4096)) {
     if (!line.empty()) *error = path_ + " ends inside a frame header";
@@ -90,6 +92,38 @@ bool Y4m422Reader::ReadFrame(std::vector<uint8_t>* frame, std::string* error) {
   frame->resize(lumaBytes() + 2 * chromaBytes());
   if (std::fread(frame->data(), 1, frame->size(), file_) != frame->size()) {
     *error = path_ + " ends inside a frame";
+    return false;
+  }
+  return true;
+}
+
+Y4m422Writer::~Y4m422Writer() {
+  if (file_) std::fclose(file_);
+}
+
+bool Y4m422Writer::Open(const std::string& path, const Y4mReader& like, std::string* error) {
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  std::istringstream in(like.tags());
+  std::string header = "YUV4MPEG2";
+  for (std::string tag; in >> tag;)
+    if (tag[0] != 'C' && tag.rfind("XYSCSS=", 0) != 0) header += " " + tag;
+  header += " C422 XYSCSS=422\n";
+  if (std::fputs(header.c_str(), file_) < 0) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool Y4m422Writer::WriteFrame(const std::vector<uint8_t>& frame, std::string* error) {
+  if (std::fputs("FRAME\n", file_) < 0 ||
+      std::fwrite(frame.data(), 1, frame.size(), file_) != frame.size()) {
+    *error = "cannot write " + path_;
     return false;
   }
   return true;

@@ -3,8 +3,8 @@
  * luma copied, chroma upsampled vertically in one of five modes.
  *
  * A converter is made once for a picture size, an output layout and mode
- * settings, then converts one frame per call. Mode and threshold may change
- * between frames. Every call that can fail returns a status and changes
+ * settings, then converts one frame per call. Mode, threshold and filter
+ * may change between frames. Every call that can fail returns a status and changes
  * nothing when it refuses; velvane_status_text() says why in a sentence.
  *
  * One converter serves one call at a time (it holds scratch lines); use one
@@ -50,11 +50,13 @@ typedef enum velvane_status {
   VELVANE_ERROR_UNKNOWN_PATH = 8,
   VELVANE_ERROR_BAD_PITCH = 9,      /* destination rows overlap, or a plane spans 2 GB */
   VELVANE_ERROR_OUT_OF_MEMORY = 10,
+  VELVANE_ERROR_UNKNOWN_FILTER = 11, /* since 1.1 */
   /* Since 1.1: a depth outside 9..16 for velvane_converter_create16, P210 or
-     V210 at a depth other than 10, or a frame call of the other depth
+     V210 at a depth other than 10, a frame call of the other depth
      (velvane_convert on a converter of words, velvane_convert16 on one of
-     bytes) */
-  VELVANE_ERROR_BAD_DEPTH = 11
+     bytes), or the sharp filter for a converter of words (which have the
+     bilinear filter only, so far) */
+  VELVANE_ERROR_BAD_DEPTH = 12
 } velvane_status;
 
 typedef enum velvane_layout {
@@ -88,6 +90,17 @@ typedef enum velvane_path {
   VELVANE_PATH_AVX2 = 3         /* AVX2 at most (since 1.1): SSE2, or scalar, where it lacks */
 } velvane_path;
 
+/* The vertical chroma filter (since 1.1). */
+typedef enum velvane_filter {
+  /* Each line blends the two nearest chroma lines (of its frame or field):
+     the bytes of version 1.0, and what a new converter has. */
+  VELVANE_FILTER_BILINEAR = 0,
+  /* Each line weighs six chroma lines of its frame or field with integer
+     kernels in 64ths, clamped to 0..255: the sharpest chroma. Test mode
+     shows the same marks with either filter. */
+  VELVANE_FILTER_SHARP = 1
+} velvane_filter;
+
 typedef struct velvane_converter velvane_converter;
 
 /* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.1.0". */
@@ -114,6 +127,9 @@ VELVANE_API void velvane_converter_destroy(velvane_converter* converter);
 VELVANE_API velvane_status velvane_converter_set_mode(velvane_converter* converter, int mode);
 VELVANE_API velvane_status velvane_converter_set_threshold(velvane_converter* converter,
                                                            int threshold);
+/* A velvane_filter value (since 1.1); a new converter has
+   VELVANE_FILTER_BILINEAR. */
+VELVANE_API velvane_status velvane_converter_set_filter(velvane_converter* converter, int filter);
 
 /* 1 when the modes run vector code on this processor, else 0. */
 VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);

@@ -1,6 +1,6 @@
 /* The C interface used from C itself: compiled as C (not C++), strictly, so
-   the header stays plain C. Converts a flat 16x8 frame to YUY2 and checks
-   one packed pair. */
+   the header stays plain C. Converts a flat 16x8 frame to YUY2 with each
+   filter and checks packed pairs. */
 #include "tests/api/c_caller.h"
 
 #include <string.h>
@@ -19,9 +19,19 @@ int velvane_test_convert_from_c(void) {
                                     VELVANE_PATH_AUTOMATIC, &converter);
   if (status != VELVANE_OK) return 1;
   status = velvane_convert(converter, y, W, u, CW, v, CW, out, 4 * CW, NULL, 0, NULL, 0);
+  if (status != VELVANE_OK || out[0] != 100 || out[1] != 60 || out[2] != 100 || out[3] != 200) {
+    velvane_converter_destroy(converter);
+    return status != VELVANE_OK ? 2 : 3;
+  }
+  /* The sharp filter's weights sum to 64: flat chroma stays flat. */
+  status = velvane_converter_set_filter(converter, VELVANE_FILTER_SHARP);
+  if (status == VELVANE_OK) {
+    memset(out, 0, sizeof out);
+    status = velvane_convert(converter, y, W, u, CW, v, CW, out, 4 * CW, NULL, 0, NULL, 0);
+  }
   velvane_converter_destroy(converter);
-  if (status != VELVANE_OK) return 2;
-  return out[0] == 100 && out[1] == 60 && out[2] == 100 && out[3] == 200 ? 0 : 3;
+  if (status != VELVANE_OK) return 4;
+  return out[4 * CW * 5 + 1] == 60 && out[4 * CW * 5 + 3] == 200 ? 0 : 5;
 }
 
 /* A flat 10-bit 16x8 frame to V210: the first word of each row packs

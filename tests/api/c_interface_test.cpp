@@ -21,6 +21,7 @@
 #include "tests/guarded_planes.h"
 #include "tests/host/allocation_trace.h"
 #include "tests/reference.h"
+#include "tests/sharp_reference.h"
 #include "tests/vector_tables.h"
 
 namespace velvane_test {
@@ -225,6 +226,44 @@ TEST(CInterface, ModeAndThresholdChangesReachTheNextFrame) {
   }
 }
 
+// A new converter is bilinear, as in version 1.0; the filter, like the mode,
+// reaches the next frame, and the sharp frames are the reference's in every
+// layout, mode and path, on guarded planes with both pitch signs.
+TEST(CInterface, FilterChangesReachTheNextFrame) {
+  const int32_t w = 70, h = 21;
+  std::mt19937 rng(17);
+  const Frame420 frame = CombedFrame(w, h, rng);
+  for (const RigConfig& config : {kRigConfigs[1], kRigConfigs[5]}) {
+    CPlanes planes(w, h, config);
+    planes.LoadSource(frame);
+    for (Layout layout : kAllLayouts) {
+      for (int path : {VELVANE_PATH_AUTOMATIC, VELVANE_PATH_SCALAR}) {
+        Owned owned;
+        ASSERT_EQ(velvane_converter_create(w, h, LayoutValue(layout), VELVANE_MODE_PROGRESSIVE, 3,
+                                           path, &owned.converter),
+                  VELVANE_OK);
+        for (Mode mode : kAllModes) {
+          SCOPED_TRACE(std::string(LayoutName(layout)) + " " + ModeName(mode) +
+                       (path == VELVANE_PATH_SCALAR ? " scalar, " : " automatic path, ") +
+                       Describe(config));
+          ASSERT_EQ(velvane_converter_set_mode(owned.converter, ModeValue(mode)), VELVANE_OK);
+          ASSERT_EQ(planes.Convert(owned.converter, layout, 0x5A), VELVANE_OK);
+          EXPECT_TRUE(FramesEqual(ReferenceBytes(frame, layout, ModeValue(mode), 3),
+                                  planes.ReadDestination(layout)));
+          ASSERT_EQ(velvane_converter_set_filter(owned.converter, VELVANE_FILTER_SHARP),
+                    VELVANE_OK);
+          ASSERT_EQ(planes.Convert(owned.converter, layout, 0xA5), VELVANE_OK);
+          EXPECT_TRUE(FramesEqual(SharpReference(frame, mode, layout, 3),
+                                  planes.ReadDestination(layout)));
+          ASSERT_EQ(velvane_converter_set_filter(owned.converter, VELVANE_FILTER_BILINEAR),
+                    VELVANE_OK);
+        }
+      }
+    }
+    EXPECT_TRUE(planes.SourceIntact());
+  }
+}
+
 TEST(CInterface, RefusedSetupsSayWhyAndMakeNothing) {
   struct Case {
     int width, height, layout, mode, threshold, path;
@@ -376,6 +415,10 @@ TEST(CInterface, RefusedSettingsChangeNothing) {
               VELVANE_ERROR_BAD_THRESHOLD)
         << threshold;
   }
+  for (int filter : {2, -1, INT_MAX}) {
+    EXPECT_EQ(velvane_converter_set_filter(owned.converter, filter), VELVANE_ERROR_UNKNOWN_FILTER)
+        << filter;
+  }
   ASSERT_EQ(planes.Convert(owned.converter, Layout::UYVY, 0), VELVANE_OK);
   EXPECT_TRUE(FramesEqual(ReferenceBytes(frame, Layout::UYVY, VELVANE_MODE_TEST, 2),
                           planes.ReadDestination(Layout::UYVY)));
@@ -386,6 +429,8 @@ TEST(CInterface, NullConverterIsRefusedEverywhere) {
   EXPECT_EQ(velvane_converter_set_mode(nullptr, VELVANE_MODE_INTERLACED),
             VELVANE_ERROR_NULL_ARGUMENT);
   EXPECT_EQ(velvane_converter_set_threshold(nullptr, 4), VELVANE_ERROR_NULL_ARGUMENT);
+  EXPECT_EQ(velvane_converter_set_filter(nullptr, VELVANE_FILTER_SHARP),
+            VELVANE_ERROR_NULL_ARGUMENT);
   EXPECT_EQ(velvane_convert(nullptr, plane, 4, plane, 2, plane, 2, plane, 8, nullptr, 0, nullptr,
                             0),
             VELVANE_ERROR_NULL_ARGUMENT);
@@ -397,7 +442,8 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
       VELVANE_OK,                   VELVANE_ERROR_NULL_ARGUMENT, VELVANE_ERROR_NULL_PLANE,
       VELVANE_ERROR_TOO_SMALL,      VELVANE_ERROR_TOO_LARGE,     VELVANE_ERROR_UNKNOWN_LAYOUT,
       VELVANE_ERROR_UNKNOWN_MODE,   VELVANE_ERROR_BAD_THRESHOLD, VELVANE_ERROR_UNKNOWN_PATH,
-      VELVANE_ERROR_BAD_PITCH,      VELVANE_ERROR_OUT_OF_MEMORY, VELVANE_ERROR_BAD_DEPTH};
+      VELVANE_ERROR_BAD_PITCH,      VELVANE_ERROR_OUT_OF_MEMORY, VELVANE_ERROR_UNKNOWN_FILTER,
+      VELVANE_ERROR_BAD_DEPTH};
   std::set<std::string> texts;
   for (velvane_status status : all) {
     const char* text = velvane_status_text(status);
@@ -407,7 +453,7 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
   }
   EXPECT_EQ(texts.size(), std::size(all));
   EXPECT_STREQ(velvane_status_text(VELVANE_ERROR_TOO_SMALL), "the picture is smaller than 4 by 8");
-  for (int unknown : {-1, 12, 1000, INT_MIN}) {
+  for (int unknown : {-1, 13, 1000, INT_MIN}) {
     EXPECT_STREQ(velvane_status_text(unknown), "unknown status") << unknown;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
+#include "core/converter.h"
 #include "core/velvane_data.h"
 #include "kernels/routine_table.h"
 #include "tests/cli/cli_support.h"
@@ -29,11 +30,12 @@ constexpr Layout kY4m{"planar422", OutputPlanar422, "y4m"};
 
 const char* const kModeNames[] = {"progressive", "interlaced", "automatic", "test", "adaptive"};
 
-// Converts one tightly packed 4:2:0 frame with ConvertFrame, through planes
-// with padded rows (so that the tool's own plane arithmetic is not reused),
-// and returns the 4:2:2 frame tightly packed.
+// Converts one tightly packed 4:2:0 frame with ConvertFrame (or, for the
+// sharp filter, ConvertSharpFrame), scalar, through planes with padded rows
+// (so that the tool's own plane arithmetic is not reused), and returns the
+// 4:2:2 frame tightly packed.
 std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, OutputFormat format,
-                           ConvertMode mode, uint8_t threshold) {
+                           ConvertMode mode, uint8_t threshold, VerticalFilter filter) {
   const int32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
   const int32_t sp[3] = {w + 5, cw + 3, cw + 7};
   std::vector<uint8_t> sy(size_t(sp[0]) * h, 1), su(size_t(sp[1]) * ch, 2),
@@ -59,7 +61,8 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
   data.settings.threshold = threshold;
   EXPECT_TRUE(data.AllocateFlagLines(w));
   ConvertFrame(ScalarRoutines(), data.flagLines, data.plan, data.settings, sy.data(), su.data(),
-               sv.data(), dy.data(), du.data(), dv.data());
+               sv.data(), dy.data(), du.data(), dv.data(),
+               filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear);
 
   std::string out;
   const int32_t row0 = planar ? w : 4 * cw;
@@ -81,15 +84,18 @@ std::vector<std::string> RandomFrames(int32_t w, int32_t h, int count, uint32_t 
 }
 
 // What velvane should write: raw frames one after another, or a 4:2:2
-// YUV4MPEG2 stream with `header` and each frame's tags.
+// YUV4MPEG2 stream with `header` and each frame's tags; the sharp filter
+// unless told otherwise, as velvane's default.
 std::string Expected(const std::vector<std::string>& frames, int32_t w, int32_t h,
                      const Layout& layout, const std::vector<ConvertMode>& modes, uint8_t threshold,
-                     const std::string& header = "", const std::vector<std::string>& tags = {}) {
+                     const std::string& header = "", const std::vector<std::string>& tags = {},
+                     VerticalFilter filter = FilterSharp) {
   const bool y4m = std::string(layout.extension) == "y4m";
   std::string out = y4m ? header : "";
   for (size_t i = 0; i < frames.size(); ++i) {
     if (y4m) out += "FRAME" + (i < tags.size() ? tags[i] : std::string()) + "\n";
-    out += ReferenceFrame(frames[i], w, h, layout.output, modes[i % modes.size()], threshold);
+    out += ReferenceFrame(frames[i], w, h, layout.output, modes[i % modes.size()], threshold,
+                          filter);
   }
   return out;
 }
@@ -108,16 +114,23 @@ TEST(CliConversion, FramesEqualConvertFrameInEveryModeAndLayout) {
                                std::to_string(size.h) + " F25:1 It A1:1 C422\n";
     for (const Layout& layout : {kYuy2, kUyvy, kPlanar, kY4m}) {
       for (int mode = 0; mode < static_cast<int>(std::size(kModeNames)); ++mode) {
-        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " " + layout.format +
-                     "." + layout.extension + " " + kModeNames[mode]);
-        const std::string out = dir.File(std::string("out.") + layout.extension);
-        const RunResult r = RunVelvane(
-            {"-q", "-f", layout.format, "-m", kModeNames[mode], dir.File("in.y4m"), out});
-        ASSERT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        const std::string expected =
-            Expected(frames, size.w, size.h, layout, {static_cast<ConvertMode>(mode)}, 4, header);
-        EXPECT_TRUE(ReadFile(out) == expected) << "output differs from ConvertFrame's bytes";
+        // No --filter is the sharp filter.
+        for (const char* filter : {"bilinear", "sharp", ""}) {
+          SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " " + layout.format +
+                       "." + layout.extension + " " + kModeNames[mode] + " " +
+                       (*filter ? filter : "(no --filter)"));
+          const std::string out = dir.File(std::string("out.") + layout.extension);
+          std::vector<std::string> args = {"-q", "-f", layout.format, "-m", kModeNames[mode]};
+          if (*filter) args.insert(args.end(), {"--filter", filter});
+          args.insert(args.end(), {dir.File("in.y4m"), out});
+          const RunResult r = RunVelvane(args);
+          ASSERT_EQ(r.exitStatus, 0) << r.err;
+          EXPECT_EQ(r.err, "");
+          const std::string expected =
+              Expected(frames, size.w, size.h, layout, {static_cast<ConvertMode>(mode)}, 4, header,
+                       {}, std::string(filter) == "bilinear" ? FilterBilinear : FilterSharp);
+          EXPECT_TRUE(ReadFile(out) == expected) << "output differs from ConvertFrame's bytes";
+        }
       }
     }
     EXPECT_EQ(dir.List(),
@@ -242,38 +255,59 @@ TEST(CliConversion, TheInterlaceTagChoosesTheMode) {
     std::vector<std::string> frameTags;
     std::vector<ConvertMode> modes;  // per frame, repeated
     const char* note;
+    VerticalFilter filter;
   };
   const Case cases[] = {
-      {"Ip", {}, {ModeProgressive}, "mode progressive, from the stream's interlace tag Ip"},
-      {"It", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag It"},
-      {"Ib", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag Ib"},
+      {"Ip", {}, {ModeProgressive}, "mode progressive, from the stream's interlace tag Ip",
+       FilterSharp},
+      {"It", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag It",
+       FilterSharp},
+      {"Ib", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag Ib",
+       FilterSharp},
+      {"I?", {}, {ModeAdaptive}, "mode adaptive, since the stream's interlace tag I?", FilterSharp},
+      {"", {}, {ModeAdaptive}, "mode adaptive, since the stream has no interlace tag", FilterSharp},
+      // The bilinear filter keeps the plug-in's Automatic for material of unknown kind.
       {"I?",
        {},
        {ModeAutomatic},
-       "mode automatic (threshold 4), since the stream's interlace tag I?"},
+       "mode automatic (threshold 4), since the stream's interlace tag I?",
+       FilterBilinear},
       {"",
        {},
        {ModeAutomatic},
-       "mode automatic (threshold 4), since the stream has no interlace tag"},
+       "mode automatic (threshold 4), since the stream has no interlace tag",
+       FilterBilinear},
       {"Im",
        {" Itip", " Itii", "", " Ibp?"},
        {ModeProgressive, ModeInterlaced, ModeAutomatic, ModeAutomatic},
-       "4 frames converted: 1 progressive, 1 interlaced, 2 automatic"},
+       "4 frames converted: 1 progressive, 1 interlaced, 2 automatic",
+       FilterSharp},
+      {"Im",
+       {" Itip", " Itii", "", " Ibp?"},
+       {ModeProgressive, ModeInterlaced, ModeAutomatic, ModeAutomatic},
+       "4 frames converted: 1 progressive, 1 interlaced, 2 automatic",
+       FilterBilinear},
       // Frame tags count only in a mixed stream.
-      {"Ip", {" Itii", " Itii", " Itii", " Itii"}, {ModeProgressive}, "mode progressive"},
+      {"Ip", {" Itii", " Itii", " Itii", " Itii"}, {ModeProgressive}, "mode progressive",
+       FilterSharp},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tags);
+    const bool bilinear = c.filter == FilterBilinear;
+    SCOPED_TRACE(std::string(c.tags) + (bilinear ? " --filter bilinear" : ""));
     ScratchDirectory dir;
     const std::vector<std::string> frames = RandomFrames(16, 16, 4, 3);
     WriteFile(dir.File("in.y4m"), Y4mStream(16, 16, c.tags, frames, c.frameTags));
-    const RunResult r = RunVelvane({"-f", "planar422", dir.File("in.y4m"), dir.File("out.y4m")});
+    std::vector<std::string> args = {"-f", "planar422"};
+    if (bilinear) args.insert(args.end(), {"--filter", "bilinear"});
+    args.insert(args.end(), {dir.File("in.y4m"), dir.File("out.y4m")});
+    const RunResult r = RunVelvane(args);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(bilinear ? "filter bilinear" : "filter sharp"), std::string::npos) << r.err;
     const std::string header =
         std::string("YUV4MPEG2 W16 H16") + (*c.tags ? " " : "") + c.tags + " C422\n";
     EXPECT_TRUE(ReadFile(dir.File("out.y4m")) ==
-                Expected(frames, 16, 16, kY4m, c.modes, 4, header, c.frameTags));
+                Expected(frames, 16, 16, kY4m, c.modes, 4, header, c.frameTags, c.filter));
   }
 }
 
@@ -343,7 +377,7 @@ TEST(CliConversion, HelpAndVersion) {
   RunResult r = RunVelvane({"--help"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_NE(r.out.find("Usage: velvane [options] INPUT OUTPUT"), std::string::npos);
-  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--no-simd", "--threads",
+  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--simd", "--no-simd", "--threads",
                              "--quiet", "--preview", "--preview-frame", "--demo", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   r = RunVelvane({"--version"});

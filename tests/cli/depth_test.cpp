@@ -191,6 +191,10 @@ TEST(CliDepth, FormatsFollowTheDepth) {
        "format uyvy holds 8-bit samples, and the input is 12-bit 4:2:0 (use -f planar422)"},
       {{"-f", "v210", "@in12.y4m", "@bad.v210"}, 1,
        "format v210 holds 10-bit samples, and the input is 12-bit 4:2:0 (use -f planar422)"},
+      {{"--filter", "sharp", "@in10.y4m", "@bad.yuv"}, 1,
+       "the sharp filter takes 8-bit frames, and the input is 10-bit 4:2:0 (use --filter "
+       "bilinear)"},
+      {{"--filter", "bilinear", "@in12.y4m", "@out12.yuv"}, 0, ""},
       {{"-f", "p210", "@in8.y4m", "@bad.p210"}, 1,
        "format p210 holds 10-bit samples, and the input is 8-bit 4:2:0 (ffmpeg makes 10-bit "
        "frames with -pix_fmt yuv420p10le -strict -1)"},

@@ -1,6 +1,8 @@
 // Command-line parsing: what each option sets, and the usage errors.
 #include "tools/options.h"
 
+#include "core/converter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +41,7 @@ TEST(CliOptions, DefaultsFollowTheOutputName) {
     EXPECT_EQ(o.y4mOutput, c.y4m);
     EXPECT_FALSE(o.mode.has_value());
     EXPECT_EQ(o.threshold, 4);
+    EXPECT_EQ(o.filter, FilterSharp);
   }
 }
 
@@ -50,7 +53,7 @@ TEST(CliOptions, EveryOptionInEveryForm) {
                   .ok());
   EXPECT_EQ(o.mode, ModeTest);
   EXPECT_EQ(o.threshold, 0);
-  EXPECT_TRUE(o.noSimd);
+  EXPECT_EQ(o.path, PathScalar);
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.previewPath, "p.png");
   EXPECT_EQ(o.previewFrame, 7);
@@ -69,6 +72,10 @@ TEST(CliOptions, EveryOptionInEveryForm) {
     ASSERT_TRUE(ParseCommandLine(args, &o).ok()) << args[0];
     EXPECT_EQ(o.mode, mode) << args[0];
   }
+  ASSERT_TRUE(ParseCommandLine({"--filter", "bilinear", "a", "b"}, &o).ok());
+  EXPECT_EQ(o.filter, FilterBilinear);
+  ASSERT_TRUE(ParseCommandLine({"--filter=sharp", "a", "b"}, &o).ok());
+  EXPECT_EQ(o.filter, FilterSharp);
   ASSERT_TRUE(ParseCommandLine({"--threshold", "255", "a", "b"}, &o).ok());
   EXPECT_EQ(o.threshold, 255);
   ASSERT_TRUE(ParseCommandLine({"a", "b"}, &o).ok());
@@ -109,6 +116,7 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheValue) {
       {{"a", "b", "--format"}, "option --format needs a value"},
       {{"-f", "rgb", "a", "b"}, "unknown format 'rgb': expected yuy2, uyvy, planar422, v210 or p210"},
       {{"-m", "fast", "a", "b"}, "unknown mode 'fast'"},
+      {{"--filter", "lanczos", "a", "b"}, "unknown filter 'lanczos': expected bilinear or sharp"},
       {{"-t", "256", "a", "b"}, "threshold 256 is outside 0..255"},
       {{"-t", "-1", "a", "b"}, "threshold '-1' is not a whole number in 0..255"},
       {{"-t", "4x", "a", "b"}, "threshold '4x' is not a whole number"},

@@ -1,34 +1,80 @@
-// The converter's choice of the SSE2 routines: the processor's, unless
-// --no-simd asks for scalar code.
+// The routines velvane runs: the best the build and the processor allow,
+// at most those of --simd's set, scalar for --no-simd; and the note says
+// which set the converter chose. What is expected comes from the build
+// configuration and the compiler's own processor check, not from the code
+// under test.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/vector_tables.h"
+#include "core/converter.h"
 #include "tests/cli/cli_support.h"
+#include "tests/vector_tables.h"
 #include "tools/pipeline/frame_converter.h"
+#include "tools/options.h"
 
 namespace velvane::clitest {
 namespace {
 
-TEST(CliSimdChoice, FollowsTheProcessorUnlessNoSimd) {
-  EXPECT_EQ(cli::UseSse2(false), velvane_test::ExpectedBestSet() != InstructionSet::Scalar);
-  EXPECT_FALSE(cli::UseSse2(true));
+// The set a run on `path` must choose here.
+InstructionSet Expected(InstructionSet limit) {
+  InstructionSet expected = InstructionSet::Scalar;
+  for (const velvane_test::VectorSet& v : velvane_test::VectorSets())
+    if (v.set <= limit && v.expected && v.processorHas) expected = v.set;
+  return expected;
 }
 
-// The progress note names the vector path when it is taken.
-TEST(CliSimdChoice, TheNoteSaysWhichPathRan) {
-  if (velvane_test::ExpectedBestSet() == InstructionSet::Scalar)
-    GTEST_SKIP() << "no vector table can run here: " << velvane_test::NotRunnableText();
+struct SimdCase {
+  std::vector<std::string> options;
+  int32_t path;
+  InstructionSet limit;
+};
+
+const SimdCase kCases[] = {
+    {{}, PathAutomatic, InstructionSet::Avx2},
+    {{"--no-simd"}, PathScalar, InstructionSet::Scalar},
+    {{"--simd", "none"}, PathScalar, InstructionSet::Scalar},
+    {{"--simd=sse2"}, PathSse2, InstructionSet::Sse2},
+    {{"--simd", "avx2"}, PathAvx2, InstructionSet::Avx2},
+};
+
+TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
+  for (const SimdCase& c : kCases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"in.y4m", "out.yuv"});
+    cli::Options o;
+    ASSERT_TRUE(cli::ParseCommandLine(args, &o).ok()) << args[0];
+    EXPECT_EQ(o.path, c.path) << args[0];
+    cli::FrameConverter converter(64, 16, OutputYUY2, 4, o.path);
+    ASSERT_TRUE(converter.ok());
+    EXPECT_EQ(converter.instructionSet(), Expected(c.limit)) << args[0];
+  }
+  cli::Options o;
+  const cli::Status bad = cli::ParseCommandLine({"--simd", "avx512", "in.y4m", "out.yuv"}, &o);
+  EXPECT_FALSE(bad.ok());
+  EXPECT_NE(bad.message().find("avx512"), std::string::npos) << bad.message();
+}
+
+// The note names the set the converter chose, and nothing for scalar code;
+// the bytes are the same on every set.
+TEST(CliSimdChoice, TheNoteSaysWhichSetRan) {
   ScratchDirectory dir;
-  WriteFile(dir.File("in.y4m"), Y4mStream(16, 8, "Ip", {RandomBytes(Frame420Size(16, 8), 5)}));
-  const RunResult simd = RunVelvane({"-m", "interlaced", dir.File("in.y4m"), "-"});
-  const RunResult scalar = RunVelvane({"--no-simd", "-m", "interlaced", dir.File("in.y4m"), "-"});
-  ASSERT_EQ(simd.exitStatus, 0) << simd.err;
-  ASSERT_EQ(scalar.exitStatus, 0) << scalar.err;
-  EXPECT_NE(simd.err.find("(SSE2)"), std::string::npos) << simd.err;
-  EXPECT_EQ(scalar.err.find("(SSE2)"), std::string::npos) << scalar.err;
+  WriteFile(dir.File("in.y4m"), Y4mStream(70, 8, "Ip", {RandomBytes(Frame420Size(70, 8), 5)}));
+  std::string scalarOut;
+  for (const SimdCase& c : kCases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-m", "interlaced", dir.File("in.y4m"), "-"});
+    const RunResult r = RunVelvane(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const InstructionSet set = Expected(c.limit);
+    for (const char* name : {"(SSE2)", "(AVX2)"}) {
+      const bool named = std::string(name) == std::string("(") + InstructionSetName(set) + ")";
+      EXPECT_EQ(r.err.find(name) != std::string::npos, named) << name << " in: " << r.err;
+    }
+    if (scalarOut.empty()) scalarOut = r.out;
+    EXPECT_EQ(r.out, scalarOut) << "the bytes differ with " << (c.options.empty() ? "no option" : c.options[0]);
+  }
 }
 
 }  // namespace

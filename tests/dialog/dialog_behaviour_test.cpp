@@ -10,7 +10,7 @@
 
 #include "core/settings.h"
 #include "host/resource.h"
-#include "host/vdx_dialog.h"
+#include "host/kit/vdx_dialog.h"
 #include "tests/dialog/dialog_user.h"
 
 namespace velvane_test {

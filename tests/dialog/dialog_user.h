@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/settings.h"
-#include "host/host_records.h"
+#include "host/kit/host_records.h"
 
 namespace velvane_test {
 

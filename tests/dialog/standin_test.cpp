@@ -6,7 +6,7 @@
 #include "core/velvane_data.h"
 #include "host/resource.h"
 #include "host/velvane_dialog.h"
-#include "host/win_dialog_standin.h"
+#include "tests/dialog/win_dialog_standin.h"
 #include "tests/dialog/dialog_user.h"
 
 namespace velvane_test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/win_dialog_standin.h"
+#include "tests/dialog/win_dialog_standin.h"
 #include "tests/dialog/dialog_user.h"
 
 namespace velvane_test {

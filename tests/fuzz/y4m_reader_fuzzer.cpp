@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto format = static_cast<OutputFormat>(size % 3);
   const std::optional<ConvertMode> asked =
       size % 5 < 4 ? std::nullopt : std::optional<ConvertMode>(ModeTest);
-  const ModeChoice choice = ChooseMode(asked, stream);
+  const VerticalFilter filter = size % 7 < 4 ? FilterSharp : FilterBilinear;
+  const ModeChoice choice = ChooseMode(asked, stream, filter);
   std::unique_ptr<FrameConverter> converter;
   std::unique_ptr<uint8_t[]> destination;
   if (convert) {
@@ -55,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           stream.bits != 10 || size % 3 == 0 ? WordPacking::kNone
                                              : size % 3 == 1 ? WordPacking::kV210 : WordPacking::kP210;
       converter = std::make_unique<FrameConverter>(stream.width, stream.height, stream.bits,
-                                                   packing, static_cast<uint8_t>(size), false);
+                                                   packing, static_cast<uint8_t>(size), PathAutomatic);
     } else {
       converter = std::make_unique<FrameConverter>(stream.width, stream.height, format,
-                                                   static_cast<uint8_t>(size), false);
+                                                   static_cast<uint8_t>(size), PathAutomatic,
+                                                   filter);
     }
     Check(converter->ok());
     destination.reset(new uint8_t[converter->destinationBytes()]);
@@ -76,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Status range = CheckSampleRange(stream, frame.get(), reader.framesRead() - 1);
     Check(range.ok() || range.message().find(" is above ") != std::string::npos);
     const ConvertMode mode = FrameMode(choice, frameHeader);
-    Check(mode <= ModeTest);
+    Check(mode <= ModeAdaptive);
     if (convert) converter->Convert(mode, frame.get(), destination.get());
   }
   return 0;

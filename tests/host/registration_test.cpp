@@ -58,6 +58,26 @@ TEST(ModuleExports, OnlyTheTwoEntryPoints) {
             nullptr);
 }
 
+// The stand-in dialog services are the test host's: the module defines none
+// of them (not even locally) and leaves the dialog calls to its loader.
+TEST(ModuleExports, CarriesNothingOfTheStandInDialogServices) {
+  const std::string command = std::string(VELVANE_NM) + " -C '" + VELVANE_MODULE_PATH + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string all;
+  char line[2048];
+  while (std::fgets(line, sizeof(line), pipe)) all += line;
+  ASSERT_EQ(pclose(pipe), 0) << command;
+  EXPECT_EQ(all.find("standin"), std::string::npos);
+  for (const char* call : {"DialogBoxParamA(", "EndDialog(", "GetDlgItemInt(", "EnableWindow("}) {
+    const size_t at = all.find(std::string(" ") + call);
+    ASSERT_NE(at, std::string::npos) << call << " is not referenced";
+    const size_t lineStart = all.rfind('\n', at) + 1;
+    EXPECT_NE(all.substr(lineStart, at - lineStart).find(" U"), std::string::npos)
+        << call << " is defined in the module: " << all.substr(lineStart, at - lineStart + 40);
+  }
+}
+
 #endif
 
 TEST(ModuleRegistration, AddsOneDefinitionAndWritesTheVersionsBack) {

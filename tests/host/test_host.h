@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "host/host_records.h"
+#include "host/kit/host_records.h"
 #include "host/velvane_filter.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/resource.h"
-#include "host/vdx_dialog.h"
+#include "host/kit/vdx_dialog.h"
 #include "tests/dialog/dialog_user.h"
 #include "tests/host/test_host.h"
 #include "tests/windows/wine_main.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/win_dialog_services.h"
+#include "host/kit/win_dialog_services.h"
 #include "tests/dialog/dialog_user.h"
 
 namespace velvane_test {

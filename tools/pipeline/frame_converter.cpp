@@ -1,15 +1,8 @@
 #include "tools/pipeline/frame_converter.h"
 
-#include "core/cpu_features.h"
-#include "core/routine_choice.h"
 #include "core/picture.h"
 
 namespace velvane::cli {
-
-bool UseSse2(bool noSimd) {
-  return !noSimd &&
-         BestInstructionSet(InstructionSet::Sse2, DetectCpuFeatures()) != InstructionSet::Scalar;
-}
 
 size_t Frame420Bytes(int32_t width, int32_t height) {
   const size_t cw = static_cast<size_t>(ChromaWidth(width));
@@ -40,12 +33,11 @@ size_t WordFrame422Bytes(int32_t width, int32_t height, WordPacking packing) {
 }
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, OutputFormat format,
-                               uint8_t threshold, bool sse2)
+                               uint8_t threshold, int32_t path, VerticalFilter filter)
     : width_(width),
       height_(height),
       format_(format),
-      converter_({width, height, format, ModeProgressive, threshold,
-                  sse2 ? PathAutomatic : PathScalar}),
+      converter_({width, height, format, ModeProgressive, threshold, path, filter}),
       words_({0, 0}) {}
 
 namespace {
@@ -65,15 +57,14 @@ int32_t WordOutputOf(WordPacking packing) {
 }  // namespace
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, int32_t bits, WordPacking packing,
-                               uint8_t threshold, bool sse2)
+                               uint8_t threshold, int32_t path)
     : width_(width),
       height_(height),
       format_(OutputPlanar422),
       bits_(bits),
       packing_(packing),
       converter_({0, 0}),
-      words_({width, height, bits, WordOutputOf(packing), ModeProgressive, threshold,
-              sse2 ? PathAutomatic : PathScalar}) {}
+      words_({width, height, bits, WordOutputOf(packing), ModeProgressive, threshold, path}) {}
 
 void FrameConverter::ConvertWords(ConvertMode mode, const uint8_t* source, uint8_t* destination) {
   const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);

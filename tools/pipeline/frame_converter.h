@@ -13,10 +13,6 @@
 
 namespace velvane::cli {
 
-// Whether the SSE2 routines run: the build has them, the processor has SSE2,
-// and the user did not ask for scalar code.
-bool UseSse2(bool noSimd);
-
 size_t Frame420Bytes(int32_t width, int32_t height);
 size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format);
 
@@ -34,11 +30,13 @@ size_t WordFrame422Bytes(int32_t width, int32_t height, WordPacking packing);
 class FrameConverter {
  public:
   // Width >= 4, height >= 8, as the reader guarantees.
-  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold, bool sse2);
+  // path: a VectorPath, as the converter takes it.
+  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold,
+                 int32_t path, VerticalFilter filter = FilterSharp);
   // Frames of `bits` (9 to 16) bits a sample, in words, out as planar words
-  // or `packing`.
+  // or `packing`; the bilinear filter.
   FrameConverter(int32_t width, int32_t height, int32_t bits, WordPacking packing,
-                 uint8_t threshold, bool sse2);
+                 uint8_t threshold, int32_t path);
   FrameConverter(const FrameConverter&) = delete;
   FrameConverter& operator=(const FrameConverter&) = delete;
 
@@ -49,6 +47,11 @@ class FrameConverter {
   }
 
   void Convert(ConvertMode mode, const uint8_t* source, uint8_t* destination);
+
+  // The routines the converter chose, for the notes.
+  InstructionSet instructionSet() const {
+    return bits_ > 8 ? words_.instructionSet() : converter_.instructionSet();
+  }
 
   size_t sourceBytes() const {
     return bits_ > 8 ? WordFrame420Bytes(width_, height_) : Frame420Bytes(width_, height_);

@@ -1,6 +1,7 @@
 /* A program that uses an installed libvelvane: converts one 4:2:0 frame to
    YUY2 in Progressive mode and checks every byte against the blend rule,
-   then to planar 4:2:2 in Interlaced mode and checks the copied lines. */
+   then with the sharp filter against its 6-tap rule, then to planar 4:2:2
+   in Interlaced mode and checks the copied lines. */
 #include <stdio.h>
 #include <string.h>
 
@@ -25,6 +26,23 @@ static int Far(int line) {
     const int other = line % 2 ? k + 1 : k;
     return other < CH ? other : Near(line);
   }
+}
+
+/* The sharp filter's Progressive value of picture line `line`, column x:
+   line 2k + 1 lies 1/4, line 2k + 2 3/4 of the way from chroma line k to
+   k + 1; six lines around, those past an edge taken as the edge line. */
+static int Sharp(const uint8_t* plane, int line, int x) {
+  static const int quarter[6] = {4, -14, 62, 16, -6, 2};
+  const int k = line == 0 ? -1 : (line - 1) / 2;
+  int i, sum = 32;
+  for (i = 0; i < 6; ++i) {
+    int j = k - 2 + i;
+    const int weight = line % 2 ? quarter[i] : quarter[5 - i];
+    j = j < 0 ? 0 : j > CH - 1 ? CH - 1 : j;
+    sum += weight * plane[j * CW + x];
+  }
+  sum = sum < 0 ? 0 : sum / 64;
+  return sum > 255 ? 255 : sum;
 }
 
 int main(void) {
@@ -62,6 +80,17 @@ int main(void) {
       if (pair[0] != y[line * W + 2 * x] || pair[1] != eu || pair[2] != y[line * W + y1] ||
           pair[3] != ev)
         ++errors;
+    }
+  }
+
+  status = velvane_converter_set_filter(converter, VELVANE_FILTER_SHARP);
+  if (status != VELVANE_OK) return Fail("set filter", status);
+  status = velvane_convert(converter, y, W, u, CW, v, CW, &packed[0][0], 4 * CW, NULL, 0, NULL, 0);
+  if (status != VELVANE_OK) return Fail("convert to YUY2, sharp", status);
+  for (line = 0; line < H; ++line) {
+    for (x = 0; x < CW; ++x) {
+      const uint8_t* pair = &packed[line][4 * x];
+      if (pair[1] != Sharp(u, line, x) || pair[3] != Sharp(v, line, x)) ++errors;
     }
   }
 

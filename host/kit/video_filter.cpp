@@ -1,4 +1,4 @@
-#include "host/video_filter.h"
+#include "host/kit/video_filter.h"
 
 VDXVideoFilter::~VDXVideoFilter() = default;
 

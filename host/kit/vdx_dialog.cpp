@@ -1,4 +1,4 @@
-#include "host/vdx_dialog.h"
+#include "host/kit/vdx_dialog.h"
 
 #ifdef _WIN32
 // The linker's symbol for the start of this module's image, which is its

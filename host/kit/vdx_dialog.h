@@ -2,7 +2,7 @@
 // module's resources, whose messages reach the object's dialog procedure.
 #pragma once
 
-#include "host/win_dialog_services.h"
+#include "host/kit/win_dialog_services.h"
 
 class VDXVideoFilterDialog {
  public:

@@ -14,7 +14,7 @@
 #include <new>
 #include <utility>
 
-#include "host/host_records.h"
+#include "host/kit/host_records.h"
 
 class VDXVideoFilter {
  public:

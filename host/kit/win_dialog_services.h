@@ -1,6 +1,6 @@
 // The Windows dialog services that the configuration dialog uses.
 //
-// On Windows they are the system's own. Elsewhere host/win_dialog_standin.cpp
+// On Windows they are the system's own. Elsewhere tests/dialog/win_dialog_standin.cpp
 // provides the same ten calls over controls kept in memory, so that the
 // dialog's logic builds everywhere and is tested natively; the declarations
 // below copy only what those calls need.

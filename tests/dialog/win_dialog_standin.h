@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "host/win_dialog_services.h"
+#include "host/kit/win_dialog_services.h"
 
 namespace velvane::standin {
 

@@ -1,7 +1,7 @@
 // Stand-in for the ten Windows dialog services, for builds other than Windows.
 // Controls are records in memory; a window handle points at one of them.
 
-#include "host/win_dialog_standin.h"
+#include "tests/dialog/win_dialog_standin.h"
 
 #include <cctype>
 #include <cstdint>

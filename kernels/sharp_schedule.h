@@ -1,0 +1,521 @@
+// The frame schedules of the sharp filter, written once and built per
+// instruction set with that set's row kernels.
+//
+// A file of one instruction set includes this header and instantiates the
+// schedules with its row-kernel policy R:
+//
+//   R::Sharp(rows, kernel, dst, count)       count samples of one sharp line
+//   R::SharpPair(rows, k1, k2, dst1, dst2, count)
+//                                            two lines of the same six rows
+//   R::Pack<O>(luma, u, v, dst, pairs)       whole packed pairs
+//   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
+//   R::Select(flagA, flagB, frame, field, dst, count)
+//                                            field where a flag is set
+//   R::RowMisfitsOf(rows, begin, end)        Adaptive's misfits of a row span
+//
+// The vector policies finish a span that no whole vector covers with the
+// plain loops below, so each instruction set gives the same bytes.
+// Everything here has internal linkage, so that code compiled with vector
+// flags never stands in for the plain code of another file.
+//
+// Packed lines are made a chunk of chroma columns at a time: the U and V
+// values go to small buffers on the stack (they stay in the first-level
+// cache), then the pack kernel interleaves them with luma.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "kernels/adaptive_evidence.h"
+#include "kernels/comb_schedule.h"
+#include "kernels/flag_lines.h"
+#include "kernels/line_schedule.h"
+#include "kernels/packed_order.h"
+#include "kernels/row_primitives.h"
+#include "kernels/sharp_filter.h"
+
+namespace velvane {
+namespace {
+
+constexpr int32_t kSharpChunk = 256;  // chroma columns per pass of a packed line
+
+// The six source rows of a sharp line, from column `column` on.
+struct SharpRows {
+  const uint8_t* row[kSharpTaps];
+};
+
+inline SharpRows SharpRowsOf(const SharpRecipe& r, const uint8_t* first, int32_t pitch,
+                             int32_t column) {
+  SharpRows s;
+  for (int32_t i = 0; i < kSharpTaps; ++i)
+    s.row[i] = first + static_cast<intptr_t>(r.line[i]) * pitch + column;
+  return s;
+}
+
+inline SharpRows Advance(const SharpRows& s, int32_t columns) {
+  SharpRows a;
+  for (int32_t i = 0; i < kSharpTaps; ++i) a.row[i] = s.row[i] + columns;
+  return a;
+}
+
+inline void SharpSpan(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t begin,
+                      int32_t end) {
+  for (int32_t x = begin; x < end; ++x) {
+    const int32_t sum = k.weight[0] * s.row[0][x] + k.weight[1] * s.row[1][x] +
+                        k.weight[2] * s.row[2][x] + k.weight[3] * s.row[3][x] +
+                        k.weight[4] * s.row[4][x] + k.weight[5] * s.row[5][x] + 32;
+    const int32_t value = sum < 0 ? 0 : sum >> 6;
+    dst[x] = static_cast<uint8_t>(value > 255 ? 255 : value);
+  }
+}
+
+template <PackedOrder O>
+inline void PackSpan(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
+                     int32_t begin, int32_t end) {
+  for (int32_t x = begin; x < end; ++x) {
+    uint8_t* pair = dst + 4 * x;
+    if (O == PackedOrder::YUY2) {
+      pair[0] = luma[2 * x], pair[1] = u[x], pair[2] = luma[2 * x + 1], pair[3] = v[x];
+    } else {
+      pair[0] = u[x], pair[1] = luma[2 * x], pair[2] = v[x], pair[3] = luma[2 * x + 1];
+    }
+  }
+}
+
+// Automatic's comb test (kernels/scalar_converter.h), U or V, as 0 or 1.
+inline uint8_t SharpCombTest(uint8_t p, uint8_t m, uint8_t n, uint8_t t) {
+  const int up = p - m;
+  const int down = n - m;
+  const bool farEnough = ((up < 0 ? -up : up) >= t) & ((down < 0 ? -down : down) >= t);
+  const bool extremum = ((up > 0) & (down > 0)) | ((up < 0) & (down < 0));
+  return static_cast<uint8_t>(farEnough & extremum);
+}
+
+inline void CombFlagSpan(const CombLines& l, uint8_t t, uint8_t* flags, int32_t begin,
+                         int32_t end) {
+  for (int32_t x = begin; x < end; ++x)
+    flags[x] = SharpCombTest(l.u[0][x], l.u[1][x], l.u[2][x], t) |
+               SharpCombTest(l.v[0][x], l.v[1][x], l.v[2][x], t);
+}
+
+inline void SelectSpan(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
+                       const uint8_t* field, uint8_t* dst, int32_t begin, int32_t end) {
+  for (int32_t x = begin; x < end; ++x) dst[x] = (flagA[x] | flagB[x]) ? field[x] : frame[x];
+}
+
+// The plain row kernels.
+struct PlainSharpRows {
+  static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
+    SharpSpan(s, k, dst, 0, count);
+  }
+  static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
+                        uint8_t* dst1, uint8_t* dst2, int32_t count) {
+    SharpSpan(s, k1, dst1, 0, count);
+    SharpSpan(s, k2, dst2, 0, count);
+  }
+  template <PackedOrder O>
+  static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
+                   int32_t pairs) {
+    PackSpan<O>(luma, u, v, dst, 0, pairs);
+  }
+  static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
+    CombFlagSpan(l, t, flags, 0, count);
+  }
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
+                     const uint8_t* field, uint8_t* dst, int32_t count) {
+    SelectSpan(flagA, flagB, frame, field, dst, 0, count);
+  }
+  static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
+    return RowMisfits(r, begin, end);
+  }
+};
+
+// Packs pairs x .. x + n - 1 of a packed line from the chunk's chroma u[0 ..
+// n - 1], v[0 .. n - 1]. For an odd width the last pair repeats the row's
+// last luma sample.
+template <class R, PackedOrder O>
+void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int32_t n,
+               const uint8_t* u, const uint8_t* v) {
+  const int32_t wholePairs = width >> 1;
+  const int32_t whole = wholePairs - x < n ? wholePairs - x : n;
+  if (whole > 0) R::template Pack<O>(luma + 2 * x, u, v, dst + 4 * x, whole);
+  if (whole < n) {  // the odd last pair
+    const uint8_t y = luma[width - 1];
+    uint8_t* pair = dst + 4 * (x + whole);
+    if (O == PackedOrder::YUY2) {
+      pair[0] = y, pair[1] = u[whole], pair[2] = y, pair[3] = v[whole];
+    } else {
+      pair[0] = u[whole], pair[1] = y, pair[2] = v[whole], pair[3] = y;
+    }
+  }
+}
+
+// Writes pairs beginPair .. endPair - 1 of a packed line whose chroma
+// `fill(u, v, firstPair, count)` computes a chunk at a time.
+template <class R, PackedOrder O, class FillFn>
+void PackSharpLine(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t beginPair,
+                   int32_t endPair, FillFn fill) {
+  uint8_t u[kSharpChunk], v[kSharpChunk];
+  for (int32_t x = beginPair; x < endPair; x += kSharpChunk) {
+    const int32_t n = endPair - x < kSharpChunk ? endPair - x : kSharpChunk;
+    fill(u, v, x, n);
+    PackChunk<R, O>(luma, dst, width, x, n, u, v);
+  }
+}
+
+// A packed line made entirely by one sharp recipe.
+template <class R, PackedOrder O>
+void PackSharpRecipeLine(const SharpRecipe& r, const ChromaSource& c, const uint8_t* luma,
+                         uint8_t* dst, int32_t width, int32_t beginPair, int32_t endPair) {
+  const SharpRows su = SharpRowsOf(r, c.u, c.pitchU, 0);
+  const SharpRows sv = SharpRowsOf(r, c.v, c.pitchV, 0);
+  PackSharpLine<R, O>(luma, dst, width, beginPair, endPair,
+                      [&](uint8_t* u, uint8_t* v, int32_t x, int32_t n) {
+                        R::Sharp(Advance(su, x), *r.kernel, u, n);
+                        R::Sharp(Advance(sv, x), *r.kernel, v, n);
+                      });
+}
+
+inline uint8_t* RowAt(uint8_t* first, int32_t pitch, int32_t row) {
+  return first + static_cast<intptr_t>(row) * pitch;
+}
+
+inline bool SameRows(const SharpRecipe& a, const SharpRecipe& b) {
+  for (int32_t i = 0; i < kSharpTaps; ++i)
+    if (a.line[i] != b.line[i]) return false;
+  return true;
+}
+
+// Runs the lines of a frame, two at a time where two lines weigh the same
+// six source rows (lines 2k + 1 and 2k + 2 of a frame, or of a field, which
+// are frame lines 2 or 4 apart), so that those rows are read once:
+// single(d, recipe) or pair(d1, r1, d2, r2).
+template <class RecipeFn, class SingleFn, class PairFn>
+void ForEachLineOrPair(RecipeFn recipe, int32_t height, SingleFn single, PairFn pair) {
+  const int32_t chromaLines = (height + 1) >> 1;
+  uint32_t written = 0;  // bit i: line d + i is written already
+  for (int32_t d = 0; d < height; ++d, written >>= 1) {
+    if (written & 1) continue;
+    const SharpRecipe r = recipe(d, chromaLines);
+    bool paired = false;
+    for (int32_t step = 1; step <= 2 && !paired; ++step) {
+      if (d + step >= height || ((written >> step) & 1)) continue;
+      const SharpRecipe partner = recipe(d + step, chromaLines);
+      if (!SameRows(r, partner)) continue;
+      pair(d, r, d + step, partner);
+      written |= 1u << step;
+      paired = true;
+    }
+    if (!paired) single(d, r);
+  }
+}
+
+// Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1, a
+// chunk of both at a time.
+template <class R, PackedOrder O>
+void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const ChromaSource& c,
+                        const uint8_t* luma1, const uint8_t* luma2, uint8_t* dst1, uint8_t* dst2,
+                        int32_t width) {
+  const SharpRows su = SharpRowsOf(r1, c.u, c.pitchU, 0);
+  const SharpRows sv = SharpRowsOf(r1, c.v, c.pitchV, 0);
+  const int32_t pairs = (width + 1) >> 1;
+  uint8_t u1[kSharpChunk], v1[kSharpChunk], u2[kSharpChunk], v2[kSharpChunk];
+  for (int32_t x = 0; x < pairs; x += kSharpChunk) {
+    const int32_t n = pairs - x < kSharpChunk ? pairs - x : kSharpChunk;
+    R::SharpPair(Advance(su, x), *r1.kernel, *r2.kernel, u1, u2, n);
+    R::SharpPair(Advance(sv, x), *r1.kernel, *r2.kernel, v1, v2, n);
+    PackChunk<R, O>(luma1, dst1, width, x, n, u1, v1);
+    PackChunk<R, O>(luma2, dst2, width, x, n, u2, v2);
+  }
+}
+
+// Progressive and Interlaced, packed: every line by its recipe.
+template <class R, PackedOrder O, class RecipeFn>
+void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
+                        const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
+                        int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
+                        int32_t dstPitch) {
+  const ChromaSource c{srcU, srcV, srcPitchU, srcPitchV};
+  const int32_t pairs = (width + 1) >> 1;
+  ForEachLineOrPair(
+      recipe, height,
+      [&](int32_t d, const SharpRecipe& r) {
+        PackSharpRecipeLine<R, O>(r, c, RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d),
+                                  width, 0, pairs);
+      },
+      [&](int32_t d1, const SharpRecipe& r1, int32_t d2, const SharpRecipe& r2) {
+        PackSharpPairLines<R, O>(r1, r2, c, RowOfPlane(srcY, srcPitchY, d1),
+                                 RowOfPlane(srcY, srcPitchY, d2), RowAt(dst, dstPitch, d1),
+                                 RowAt(dst, dstPitch, d2), width);
+      });
+}
+
+// The same, planar: the luma plane, then U before V on each line or pair.
+template <class R, class RecipeFn>
+void ConvertSharpPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
+                        const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
+                        int32_t width, int32_t chromaWidthU, int32_t chromaWidthV,
+                        int32_t height, int32_t srcModuloY, int32_t srcPitchU,
+                        int32_t srcPitchV, int32_t dstModuloY, int32_t dstPitchU,
+                        int32_t dstPitchV) {
+  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  ForEachLineOrPair(
+      recipe, height,
+      [&](int32_t d, const SharpRecipe& r) {
+        R::Sharp(SharpRowsOf(r, srcU, srcPitchU, 0), *r.kernel, RowAt(dstU, dstPitchU, d),
+                 chromaWidthU);
+        R::Sharp(SharpRowsOf(r, srcV, srcPitchV, 0), *r.kernel, RowAt(dstV, dstPitchV, d),
+                 chromaWidthV);
+      },
+      [&](int32_t d1, const SharpRecipe& r1, int32_t d2, const SharpRecipe& r2) {
+        R::SharpPair(SharpRowsOf(r1, srcU, srcPitchU, 0), *r1.kernel, *r2.kernel,
+                     RowAt(dstU, dstPitchU, d1), RowAt(dstU, dstPitchU, d2), chromaWidthU);
+        R::SharpPair(SharpRowsOf(r1, srcV, srcPitchV, 0), *r1.kernel, *r2.kernel,
+                     RowAt(dstV, dstPitchV, d1), RowAt(dstV, dstPitchV, d2), chromaWidthV);
+      });
+}
+
+// Automatic with the sharp filter: the comb schedule of kernels/comb_schedule.h
+// (the same flags, the same lines detected), where a flagged sample takes the
+// sharp field value and every other middle sample the sharp frame value; the
+// lines outside the middle groups take the sharp field value.
+template <class R>
+struct SharpCombBase {
+  ChromaSource chroma;
+  int32_t chromaWidth;
+  int32_t chromaLines;
+  uint8_t threshold;
+
+  void Line3Flags(uint8_t* first, uint8_t* second) const {
+    R::CombFlags(CombLinesAround(chroma, 1), threshold, first, chromaWidth);
+    R::CombFlags(CombLinesAround(chroma, 2), threshold, second, chromaWidth);
+  }
+
+  // The chosen values of columns x .. x + n - 1 of middle line m, U and V.
+  void MiddleValues(const MiddleLine& m, const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                    const SharpRecipe& f, const SharpRecipe& i, uint8_t* u, uint8_t* v,
+                    int32_t x, int32_t n) const {
+    uint8_t a[kSharpChunk], b[kSharpChunk];
+    uint8_t* out[2] = {u, v};
+    for (int32_t p = 0; p < 2; ++p) {
+      R::Sharp(Advance(frame[p], x), *f.kernel, a, n);
+      R::Sharp(Advance(field[p], x), *i.kernel, b, n);
+      R::Select(m.flagA + x, m.flagB + x, a, b, out[p], n);
+    }
+  }
+};
+
+template <class R, PackedOrder O>
+struct SharpPackedCombWriter : SharpCombBase<R> {
+  const uint8_t* srcY;
+  int32_t srcPitchY;
+  uint8_t* dst;
+  int32_t dstPitch;
+  int32_t width;
+
+  void InterlacedLine(int32_t d) {
+    PackSharpRecipeLine<R, O>(SharpInterlacedRecipe(d, this->chromaLines), this->chroma,
+                              RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d), width, 0,
+                              this->chromaWidth);
+  }
+  void Line3WithFlags(uint8_t* first, uint8_t* second) {
+    this->Line3Flags(first, second);
+    InterlacedLine(3);
+  }
+  template <Blend, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    if (kComputes) R::CombFlags(m.comb, this->threshold, m.computed, this->chromaWidth);
+    const SharpRecipe f = SharpProgressiveRecipe(m.line, this->chromaLines);
+    const SharpRecipe i = SharpInterlacedRecipe(m.line, this->chromaLines);
+    const ChromaSource& c = this->chroma;
+    const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
+    const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
+    PackSharpLine<R, O>(RowOfPlane(srcY, srcPitchY, m.line), RowAt(dst, dstPitch, m.line), width,
+                        0, this->chromaWidth,
+                        [&](uint8_t* u, uint8_t* v, int32_t x, int32_t n) {
+                          this->MiddleValues(m, frame, field, f, i, u, v, x, n);
+                        });
+  }
+};
+
+template <class R>
+struct SharpPlanarCombWriter : SharpCombBase<R> {
+  uint8_t* dstU;
+  uint8_t* dstV;
+  int32_t dstPitchU;
+  int32_t dstPitchV;
+
+  void InterlacedLine(int32_t d) {
+    const SharpRecipe r = SharpInterlacedRecipe(d, this->chromaLines);
+    const ChromaSource& c = this->chroma;
+    R::Sharp(SharpRowsOf(r, c.u, c.pitchU, 0), *r.kernel, RowAt(dstU, dstPitchU, d),
+             this->chromaWidth);
+    R::Sharp(SharpRowsOf(r, c.v, c.pitchV, 0), *r.kernel, RowAt(dstV, dstPitchV, d),
+             this->chromaWidth);
+  }
+  void Line3WithFlags(uint8_t* first, uint8_t* second) {
+    this->Line3Flags(first, second);
+    InterlacedLine(3);
+  }
+  template <Blend, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    if (kComputes) R::CombFlags(m.comb, this->threshold, m.computed, this->chromaWidth);
+    const SharpRecipe f = SharpProgressiveRecipe(m.line, this->chromaLines);
+    const SharpRecipe i = SharpInterlacedRecipe(m.line, this->chromaLines);
+    const ChromaSource& c = this->chroma;
+    const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
+    const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
+    uint8_t* rows[2] = {RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line)};
+    for (int32_t x = 0; x < this->chromaWidth; x += kSharpChunk) {
+      const int32_t n = this->chromaWidth - x < kSharpChunk ? this->chromaWidth - x : kSharpChunk;
+      this->MiddleValues(m, frame, field, f, i, rows[0] + x, rows[1] + x, x, n);
+    }
+  }
+};
+
+template <class R, PackedOrder O>
+void ConvertSharpAutomaticPacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                                 uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
+                                 uint32_t threshold, FlagLines flags) {
+  SharpPackedCombWriter<R, O> w;
+  w.chroma = {srcU, srcV, srcPitchU, srcPitchV};
+  w.chromaWidth = (width + 1) >> 1;
+  w.chromaLines = (height + 1) >> 1;
+  w.threshold = static_cast<uint8_t>(threshold);
+  w.srcY = srcY;
+  w.srcPitchY = srcPitchY;
+  w.dst = dst;
+  w.dstPitch = dstPitch;
+  w.width = width;
+  RunCombSchedule(w, flags, height);
+}
+
+template <class R>
+void ConvertSharpAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                                 uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
+                                 int32_t chromaWidth, int32_t height, int32_t srcModuloY,
+                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
+                                 int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
+                                 FlagLines flags) {
+  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  SharpPlanarCombWriter<R> w;
+  w.chroma = {srcU, srcV, srcPitchU, srcPitchV};
+  w.chromaWidth = chromaWidth;
+  w.chromaLines = (height + 1) >> 1;
+  w.threshold = static_cast<uint8_t>(threshold);
+  w.dstU = dstU;
+  w.dstV = dstV;
+  w.dstPitchU = dstPitchU;
+  w.dstPitchV = dstPitchV;
+  RunCombSchedule(w, flags, height);
+}
+
+// Adaptive with the sharp filter: the decision of kernels/adaptive_evidence.h
+// per pair of lines and block, each block taking the sharp frame or the
+// sharp field value, made for each run of blocks with one choice.
+constexpr int32_t kAdaptiveChunk = 4 * kAdaptiveBlock;  // chroma columns per pass
+static_assert(kAdaptiveChunk <= kSharpChunk, "a chunk fits the pack buffers");
+
+// The chosen values of columns x .. x + n - 1 (a whole number of blocks, but
+// for the last) of one plane's line into out, a run of blocks with one choice
+// at a time.
+template <class R>
+void AdaptiveValues(const SharpRows& frameRows, const SharpRows& fieldRows,
+                    const SharpRecipe& frame, const SharpRecipe& field, const uint8_t* choices,
+                    int32_t x, int32_t n, uint8_t* out) {
+  const int32_t firstBlock = x / kAdaptiveBlock;
+  const int32_t blocks = (n + kAdaptiveBlock - 1) / kAdaptiveBlock;
+  for (int32_t b = 0; b < blocks;) {
+    const uint8_t choice = choices[firstBlock + b];
+    int32_t e = b + 1;
+    while (e < blocks && choices[firstBlock + e] == choice) ++e;
+    const int32_t begin = b * kAdaptiveBlock;
+    const int32_t end = e * kAdaptiveBlock < n ? e * kAdaptiveBlock : n;
+    R::Sharp(Advance(choice ? fieldRows : frameRows, x + begin), *(choice ? field : frame).kernel,
+             out + begin, end - begin);
+    b = e;
+  }
+}
+
+// Runs the decision; `writeLine(d, frame, field, choices)` writes line d.
+template <class R, class WriteLineFn>
+void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
+  const AdaptiveScratch scratch(flags, s.chromaWidth);
+  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
+  auto columnEnd = [&](int32_t block) {
+    const int32_t end = (block + 1) * kAdaptiveBlock;
+    return end < s.chromaWidth ? end : s.chromaWidth;
+  };
+  auto chromaLine = [&](int32_t k, uint8_t* slot) {
+    const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
+    const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
+    for (int32_t b = 0; b < blocks; ++b) {
+      Misfits m = R::RowMisfitsOf(u, b * kAdaptiveBlock, columnEnd(b));
+      m.Add(R::RowMisfitsOf(v, b * kAdaptiveBlock, columnEnd(b)));
+      StoreMisfits(slot, b, m);
+    }
+  };
+  auto lumaBlock = [&](int32_t n, int32_t b) {
+    const int32_t end = 2 * (b + 1) * kAdaptiveBlock;
+    return R::RowMisfitsOf(RowsAround(s.y, s.pitchY, n, s.height), 2 * b * kAdaptiveBlock,
+                           end < s.width ? end : s.width);
+  };
+  auto writePair = [&](int32_t m, const uint8_t* choices) {
+    for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d)
+      writeLine(d, SharpProgressiveRecipe(d, s.chromaLines),
+                SharpInterlacedRecipe(d, s.chromaLines), choices);
+  };
+  RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
+}
+
+template <class R, PackedOrder O>
+void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                                uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
+                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
+                                FlagLines flags) {
+  const int32_t cw = (width + 1) >> 1;
+  const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY, srcPitchU,
+                         srcPitchV, width, height, cw,        (height + 1) >> 1};
+  RunSharpAdaptive<R>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+                                    const SharpRecipe& field, const uint8_t* choices) {
+    const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
+    const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
+    const SharpRows iu = SharpRowsOf(field, srcU, srcPitchU, 0);
+    const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
+    uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk];
+    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
+    uint8_t* out = RowAt(dst, dstPitch, d);
+    for (int32_t x = 0; x < cw; x += kAdaptiveChunk) {
+      const int32_t n = cw - x < kAdaptiveChunk ? cw - x : kAdaptiveChunk;
+      AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, u);
+      AdaptiveValues<R>(fv, iv, frame, field, choices, x, n, v);
+      PackChunk<R, O>(luma, out, width, x, n, u, v);
+    }
+  });
+}
+
+template <class R>
+void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                                uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
+                                int32_t chromaWidth, int32_t height, int32_t srcModuloY,
+                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
+                                int32_t dstPitchU, int32_t dstPitchV, FlagLines flags) {
+  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
+                         srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
+  RunSharpAdaptive<R>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+                                    const SharpRecipe& field, const uint8_t* choices) {
+    const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
+    const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
+    const SharpRows iu = SharpRowsOf(field, srcU, srcPitchU, 0);
+    const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
+    uint8_t* rowU = RowAt(dstU, dstPitchU, d);
+    uint8_t* rowV = RowAt(dstV, dstPitchV, d);
+    AdaptiveValues<R>(fu, iu, frame, field, choices, 0, chromaWidth, rowU);
+    AdaptiveValues<R>(fv, iv, frame, field, choices, 0, chromaWidth, rowV);
+  });
+}
+
+}  // namespace
+}  // namespace velvane

@@ -1,0 +1,262 @@
+// The sharp filter's frame routines on AVX2: the schedules of
+// kernels/sharp_schedule.h with 32-byte row kernels. The 6-tap sums come from
+// pmaddubsw on lines interleaved in pairs (weights as signed bytes; no pair's
+// sum reaches the 16-bit limit), then the arithmetic shift and the saturating
+// pack of the scalar rounding and clamp. Bytes that no whole vector covers go
+// through the plain loops.
+#include <immintrin.h>
+
+#include "kernels/sharp_converters.h"
+#include "kernels/sharp_schedule.h"
+
+namespace velvane {
+
+namespace {
+
+inline __m256i Load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store32(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+struct Avx2SharpRows {
+  static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
+    __m256i w[3];
+    for (int32_t p = 0; p < 3; ++p) {
+      const int16_t pair = static_cast<int16_t>(
+          static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p])) |
+          static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p + 1]) << 8));
+      w[p] = _mm256_set1_epi16(pair);
+    }
+    const __m256i half = _mm256_set1_epi16(32);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      __m256i lo = half, hi = half;
+      for (int32_t p = 0; p < 3; ++p) {
+        const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+        lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
+        hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
+      }
+      Store32(dst + x, _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6)));
+    }
+    SharpSpan(s, k, dst, x, count);
+  }
+
+  static __m256i PairWeights(const SharpKernel& k, int32_t p) {
+    return _mm256_set1_epi16(static_cast<int16_t>(
+        static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p])) |
+        static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p + 1]) << 8)));
+  }
+
+  static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
+                        uint8_t* dst1, uint8_t* dst2, int32_t count) {
+    __m256i w1[3], w2[3];
+    for (int32_t p = 0; p < 3; ++p) {
+      w1[p] = PairWeights(k1, p);
+      w2[p] = PairWeights(k2, p);
+    }
+    const __m256i half = _mm256_set1_epi16(32);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      __m256i lo1 = half, hi1 = half, lo2 = half, hi2 = half;
+      for (int32_t p = 0; p < 3; ++p) {
+        const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+        const __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
+        lo1 = _mm256_add_epi16(lo1, _mm256_maddubs_epi16(lo, w1[p]));
+        hi1 = _mm256_add_epi16(hi1, _mm256_maddubs_epi16(hi, w1[p]));
+        lo2 = _mm256_add_epi16(lo2, _mm256_maddubs_epi16(lo, w2[p]));
+        hi2 = _mm256_add_epi16(hi2, _mm256_maddubs_epi16(hi, w2[p]));
+      }
+      Store32(dst1 + x, _mm256_packus_epi16(_mm256_srai_epi16(lo1, 6), _mm256_srai_epi16(hi1, 6)));
+      Store32(dst2 + x, _mm256_packus_epi16(_mm256_srai_epi16(lo2, 6), _mm256_srai_epi16(hi2, 6)));
+    }
+    SharpSpan(s, k1, dst1, x, count);
+    SharpSpan(s, k2, dst2, x, count);
+  }
+
+  // 32 pairs: U and V interleave within lanes (pairs 0-7 | 16-23 and
+  // 8-15 | 24-31); luma's halves are regrouped to match, and each lane of the
+  // result is stored where its pairs go.
+  template <PackedOrder O>
+  static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
+                   int32_t pairs) {
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = pairs < 32; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      const __m256i cu = Load32(u + x), cv = Load32(v + x);
+      const __m256i uv[2] = {_mm256_unpacklo_epi8(cu, cv), _mm256_unpackhi_epi8(cu, cv)};
+      const __m256i y0 = Load32(luma + 2 * x), y1 = Load32(luma + 2 * x + 32);
+      const __m256i y[2] = {_mm256_permute2x128_si256(y0, y1, 0x20),
+                            _mm256_permute2x128_si256(y0, y1, 0x31)};
+      for (int32_t h = 0; h < 2; ++h) {
+        // Lane 0 holds pairs 8h .. 8h + 7, lane 1 pairs 16 + 8h .. 16 + 8h + 7.
+        const __m256i a = O == PackedOrder::YUY2 ? _mm256_unpacklo_epi8(y[h], uv[h])
+                                                 : _mm256_unpacklo_epi8(uv[h], y[h]);
+        const __m256i b = O == PackedOrder::YUY2 ? _mm256_unpackhi_epi8(y[h], uv[h])
+                                                 : _mm256_unpackhi_epi8(uv[h], y[h]);
+        uint8_t* out = dst + 4 * (x + 8 * h);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm256_castsi256_si128(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64), _mm256_extracti128_si256(a, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 80), _mm256_extracti128_si256(b, 1));
+      }
+    }
+    PackSpan<O>(luma, u, v, dst, x, pairs);
+  }
+
+  // The comb test in saturating bytes (see kernels/x86/sharp_sse2.cpp).
+  static __m256i CombMask(__m256i p, __m256i m, __m256i n, __m256i t) {
+    const __m256i above = _mm256_min_epu8(_mm256_subs_epu8(p, m), _mm256_subs_epu8(n, m));
+    const __m256i below = _mm256_min_epu8(_mm256_subs_epu8(m, p), _mm256_subs_epu8(m, n));
+    return _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(above, t), above),
+                           _mm256_cmpeq_epi8(_mm256_max_epu8(below, t), below));
+  }
+
+  static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
+    const __m256i tv = _mm256_set1_epi8(static_cast<char>(t > 0 ? t : 1));
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      const __m256i u = CombMask(Load32(l.u[0] + x), Load32(l.u[1] + x), Load32(l.u[2] + x), tv);
+      const __m256i v = CombMask(Load32(l.v[0] + x), Load32(l.v[1] + x), Load32(l.v[2] + x), tv);
+      Store32(flags + x, _mm256_or_si256(u, v));
+    }
+    CombFlagSpan(l, t, flags, x, count);
+  }
+
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
+                     const uint8_t* field, uint8_t* dst, int32_t count) {
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      const __m256i keep = _mm256_cmpeq_epi8(_mm256_or_si256(Load32(flagA + x), Load32(flagB + x)),
+                                             _mm256_setzero_si256());
+      Store32(dst + x, _mm256_blendv_epi8(Load32(field + x), Load32(frame + x), keep));
+    }
+    SelectSpan(flagA, flagB, frame, field, dst, x, count);
+  }
+
+  static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
+    __m256i frame = _mm256_setzero_si256(), field = _mm256_setzero_si256();
+    int32_t x = begin;
+    for (; x + 32 <= end; x += 32) {
+      const __m256i p = Load32(r.row[2] + x);
+      frame = _mm256_add_epi64(
+          frame, _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[1] + x), Load32(r.row[3] + x))));
+      field = _mm256_add_epi64(
+          field, _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[0] + x), Load32(r.row[4] + x))));
+    }
+    // The last 16 bytes of a 48-byte block.
+    for (; x + 16 <= end; x += 16) {
+      auto load16 = [](const uint8_t* p) {
+        return _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+      };
+      const __m256i p = load16(r.row[2] + x);
+      frame = _mm256_add_epi64(
+          frame, _mm256_sad_epu8(p, _mm256_avg_epu8(load16(r.row[1] + x), load16(r.row[3] + x))));
+      field = _mm256_add_epi64(
+          field, _mm256_sad_epu8(p, _mm256_avg_epu8(load16(r.row[0] + x), load16(r.row[4] + x))));
+    }
+    Misfits m = RowMisfits(r, x, end);
+    auto total = [](__m256i sums) {
+      const __m128i s =
+          _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+      return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(s, _mm_unpackhi_epi64(s, s))));
+    };
+    m.frame += total(frame);
+    m.field += total(field);
+    return m;
+  }
+};
+
+}  // namespace
+
+void ConvertSharpProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Avx2SharpRows, PackedOrder::YUY2>(SharpProgressiveRecipe, srcY, srcU, srcV,
+                                                       dst, width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Avx2SharpRows, PackedOrder::UYVY>(SharpProgressiveRecipe, srcY, srcU, srcV,
+                                                       dst, width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPlanar<Avx2SharpRows>(SharpProgressiveRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
+                                    width, chromaWidthU, chromaWidthV, height, srcModuloY,
+                                    srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
+}
+
+void ConvertSharpInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Avx2SharpRows, PackedOrder::YUY2>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
+                                                       width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Avx2SharpRows, PackedOrder::UYVY>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
+                                                       width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPlanar<Avx2SharpRows>(SharpInterlacedRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
+                                    width, chromaWidthU, chromaWidthV, height, srcModuloY,
+                                    srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
+}
+
+void ConvertSharpAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPacked<Avx2SharpRows, PackedOrder::YUY2>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
+      flagLines);
+}
+
+void ConvertSharpAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPacked<Avx2SharpRows, PackedOrder::UYVY>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
+      flagLines);
+}
+
+void ConvertSharpAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<Avx2SharpRows>(
+      srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height, srcModuloY, srcPitchU,
+      srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold, flagLines);
+}
+
+void ConvertSharpAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
+  ConvertSharpAdaptivePacked<Avx2SharpRows, PackedOrder::YUY2>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertSharpAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
+  ConvertSharpAdaptivePacked<Avx2SharpRows, PackedOrder::UYVY>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertSharpAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAdaptivePlanar<Avx2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,
+                                            height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
+                                            dstPitchU, dstPitchV, flagLines);
+}
+
+}  // namespace velvane

@@ -1,0 +1,232 @@
+// The sharp filter's frame routines on SSE2: the schedules of
+// kernels/sharp_schedule.h with 16-byte row kernels. The 6-tap sums run in
+// 16-bit lanes (pmullw), which hold every partial sum of the kernels; the
+// arithmetic shift and the saturating pack give the scalar rounding and
+// clamp. Bytes that no whole vector covers go through the plain loops.
+#include <emmintrin.h>
+
+#include "kernels/sharp_converters.h"
+#include "kernels/sharp_schedule.h"
+
+namespace velvane {
+
+namespace {
+
+inline __m128i Load16(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+struct Sse2SharpRows {
+  static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
+    __m128i w[kSharpTaps];
+    for (int32_t i = 0; i < kSharpTaps; ++i) w[i] = _mm_set1_epi16(k.weight[i]);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(32);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
+      __m128i lo = half, hi = half;
+      for (int32_t i = 0; i < kSharpTaps; ++i) {
+        const __m128i v = Load16(s.row[i] + x);
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), w[i]));
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), w[i]));
+      }
+      Store16(dst + x, _mm_packus_epi16(_mm_srai_epi16(lo, 6), _mm_srai_epi16(hi, 6)));
+    }
+    SharpSpan(s, k, dst, x, count);
+  }
+
+  static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
+                        uint8_t* dst1, uint8_t* dst2, int32_t count) {
+    __m128i w1[kSharpTaps], w2[kSharpTaps];
+    for (int32_t i = 0; i < kSharpTaps; ++i) {
+      w1[i] = _mm_set1_epi16(k1.weight[i]);
+      w2[i] = _mm_set1_epi16(k2.weight[i]);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(32);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
+      __m128i lo1 = half, hi1 = half, lo2 = half, hi2 = half;
+      for (int32_t i = 0; i < kSharpTaps; ++i) {
+        const __m128i v = Load16(s.row[i] + x);
+        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        lo1 = _mm_add_epi16(lo1, _mm_mullo_epi16(lo, w1[i]));
+        hi1 = _mm_add_epi16(hi1, _mm_mullo_epi16(hi, w1[i]));
+        lo2 = _mm_add_epi16(lo2, _mm_mullo_epi16(lo, w2[i]));
+        hi2 = _mm_add_epi16(hi2, _mm_mullo_epi16(hi, w2[i]));
+      }
+      Store16(dst1 + x, _mm_packus_epi16(_mm_srai_epi16(lo1, 6), _mm_srai_epi16(hi1, 6)));
+      Store16(dst2 + x, _mm_packus_epi16(_mm_srai_epi16(lo2, 6), _mm_srai_epi16(hi2, 6)));
+    }
+    SharpSpan(s, k1, dst1, x, count);
+    SharpSpan(s, k2, dst2, x, count);
+  }
+
+  template <PackedOrder O>
+  static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
+                   int32_t pairs) {
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = pairs < 16; !last; x += 16) {
+      if (x + 16 >= pairs) x = pairs - 16, last = true;
+      const __m128i cu = Load16(u + x), cv = Load16(v + x);
+      const __m128i uv[2] = {_mm_unpacklo_epi8(cu, cv), _mm_unpackhi_epi8(cu, cv)};
+      for (int32_t h = 0; h < 2; ++h) {
+        const __m128i y = Load16(luma + 2 * x + 16 * h);
+        uint8_t* out = dst + 4 * x + 32 * h;
+        if (O == PackedOrder::YUY2) {
+          Store16(out, _mm_unpacklo_epi8(y, uv[h]));
+          Store16(out + 16, _mm_unpackhi_epi8(y, uv[h]));
+        } else {
+          Store16(out, _mm_unpacklo_epi8(uv[h], y));
+          Store16(out + 16, _mm_unpackhi_epi8(uv[h], y));
+        }
+      }
+    }
+    PackSpan<O>(luma, u, v, dst, x, pairs);
+  }
+
+  // Sets a byte where m stands out from p and n in the same direction by at
+  // least max(t, 1): the comb test of the plain loop, in saturating bytes.
+  static __m128i CombMask(__m128i p, __m128i m, __m128i n, __m128i t) {
+    const __m128i above = _mm_min_epu8(_mm_subs_epu8(p, m), _mm_subs_epu8(n, m));
+    const __m128i below = _mm_min_epu8(_mm_subs_epu8(m, p), _mm_subs_epu8(m, n));
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(above, t), above),
+                        _mm_cmpeq_epi8(_mm_max_epu8(below, t), below));
+  }
+
+  static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
+    const __m128i tv = _mm_set1_epi8(static_cast<char>(t > 0 ? t : 1));
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
+      const __m128i u = CombMask(Load16(l.u[0] + x), Load16(l.u[1] + x), Load16(l.u[2] + x), tv);
+      const __m128i v = CombMask(Load16(l.v[0] + x), Load16(l.v[1] + x), Load16(l.v[2] + x), tv);
+      Store16(flags + x, _mm_or_si128(u, v));
+    }
+    CombFlagSpan(l, t, flags, x, count);
+  }
+
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
+                     const uint8_t* field, uint8_t* dst, int32_t count) {
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 16; !last; x += 16) {
+      if (x + 16 >= count) x = count - 16, last = true;
+      const __m128i keep =
+          _mm_cmpeq_epi8(_mm_or_si128(Load16(flagA + x), Load16(flagB + x)), _mm_setzero_si128());
+      Store16(dst + x, _mm_or_si128(_mm_and_si128(keep, Load16(frame + x)),
+                                    _mm_andnot_si128(keep, Load16(field + x))));
+    }
+    SelectSpan(flagA, flagB, frame, field, dst, x, count);
+  }
+
+  // psadbw sums the absolute differences to the rounded means (pavgb).
+  static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
+    __m128i frame = _mm_setzero_si128(), field = _mm_setzero_si128();
+    int32_t x = begin;
+    for (; x + 16 <= end; x += 16) {
+      const __m128i p = Load16(r.row[2] + x);
+      frame = _mm_add_epi64(
+          frame, _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[1] + x), Load16(r.row[3] + x))));
+      field = _mm_add_epi64(
+          field, _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[0] + x), Load16(r.row[4] + x))));
+    }
+    Misfits m = RowMisfits(r, x, end);
+    frame = _mm_add_epi64(frame, _mm_unpackhi_epi64(frame, frame));
+    field = _mm_add_epi64(field, _mm_unpackhi_epi64(field, field));
+    m.frame += static_cast<uint32_t>(_mm_cvtsi128_si32(frame));
+    m.field += static_cast<uint32_t>(_mm_cvtsi128_si32(field));
+    return m;
+  }
+};
+
+}  // namespace
+
+void ConvertSharpProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Sse2SharpRows, PackedOrder::YUY2>(SharpProgressiveRecipe, srcY, srcU, srcV,
+                                                       dst, width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Sse2SharpRows, PackedOrder::UYVY>(SharpProgressiveRecipe, srcY, srcU, srcV,
+                                                       dst, width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPlanar<Sse2SharpRows>(SharpProgressiveRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
+                                    width, chromaWidthU, chromaWidthV, height, srcModuloY,
+                                    srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
+}
+
+void ConvertSharpInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Sse2SharpRows, PackedOrder::YUY2>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
+                                                       width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<Sse2SharpRows, PackedOrder::UYVY>(SharpInterlacedRecipe, srcY, srcU, srcV, dst,
+                                                       width, height, srcPitchY, srcPitchU,
+                                                       srcPitchV, dstPitch);
+}
+
+void ConvertSharpInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPlanar<Sse2SharpRows>(SharpInterlacedRecipe, srcY, srcU, srcV, dstY, dstU, dstV,
+                                    width, chromaWidthU, chromaWidthV, height, srcModuloY,
+                                    srcPitchU, srcPitchV, dstModuloY, dstPitchU, dstPitchV);
+}
+
+void ConvertSharpAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPacked<Sse2SharpRows, PackedOrder::YUY2>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
+      flagLines);
+}
+
+void ConvertSharpAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPacked<Sse2SharpRows, PackedOrder::UYVY>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, threshold,
+      flagLines);
+}
+
+void ConvertSharpAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<Sse2SharpRows>(
+      srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height, srcModuloY, srcPitchU,
+      srcPitchV, dstModuloY, dstPitchU, dstPitchV, threshold, flagLines);
+}
+
+void ConvertSharpAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
+  ConvertSharpAdaptivePacked<Sse2SharpRows, PackedOrder::YUY2>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertSharpAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
+  ConvertSharpAdaptivePacked<Sse2SharpRows, PackedOrder::UYVY>(
+      srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertSharpAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAdaptivePlanar<Sse2SharpRows>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,
+                                            height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
+                                            dstPitchU, dstPitchV, flagLines);
+}
+
+}  // namespace velvane

@@ -1,0 +1,280 @@
+// The sharp filter: known answers, whole frames of every mode and layout
+// through the converter against the plain reference of
+// tests/sharp_reference.cpp, and every vector routine against its scalar
+// twin, called directly on guarded planes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <cstring>
+
+#include "core/converter.h"
+#include "kernels/routine_table.h"
+#include "tests/frame_rig.h"
+#include "tests/reference.h"
+#include "tests/sharp_reference.h"
+#include "tests/twin_rig.h"
+
+namespace velvane_test {
+namespace {
+
+// The scalar path, or the best vector path of this processor.
+int32_t PathOf(bool vector) { return vector ? velvane::PathAutomatic : velvane::PathScalar; }
+
+// Chroma columns repeated across the width; luma random.
+Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
+                     std::mt19937& rng) {
+  Frame420 frame = RandomFrame(width, 2 * static_cast<int32_t>(u.size()), rng);
+  for (int32_t k = 0; k < frame.chromaLines(); ++k) {
+    for (int32_t x = 0; x < frame.chromaWidth(); ++x) {
+      frame.U(k, x) = u[k];
+      frame.V(k, x) = v[k];
+    }
+  }
+  return frame;
+}
+
+int ChromaAt(const Frame422& out, int plane, int32_t line, int32_t x) {
+  if (out.layout == Layout::Planar) return out.row(plane, line)[x];
+  const uint8_t* pair = out.row(0, line) + 4 * x;
+  const bool yuy2 = out.layout == Layout::YUY2;
+  return plane == 1 ? pair[yuy2 ? 1 : 0] : pair[yuy2 ? 3 : 2];
+}
+
+// Worked by hand from the weights of 1/4 (4 -14 62 16 -6 2) and 3/4
+// (2 -6 16 62 -14 4): a step of 64 in U and of 255 in V between chroma lines
+// 2 and 3, lines past the edge repeating the edge line. Line 7 of V would be
+// 295 and line 4 of both -40 and -160 before the clamp.
+TEST(SharpFilter, ProgressiveKnownAnswers) {
+  std::mt19937 rng(7);
+  const std::vector<uint8_t> u = {0, 0, 0, 64, 64, 64, 64, 64};
+  const std::vector<uint8_t> v = {0, 0, 0, 255, 255, 255, 255, 255};
+  struct Expected {
+    int32_t line;
+    int u, v;
+  };
+  const Expected expected[] = {{0, 0, 0},   {3, 0, 0},     {4, 0, 0},   {5, 12, 48},
+                               {6, 52, 207}, {7, 74, 255}, {15, 64, 255}};
+  for (int32_t width : {4, 7, 130}) {
+    const Frame420 source = ColumnFrame(width, u, v, rng);
+    for (Layout layout : kAllLayouts) {
+      for (bool vector : {false, true}) {
+        FrameRig rig(width, source.height, kRigConfigs[0]);
+        rig.UseFilter(velvane::FilterSharp);
+        rig.LoadSource(source);
+        const Frame422 out = rig.Run(Mode::Progressive, layout, 4, PathOf(vector));
+        for (const Expected& e : expected) {
+          for (int32_t x = 0; x < source.chromaWidth(); x += source.chromaWidth() - 1) {
+            EXPECT_EQ(ChromaAt(out, 1, e.line, x), e.u)
+                << "U, line " << e.line << ", column " << x << ", " << LayoutName(layout)
+                << ", width " << width << (vector ? ", vector" : "");
+            EXPECT_EQ(ChromaAt(out, 2, e.line, x), e.v)
+                << "V, line " << e.line << ", column " << x << ", " << LayoutName(layout)
+                << ", width " << width << (vector ? ", vector" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
+// Fields of different colour never mix in Interlaced mode, whatever the
+// kernel weighs: each field's lines are flat, so each line keeps its field's
+// value. Progressive mixes them.
+TEST(SharpFilter, InterlacedKeepsTheFieldsApart) {
+  std::mt19937 rng(8);
+  std::vector<uint8_t> u, v;
+  for (int k = 0; k < 10; ++k) {
+    u.push_back(k % 2 == 0 ? 30 : 220);
+    v.push_back(k % 2 == 0 ? 240 : 16);
+  }
+  const Frame420 source = ColumnFrame(40, u, v, rng);
+  for (Layout layout : kAllLayouts) {
+    for (bool vector : {false, true}) {
+      FrameRig rig(40, source.height, kRigConfigs[1]);
+      rig.UseFilter(velvane::FilterSharp);
+      rig.LoadSource(source);
+      const Frame422 interlaced = rig.Run(Mode::Interlaced, layout, 4, PathOf(vector));
+      const Frame422 progressive = rig.Run(Mode::Progressive, layout, 4, PathOf(vector));
+      for (int32_t d = 0; d < source.height; ++d) {
+        EXPECT_EQ(ChromaAt(interlaced, 1, d, 5), d % 2 == 0 ? 30 : 220) << "line " << d;
+        EXPECT_EQ(ChromaAt(interlaced, 2, d, 5), d % 2 == 0 ? 240 : 16) << "line " << d;
+      }
+      EXPECT_NE(ChromaAt(progressive, 1, 5, 5), 30);
+      EXPECT_NE(ChromaAt(progressive, 1, 5, 5), 220);
+    }
+  }
+}
+
+constexpr uint8_t kThresholds[] = {0, 255, 1, 4, 2, 9, 30, 128};
+
+struct SweepSize {
+  int32_t width, height;
+};
+
+// Every width from 4 to 40 with every height from 8 to 24, then wide frames
+// whose packed lines cross the 256-pair chunks and whose Adaptive lines hold
+// several blocks.
+std::vector<SweepSize> SweepSizes() {
+  std::vector<SweepSize> sizes;
+  for (int32_t h = 8; h <= 24; ++h)
+    for (int32_t w = 4; w <= 40; ++w) sizes.push_back({w, h});
+  for (int32_t w : {97, 130, 515, 1030})
+    for (int32_t h : {8, 13, 20}) sizes.push_back({w, h});
+  return sizes;
+}
+
+// Each size runs in two rig configurations, rotating through both guard
+// placements and positive, negative and mixed pitches, on the scalar path,
+// SSE2 and the best vector path of this processor (each as far as the
+// processor has it).
+TEST(SharpFrameSweep, EveryModeAndLayoutMatchesTheReference) {
+  std::mt19937 rng(20261222);
+  int failures = 0, runs = 0, sizeIndex = 0;
+  for (const SweepSize size : SweepSizes()) {
+    const int32_t w = size.width, h = size.height;
+    const RigConfig* configs[2] = {&kRigConfigs[sizeIndex % 3],
+                                   &kRigConfigs[3 + (sizeIndex + 1) % 3]};
+    for (int c = 0; c < 2; ++c) {
+      const RigConfig& config = *configs[c];
+      FrameRig rig(w, h, config, static_cast<uint32_t>(rng()));
+      rig.UseFilter(velvane::FilterSharp);
+      const Frame420 source =
+          (sizeIndex + c) % 3 == 0 ? RandomFrame(w, h, rng) : CombedFrame(w, h, rng);
+      rig.LoadSource(source);
+      for (Layout layout : kAllLayouts) {
+        for (Mode mode : kAllModes) {
+          const uint8_t threshold =
+              kThresholds[(sizeIndex + c + static_cast<int>(layout)) % std::size(kThresholds)];
+          const Frame422 expected = SharpReference(source, mode, layout, threshold);
+          for (int32_t path : {velvane::PathScalar, velvane::PathSse2, velvane::PathAutomatic}) {
+            SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
+                         ", threshold " + std::to_string(threshold) + ", " + Describe(config) +
+                         ", path " + std::to_string(path));
+            const ::testing::AssertionResult same =
+                FramesEqual(expected, rig.Run(mode, layout, threshold, path));
+            ++runs;
+            EXPECT_TRUE(same);
+            if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
+          }
+        }
+      }
+      EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h) << ", " << Describe(config);
+    }
+    ++sizeIndex;
+  }
+  std::printf("[ NOTE     ] %d sharp frames compared with the reference\n", runs);
+}
+
+// A bilinear converter and a sharp one differ only where the filter matters:
+// Test mode is the same frame.
+TEST(SharpFilter, TestModeShowsTheSameMarks) {
+  std::mt19937 rng(9);
+  const Frame420 source = CombedFrame(64, 32, rng);
+  for (Layout layout : kAllLayouts) {
+    FrameRig rig(64, 32, kRigConfigs[2]);
+    rig.LoadSource(source);
+    const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic);
+    rig.UseFilter(velvane::FilterSharp);
+    EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic)))
+        << LayoutName(layout);
+    EXPECT_FALSE(FramesEqual(bilinear, rig.Run(Mode::Progressive, layout, 4, velvane::PathAutomatic)));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The Sharp cells of the routine tables.
+
+using velvane::RoutineEntry;
+using velvane::RoutineFilter;
+
+const RoutineEntry& SharpCell(const velvane::RoutineTable& t, Mode mode, Layout layout) {
+  return t.At(RoutineFilter::Sharp, static_cast<velvane::RoutineMode>(mode),
+              static_cast<velvane::RoutineLayout>(layout));
+}
+
+// The scalar table has every Sharp cell, named as its routine; Test's cells
+// are the bilinear Test routines.
+TEST(SharpTables, ScalarCellsAreCompleteAndNamed) {
+  for (Mode mode : kAllModes) {
+    for (Layout layout : kAllLayouts) {
+      const std::string cell = std::string(ModeName(mode)) +
+                               (layout == Layout::Planar ? "Planar" : LayoutName(layout));
+      SCOPED_TRACE(cell);
+      const RoutineEntry& e = SharpCell(velvane::ScalarRoutines(), mode, layout);
+      EXPECT_EQ(e.planar != nullptr, layout == Layout::Planar);
+      EXPECT_EQ(e.packed != nullptr, layout != Layout::Planar);
+      ASSERT_NE(e.name, nullptr);
+      EXPECT_EQ(std::string(e.name), mode == Mode::Test ? "Convert" + cell : "ConvertSharp" + cell);
+    }
+  }
+}
+
+// A vector Sharp cell holds its own set's routine, never the scalar one.
+TEST(SharpTables, VectorCellsAreTheirSetsOwnRoutines) {
+  int cells = 0;
+  for (const VectorEntry& entry : RunnableVectorEntries(
+           {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
+           RoutineFilter::Sharp)) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_NE(entry.name.find("ConvertSharp"), std::string::npos);
+    EXPECT_EQ(entry.name.substr(entry.name.size() - std::strlen(entry.set->name)),
+              entry.set->name);
+    EXPECT_TRUE(entry.vector->packed != entry.scalar->packed ||
+                entry.vector->planar != entry.scalar->planar);
+    ++cells;
+  }
+  if (cells == 0) GTEST_SKIP() << "no vector table can run here";
+}
+
+// Every vector Sharp cell against the scalar cell: every width from 4 to 80
+// and some wide ones, every height from 8 to 24 (wide ones fewer), two rig
+// configurations per size, the flag lines exactly (width + 1) / 2 bytes on
+// guard pages.
+TEST(SharpTwins, EqualTheirScalarTwinsForEverySize) {
+  const std::vector<VectorEntry> entries = RunnableVectorEntries(
+      {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive}, RoutineFilter::Sharp);
+  if (entries.empty()) GTEST_SKIP() << "no vector table can run here";
+  int runs = 0, failures = 0, sizeIndex = 0;
+  std::mt19937 rng(20261223);
+  std::vector<SweepSize> sizes;
+  for (int32_t h = 8; h <= 24; ++h)
+    for (int32_t w = 4; w <= 80; ++w) sizes.push_back({w, h});
+  for (int32_t w : {127, 128, 129, 515, 520, 1030})
+    for (int32_t h : {8, 12, 17}) sizes.push_back({w, h});
+  for (const SweepSize size : sizes) {
+    const RigConfig* configs[2] = {&kRigConfigs[sizeIndex % 3],
+                                   &kRigConfigs[3 + (sizeIndex + 1) % 3]};
+    ++sizeIndex;
+    for (const RigConfig* config : configs) {
+      TwinRig rig(size.width, size.height, *config, static_cast<uint32_t>(rng()), 0);
+      rig.LoadSource(sizeIndex % 2 ? RandomFrame(size.width, size.height, rng)
+                                   : CombedFrame(size.width, size.height, rng));
+      const uint8_t threshold = kThresholds[sizeIndex % std::size(kThresholds)];
+      for (const VectorEntry& entry : entries) {
+        SCOPED_TRACE(entry.name + ", " + SizeName(size.width, size.height) + ", threshold " +
+                     std::to_string(threshold) + ", " + Describe(*config));
+        const Frame422 expected =
+            rig.Run(entry.layout, entry.name + " (its scalar twin)",
+                    [&](const TwinCall& c) { CallEntry(*entry.scalar, c, threshold); });
+        const ::testing::AssertionResult same = FramesEqual(
+            expected, rig.Run(entry.layout, entry.name, [&](const TwinCall& c) {
+              CallEntry(*entry.vector, c, threshold);
+            }));
+        ++runs;
+        EXPECT_TRUE(same);
+        if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
+      }
+      EXPECT_TRUE(rig.SourceIntact());
+    }
+  }
+  std::printf("[ NOTE     ] %d vector frames compared with their scalar twins\n", runs);
+}
+
+}  // namespace
+}  // namespace velvane_test
