@@ -118,7 +118,11 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
+  // The highest set up to the path's that has word routines of its own, so
+  // that the set reported is the one whose routines run.
   set_ = BestInstructionSet(LimitOfPath(setup.path), DetectCpuFeatures());
+  while (set_ != InstructionSet::Scalar && OwnWordTable(set_) == nullptr)
+    set_ = static_cast<InstructionSet>(static_cast<int>(set_) - 1);
   routines_ = &WordRoutinesFor(set_);
 }
 

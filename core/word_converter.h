@@ -72,6 +72,8 @@ class WordConverter {
   int32_t bits() const { return depth_.bits; }
   WordLayout layout() const { return layout_; }
   int32_t mode() const { return mode_; }
+  // The instruction set whose word routines this converter runs: the best
+  // the path and the processor allow that has a word table.
   InstructionSet instructionSet() const { return set_; }
   const WordRoutineEntry& routine() const;
 

@@ -198,9 +198,10 @@ TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
                             {velvane::PathAvx2, velvane::InstructionSet::Avx2}};
   const std::vector<WordTableInfo> tables = RunnableWordTables();
   for (const PathCase& p : paths) {
+    // The best set the path allows that has a word table.
     velvane::InstructionSet expectedSet = velvane::InstructionSet::Scalar;
-    for (const VectorSet& v : VectorSets())
-      if (v.set <= p.limit && v.expected && v.processorHas) expectedSet = v.set;
+    for (const WordTableInfo& t : tables)
+      if (t.set <= p.limit) expectedSet = t.set;
     for (Mode mode : kAllModes) {
       for (WordShape shape : kAllWordShapes) {
         const int32_t output = static_cast<int32_t>(shape) + velvane::WordOutputPlanar;
