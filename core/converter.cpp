@@ -84,8 +84,7 @@ const char* ConverterStatusText(ConverterStatus status) {
       return "the filter is not 0 (bilinear) or 1 (sharp)";
     case ConverterStatus::BadDepth:
       return "the sample depth does not fit: 8-bit planes take velvane_convert, 9 to 16 bits "
-             "velvane_convert16, P210 and V210 hold 10 bits only, and the sharp filter takes 8-bit "
-             "planes only";
+             "velvane_convert16, and P210 and V210 hold 10 bits only";
   }
   return "unknown status";
 }

@@ -110,6 +110,7 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   height_ = setup.height;
   layout_ = LayoutOf(setup.layout);
   mode_ = setup.convertMode;
+  filter_ = setup.filter;
   threshold_ = static_cast<uint32_t>(setup.threshold);
   depth_ = MakeWordDepth(setup.bits, threshold_);
   // malloc, as the byte converter's flag lines: never an exception.
@@ -137,6 +138,8 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
   if (!IsWordMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
   if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
+  if (setup.filter != FilterBilinear && setup.filter != FilterSharp)
+    return ConverterStatus::UnknownFilter;
   const int64_t w = setup.width, h = setup.height;
   const int64_t cw = (w + 1) >> 1;
   const WordLayout layout = LayoutOf(setup.layout);
@@ -149,7 +152,8 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
 }
 
 const WordRoutineEntry& WordConverter::routine() const {
-  return routines_->At(RoutineFilter::Bilinear, static_cast<RoutineMode>(mode_), layout_);
+  return routines_->At(filter_ == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear,
+                       static_cast<RoutineMode>(mode_), layout_);
 }
 
 ConverterStatus WordConverter::SetMode(int32_t mode) {
@@ -169,8 +173,9 @@ ConverterStatus WordConverter::SetThreshold(int32_t threshold) {
 
 ConverterStatus WordConverter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
-  if (filter == FilterBilinear) return ConverterStatus::Ok;
-  return filter == FilterSharp ? ConverterStatus::BadDepth : ConverterStatus::UnknownFilter;
+  if (filter != FilterBilinear && filter != FilterSharp) return ConverterStatus::UnknownFilter;
+  filter_ = filter;
+  return ConverterStatus::Ok;
 }
 
 ConverterStatus WordConverter::CheckFrame(const WordFramePlanes& frame) const {

@@ -31,6 +31,7 @@ struct WordConverterSetup {
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
   int32_t path = PathAutomatic;
+  int32_t filter = FilterBilinear;
 };
 
 // One frame's planes. Source: Y, U, V words; destination: Planar16 Y, U, V
@@ -61,7 +62,6 @@ class WordConverter {
   ConverterStatus status() const { return status_; }
   ConverterStatus SetMode(int32_t mode);
   ConverterStatus SetThreshold(int32_t threshold);
-  // Words have the bilinear filter only: sharp is refused as BadDepth.
   ConverterStatus SetFilter(int32_t filter);
   // Checks the planes and pitches, then converts the whole frame, or writes
   // nothing and says why. One call at a time: the scratch is shared.
@@ -87,6 +87,7 @@ class WordConverter {
   WordLayout layout_ = WordLayout::Planar16;
   int32_t mode_ = ModeProgressive;
   uint32_t threshold_ = 4;
+  int32_t filter_ = FilterBilinear;
   WordDepth depth_;
   InstructionSet set_ = InstructionSet::Scalar;
   const WordRoutineTable* routines_ = nullptr;

@@ -49,9 +49,57 @@ int Interlaced(const Column& c, int32_t line) {
              : (3 * field(k) + 5 * field(k + 1) + 4) >> 3;
 }
 
-// A middle line of Automatic: interlaced where flagged, else progressive.
-int AutomaticMiddle(const Column& c, int32_t line, bool flagged) {
-  return flagged ? Interlaced(c, line) : Progressive(c, line);
+// The sharp filter: six taps in 64ths around the line's place among its
+// frame's (or field's) chroma lines, lines past an edge taken as the edge.
+struct SharpWeights {
+  int w[6];
+};
+constexpr SharpWeights kQuarter = {{4, -14, 62, 16, -6, 2}};
+constexpr SharpWeights kThreeQuarters = {{2, -6, 16, 62, -14, 4}};
+constexpr SharpWeights kEighth = {{5, -15, 73, 0, 1, 0}};
+constexpr SharpWeights kSevenEighths = {{0, 1, 0, 73, -15, 5}};
+constexpr SharpWeights kThreeEighths = {{5, -16, 54, 27, -9, 3}};
+constexpr SharpWeights kFiveEighths = {{3, -9, 27, 54, -16, 5}};
+
+int FloorHalf(int n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); }
+
+int SharpSum(const SharpWeights& k, const int samples[6], int maximum) {
+  int sum = 32;
+  for (int i = 0; i < 6; ++i) sum += k.w[i] * samples[i];
+  const int value = sum < 0 ? 0 : sum >> 6;
+  return value > maximum ? maximum : value;
+}
+
+// Frame line d sits between chroma lines k = floor((d - 1) / 2) and k + 1:
+// a quarter past k for odd d, three quarters for even d.
+int SharpProgressive(const Column& c, int32_t line) {
+  const int k = FloorHalf(line - 1);
+  int s[6];
+  for (int i = 0; i < 6; ++i) {
+    const int j = k - 2 + i;
+    s[i] = c(j < 0 ? 0 : j >= c.lines ? c.lines - 1 : j);
+  }
+  return SharpSum(line % 2 ? kQuarter : kThreeQuarters, s, c.maximum);
+}
+
+// Field line t of the top field (frame line 2t) sits 3/8 (odd t) or 7/8
+// (even t) past field chroma line floor((t - 1) / 2); of the bottom field
+// (frame line 2t + 1) 1/8 or 5/8 past it.
+int SharpInterlaced(const Column& c, int32_t line) {
+  const bool bottom = line % 2 == 1;
+  const int t = line / 2;
+  const int first = bottom ? 1 : 0;
+  const int fieldLines = (c.lines - first + 1) / 2;
+  const int k = FloorHalf(t - 1);
+  int s[6];
+  for (int i = 0; i < 6; ++i) {
+    int j = k - 2 + i;
+    j = j < 0 ? 0 : j >= fieldLines ? fieldLines - 1 : j;
+    s[i] = c(first + 2 * j);
+  }
+  const SharpWeights& w = t % 2 ? (bottom ? kEighth : kThreeEighths)
+                                : (bottom ? kFiveEighths : kSevenEighths);
+  return SharpSum(w, s, c.maximum);
 }
 
 bool Combs(int p, int m, int n, int t) {
@@ -100,7 +148,15 @@ const char* WordShapeName(WordShape shape) {
   return "?";
 }
 
-WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uint8_t threshold) {
+WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uint8_t threshold,
+                            bool sharp) {
+  if (mode == Mode::Test) sharp = false;
+  auto frameValue = [&](const Column& c, int32_t line) {
+    return sharp ? SharpProgressive(c, line) : Progressive(c, line);
+  };
+  auto fieldValue = [&](const Column& c, int32_t line) {
+    return sharp ? SharpInterlaced(c, line) : Interlaced(c, line);
+  };
   const int32_t w = source.width, h = source.height;
   const int32_t cw = source.chromaWidth(), ch = source.chromaLines();
   const int maximum = (1 << bits) - 1;
@@ -157,28 +213,28 @@ WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uin
       bool marked = false;
       switch (mode) {
         case Mode::Progressive:
-          uValue = Progressive(u, line), vValue = Progressive(v, line);
+          uValue = frameValue(u, line), vValue = frameValue(v, line);
           break;
         case Mode::Interlaced:
-          uValue = Interlaced(u, line), vValue = Interlaced(v, line);
+          uValue = fieldValue(u, line), vValue = fieldValue(v, line);
           break;
         case Mode::Adaptive: {
           const bool interlaced = choices[(line / 2) * blocks + x / 48] != 0;
-          uValue = interlaced ? Interlaced(u, line) : Progressive(u, line);
-          vValue = interlaced ? Interlaced(v, line) : Progressive(v, line);
+          uValue = interlaced ? fieldValue(u, line) : frameValue(u, line);
+          vValue = interlaced ? fieldValue(v, line) : frameValue(v, line);
           break;
         }
         case Mode::Automatic:
         case Mode::Test: {
           if (!IsMiddleLine(h, line)) {
-            uValue = Interlaced(u, line), vValue = Interlaced(v, line);
+            uValue = fieldValue(u, line), vValue = fieldValue(v, line);
             break;
           }
           // The flags of the two chroma lines that the progressive value blends.
           const int32_t first = line % 2 == 1 ? (line - 1) / 2 : line / 2 - 1;
           marked = flags[first * cw + x] || flags[(first + 1) * cw + x];
-          uValue = AutomaticMiddle(u, line, marked);
-          vValue = AutomaticMiddle(v, line, marked);
+          uValue = marked ? fieldValue(u, line) : frameValue(u, line);
+          vValue = marked ? fieldValue(v, line) : frameValue(v, line);
           if (mode == Mode::Test && marked) uValue = vValue = marker;
           break;
         }

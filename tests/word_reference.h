@@ -47,8 +47,11 @@ struct WordImage {
 };
 
 // The whole planar destination at `bits` (8 to 16) for a mode; the threshold
-// counts in Automatic and Test only.
-WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uint8_t threshold);
+// counts in Automatic and Test only. With `sharp`, the sharp filter's six
+// taps in 64ths, clamped to the depth's range; Automatic and Adaptive keep
+// their decisions, and Test is the bilinear Test frame.
+WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uint8_t threshold,
+                            bool sharp = false);
 
 // The planar words laid out as `shape` (P210 and V210 for the planar result
 // of a 10-bit conversion), by the layouts' own definitions.

@@ -15,6 +15,7 @@
 #include "kernels/words/word_table.h"
 #include "tests/frame_rig.h"
 #include "tests/reference.h"
+#include "tests/sharp_reference.h"
 #include "tests/vector_tables.h"
 #include "tests/word_reference.h"
 #include "tests/word_rig.h"
@@ -22,10 +23,24 @@
 namespace velvane_test {
 namespace {
 
+using velvane::RoutineFilter;
+constexpr RoutineFilter kFilters[] = {RoutineFilter::Bilinear, RoutineFilter::Sharp};
+
+const velvane::WordRoutineEntry& Cell(const velvane::WordRoutineTable& t, RoutineFilter filter,
+                                      Mode mode, WordShape shape) {
+  return t.At(filter, static_cast<velvane::RoutineMode>(mode),
+              static_cast<velvane::WordLayout>(shape));
+}
 const velvane::WordRoutineEntry& Cell(const velvane::WordRoutineTable& t, Mode mode,
                                       WordShape shape) {
-  return t.At(velvane::RoutineFilter::Bilinear, static_cast<velvane::RoutineMode>(mode),
-              static_cast<velvane::WordLayout>(shape));
+  return Cell(t, RoutineFilter::Bilinear, mode, shape);
+}
+
+// "ConvertSharpProgressiveV210" and the like; Test is the same routine with
+// either filter.
+std::string CellName(RoutineFilter filter, Mode mode, WordShape shape) {
+  const bool sharp = filter == RoutineFilter::Sharp && mode != Mode::Test;
+  return std::string("Convert") + (sharp ? "Sharp" : "") + ModeName(mode) + WordShapeName(shape);
 }
 
 // The shapes a depth converts to: P210 and V210 hold 10 bits.
@@ -39,7 +54,7 @@ Frame420 Content(int index, int32_t w, int32_t h, std::mt19937& rng) {
 }
 
 // With 8-bit samples in words, the word rules are the byte rules: planar
-// output equals the byte reference in every mode.
+// output equals the byte reference in every mode, with either filter.
 TEST(WordReference, AtEightBitsIsTheByteReference) {
   std::mt19937 rng(1908);
   const int32_t sizes[][2] = {{4, 8}, {13, 14}, {37, 22}, {100, 28}, {130, 17}, {202, 40}};
@@ -58,6 +73,12 @@ TEST(WordReference, AtEightBitsIsTheByteReference) {
         EXPECT_EQ(y, expected.planes[0]);
         EXPECT_EQ(u, expected.planes[1]);
         EXPECT_EQ(v, expected.planes[2]);
+        const Frame422 sharp = SharpReference(bytes, mode, Layout::Planar, threshold);
+        const WordPlanar422 gotSharp = WordReference(words, mode, 8, threshold, true);
+        EXPECT_EQ(std::vector<uint8_t>(gotSharp.u.begin(), gotSharp.u.end()), sharp.planes[1])
+            << "sharp";
+        EXPECT_EQ(std::vector<uint8_t>(gotSharp.v.begin(), gotSharp.v.end()), sharp.planes[2])
+            << "sharp";
       }
     }
   }
@@ -101,10 +122,12 @@ TEST(WordRoutines, ScalarEqualsTheReference) {
       WordRig rig(w, h, config, static_cast<uint32_t>(rng()));
       const WordFrame420 source = WordFrameFrom(Content(index, w, h, rng), bits, index % 3 == 0, rng);
       rig.LoadSource(source);
+      for (RoutineFilter filter : kFilters) {
       for (Mode mode : kAllModes) {
-        const WordPlanar422 reference = WordReference(source, mode, bits, static_cast<uint8_t>(threshold));
+        const WordPlanar422 reference = WordReference(source, mode, bits, static_cast<uint8_t>(threshold),
+                                                      filter == RoutineFilter::Sharp);
         for (WordShape shape : ShapesAt(bits)) {
-          const velvane::WordRoutineEntry& e = Cell(scalar, mode, shape);
+          const velvane::WordRoutineEntry& e = Cell(scalar, filter, mode, shape);
           SCOPED_TRACE(std::string(e.name) + ", " + SizeName(w, h) + ", " + std::to_string(bits) +
                        " bits, threshold " + std::to_string(threshold) + ", " + Describe(config));
           const ::testing::AssertionResult same = WordImagesEqual(
@@ -114,6 +137,7 @@ TEST(WordRoutines, ScalarEqualsTheReference) {
           if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
         }
       }
+      }
       EXPECT_TRUE(rig.SourceIntact());
     }
   }
@@ -122,21 +146,24 @@ TEST(WordRoutines, ScalarEqualsTheReference) {
 
 TEST(WordTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
   const velvane::WordRoutineTable& scalar = velvane::ScalarWordRoutines();
-  for (Mode mode : kAllModes) {
-    for (WordShape shape : kAllWordShapes) {
-      const velvane::WordRoutineEntry& e = Cell(scalar, mode, shape);
-      ASSERT_TRUE(e.present());
-      EXPECT_EQ(std::string(e.name), std::string("Convert") + ModeName(mode) + WordShapeName(shape));
+  for (RoutineFilter filter : kFilters) {
+    for (Mode mode : kAllModes) {
+      for (WordShape shape : kAllWordShapes) {
+        const velvane::WordRoutineEntry& e = Cell(scalar, filter, mode, shape);
+        ASSERT_TRUE(e.present());
+        EXPECT_EQ(std::string(e.name), CellName(filter, mode, shape));
+      }
     }
   }
   for (const WordTableInfo& t : RunnableWordTables()) {
-    for (Mode mode : kAllModes) {
-      for (WordShape shape : kAllWordShapes) {
-        const velvane::WordRoutineEntry& e = Cell(*t.table, mode, shape);
-        if (!e.present()) continue;
-        EXPECT_NE(e.routine, Cell(scalar, mode, shape).routine);
-        EXPECT_EQ(std::string(e.name), std::string("Convert") + ModeName(mode) +
-                                            WordShapeName(shape) + "_" + t.name);
+    for (RoutineFilter filter : kFilters) {
+      for (Mode mode : kAllModes) {
+        for (WordShape shape : kAllWordShapes) {
+          const velvane::WordRoutineEntry& e = Cell(*t.table, filter, mode, shape);
+          if (!e.present()) continue;
+          EXPECT_NE(e.routine, Cell(scalar, filter, mode, shape).routine);
+          EXPECT_EQ(std::string(e.name), CellName(filter, mode, shape) + "_" + t.name);
+        }
       }
     }
   }
@@ -161,11 +188,12 @@ TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
       WordRig rig(w, h, config, static_cast<uint32_t>(rng()));
       rig.LoadSource(WordFrameFrom(Content(index, w, h, rng), bits, index % 4 == 0, rng));
       for (const WordTableInfo& t : tables) {
+        for (RoutineFilter filter : kFilters) {
         for (Mode mode : kAllModes) {
           for (WordShape shape : ShapesAt(bits)) {
-            const velvane::WordRoutineEntry& vector = Cell(*t.table, mode, shape);
+            const velvane::WordRoutineEntry& vector = Cell(*t.table, filter, mode, shape);
             if (!vector.present()) continue;
-            const velvane::WordRoutineEntry& twin = Cell(scalar, mode, shape);
+            const velvane::WordRoutineEntry& twin = Cell(scalar, filter, mode, shape);
             SCOPED_TRACE(std::string(vector.name) + ", " + SizeName(w, h) + ", " +
                          std::to_string(bits) + " bits, threshold " + std::to_string(threshold) +
                          ", " + Describe(config));
@@ -176,6 +204,7 @@ TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
             EXPECT_TRUE(same);
             if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
           }
+        }
         }
       }
       EXPECT_TRUE(rig.SourceIntact());
@@ -240,6 +269,8 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
       {{64, 16, 10, velvane::WordOutputPlanar, 5, 4, 0}, ConverterStatus::UnknownMode},
       {{64, 16, 10, velvane::WordOutputPlanar, 0, 256, 0}, ConverterStatus::BadThreshold},
       {{64, 16, 10, velvane::WordOutputPlanar, 0, 4, 4}, ConverterStatus::UnknownPath},
+      {{64, 16, 10, velvane::WordOutputV210, 2, 4, 0, velvane::FilterSharp}, ConverterStatus::Ok},
+      {{64, 16, 10, velvane::WordOutputPlanar, 0, 4, 0, 2}, ConverterStatus::UnknownFilter},
   };
   for (const Case& c : cases) {
     velvane::WordConverter converter(c.setup);
@@ -287,6 +318,14 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
     EXPECT_EQ(u, WordReference(source, Mode::Test, 12, 9).u);
     const std::string name = converter.routine().name;
     EXPECT_EQ(name.rfind("ConvertTestPlanar16", 0), 0u) << name;
+    // The sharp filter, from the next frame on.
+    ASSERT_EQ(converter.SetFilter(velvane::FilterSharp), ConverterStatus::Ok);
+    EXPECT_EQ(converter.SetFilter(2), ConverterStatus::UnknownFilter);
+    ASSERT_EQ(converter.SetMode(4), ConverterStatus::Ok);
+    ASSERT_EQ(converter.Convert(planes), ConverterStatus::Ok);
+    EXPECT_EQ(u, WordReference(source, Mode::Adaptive, 12, 9, true).u);
+    EXPECT_EQ(v, WordReference(source, Mode::Adaptive, 12, 9, true).v);
+    EXPECT_EQ(std::string(converter.routine().name).rfind("ConvertSharpAdaptivePlanar16", 0), 0u);
   }
 }
 

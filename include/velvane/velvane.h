@@ -52,10 +52,9 @@ typedef enum velvane_status {
   VELVANE_ERROR_OUT_OF_MEMORY = 10,
   VELVANE_ERROR_UNKNOWN_FILTER = 11, /* since 1.1 */
   /* Since 1.1: a depth outside 9..16 for velvane_converter_create16, P210 or
-     V210 at a depth other than 10, a frame call of the other depth
+     V210 at a depth other than 10, or a frame call of the other depth
      (velvane_convert on a converter of words, velvane_convert16 on one of
-     bytes), or the sharp filter for a converter of words (which have the
-     bilinear filter only, so far) */
+     bytes) */
   VELVANE_ERROR_BAD_DEPTH = 12
 } velvane_status;
 
@@ -174,7 +173,9 @@ VELVANE_API velvane_status velvane_convert(velvane_converter* converter,
  * bits; YUY2 and UYVY hold bytes only. Mode, threshold and path as for
  * velvane_converter_create: the threshold keeps its 0..255 meaning, scaled
  * to the depth (threshold << (depth - 8)), and Test's markers are scaled the
- * same way. The converter is freed, set and asked as any other.
+ * same way. The converter is freed, set and asked as any other; it starts
+ * with the bilinear filter, and velvane_converter_set_filter gives it the
+ * sharp one (the same kernels, clamped to the depth's range).
  */
 VELVANE_API velvane_status velvane_converter_create16(int width, int height, int depth,
                                                       int layout, int mode, int threshold,

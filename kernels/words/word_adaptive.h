@@ -48,7 +48,8 @@ inline WordMisfits WordRowMisfits(const uint16_t* plane, int32_t pitch, int32_t 
   return m;
 }
 
-template <class K, WordLayout L>
+// kSharp: each run of blocks takes the sharp frame or field value instead.
+template <class K, WordLayout L, bool kSharp = false>
 void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   const int32_t cw = f.chromaWidth, ch = f.chromaLines;
@@ -103,13 +104,20 @@ void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
         int32_t end = first + 1;
         while (end < blocks && choices[end] == choices[first]) ++end;
         const int32_t begin = first * kWordAdaptiveBlock;
-        const LineRecipe r = choices[first] ? interlaced : progressive;
-        const int32_t b = r.blend == Blend::Copy ? r.a : r.b;
         const int32_t count = blockEnd(end - 1) - begin;
-        K::Blend(r.blend, WordRow(srcU, srcPitchU, r.a) + begin,
-                 WordRow(srcU, srcPitchU, b) + begin, u + begin, count, M);
-        K::Blend(r.blend, WordRow(srcV, srcPitchV, r.a) + begin,
-                 WordRow(srcV, srcPitchV, b) + begin, v + begin, count, M);
+        if (kSharp) {
+          const SharpRecipe r = choices[first] ? SharpInterlacedRecipe(d, ch)
+                                               : SharpProgressiveRecipe(d, ch);
+          WordSharpRow<K>(r, srcU, srcPitchU, begin, u + begin, count, M);
+          WordSharpRow<K>(r, srcV, srcPitchV, begin, v + begin, count, M);
+        } else {
+          const LineRecipe r = choices[first] ? interlaced : progressive;
+          const int32_t b = r.blend == Blend::Copy ? r.a : r.b;
+          K::Blend(r.blend, WordRow(srcU, srcPitchU, r.a) + begin,
+                   WordRow(srcU, srcPitchU, b) + begin, u + begin, count, M);
+          K::Blend(r.blend, WordRow(srcV, srcPitchV, r.a) + begin,
+                   WordRow(srcV, srcPitchV, b) + begin, v + begin, count, M);
+        }
         first = end;
       }
       f.sink.Finish(d);

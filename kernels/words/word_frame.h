@@ -9,6 +9,8 @@
 //   Middle(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
 //   PackV210(y, u, v, dst, width, maximum)
 //   PackP210(y, u, v, dstY, dstUV, width, depth)
+//   Sharp(const WordSharpRows&, const SharpKernel&, dst, count, maximum)
+//   Select(flagA, flagB, field, dst, count)   field where a flag is set
 //
 // The line schedules are those of the byte routines: the recipes of
 // kernels/line_schedule.h, the comb schedule and flag ring of
@@ -72,6 +74,14 @@ inline void WordChromaLine(LineRecipe r, const WordChroma& c, uint16_t* u, uint1
   K::Blend(r.blend, WordRow(c.v, c.pitchV, r.a), WordRow(c.v, c.pitchV, b), v, count, maximum);
 }
 
+template <class K>
+inline void WordSharpRow(const SharpRecipe& r, const uint16_t* plane, int32_t pitch,
+                         int32_t column, uint16_t* dst, int32_t count, uint16_t maximum) {
+  WordSharpRows rows;
+  for (int32_t i = 0; i < kSharpTaps; ++i) rows.row[i] = WordRow(plane, pitch, r.line[i]) + column;
+  K::Sharp(rows, *r.kernel, dst, count, maximum);
+}
+
 template <class K, WordLayout L>
 struct WordFrame {
   WordChroma chroma;
@@ -93,7 +103,62 @@ struct WordFrame {
     WordChromaLine<K>(r, chroma, sink.U(d), sink.V(d), chromaWidth, sink.depth.maximum);
     sink.Finish(d);
   }
+  void SharpChroma(const SharpRecipe& r, uint16_t* u, uint16_t* v) {
+    WordSharpRow<K>(r, chroma.u, chroma.pitchU, 0, u, chromaWidth, sink.depth.maximum);
+    WordSharpRow<K>(r, chroma.v, chroma.pitchV, 0, v, chromaWidth, sink.depth.maximum);
+  }
+  void SharpLine(int32_t d, const SharpRecipe& r) {
+    SharpChroma(r, sink.U(d), sink.V(d));
+    sink.Finish(d);
+  }
 };
+
+using WordSharpRecipeFn = SharpRecipe (*)(int32_t line, int32_t chromaLines);
+
+// Progressive and Interlaced with the sharp filter.
+template <class K, WordLayout L, WordSharpRecipeFn Recipe>
+void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
+  WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
+  for (int32_t d = 0; d < height; ++d) f.SharpLine(d, Recipe(d, f.chromaLines));
+}
+
+// Automatic with the sharp filter: the comb schedule and flags of the
+// bilinear frames; a flagged middle sample takes the sharp field value,
+// every other middle sample the sharp frame value, and the lines outside
+// the middle groups the sharp field value.
+template <class K, WordLayout L>
+struct WordSharpCombWriter {
+  WordFrame<K, L>& f;
+  ChromaSource chroma;
+
+  void InterlacedLine(int32_t d) { f.SharpLine(d, SharpInterlacedRecipe(d, f.chromaLines)); }
+
+  void Line3WithFlags(uint8_t* first, uint8_t* second) {
+    K::CombFlags(WordCombRowsOf(CombLinesAround(chroma, 2)), second, f.chromaWidth, f.sink.depth);
+    K::CombFlags(WordCombRowsOf(CombLinesAround(chroma, 1)), first, f.chromaWidth, f.sink.depth);
+    InterlacedLine(3);
+  }
+
+  template <Blend B, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    if (m.computed != nullptr)
+      K::CombFlags(WordCombRowsOf(m.comb), m.computed, f.chromaWidth, f.sink.depth);
+    uint16_t* u = f.sink.U(m.line);
+    uint16_t* v = f.sink.V(m.line);
+    f.SharpChroma(SharpProgressiveRecipe(m.line, f.chromaLines), u, v);
+    f.SharpChroma(SharpInterlacedRecipe(m.line, f.chromaLines), f.parts.fieldU, f.parts.fieldV);
+    K::Select(m.flagA, m.flagB, f.parts.fieldU, u, f.chromaWidth);
+    K::Select(m.flagA, m.flagB, f.parts.fieldV, v, f.chromaWidth);
+    f.sink.Finish(m.line);
+  }
+};
+
+template <class K, WordLayout L>
+void ConvertSharpCombWords(VELVANE_WORD_PARAMETERS) {
+  WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
+  WordSharpCombWriter<K, L> w{f, BytesOf(f.chroma)};
+  RunCombSchedule(w, f.parts.flags, height);
+}
 
 using WordRecipeFn = LineRecipe (*)(int32_t line, int32_t chromaLines);
 

@@ -42,7 +42,7 @@ WordDepth MakeWordDepth(int32_t bits, uint32_t threshold) {
 size_t WordScratchBytes(int32_t width) {
   const size_t cw = static_cast<size_t>((width + 1) >> 1);
   const size_t blocks = static_cast<size_t>(AdaptiveWordBlocks((width + 1) >> 1));
-  return 3 * Aligned(cw) + 2 * Aligned(2 * cw) + Aligned(3 * 2 * 4 * blocks) + Aligned(blocks);
+  return 3 * Aligned(cw) + 4 * Aligned(2 * cw) + Aligned(3 * 2 * 4 * blocks) + Aligned(blocks);
 }
 
 WordScratchParts CarveWordScratch(uint8_t* scratch, int32_t width) {
@@ -57,6 +57,10 @@ WordScratchParts CarveWordScratch(uint8_t* scratch, int32_t width) {
   p.rowU = reinterpret_cast<uint16_t*>(at);
   at += Aligned(2 * cw);
   p.rowV = reinterpret_cast<uint16_t*>(at);
+  at += Aligned(2 * cw);
+  p.fieldU = reinterpret_cast<uint16_t*>(at);
+  at += Aligned(2 * cw);
+  p.fieldV = reinterpret_cast<uint16_t*>(at);
   at += Aligned(2 * cw);
   p.misfits = reinterpret_cast<uint32_t*>(at);
   at += Aligned(3 * 2 * 4 * blocks);
@@ -99,6 +103,23 @@ void BlendWordsTail(Blend blend, const uint16_t* a, const uint16_t* b, uint16_t*
   }
   for (int32_t x = first; x < count; ++x)
     dst[x] = WordMix(blend, ClampWord(a[x], maximum), ClampWord(b[x], maximum));
+}
+
+void SharpWordsTail(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                    int32_t first, int32_t count, uint16_t maximum) {
+  for (int32_t x = first; x < count; ++x) {
+    int32_t sum = 32;
+    for (int32_t i = 0; i < kSharpTaps; ++i)
+      sum += kernel.weight[i] * int32_t{ClampWord(rows.row[i][x], maximum)};
+    const int32_t value = sum < 0 ? 0 : sum >> 6;
+    dst[x] = static_cast<uint16_t>(value > maximum ? maximum : value);
+  }
+}
+
+void SelectWordsTail(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                     uint16_t* dst, int32_t first, int32_t count) {
+  for (int32_t x = first; x < count; ++x)
+    if ((flagA[x] | flagB[x]) != 0) dst[x] = field[x];
 }
 
 void ClampWordsTail(const uint16_t* src, uint16_t* dst, int32_t first, int32_t count,

@@ -12,6 +12,7 @@
 
 #include "kernels/comb_schedule.h"
 #include "kernels/line_schedule.h"
+#include "kernels/sharp_filter.h"
 #include "kernels/words/word_table.h"
 
 namespace velvane {
@@ -67,6 +68,8 @@ struct WordScratchParts {
   FlagLines flags;  // three lines of (width + 1) / 2 bytes
   uint16_t* rowU;   // a chroma row each, for the packed layouts
   uint16_t* rowV;
+  uint16_t* fieldU;  // the sharp field values of a middle line of Automatic
+  uint16_t* fieldV;
   uint32_t* misfits;  // Adaptive: 3 slots of 2 sums per block
   uint8_t* choices;   // Adaptive: one byte per block
 };
@@ -93,6 +96,20 @@ inline uint16_t WordMix(Blend blend, uint32_t a, uint32_t b) {
 // operands, for x in first .. count - 1.
 void BlendWordsTail(Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t first, int32_t count, uint16_t maximum);
+
+// The six source rows of a sharp line.
+struct WordSharpRows {
+  const uint16_t* row[kSharpTaps];
+};
+
+// dst[x] = clamp((sum of weight[i] * row[i][x] + 32) >> 6, 0, maximum) on
+// clamped samples, for x in first .. count - 1: the sharp filter on words.
+void SharpWordsTail(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                    int32_t first, int32_t count, uint16_t maximum);
+
+// dst[x] = field[x] where flagA[x] or flagB[x] is set, for x in first .. count - 1.
+void SelectWordsTail(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                     uint16_t* dst, int32_t first, int32_t count);
 
 // dst[x] = min(src[x], maximum) for x in first .. count - 1.
 void ClampWordsTail(const uint16_t* src, uint16_t* dst, int32_t first, int32_t count,

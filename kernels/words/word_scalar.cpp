@@ -26,6 +26,14 @@ struct WordKernels {
                      int32_t count, const WordDepth& depth) {
     MiddleWordsTail(marker, rows, dstU, dstV, 0, count, depth);
   }
+  static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    SharpWordsTail(rows, kernel, dst, 0, count, maximum);
+  }
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                     uint16_t* dst, int32_t count) {
+    SelectWordsTail(flagA, flagB, field, dst, 0, count);
+  }
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
     PackV210Tail(y, u, v, dst, PackV210Groups(y, u, v, dst, width, maximum), width, maximum);
@@ -47,6 +55,13 @@ struct WordKernels {
 VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
 #undef VELVANE_DEFINE_WORD_ROUTINE
 
+#define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout)                                       \
+  void ConvertSharp##mode##layout(VELVANE_WORD_PARAMETERS) {                                   \
+    VELVANE_SHARP_WORD_FRAME_##mode(scalar::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
+  }
+VELVANE_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
+#undef VELVANE_DEFINE_SHARP_WORD_ROUTINE
+
 namespace {
 
 WordRoutineTable FillScalarWordTable() {
@@ -57,6 +72,18 @@ WordRoutineTable FillScalarWordTable() {
         "Convert" #mode #layout);
   VELVANE_WORD_CELLS(VELVANE_PUT_WORD_ROUTINE)
 #undef VELVANE_PUT_WORD_ROUTINE
+#define VELVANE_PUT_SHARP_WORD_ROUTINE(mode, layout)                                          \
+  t.Put(RoutineFilter::Sharp, RoutineMode::mode, WordLayout::layout, &ConvertSharp##mode##layout, \
+        "ConvertSharp" #mode #layout);
+  VELVANE_SHARP_WORD_CELLS(VELVANE_PUT_SHARP_WORD_ROUTINE)
+#undef VELVANE_PUT_SHARP_WORD_ROUTINE
+  // Test shows the detector's marks, the same with either filter.
+  t.Put(RoutineFilter::Sharp, RoutineMode::Test, WordLayout::Planar16, &ConvertTestPlanar16,
+        "ConvertTestPlanar16");
+  t.Put(RoutineFilter::Sharp, RoutineMode::Test, WordLayout::P210, &ConvertTestP210,
+        "ConvertTestP210");
+  t.Put(RoutineFilter::Sharp, RoutineMode::Test, WordLayout::V210, &ConvertTestV210,
+        "ConvertTestV210");
   return t;
 }
 

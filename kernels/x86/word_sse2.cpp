@@ -196,6 +196,14 @@ struct WordKernels {
             : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
     if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
   }
+  static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    SharpWordsTail(rows, kernel, dst, 0, count, maximum);
+  }
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                     uint16_t* dst, int32_t count) {
+    SelectWordsTail(flagA, flagB, field, dst, 0, count);
+  }
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
     const int32_t steps = PackV210Steps(y, u, v, dst, width, maximum);
