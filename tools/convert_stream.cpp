@@ -200,7 +200,8 @@ std::unique_ptr<FrameConverter> NewConverter(const Options& options, const Strea
   std::unique_ptr<FrameConverter> converter(
       stream.bits > 8
           ? new (std::nothrow) FrameConverter(stream.width, stream.height, stream.bits,
-                                              options.packing, options.threshold, options.path)
+                                              options.packing, options.threshold, options.path,
+                                              options.filter)
           : new (std::nothrow) FrameConverter(stream.width, stream.height, options.format,
                                               options.threshold, options.path, options.filter));
   if (converter && !converter->ok()) converter.reset();
@@ -354,14 +355,6 @@ Status ResolveDepth(const StreamHeader& stream, Options* options) {
         bits + " 4:2:0" +
         (stream.bits == 8 ? " (ffmpeg makes 10-bit frames with -pix_fmt yuv420p10le -strict -1)"
                           : " (use -f planar422)"));
-  }
-  // Frames of words have the bilinear filter only, so far.
-  if (stream.bits > 8 && options->filter == FilterSharp) {
-    if (options->filterGiven) {
-      return Status::InputError("the sharp filter takes 8-bit frames, and the input is " + bits +
-                                " 4:2:0 (use --filter bilinear)");
-    }
-    options->filter = FilterBilinear;
   }
   if (stream.bits > 8 && options->format != OutputPlanar422) {
     if (options->formatGiven) {

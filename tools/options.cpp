@@ -82,7 +82,6 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
                    ": expected progressive, interlaced, automatic, test or adaptive");
     }
   } else if (name == "filter") {
-    o->filterGiven = true;
     if (value == "bilinear") {
       o->filter = FilterBilinear;
     } else if (value == "sharp") {

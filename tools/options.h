@@ -26,7 +26,6 @@ struct Options {
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
   VerticalFilter filter = FilterSharp;  // --filter
-  bool filterGiven = false;             // --filter was given (words take bilinear)
   // A velvane::VectorPath: --simd none|sse2|avx2 (--no-simd is none), or
   // automatic when neither is given.
   int32_t path = 0;

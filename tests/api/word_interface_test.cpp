@@ -177,10 +177,10 @@ TEST(CInterfaceWords, FrameCallsOfTheOtherDepthAreRefused) {
   ASSERT_EQ(velvane_converter_create(16, 8, VELVANE_LAYOUT_PLANAR422, 0, 4, 0, &bytes), VELVANE_OK);
   ASSERT_EQ(velvane_converter_create16(16, 8, 12, VELVANE_LAYOUT_PLANAR422, 0, 4, 0, &words),
             VELVANE_OK);
-  // Words have the bilinear filter only, so far.
-  EXPECT_EQ(velvane_converter_set_filter(words, VELVANE_FILTER_BILINEAR), VELVANE_OK);
-  EXPECT_EQ(velvane_converter_set_filter(words, VELVANE_FILTER_SHARP), VELVANE_ERROR_BAD_DEPTH);
+  EXPECT_EQ(velvane_converter_set_filter(words, VELVANE_FILTER_SHARP), VELVANE_OK);
+  EXPECT_STREQ(velvane_converter_routine(words), "ConvertSharpProgressivePlanar16");
   EXPECT_EQ(velvane_converter_set_filter(words, 7), VELVANE_ERROR_UNKNOWN_FILTER);
+  EXPECT_EQ(velvane_converter_set_filter(words, VELVANE_FILTER_BILINEAR), VELVANE_OK);
   EXPECT_EQ(velvane_converter_depth(bytes), 8);
   EXPECT_EQ(velvane_converter_depth(words), 12);
   std::vector<uint16_t> src(16 * 8, 100), dst(16 * 8, 0);

@@ -150,16 +150,22 @@ TEST(CliDepth, EveryModeEqualsTheWordReference) {
     WriteFile(dir.File("in.y4m"),
               Y4mStream(s.w, s.h, std::string("F25:1 ") + s.tag, {FrameBytes(a), FrameBytes(b)}));
     for (const auto& m : modes) {
-      for (const char* simd : {"--threads=2", "--no-simd"}) {
-        SCOPED_TRACE(std::string(s.tag) + " " + m.name + " " + simd);
-        const RunResult raw = RunVelvane({"-q", simd, "-m", m.name, "-t", "6", dir.File("in.y4m"), "-"});
-        ASSERT_EQ(raw.exitStatus, 0) << raw.err;
-        const std::string expected = PlanarBytes(velvane_test::WordReference(a, m.mode, s.bits, 6)) +
-                                     PlanarBytes(velvane_test::WordReference(b, m.mode, s.bits, 6));
-        EXPECT_TRUE(raw.out == expected);
+      for (const char* filter : {"bilinear", "sharp"}) {
+        for (const char* simd : {"--threads=2", "--no-simd"}) {
+          SCOPED_TRACE(std::string(s.tag) + " " + m.name + " " + filter + " " + simd);
+          const RunResult raw = RunVelvane(
+              {"-q", simd, "-m", m.name, "--filter", filter, "-t", "6", dir.File("in.y4m"), "-"});
+          ASSERT_EQ(raw.exitStatus, 0) << raw.err;
+          const bool sharp = std::string(filter) == "sharp";
+          const std::string expected =
+              PlanarBytes(velvane_test::WordReference(a, m.mode, s.bits, 6, sharp)) +
+              PlanarBytes(velvane_test::WordReference(b, m.mode, s.bits, 6, sharp));
+          EXPECT_TRUE(raw.out == expected);
+        }
       }
     }
-    const RunResult y4m = RunVelvane({"-q", "-m", "interlaced", dir.File("in.y4m"), dir.File("out.y4m")});
+    const RunResult y4m = RunVelvane({"-q", "-m", "interlaced", "--filter", "bilinear",
+                                      dir.File("in.y4m"), dir.File("out.y4m")});
     ASSERT_EQ(y4m.exitStatus, 0) << y4m.err;
     const std::string header = "YUV4MPEG2 W" + std::to_string(s.w) + " H" + std::to_string(s.h) +
                                " F25:1 C422p" + std::to_string(s.bits) + "\n";
@@ -191,9 +197,6 @@ TEST(CliDepth, FormatsFollowTheDepth) {
        "format uyvy holds 8-bit samples, and the input is 12-bit 4:2:0 (use -f planar422)"},
       {{"-f", "v210", "@in12.y4m", "@bad.v210"}, 1,
        "format v210 holds 10-bit samples, and the input is 12-bit 4:2:0 (use -f planar422)"},
-      {{"--filter", "sharp", "@in10.y4m", "@bad.yuv"}, 1,
-       "the sharp filter takes 8-bit frames, and the input is 10-bit 4:2:0 (use --filter "
-       "bilinear)"},
       {{"--filter", "bilinear", "@in12.y4m", "@out12.yuv"}, 0, ""},
       {{"-f", "p210", "@in8.y4m", "@bad.p210"}, 1,
        "format p210 holds 10-bit samples, and the input is 8-bit 4:2:0 (ffmpeg makes 10-bit "
@@ -210,8 +213,12 @@ TEST(CliDepth, FormatsFollowTheDepth) {
       EXPECT_FALSE(FileExists(args.back()));
     }
   }
+  // The tool's default filter, sharp, and its default mode for a stream
+  // without an I tag with that filter.
   EXPECT_EQ(ReadFile(dir.File("out.yuv")),
-            PlanarBytes(velvane_test::WordReference(f10, Mode::Automatic, 10, 4)));
+            PlanarBytes(velvane_test::WordReference(f10, Mode::Adaptive, 10, 4, true)));
+  EXPECT_EQ(ReadFile(dir.File("out12.yuv")),
+            PlanarBytes(velvane_test::WordReference(f12, Mode::Automatic, 12, 4)));
   EXPECT_EQ(ReadFile(dir.File("out.v210")).size(), 128u * 8);
   EXPECT_EQ(ReadFile(dir.File("out.p210")).size(), 2u * (12 * 8 + 12 * 8));
   // The preview of a 10-bit frame is the same picture from each layout.
@@ -268,7 +275,9 @@ TEST(CliDepthFfmpeg, ReadsV210AndP210AsThePlanarWords) {
     SCOPED_TRACE(depth);
     ScratchDirectory dir;
     MakeClip(dir, "96x64", (std::string("yuv420p") + depth + "le").c_str(), 2);
-    ASSERT_EQ(RunVelvane({"-q", "-m", "progressive", dir.File("in.y4m"), dir.File("ours.yuv")}).exitStatus, 0);
+    ASSERT_EQ(RunVelvane({"-q", "-m", "progressive", "--filter", "bilinear", dir.File("in.y4m"),
+                          dir.File("ours.yuv")}).exitStatus,
+              0);
     const RunResult r = Ffmpeg({"-i", dir.File("in.y4m"), "-vf",
                                 std::string("scale=flags=bilinear,format=yuv422p") + depth + "le",
                                 "-f", "rawvideo", dir.File("theirs.yuv")});

@@ -57,14 +57,15 @@ int32_t WordOutputOf(WordPacking packing) {
 }  // namespace
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, int32_t bits, WordPacking packing,
-                               uint8_t threshold, int32_t path)
+                               uint8_t threshold, int32_t path, VerticalFilter filter)
     : width_(width),
       height_(height),
       format_(OutputPlanar422),
       bits_(bits),
       packing_(packing),
       converter_({0, 0}),
-      words_({width, height, bits, WordOutputOf(packing), ModeProgressive, threshold, path}) {}
+      words_({width, height, bits, WordOutputOf(packing), ModeProgressive, threshold, path,
+              filter}) {}
 
 void FrameConverter::ConvertWords(ConvertMode mode, const uint8_t* source, uint8_t* destination) {
   const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);

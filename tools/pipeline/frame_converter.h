@@ -34,9 +34,9 @@ class FrameConverter {
   FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold,
                  int32_t path, VerticalFilter filter = FilterSharp);
   // Frames of `bits` (9 to 16) bits a sample, in words, out as planar words
-  // or `packing`; the bilinear filter.
+  // or `packing`.
   FrameConverter(int32_t width, int32_t height, int32_t bits, WordPacking packing,
-                 uint8_t threshold, int32_t path);
+                 uint8_t threshold, int32_t path, VerticalFilter filter = FilterSharp);
   FrameConverter(const FrameConverter&) = delete;
   FrameConverter& operator=(const FrameConverter&) = delete;
 
