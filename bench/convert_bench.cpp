@@ -1,14 +1,20 @@
-// Whole-frame conversion speed: every cell of velvane's dispatch table, the
-// conversions a user would pick instead, and a memcpy that moves the bytes
-// of one conversion as the memory's limit, on the same frames in one run.
-// bench/run.sh runs it and prints each time as a multiple of that memcpy.
+// Whole-frame conversion speed: every cell of velvane's routine tables, the
+// conversions a user would pick instead, a memcpy that moves the bytes of
+// one conversion (the baseline) and a copy of the same bytes with streaming
+// stores (the memory's limit), on the same frames in one run; and at 4K the
+// frames per second of 1, 4, 8 and 12 threads, each converting frames of its
+// own, against as many threads copying. bench/run.sh runs it and prints each
+// time as a multiple of the memcpy.
 //
-// Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2} (the SSE2
-// flag as ConvertFrame is given it), SIZE/memcpy, SIZE/libyuv/LAYOUT,
+// Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2,avx2} (the
+// converter's path; the label names the routine it ran), SIZE/memcpy,
+// SIZE/stream-copy, SIZE/libyuv/LAYOUT,
 // SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
 // equal velvane's output for the same layout (Progressive; Interlaced for
 // zimg per field): equal (1 or 0), differing (share of bytes) and max_difference.
 #include <benchmark/benchmark.h>
+
+#include <emmintrin.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +29,7 @@
 #include "bench/peers.h"
 #include "core/converter.h"
 #include "core/cpu_features.h"
+#include "core/routine_choice.h"
 
 namespace velvane_bench {
 namespace {
@@ -64,9 +71,9 @@ int32_t OutputFormatOf(Layout layout) {
 // and a frame per call.
 class Velvane {
  public:
-  Velvane(const Source& source, Destination& destination, uint8_t mode, bool sse2)
+  Velvane(const Source& source, Destination& destination, uint8_t mode, int32_t path)
       : converter_({source.width(), source.height(), OutputFormatOf(destination.layout()), mode,
-                    4, sse2 ? velvane::PathAutomatic : velvane::PathScalar}) {
+                    4, path}) {
     const bool planar = destination.layout() == Layout::Planar;
     planes_ = {{source[0].data, source[1].data, source[2].data},
                {source[0].pitch, source[1].pitch, source[2].pitch},
@@ -82,6 +89,8 @@ class Velvane {
   }
 
   void Run() { converter_.Convert(planes_); }
+  const char* routine() const { return converter_.routine().name; }
+  velvane::InstructionSet instructionSet() const { return converter_.instructionSet(); }
 
  private:
   velvane::Converter converter_;
@@ -97,16 +106,33 @@ void Time(benchmark::State& state, const std::function<void()>& convert, size_t 
                           static_cast<int64_t>(bytesOut));
 }
 
+struct PathInfo {
+  int32_t path;
+  velvane::InstructionSet set;
+  const char* name;
+};
+constexpr PathInfo kPaths[] = {{velvane::PathScalar, velvane::InstructionSet::Scalar, "scalar"},
+                               {velvane::PathSse2, velvane::InstructionSet::Sse2, "sse2"},
+                               {velvane::PathAvx2, velvane::InstructionSet::Avx2, "avx2"}};
+
+// The paths this machine runs as themselves; a path it would run as a lower
+// one is left out rather than timed under a wrong name.
+bool Runs(const PathInfo& path) {
+  return velvane::BestInstructionSet(path.set, velvane::DetectCpuFeatures()) == path.set;
+}
+
 void RegisterVelvane(const Size& size) {
   for (Layout layout : kLayouts) {
     for (const ModeInfo& mode : kModes) {
-      for (bool sse2 : {false, true}) {
+      for (const PathInfo& path : kPaths) {
+        if (!Runs(path)) continue;
         const std::string name = size.Name() + "/velvane/" + LayoutName(layout) + "/" +
-                                 mode.name + "/" + (sse2 ? "sse2" : "scalar");
+                                 mode.name + "/" + path.name;
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
           const Source& source = SourceFor(size);
           Destination destination(layout, size.width, size.height);
-          Velvane velvane(source, destination, mode.mode, sse2);
+          Velvane velvane(source, destination, mode.mode, path.path);
+          state.SetLabel(velvane.routine());
           Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
         });
       }
@@ -114,8 +140,91 @@ void RegisterVelvane(const Size& size) {
   }
 }
 
-// Reads the 4:2:0 planes and writes a 4:2:2 frame of the same bytes: every
-// luma row once, every chroma row twice, as a planar frame.
+// Copies rows with streaming stores: aligned 16-byte vectors around the
+// caches, the row's last bytes by memcpy; then a fence.
+void StreamCopy(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  size_t x = 0;
+  if (reinterpret_cast<uintptr_t>(dst) % 16 == 0) {
+    for (; x + 64 <= bytes; x += 64) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 16));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 32));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 48));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x), a);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x + 16), b);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x + 32), c);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x + 48), d);
+    }
+  }
+  std::memcpy(dst + x, src + x, bytes - x);
+}
+
+// The bytes of one conversion: every luma row once, every chroma row twice,
+// as a planar frame.
+template <class Copy>
+void CopyFrame(const Source& source, Destination& destination, Copy copy) {
+  for (int32_t r = 0; r < source.height(); ++r) {
+    copy(destination[0].Row(r), source[0].Row(r), size_t(source[0].bytesPerRow));
+    copy(destination[1].Row(r), source[1].Row(r / 2), size_t(source[1].bytesPerRow));
+    copy(destination[2].Row(r), source[2].Row(r / 2), size_t(source[2].bytesPerRow));
+  }
+}
+
+void RegisterStreamCopy(const Size& size) {
+  benchmark::RegisterBenchmark((size.Name() + "/stream-copy").c_str(),
+                               [=](benchmark::State& state) {
+    const Source& source = SourceFor(size);
+    Destination destination(Layout::Planar, size.width, size.height);
+    Time(
+        state,
+        [&] {
+          CopyFrame(source, destination, StreamCopy);
+          _mm_sfence();
+        },
+        destination.SampleBytes());
+  });
+}
+
+// Frames per second of `threads` threads, each converting (or copying) 4K
+// frames of its own, as the command-line tool's workers do.
+void RegisterThreads(const Size& size) {
+  for (int threads : {1, 4, 8, 12}) {
+    const std::string prefix = size.Name() + "/threads/" + std::to_string(threads) + "/";
+    benchmark::RegisterBenchmark((prefix + "memcpy").c_str(), [=](benchmark::State& state) {
+      const Source source(size.width, size.height, 1 + state.thread_index());
+      Destination destination(Layout::Planar, size.width, size.height);
+      for (auto _ : state) {
+        CopyFrame(source, destination, [](uint8_t* d, const uint8_t* s, size_t n) {
+          std::memcpy(d, s, n);
+        });
+        benchmark::ClobberMemory();
+      }
+      state.SetItemsProcessed(state.iterations());
+    })->Threads(threads)->UseRealTime();
+    for (Layout layout : {Layout::YUY2, Layout::Planar}) {
+      for (const ModeInfo& mode : {kModes[0], kModes[1]}) {
+        const PathInfo& best = kPaths[2];
+        const PathInfo& path = Runs(best) ? best : kPaths[1];
+        const std::string name =
+            prefix + "velvane/" + LayoutName(layout) + "/" + mode.name + "/" + path.name;
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+          const Source source(size.width, size.height, 1 + state.thread_index());
+          Destination destination(layout, size.width, size.height);
+          Velvane velvane(source, destination, mode.mode, path.path);
+          state.SetLabel(velvane.routine());
+          for (auto _ : state) {
+            velvane.Run();
+            benchmark::ClobberMemory();
+          }
+          state.SetItemsProcessed(state.iterations());
+        })->Threads(threads)->UseRealTime();
+      }
+    }
+  }
+}
+
+// The baseline: reads the 4:2:0 planes and writes a 4:2:2 frame of the same
+// bytes with memcpy, row by row.
 void RegisterMemcpy(const Size& size) {
   benchmark::RegisterBenchmark((size.Name() + "/memcpy").c_str(), [=](benchmark::State& state) {
     const Source& source = SourceFor(size);
@@ -123,13 +232,9 @@ void RegisterMemcpy(const Size& size) {
     Time(
         state,
         [&] {
-          for (int32_t r = 0; r < size.height; ++r) {
-            std::memcpy(destination[0].Row(r), source[0].Row(r), size_t(source[0].bytesPerRow));
-            std::memcpy(destination[1].Row(r), source[1].Row(r / 2),
-                        size_t(source[1].bytesPerRow));
-            std::memcpy(destination[2].Row(r), source[2].Row(r / 2),
-                        size_t(source[2].bytesPerRow));
-          }
+          CopyFrame(source, destination, [](uint8_t* d, const uint8_t* s, size_t n) {
+            std::memcpy(d, s, n);
+          });
         },
         destination.SampleBytes());
   });
@@ -145,7 +250,7 @@ const Difference& DifferenceFor(const std::string& name, const Size& size, Layou
   if (found != known.end()) return found->second;
   const Source& source = SourceFor(size);
   Destination ours(layout, size.width, size.height), theirs(layout, size.width, size.height);
-  Velvane(source, ours, mode, velvane::DetectCpuFeatures().sse2).Run();
+  Velvane(source, ours, mode, velvane::PathAutomatic).Run();
   make(source, theirs, option)();
   return known[name] = Compare(ours, theirs);
 }
@@ -174,6 +279,7 @@ Conversion MakeZimg(const Source& s, Destination& d, bool perField) {
 void RegisterAll() {
   for (const Size& size : kSizes) {
     RegisterMemcpy(size);
+    RegisterStreamCopy(size);
     RegisterVelvane(size);
     for (Layout layout : kLayouts) {
       const std::string l = LayoutName(layout);
@@ -184,6 +290,7 @@ void RegisterAll() {
                  false);
     RegisterPeer(size, "zimg/fields", Layout::Planar, velvane::ModeInterlaced, MakeZimg, true);
   }
+  RegisterThreads(kSizes[2]);
 }
 
 }  // namespace
@@ -193,7 +300,9 @@ int main(int argc, char** argv) {
   velvane_bench::RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::AddCustomContext("sse2", velvane::DetectCpuFeatures().sse2 ? "yes" : "no");
+  const velvane::CpuFeatures features = velvane::DetectCpuFeatures();
+  benchmark::AddCustomContext("sse2", features.sse2 ? "yes" : "no");
+  benchmark::AddCustomContext("avx2", features.avx2 ? "yes" : "no");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -204,6 +204,67 @@ TEST(VectorDrivers, FlatExtremeFramesStayFlat) {
   }
 }
 
+// Frames of 8.4 MB out (above the 6 MB from which the AVX2 routines stream),
+// where they stream their stores when every destination row starts on 32
+// bytes and store through the cache otherwise: both against the scalar twin,
+// on planes padded with sentinels on both sides of every row. An odd size
+// leaves every line a tail.
+TEST(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
+  const int32_t w = 2050, h = 2049, cw = ChromaWidthOf(w), ch = (h + 1) / 2;
+  constexpr int32_t kPad = 64;
+  std::mt19937 rng(41);
+  const Frame420 source = RandomFrame(w, h, rng);
+  const velvane::FlagLines noFlags{{nullptr, nullptr, nullptr}};
+  // A plane of `rows` rows of `bytes`, pitch a multiple of 32 with padding
+  // on both sides; `offset` moves every row off the 32-byte grid.
+  struct Plane {
+    std::vector<uint8_t, std::allocator<uint8_t>> storage;
+    uint8_t* first;
+    int32_t pitch;
+    int32_t bytes, rows;
+    Plane(int32_t bytes_, int32_t rows_, int32_t offset) : bytes(bytes_), rows(rows_) {
+      pitch = (bytes + 2 * kPad + 31) / 32 * 32;
+      storage.assign(static_cast<size_t>(pitch) * rows + 64, 0xC3);
+      uint8_t* base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
+      first = base + kPad + offset;
+    }
+    uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
+  };
+  for (int32_t offset : {0, 16}) {
+    for (const Driver& driver : drivers) {
+      SCOPED_TRACE(driver.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
+      const bool planar = driver.layout == Layout::Planar;
+      std::vector<uint8_t> results[2];
+      for (int run = 0; run < 2; ++run) {
+        Plane y(w, h, 0), u(cw, ch, 0), v(cw, ch, 0);
+        for (int32_t r = 0; r < h; ++r) std::memcpy(y.Row(r), &source.y[size_t(r) * w], w);
+        for (int32_t r = 0; r < ch; ++r) {
+          std::memcpy(u.Row(r), &source.u[size_t(r) * cw], cw);
+          std::memcpy(v.Row(r), &source.v[size_t(r) * cw], cw);
+        }
+        Plane d0(planar ? w : 4 * cw, h, offset), d1(cw, planar ? h : 1, offset),
+            d2(cw, planar ? h : 1, offset);
+        const velvane::RoutineEntry& e = run == 0 ? *driver.scalar : *driver.vector;
+        if (planar)
+          e.planar(y.first, u.first, v.first, d0.first, d1.first, d2.first, w, cw, cw, h,
+                   y.pitch - w, u.pitch, v.pitch, d0.pitch - w, d1.pitch, d2.pitch, 0, noFlags);
+        else
+          e.packed(y.first, u.first, v.first, d0.first, w, h, y.pitch, u.pitch, v.pitch,
+                   d0.pitch, 0, noFlags);
+        for (Plane* d : {&d0, &d1, &d2})
+          results[run].insert(results[run].end(), d->storage.begin(), d->storage.end());
+      }
+      ASSERT_EQ(results[0].size(), results[1].size());
+      size_t first = 0;
+      while (first < results[0].size() && results[0][first] == results[1][first]) ++first;
+      EXPECT_EQ(first, results[0].size()) << "first difference at byte " << first
+                                          << " of the padded planes";
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // SSE2 row kernels
 

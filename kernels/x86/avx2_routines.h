@@ -11,4 +11,11 @@
 
 namespace velvane {
 
+void ConvertProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+
 }  // namespace velvane

@@ -14,6 +14,12 @@ using L = RoutineLayout;
 RoutineTable FillAvx2Table() {
   RoutineTable t;
   t.instructionSet = "AVX2";
+  t.Put(F::Bilinear, M::Progressive, L::YUY2, VELVANE_ROUTINE(ConvertProgressiveYUY2_AVX2));
+  t.Put(F::Bilinear, M::Progressive, L::UYVY, VELVANE_ROUTINE(ConvertProgressiveUYVY_AVX2));
+  t.Put(F::Bilinear, M::Progressive, L::Planar, VELVANE_ROUTINE(ConvertProgressivePlanar_AVX2));
+  t.Put(F::Bilinear, M::Interlaced, L::YUY2, VELVANE_ROUTINE(ConvertInterlacedYUY2_AVX2));
+  t.Put(F::Bilinear, M::Interlaced, L::UYVY, VELVANE_ROUTINE(ConvertInterlacedUYVY_AVX2));
+  t.Put(F::Bilinear, M::Interlaced, L::Planar, VELVANE_ROUTINE(ConvertInterlacedPlanar_AVX2));
   return t;
 }
 

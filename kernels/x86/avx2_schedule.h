@@ -1,0 +1,42 @@
+// The Progressive and Interlaced frames of the AVX2 paths: the schedules of
+// kernels/frame_schedule.h with the AVX2 kernel set that the frame's size
+// calls for, streaming or cached.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/frame_schedule.h"
+#include "kernels/routine_table.h"
+#include "kernels/x86/avx2_kernels.h"
+
+namespace velvane::avx2 {
+namespace {
+
+template <PackedOrder O, RecipeFn Recipe>
+void ConvertPacked(VELVANE_PACKED_PARAMETERS) {
+  const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
+  uint8_t* const rows[1] = {dst};
+  const int32_t pitches[1] = {dstPitch};
+  if (StreamsFrame(bytes, rows, pitches, 1)) {
+    ConvertScheduledPacked<Kernels<true>, O, Recipe>(VELVANE_PACKED_ARGUMENTS);
+    EndStreaming();
+  } else {
+    ConvertScheduledPacked<Kernels<false>, O, Recipe>(VELVANE_PACKED_ARGUMENTS);
+  }
+}
+
+template <RecipeFn Recipe>
+void ConvertPlanar(VELVANE_PLANAR_PARAMETERS) {
+  const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
+  uint8_t* const rows[3] = {dstY, dstU, dstV};
+  const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
+  if (StreamsFrame(bytes, rows, pitches, 3)) {
+    ConvertScheduledPlanar<Kernels<true>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+    EndStreaming();
+  } else {
+    ConvertScheduledPlanar<Kernels<false>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+  }
+}
+
+}  // namespace
+}  // namespace velvane::avx2
