@@ -20,6 +20,12 @@ RoutineTable FillAvx2Table() {
   t.Put(F::Bilinear, M::Interlaced, L::YUY2, VELVANE_ROUTINE(ConvertInterlacedYUY2_AVX2));
   t.Put(F::Bilinear, M::Interlaced, L::UYVY, VELVANE_ROUTINE(ConvertInterlacedUYVY_AVX2));
   t.Put(F::Bilinear, M::Interlaced, L::Planar, VELVANE_ROUTINE(ConvertInterlacedPlanar_AVX2));
+  t.Put(F::Bilinear, M::Automatic, L::YUY2, VELVANE_ROUTINE(ConvertAutomaticYUY2_AVX2));
+  t.Put(F::Bilinear, M::Automatic, L::UYVY, VELVANE_ROUTINE(ConvertAutomaticUYVY_AVX2));
+  t.Put(F::Bilinear, M::Automatic, L::Planar, VELVANE_ROUTINE(ConvertAutomaticPlanar_AVX2));
+  t.Put(F::Bilinear, M::Test, L::YUY2, VELVANE_ROUTINE(ConvertTestYUY2_AVX2));
+  t.Put(F::Bilinear, M::Test, L::UYVY, VELVANE_ROUTINE(ConvertTestUYVY_AVX2));
+  t.Put(F::Bilinear, M::Test, L::Planar, VELVANE_ROUTINE(ConvertTestPlanar_AVX2));
   return t;
 }
 
