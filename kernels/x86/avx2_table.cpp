@@ -26,6 +26,9 @@ RoutineTable FillAvx2Table() {
   t.Put(F::Bilinear, M::Test, L::YUY2, VELVANE_ROUTINE(ConvertTestYUY2_AVX2));
   t.Put(F::Bilinear, M::Test, L::UYVY, VELVANE_ROUTINE(ConvertTestUYVY_AVX2));
   t.Put(F::Bilinear, M::Test, L::Planar, VELVANE_ROUTINE(ConvertTestPlanar_AVX2));
+  t.Put(F::Bilinear, M::Adaptive, L::YUY2, VELVANE_ROUTINE(ConvertAdaptiveYUY2_AVX2));
+  t.Put(F::Bilinear, M::Adaptive, L::UYVY, VELVANE_ROUTINE(ConvertAdaptiveUYVY_AVX2));
+  t.Put(F::Bilinear, M::Adaptive, L::Planar, VELVANE_ROUTINE(ConvertAdaptivePlanar_AVX2));
   return t;
 }
 
