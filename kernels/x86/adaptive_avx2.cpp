@@ -234,21 +234,61 @@ inline V Samples(const uint8_t* a, const uint8_t* b, LoadFn load) {
   return Mix71Formula::Bytes(load(a), load(b));
 }
 
-// The chosen samples of one chroma plane: where `interlaced` is set I of
-// the interlaced rows, elsewhere P of the progressive ones.
+inline __m256i SelectBytes(__m256i mask, __m256i set, __m256i clear) {
+  return _mm256_blendv_epi8(clear, set, mask);
+}
+inline __m128i SelectBytes(__m128i mask, __m128i set, __m128i clear) {
+  return _mm_blendv_epi8(clear, set, mask);
+}
+
+// How one line picks between its candidates: Bytes(interlaced, pa, pb, ia,
+// ib, load) gives P of the progressive rows where `interlaced` is clear and
+// I of the interlaced rows where it is set.
 template <Blend P, Blend I>
+struct EitherBlend {
+  template <class V, class LoadFn>
+  static V Bytes(V interlaced, const uint8_t* pa, const uint8_t* pb, const uint8_t* ia,
+                 const uint8_t* ib, LoadFn load) {
+    return SelectBytes(interlaced, Samples<I, V>(ia, ib, load), Samples<P, V>(pa, pb, load));
+  }
+};
+
+// Most lines away from the frame's edges share a row between the two
+// candidates, as in Automatic mode. A Mix71 line weighs the same nearer
+// line a most in both, so they differ only in the innermost operand:
+//   Mix31(a, b) = up(a, ~up(~a, ~b)),  Mix71(a, c) = up(a, ~up(~a, up(~a, ~c))).
+struct SharedNearer {
+  template <class V, class LoadFn>
+  static V Bytes(V interlaced, const uint8_t* a, const uint8_t* b, const uint8_t*,
+                 const uint8_t* c, LoadFn load) {
+    const V nearer = load(a), na = Complement(nearer);
+    const V inner = SelectBytes(interlaced, Up(na, Complement(load(c))), Complement(load(b)));
+    return Up(nearer, Complement(Up(na, inner)));
+  }
+};
+// A Mix35 line shares the farther line f: Mix31(n, f) = up(n, ~up(~n, ~f)),
+// Mix35(o, f) = up(f, ~up(~o, up(~o, ~f))).
+struct SharedFarther {
+  template <class V, class LoadFn>
+  static V Bytes(V interlaced, const uint8_t* n, const uint8_t* f, const uint8_t* o,
+                 const uint8_t*, LoadFn load) {
+    const V near = load(n), far = load(f);
+    const V nf = Complement(far), no = Complement(load(o));
+    const V inner = SelectBytes(interlaced, Up(no, Up(no, nf)), Up(Complement(near), nf));
+    return Up(SelectBytes(interlaced, far, near), Complement(inner));
+  }
+};
+
+template <class C>
 inline __m256i Chosen32(__m256i interlaced, const uint8_t* pa, const uint8_t* pb,
                         const uint8_t* ia, const uint8_t* ib) {
-  auto load = [](const uint8_t* q) { return Load32(q); };
-  return _mm256_blendv_epi8(Samples<P, __m256i>(pa, pb, load), Samples<I, __m256i>(ia, ib, load),
-                            interlaced);
+  return C::Bytes(interlaced, pa, pb, ia, ib, [](const uint8_t* q) { return Load32(q); });
 }
-template <Blend P, Blend I, int N>
+template <class C, int N>
 inline __m128i ChosenHalf(__m128i interlaced, const uint8_t* pa, const uint8_t* pb,
                           const uint8_t* ia, const uint8_t* ib) {
-  auto load = [](const uint8_t* q) { return N == 16 ? Load16(q) : Load8(q); };
-  return _mm_blendv_epi8(Samples<P, __m128i>(pa, pb, load), Samples<I, __m128i>(ia, ib, load),
-                         interlaced);
+  return C::Bytes(interlaced, pa, pb, ia, ib,
+                  [](const uint8_t* q) { return N == 16 ? Load16(q) : Load8(q); });
 }
 
 // The choice mask of 32 columns from x: x lies in block x / 48, x + 16 ..
@@ -261,30 +301,30 @@ inline __m128i ChoiceMask16(const uint8_t* choices, int32_t x) {
   return _mm_set1_epi8(static_cast<char>(choices[x / kBlock]));
 }
 
-template <PackedOrder O, Blend P, Blend I, bool kStream>
+template <PackedOrder O, class C, bool kStream>
 inline void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
                          const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m256i u = _mm256_permute4x64_epi64(
-      Chosen32<P, I>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x), 0xD8);
+      Chosen32<C>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x), 0xD8);
   const __m256i v = _mm256_permute4x64_epi64(
-      Chosen32<P, I>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x), 0xD8);
+      Chosen32<C>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x), 0xD8);
   StorePairs<O, kStream>(out + 4 * x, Load32(luma + 2 * x), _mm256_unpacklo_epi8(u, v));
   StorePairs<O, kStream>(out + 4 * x + 64, Load32(luma + 2 * x + 32), _mm256_unpackhi_epi8(u, v));
 }
 
-template <PackedOrder O, Blend P, Blend I, int N>
+template <PackedOrder O, class C, int N>
 inline void PackChosenHalf(const uint8_t* choices, const uint8_t* luma, const RecipeRows& p,
                            const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m128i mask = ChoiceMask16(choices, x);
-  const __m128i u = ChosenHalf<P, I, N>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
-  const __m128i v = ChosenHalf<P, I, N>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x);
+  const __m128i u = ChosenHalf<C, N>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
+  const __m128i v = ChosenHalf<C, N>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x);
   StorePairs16<O>(out + 4 * x, Load16(luma + 2 * x), _mm_unpacklo_epi8(u, v));
   if (N == 16) StorePairs16<O>(out + 4 * x + 32, Load16(luma + 2 * x + 16), _mm_unpackhi_epi8(u, v));
 }
 
 // A packed line whose blocks differ: whole vectors over the pairs with two
 // luma samples of their own, then the scalar tail with its block's recipe.
-template <PackedOrder O, Blend P, Blend I, bool kStream>
+template <PackedOrder O, class C, bool kStream>
 void PackMixedLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i,
                    const uint8_t* choices, uint8_t* out, int32_t width) {
   const int32_t pairs = width >> 1;
@@ -294,18 +334,18 @@ void PackMixedLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i
     const uint8_t first = choices[x / kBlock], second = choices[x / kBlock + 1];
     const __m128i a = _mm_set1_epi8(static_cast<char>(first));
     const __m128i b = _mm_set1_epi8(static_cast<char>(second));
-    PackChosen32<O, P, I, kStream>(_mm256_set_m128i(a, a), luma, p, i, x, out);
-    PackChosen32<O, P, I, kStream>(_mm256_set_m128i(b, a), luma, p, i, x + 32, out);
-    PackChosen32<O, P, I, kStream>(_mm256_set_m128i(b, b), luma, p, i, x + 64, out);
+    PackChosen32<O, C, kStream>(_mm256_set_m128i(a, a), luma, p, i, x, out);
+    PackChosen32<O, C, kStream>(_mm256_set_m128i(b, a), luma, p, i, x + 32, out);
+    PackChosen32<O, C, kStream>(_mm256_set_m128i(b, b), luma, p, i, x + 64, out);
   }
   for (; x + 32 <= pairs; x += 32)
-    PackChosen32<O, P, I, kStream>(ChoiceMask32(choices, x), luma, p, i, x, out);
+    PackChosen32<O, C, kStream>(ChoiceMask32(choices, x), luma, p, i, x, out);
   if (x + 16 <= pairs) {
-    PackChosenHalf<O, P, I, 16>(choices, luma, p, i, x, out);
+    PackChosenHalf<O, C, 16>(choices, luma, p, i, x, out);
     x += 16;
   }
   if (x + 8 <= pairs) {
-    PackChosenHalf<O, P, I, 8>(choices, luma, p, i, x, out);
+    PackChosenHalf<O, C, 8>(choices, luma, p, i, x, out);
     x += 8;
   }
   // At most 8 columns from a multiple of 8 remain: all in one block.
@@ -315,7 +355,7 @@ void PackMixedLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i
   }
 }
 
-template <Blend P, Blend I, bool kStream>
+template <class C, bool kStream>
 void ChromaMixedRow(const uint8_t* pa, const uint8_t* pb, const uint8_t* ia, const uint8_t* ib,
                     Blend pBlend, Blend iBlend, const uint8_t* choices, uint8_t* out,
                     int32_t count) {
@@ -324,21 +364,21 @@ void ChromaMixedRow(const uint8_t* pa, const uint8_t* pb, const uint8_t* ia, con
     const uint8_t first = choices[x / kBlock], second = choices[x / kBlock + 1];
     const __m128i a = _mm_set1_epi8(static_cast<char>(first));
     const __m128i b = _mm_set1_epi8(static_cast<char>(second));
-    Store32<kStream>(out + x, Chosen32<P, I>(_mm256_set_m128i(a, a), pa + x, pb + x, ia + x, ib + x));
-    Store32<kStream>(out + x + 32, Chosen32<P, I>(_mm256_set_m128i(b, a), pa + x + 32,
+    Store32<kStream>(out + x, Chosen32<C>(_mm256_set_m128i(a, a), pa + x, pb + x, ia + x, ib + x));
+    Store32<kStream>(out + x + 32, Chosen32<C>(_mm256_set_m128i(b, a), pa + x + 32,
                                                    pb + x + 32, ia + x + 32, ib + x + 32));
-    Store32<kStream>(out + x + 64, Chosen32<P, I>(_mm256_set_m128i(b, b), pa + x + 64,
+    Store32<kStream>(out + x + 64, Chosen32<C>(_mm256_set_m128i(b, b), pa + x + 64,
                                                    pb + x + 64, ia + x + 64, ib + x + 64));
   }
   for (; x + 32 <= count; x += 32)
     Store32<kStream>(out + x,
-                     Chosen32<P, I>(ChoiceMask32(choices, x), pa + x, pb + x, ia + x, ib + x));
+                     Chosen32<C>(ChoiceMask32(choices, x), pa + x, pb + x, ia + x, ib + x));
   if (x + 16 <= count) {
-    Store16(out + x, ChosenHalf<P, I, 16>(ChoiceMask16(choices, x), pa + x, pb + x, ia + x, ib + x));
+    Store16(out + x, ChosenHalf<C, 16>(ChoiceMask16(choices, x), pa + x, pb + x, ia + x, ib + x));
     x += 16;
   }
   if (x + 8 <= count) {
-    Store8(out + x, ChosenHalf<P, I, 8>(ChoiceMask16(choices, x), pa + x, pb + x, ia + x, ib + x));
+    Store8(out + x, ChosenHalf<C, 8>(ChoiceMask16(choices, x), pa + x, pb + x, ia + x, ib + x));
     x += 8;
   }
   if (x < count) {
@@ -349,33 +389,39 @@ void ChromaMixedRow(const uint8_t* pa, const uint8_t* pb, const uint8_t* ia, con
   }
 }
 
-template <Blend P, Blend I, bool kStream>
+template <class C, bool kStream>
 void ChromaMixedLine(const RecipeRows& p, const RecipeRows& i, const uint8_t* choices,
                      uint8_t* u, uint8_t* v, int32_t count) {
-  ChromaMixedRow<P, I, kStream>(p.ua, p.ub, i.ua, i.ub, p.recipe.blend, i.recipe.blend, choices,
+  ChromaMixedRow<C, kStream>(p.ua, p.ub, i.ua, i.ub, p.recipe.blend, i.recipe.blend, choices,
                                 u, count);
-  ChromaMixedRow<P, I, kStream>(p.va, p.vb, i.va, i.vb, p.recipe.blend, i.recipe.blend, choices,
+  ChromaMixedRow<C, kStream>(p.va, p.vb, i.va, i.vb, p.recipe.blend, i.recipe.blend, choices,
                                 v, count);
 }
 
-// Calls fn(P, I) with the line's two blends as types: progressive lines
-// blend Mix31 or copy, interlaced ones Mix35 or Mix71 or copy.
-template <Blend B>
-using BlendTag = std::integral_constant<Blend, B>;
-
+// Calls fn(C) with the way the line picks between its candidates:
+// progressive lines blend Mix31 or copy, interlaced ones Mix35 or Mix71 or
+// copy.
 template <class Fn>
-inline void WithBlends(Blend p, Blend i, Fn&& fn) {
-  auto withInterlaced = [&](auto pTag) {
-    switch (i) {
-      case Blend::Copy: fn(pTag, BlendTag<Blend::Copy>()); break;
-      case Blend::Mix35: fn(pTag, BlendTag<Blend::Mix35>()); break;
-      default: fn(pTag, BlendTag<Blend::Mix71>()); break;
-    }
-  };
-  if (p == Blend::Copy)
-    withInterlaced(BlendTag<Blend::Copy>());
-  else
-    withInterlaced(BlendTag<Blend::Mix31>());
+inline void WithChoice(const RecipeRows& p, const RecipeRows& i, Fn&& fn) {
+  const Blend pb = p.recipe.blend, ib = i.recipe.blend;
+  if (pb == Blend::Mix31 && ib == Blend::Mix71 && p.recipe.a == i.recipe.a) {
+    fn(SharedNearer());
+  } else if (pb == Blend::Mix31 && ib == Blend::Mix35 && p.recipe.b == i.recipe.b) {
+    fn(SharedFarther());
+  } else {
+    auto withInterlaced = [&](auto pTag) {
+      constexpr Blend P = decltype(pTag)::value;
+      switch (ib) {
+        case Blend::Copy: fn(EitherBlend<P, Blend::Copy>()); break;
+        case Blend::Mix35: fn(EitherBlend<P, Blend::Mix35>()); break;
+        default: fn(EitherBlend<P, Blend::Mix71>()); break;
+      }
+    };
+    if (pb == Blend::Copy)
+      withInterlaced(std::integral_constant<Blend, Blend::Copy>());
+    else
+      withInterlaced(std::integral_constant<Blend, Blend::Mix31>());
+  }
 }
 
 // Runs the frame: each pair's choices, then its destination lines through
@@ -412,9 +458,8 @@ void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
       ScheduledPackedLine<K, O>(uniform ? i.recipe : p.recipe, luma, chroma, out, width);
       return;
     }
-    WithBlends(p.recipe.blend, i.recipe.blend, [&](auto pTag, auto iTag) {
-      PackMixedLine<O, decltype(pTag)::value, decltype(iTag)::value, kStream>(luma, p, i, choices,
-                                                                              out, width);
+    WithChoice(p, i, [&](auto choice) {
+      PackMixedLine<O, decltype(choice), kStream>(luma, p, i, choices, out, width);
     });
   });
 }
@@ -441,9 +486,8 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
       ScheduledChromaRow<K>(r, srcV, srcPitchV, v, chromaWidth);
       return;
     }
-    WithBlends(p.recipe.blend, i.recipe.blend, [&](auto pTag, auto iTag) {
-      ChromaMixedLine<decltype(pTag)::value, decltype(iTag)::value, kStream>(p, i, choices, u, v,
-                                                                             chromaWidth);
+    WithChoice(p, i, [&](auto choice) {
+      ChromaMixedLine<decltype(choice), kStream>(p, i, choices, u, v, chromaWidth);
     });
   });
 }
