@@ -127,23 +127,38 @@ void StoreChromaLine(const AdaptiveSource& s, int32_t k, uint8_t* slot) {
   }
 }
 
-// Eight blocks' four 64-bit lane sums (each below 2^32) into one 32-bit lane
-// per block, in block order.
-inline __m256i ReduceEight(const __m256i* v) {
-  // hadd of two sums gives their lanes 0, 1 (low half) and 2, 3 (high half)
-  // side by side; twice, four blocks' half totals; the halves then add.
-  const __m256i a = _mm256_hadd_epi32(_mm256_hadd_epi32(v[0], v[1]), _mm256_hadd_epi32(v[2], v[3]));
-  const __m256i b = _mm256_hadd_epi32(_mm256_hadd_epi32(v[4], v[5]), _mm256_hadd_epi32(v[6], v[7]));
+// The luma misfits of block b of a luma line in one 32-bit word per 64-bit
+// lane, frame + (field << 16): the block's frame and field sums stay below
+// 96 * 255 < 2^16, so adding the lanes up keeps the two apart.
+inline __m256i LumaBlockWords(const FiveRows& luma, int32_t b, int32_t width) {
+  const int32_t begin = 2 * kBlock * b;
+  LaneSums sums;
+  if (begin + 2 * kBlock <= width) {
+    sums = VectorSums(luma, begin);
+    sums.Add(VectorSums(luma, begin + 32));
+    sums.Add(VectorSums(luma, begin + 64));
+  } else {
+    sums = SpanSums(luma, begin, width);
+  }
+  return _mm256_add_epi64(sums.frame, _mm256_slli_epi64(sums.field, 16));
+}
+
+// Eight blocks' four lane words into one 32-bit lane per block, in block
+// order: hadd of two blocks puts their lanes 0, 1 (low half) and 2, 3 (high
+// half) side by side, a second hadd four blocks' half totals, and the
+// halves then add.
+inline __m256i ReduceEight(__m256i b0, __m256i b1, __m256i b2, __m256i b3, __m256i b4,
+                           __m256i b5, __m256i b6, __m256i b7) {
+  const __m256i a = _mm256_hadd_epi32(_mm256_hadd_epi32(b0, b1), _mm256_hadd_epi32(b2, b3));
+  const __m256i b = _mm256_hadd_epi32(_mm256_hadd_epi32(b4, b5), _mm256_hadd_epi32(b6, b7));
   return _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20),
                           _mm256_permute2x128_si256(a, b, 0x31));
 }
 
-// The stored words of blocks first .. first + n - 1 of a slot, 0 past them.
-inline __m256i LoadWords(const uint8_t* slot, int32_t first, int32_t n) {
-  if (n == kGroup) return Load32(slot + 4 * first);
-  uint32_t words[kGroup] = {};
-  std::memcpy(words, slot + 4 * first, 4 * static_cast<size_t>(n));
-  return Load32(reinterpret_cast<const uint8_t*>(words));
+// The stored words of blocks first .. first + n - 1 of a slot, 0 past them;
+// the masked load reads nothing past them.
+inline __m256i LoadWords(const uint8_t* slot, int32_t first, __m256i present) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(slot + 4 * first), present);
 }
 
 // The choices of pair m, 0xFF (interlaced) or 0 per block.
@@ -155,28 +170,21 @@ void DecidePair(const AdaptiveSource& s, const AdaptiveScratch& scratch, int32_t
                              m + 1 < s.chromaLines ? scratch.Slot(m + 1) : nullptr};
   const __m256i low = _mm256_set1_epi32(0xFFFF);
   const __m256i floor = _mm256_set1_epi32(static_cast<int32_t>(kAdaptiveFloor));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (int32_t g = 0; g < blocks; g += kGroup) {
     const int32_t n = blocks - g < kGroup ? blocks - g : kGroup;
-    __m256i lumaFrame[kGroup], lumaField[kGroup];
-    for (int32_t i = 0; i < kGroup; ++i) {
-      LaneSums sums;
-      if (i < n) {
-        const int32_t begin = 2 * kBlock * (g + i);
-        const int32_t end = begin + 2 * kBlock;
-        if (end <= s.width)
-          for (int32_t x = begin; x < end; x += 32) sums.Add(VectorSums(luma, x));
-        else
-          sums = SpanSums(luma, begin, s.width);
-      }
-      lumaFrame[i] = sums.frame;
-      lumaField[i] = sums.field;
-    }
-    const __m256i lf = ReduceEight(lumaFrame);
-    const __m256i lg = ReduceEight(lumaField);
+    auto block = [&](int32_t i) {
+      return i < n ? LumaBlockWords(luma, g + i, s.width) : _mm256_setzero_si256();
+    };
+    const __m256i lumaWords =
+        ReduceEight(block(0), block(1), block(2), block(3), block(4), block(5), block(6), block(7));
+    const __m256i lf = _mm256_and_si256(lumaWords, low);
+    const __m256i lg = _mm256_srli_epi32(lumaWords, 16);
+    const __m256i present = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
     __m256i cf = _mm256_setzero_si256(), cg = _mm256_setzero_si256();
     for (const uint8_t* slot : slots) {
       if (slot == nullptr) continue;
-      const __m256i w = LoadWords(slot, g, n);
+      const __m256i w = LoadWords(slot, g, present);
       cf = _mm256_add_epi32(cf, _mm256_and_si256(w, low));
       cg = _mm256_add_epi32(cg, _mm256_srli_epi32(w, 16));
     }
@@ -194,9 +202,8 @@ void DecidePair(const AdaptiveSource& s, const AdaptiveScratch& scratch, int32_t
     if (n == kGroup) {
       Store8(choices + g, both);
     } else {
-      uint8_t eight[16];
-      Store16(eight, both);
-      std::memcpy(choices + g, eight, static_cast<size_t>(n));
+      uint64_t eight = static_cast<uint64_t>(_mm_cvtsi128_si64(both));
+      for (int32_t i = 0; i < n; ++i, eight >>= 8) choices[g + i] = static_cast<uint8_t>(eight);
     }
   }
 }
