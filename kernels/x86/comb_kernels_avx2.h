@@ -176,6 +176,28 @@ inline MiddleSamples<N> MiddleColumns(const MiddleRows& r, int32_t x,
           ChooseBlend<C, B>(unflagged, nearV, farV, C::Load(r.otherV + x)), unflagged};
 }
 
+// Two 16-byte loads as one vector, p in the low half.
+inline __m256i LoadHalves(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(Load16(low)), Load16(high), 1);
+}
+
+// 32 pairs from luma and chroma pairs in split order: lumaA and uvA hold
+// pairs 0-7 (low half) and 16-23 (high half), lumaB and uvB pairs 8-15 and
+// 24-31.
+template <PackedOrder O, bool kStream>
+inline void StoreSplitPairs(uint8_t* dst, __m256i lumaA, __m256i uvA, __m256i lumaB,
+                            __m256i uvB) {
+  const bool yuy2 = O == PackedOrder::YUY2;
+  const __m256i a0 = yuy2 ? _mm256_unpacklo_epi8(lumaA, uvA) : _mm256_unpacklo_epi8(uvA, lumaA);
+  const __m256i a1 = yuy2 ? _mm256_unpackhi_epi8(lumaA, uvA) : _mm256_unpackhi_epi8(uvA, lumaA);
+  const __m256i b0 = yuy2 ? _mm256_unpacklo_epi8(lumaB, uvB) : _mm256_unpacklo_epi8(uvB, lumaB);
+  const __m256i b1 = yuy2 ? _mm256_unpackhi_epi8(lumaB, uvB) : _mm256_unpackhi_epi8(uvB, lumaB);
+  Store32<kStream>(dst, _mm256_permute2x128_si256(a0, a1, 0x20));
+  Store32<kStream>(dst + 32, _mm256_permute2x128_si256(b0, b1, 0x20));
+  Store32<kStream>(dst + 64, _mm256_permute2x128_si256(a0, a1, 0x31));
+  Store32<kStream>(dst + 96, _mm256_permute2x128_si256(b0, b1, 0x31));
+}
+
 // The marker over the bytes that `keep` does not keep.
 template <Flagged F, class C, class V>
 inline void PaintMarkers(V keep, V* luma, V* uv) {
@@ -185,20 +207,19 @@ inline void PaintMarkers(V keep, V* luma, V* uv) {
   }
 }
 
-// 32 pairs from 64 luma bytes: the samples' middle quarters swapped first, so
-// that the in-lane unpacks give the pairs in order (as in Pack64Pixels).
+// 32 pairs from 64 luma bytes. The in-lane unpacks of the chroma samples
+// give pairs 0-7 and 16-23 in one register, 8-15 and 24-31 in the other;
+// the luma is loaded in 16-byte halves to match, and the packed halves are
+// put in order at the end (StoreSplitPairs), which saves reordering the
+// samples first.
 template <PackedOrder O, Flagged F, bool kStream>
 inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<32>;
-  const __m256i u = _mm256_permute4x64_epi64(s.u, 0xD8);
-  const __m256i v = _mm256_permute4x64_epi64(s.v, 0xD8);
-  const __m256i keep = _mm256_permute4x64_epi64(s.unflagged, 0xD8);
-  __m256i lumaLo = Load32(luma), lumaHi = Load32(luma + 32);
-  __m256i uvLo = _mm256_unpacklo_epi8(u, v), uvHi = _mm256_unpackhi_epi8(u, v);
-  PaintMarkers<F, C>(_mm256_unpacklo_epi8(keep, keep), &lumaLo, &uvLo);
-  PaintMarkers<F, C>(_mm256_unpackhi_epi8(keep, keep), &lumaHi, &uvHi);
-  StorePairs<O, kStream>(dst, lumaLo, uvLo);
-  StorePairs<O, kStream>(dst + 64, lumaHi, uvHi);
+  __m256i lumaA = LoadHalves(luma, luma + 32), lumaB = LoadHalves(luma + 16, luma + 48);
+  __m256i uvA = _mm256_unpacklo_epi8(s.u, s.v), uvB = _mm256_unpackhi_epi8(s.u, s.v);
+  PaintMarkers<F, C>(_mm256_unpacklo_epi8(s.unflagged, s.unflagged), &lumaA, &uvA);
+  PaintMarkers<F, C>(_mm256_unpackhi_epi8(s.unflagged, s.unflagged), &lumaB, &uvB);
+  StoreSplitPairs<O, kStream>(dst, lumaA, uvA, lumaB, uvB);
 }
 
 // 16 or 8 pairs on 16-byte vectors.
