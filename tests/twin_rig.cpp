@@ -90,13 +90,15 @@ namespace {
 struct PaddedPlane {
   static constexpr int32_t kPad = 64;
   std::vector<uint8_t> storage;
+  uint8_t* base;  // on 32 bytes; the storage before it varies with the allocation
   uint8_t* first;
   int32_t pitch;
+  int32_t rows;
 
-  PaddedPlane(int32_t bytes, int32_t rows, int32_t offset) {
+  PaddedPlane(int32_t bytes, int32_t rows_, int32_t offset) : rows(rows_) {
     pitch = (bytes + 2 * kPad + 31) / 32 * 32;
     storage.assign(static_cast<size_t>(pitch) * rows + 64, 0xC3);
-    uint8_t* base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
+    base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
     first = base + kPad + offset;
   }
   uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
@@ -130,7 +132,8 @@ std::vector<uint8_t> RunOnPaddedPlanes(const velvane::RoutineEntry& entry, Layou
     entry.packed(y.first, u.first, v.first, d0.first, w, h, y.pitch, u.pitch, v.pitch, d0.pitch,
                  threshold, lines);
   std::vector<uint8_t> all;
-  for (PaddedPlane* d : {&d0, &d1, &d2}) all.insert(all.end(), d->storage.begin(), d->storage.end());
+  for (PaddedPlane* d : {&d0, &d1, &d2})
+    all.insert(all.end(), d->base, d->base + static_cast<size_t>(d->pitch) * d->rows);
   return all;
 }
 

@@ -30,6 +30,7 @@
 #include "kernels/x86/avx2_kernels.h"
 #include "kernels/x86/avx2_routines.h"
 #include "kernels/x86/blend_avx2.h"
+#include "kernels/x86/comb_kernels_avx2.h"
 
 namespace velvane::avx2 {
 namespace {
@@ -311,12 +312,11 @@ inline __m128i ChoiceMask16(const uint8_t* choices, int32_t x) {
 template <PackedOrder O, class C, bool kStream>
 inline void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
                          const RecipeRows& i, int32_t x, uint8_t* out) {
-  const __m256i u = _mm256_permute4x64_epi64(
-      Chosen32<C>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x), 0xD8);
-  const __m256i v = _mm256_permute4x64_epi64(
-      Chosen32<C>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x), 0xD8);
-  StorePairs<O, kStream>(out + 4 * x, Load32(luma + 2 * x), _mm256_unpacklo_epi8(u, v));
-  StorePairs<O, kStream>(out + 4 * x + 64, Load32(luma + 2 * x + 32), _mm256_unpackhi_epi8(u, v));
+  const __m256i u = Chosen32<C>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
+  const __m256i v = Chosen32<C>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x);
+  const uint8_t* y = luma + 2 * x;
+  StoreSplitPairs<O, kStream>(out + 4 * x, LoadHalves(y, y + 32), _mm256_unpacklo_epi8(u, v),
+                              LoadHalves(y + 16, y + 48), _mm256_unpackhi_epi8(u, v));
 }
 
 template <PackedOrder O, class C, int N>
