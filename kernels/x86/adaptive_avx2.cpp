@@ -30,7 +30,7 @@
 #include "kernels/x86/avx2_kernels.h"
 #include "kernels/x86/avx2_routines.h"
 #include "kernels/x86/blend_avx2.h"
-#include "kernels/x86/comb_kernels_avx2.h"
+#include "kernels/x86/split_pairs_avx2.h"
 
 namespace velvane::avx2 {
 namespace {
@@ -84,10 +84,6 @@ inline uint32_t LaneTotal(__m256i v) {
 }
 
 inline Misfits Total(const LaneSums& s) { return {LaneTotal(s.frame), LaneTotal(s.field)}; }
-
-// A block's frame and field misfits in one 32-bit word, as StoreMisfits
-// lays them out: frame in the low half, field in the high half.
-inline uint32_t Packed(const Misfits& m) { return m.frame | (m.field << 16); }
 
 // Two whole chroma blocks from 96 lane sums' worth of columns: vectors 0, 1
 // and 2 cover blocks (0 0 0 0), (0 0 1 1), (1 1 1 1) by 64-bit lane, so
