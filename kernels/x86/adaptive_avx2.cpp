@@ -199,8 +199,9 @@ void DecidePair(const AdaptiveSource& s, const AdaptiveScratch& scratch, int32_t
     if (n == kGroup) {
       Store8(choices + g, both);
     } else {
-      uint64_t eight = static_cast<uint64_t>(_mm_cvtsi128_si64(both));
-      for (int32_t i = 0; i < n; ++i, eight >>= 8) choices[g + i] = static_cast<uint8_t>(eight);
+      uint8_t eight[8];
+      Store8(eight, both);
+      for (int32_t i = 0; i < n; ++i) choices[g + i] = eight[i];
     }
   }
 }
