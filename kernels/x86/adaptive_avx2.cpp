@@ -32,6 +32,15 @@
 #include "kernels/x86/blend_avx2.h"
 #include "kernels/x86/split_pairs_avx2.h"
 
+// The per-vector steps of a mixed line are called from several places of
+// its loop; left to itself the compiler makes calls of them, which costs
+// more than the step.
+#if defined(__GNUC__)
+#define VELVANE_AVX2_STEP inline __attribute__((always_inline))
+#else
+#define VELVANE_AVX2_STEP __forceinline
+#endif
+
 namespace velvane::avx2 {
 namespace {
 
@@ -285,12 +294,12 @@ struct SharedFarther {
 };
 
 template <class C>
-inline __m256i Chosen32(__m256i interlaced, const uint8_t* pa, const uint8_t* pb,
+VELVANE_AVX2_STEP __m256i Chosen32(__m256i interlaced, const uint8_t* pa, const uint8_t* pb,
                         const uint8_t* ia, const uint8_t* ib) {
   return C::Bytes(interlaced, pa, pb, ia, ib, [](const uint8_t* q) { return Load32(q); });
 }
 template <class C, int N>
-inline __m128i ChosenHalf(__m128i interlaced, const uint8_t* pa, const uint8_t* pb,
+VELVANE_AVX2_STEP __m128i ChosenHalf(__m128i interlaced, const uint8_t* pa, const uint8_t* pb,
                           const uint8_t* ia, const uint8_t* ib) {
   return C::Bytes(interlaced, pa, pb, ia, ib,
                   [](const uint8_t* q) { return N == 16 ? Load16(q) : Load8(q); });
@@ -307,7 +316,7 @@ inline __m128i ChoiceMask16(const uint8_t* choices, int32_t x) {
 }
 
 template <PackedOrder O, class C, bool kStream>
-inline void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
+VELVANE_AVX2_STEP void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
                          const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m256i u = Chosen32<C>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
   const __m256i v = Chosen32<C>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x);
@@ -317,7 +326,7 @@ inline void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
 }
 
 template <PackedOrder O, class C, int N>
-inline void PackChosenHalf(const uint8_t* choices, const uint8_t* luma, const RecipeRows& p,
+VELVANE_AVX2_STEP void PackChosenHalf(const uint8_t* choices, const uint8_t* luma, const RecipeRows& p,
                            const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m128i mask = ChoiceMask16(choices, x);
   const __m128i u = ChosenHalf<C, N>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
