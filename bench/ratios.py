@@ -95,7 +95,8 @@ def main(paths):
           f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}")
     sizes = OrderedDict()
     for name in first:
-        if "/threads/" in name or name.split("/")[1] in ("velvane10", "memcpy10"):
+        if "/threads/" in name or name.split("/")[1] in ("velvane10", "velvane10-sharp",
+                                                          "memcpy10"):
             continue
         sizes.setdefault(name.split("/")[0], []).append(name)
     for size, names in sizes.items():
@@ -160,10 +161,12 @@ def word_cells(runs):
     print(f"\n{size}, 10-bit words: memcpy10 {spread(base, 3)} ms")
     print(f"  {'':46} {'x memcpy10':>22}")
     for name in runs[0][1]:
-        if name.split("/")[1] != "velvane10":
+        who = name.split("/")[1]
+        if who not in ("velvane10", "velvane10-sharp"):
             continue
         layout, mode, path = name.split("/")[2:]
-        print(f"  {'velvane 10-bit ' + layout + ' ' + mode + ' ' + path:46} "
+        what = "velvane 10-bit " + ("sharp " if who.endswith("sharp") else "")
+        print(f"  {what + layout + ' ' + mode + ' ' + path:46} "
               f"{spread(word_ratios(name)):>22}")
     missed = 0
     for layout, goal in WORD_GOALS:

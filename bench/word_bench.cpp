@@ -93,11 +93,12 @@ void RegisterWordBenchmarks() {
         },
         size_t(kHeight) * (2 * kWidth + 4 * WordSource::cw));
   });
+  for (bool sharp : {false, true}) {
   for (const LayoutInfo& layout : kLayouts) {
     for (int mode = 0; mode < 5; ++mode) {
       for (bool vector : {false, true}) {
-        const std::string name = size + "/velvane10/" + layout.name + "/" + kModeNames[mode] + "/" +
-                                 (vector ? "sse2" : "scalar");
+        const std::string name = size + (sharp ? "/velvane10-sharp/" : "/velvane10/") + layout.name +
+                                 "/" + kModeNames[mode] + "/" + (vector ? "sse2" : "scalar");
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
           const WordSource& s = Source10();
           const velvane::WordLayout l = static_cast<velvane::WordLayout>(layout.output - 2);
@@ -106,7 +107,8 @@ void RegisterWordBenchmarks() {
             d[p] = std::make_unique<WordPlane>(
                 int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)), kHeight);
           velvane::WordConverter converter({kWidth, kHeight, kBits, layout.output, mode, 4,
-                                            vector ? velvane::PathSse2 : velvane::PathScalar});
+                                            vector ? velvane::PathSse2 : velvane::PathScalar,
+                                            sharp ? velvane::FilterSharp : velvane::FilterBilinear});
           const velvane::WordFramePlanes planes{
               {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
                reinterpret_cast<const uint16_t*>(s.u.Row(0)),
@@ -126,6 +128,7 @@ void RegisterWordBenchmarks() {
         });
       }
     }
+  }
   }
 }
 

@@ -3,8 +3,9 @@
 
 namespace velvane_bench {
 
-// Registers SIZE/memcpy10 and SIZE/velvane10/LAYOUT/MODE/{scalar,sse2} for
-// the planar words, P210 and V210 at 1920x1080.
+// Registers SIZE/memcpy10 and SIZE/velvane10/LAYOUT/MODE/{scalar,sse2} (and
+// velvane10-sharp/... for the sharp filter) for the planar words, P210 and
+// V210 at 1920x1080.
 void RegisterWordBenchmarks();
 
 }  // namespace velvane_bench

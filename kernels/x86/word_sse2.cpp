@@ -163,6 +163,61 @@ int32_t PackV210Steps(const uint16_t* y, const uint16_t* u, const uint16_t* v, u
   return g;
 }
 
+// The sharp filter on words of up to 15 bits: the six rows in pairs of
+// lanes, (r0, r1), (r2, r3), (r4, r5), each pair weighed by pmaddwd into
+// 32-bit sums (samples and weights fit signed 16-bit lanes), then rounded,
+// shifted and clamped to 0 .. maximum. 16-bit samples take the scalar rows.
+constexpr int32_t kSharpLaneBits = 15;
+
+inline __m128i SharpHalf(__m128i r0, __m128i r1, __m128i r2, __m128i r3, __m128i r4, __m128i r5,
+                         const __m128i w[3], bool high) {
+  auto pair = [high](__m128i a, __m128i b) {
+    return high ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b);
+  };
+  __m128i sum = _mm_add_epi32(_mm_madd_epi16(pair(r0, r1), w[0]), _mm_madd_epi16(pair(r2, r3), w[1]));
+  sum = _mm_add_epi32(sum, _mm_madd_epi16(pair(r4, r5), w[2]));
+  return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32)), 6);
+}
+
+int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                   int32_t count, uint16_t maximum) {
+  const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+  __m128i w[3];
+  for (int i = 0; i < 3; ++i) {
+    const int32_t lo = static_cast<uint16_t>(static_cast<int16_t>(kernel.weight[2 * i]));
+    const int32_t hi = static_cast<int32_t>(kernel.weight[2 * i + 1]) * 65536;
+    w[i] = _mm_set1_epi32(hi + lo);
+  }
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    __m128i r[kSharpTaps];
+    for (int i = 0; i < kSharpTaps; ++i) r[i] = LoadClamped(rows.row[i] + x, m);
+    const __m128i low = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, false);
+    const __m128i high = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, true);
+    // Signed saturation keeps every value within the lanes; maximum is below
+    // 32768, so the signed clamps are exact.
+    __m128i v = _mm_packs_epi32(low, high);
+    v = _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), m);
+    StoreWords(dst + x, v);
+  }
+  return x;
+}
+
+int32_t SelectSteps(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                    uint16_t* dst, int32_t count) {
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m128i flags =
+        _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(flagA + x)),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(flagB + x)));
+    const __m128i plain =
+        _mm_cmpeq_epi16(_mm_unpacklo_epi8(flags, _mm_setzero_si128()), _mm_setzero_si128());
+    StoreWords(dst + x, _mm_or_si128(_mm_and_si128(plain, LoadWords(dst + x)),
+                                     _mm_andnot_si128(plain, LoadWords(field + x))));
+  }
+  return x;
+}
+
 struct WordKernels {
   static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
@@ -198,11 +253,14 @@ struct WordKernels {
   }
   static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
-    SharpWordsTail(rows, kernel, dst, 0, count, maximum);
+    const int32_t done =
+        maximum < (1u << kSharpLaneBits) ? SharpSteps(rows, kernel, dst, count, maximum) : 0;
+    if (done < count) SharpWordsTail(rows, kernel, dst, done, count, maximum);
   }
   static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
                      uint16_t* dst, int32_t count) {
-    SelectWordsTail(flagA, flagB, field, dst, 0, count);
+    const int32_t done = SelectSteps(flagA, flagB, field, dst, count);
+    if (done < count) SelectWordsTail(flagA, flagB, field, dst, done, count);
   }
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
@@ -240,5 +298,12 @@ struct WordKernels {
   }
 VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
 #undef VELVANE_DEFINE_WORD_ROUTINE
+
+#define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout)                                       \
+  void ConvertSharp##mode##layout##_SSE2(VELVANE_WORD_PARAMETERS) {                            \
+    VELVANE_SHARP_WORD_FRAME_##mode(sse2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
+  }
+VELVANE_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
+#undef VELVANE_DEFINE_SHARP_WORD_ROUTINE
 
 }  // namespace velvane
