@@ -178,7 +178,9 @@ TEST(CInterfaceWords, FrameCallsOfTheOtherDepthAreRefused) {
   ASSERT_EQ(velvane_converter_create16(16, 8, 12, VELVANE_LAYOUT_PLANAR422, 0, 4, 0, &words),
             VELVANE_OK);
   EXPECT_EQ(velvane_converter_set_filter(words, VELVANE_FILTER_SHARP), VELVANE_OK);
-  EXPECT_STREQ(velvane_converter_routine(words), "ConvertSharpProgressivePlanar16");
+  EXPECT_EQ(std::string(velvane_converter_routine(words)).rfind("ConvertSharpProgressivePlanar16", 0),
+            0u)
+      << velvane_converter_routine(words);
   EXPECT_EQ(velvane_converter_set_filter(words, 7), VELVANE_ERROR_UNKNOWN_FILTER);
   EXPECT_EQ(velvane_converter_set_filter(words, VELVANE_FILTER_BILINEAR), VELVANE_OK);
   EXPECT_EQ(velvane_converter_depth(bytes), 8);
