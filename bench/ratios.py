@@ -62,6 +62,27 @@ def describe(name):
     return f"{who} {'/'.join(rest)}"
 
 
+LAYOUT_ORDER = {"YUY2": 0, "UYVY": 1, "Planar": 2}
+MODE_ORDER = {"Progressive": 0, "Interlaced": 1, "Automatic": 2, "Test": 3, "Adaptive": 4}
+PATH_ORDER = {"avx2": 0, "sse2": 1, "scalar": 2}
+
+
+def order(name):
+    """memcpy, the streaming copy, velvane by mode, layout and path, peers."""
+    size, who, *rest = name.split("/")
+    w, h = (int(v) for v in size.split("x"))
+    if who == "memcpy":
+        key = (0,)
+    elif who == "stream-copy":
+        key = (1,)
+    elif who == "velvane":
+        layout, mode, path = rest
+        key = (2, MODE_ORDER.get(mode, 9), LAYOUT_ORDER.get(layout, 9), PATH_ORDER.get(path, 9))
+    else:
+        key = (3, who, "/".join(rest))
+    return (w * h, key)
+
+
 def spread(values, digits=2):
     m = statistics.median(values)
     if len(values) == 1:
@@ -94,7 +115,7 @@ def main(paths):
           f"(lowest-highest) of the runs; {context.get('num_cpus', '?')} CPUs, "
           f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}")
     sizes = OrderedDict()
-    for name in first:
+    for name in sorted(first, key=order):
         if "/threads/" in name or name.split("/")[1] in ("velvane10", "velvane10-sharp",
                                                           "memcpy10"):
             continue
@@ -114,7 +135,8 @@ def main(paths):
                         f"by up to {int(r['max_difference'])}")
             print(f"  {describe(name):46} {spread(ratios(runs, name)):>22}  {note}")
 
-    threads = [n for n in first if "/threads/" in n]
+    threads = sorted((n for n in first if "/threads/" in n),
+                     key=lambda n: (int(n.split("/")[2]), n.split("/")[3] != "memcpy", n))
     if threads:
         print("\nframes per second, 3840x2160, each thread converting frames of its own:")
         for name in threads:
