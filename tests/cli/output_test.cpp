@@ -576,26 +576,54 @@ Waiting StartWaiting(const ScratchDirectory& dir, const std::string& output,
   return w;
 }
 
+// Waits at most 30 s for the run to end; one that is still there then is
+// killed, and the test fails saying so rather than waiting for the runner.
 int Finish(Waiting& w) {
   close(w.input);
   int status = 0;
-  waitpid(w.pid, &status, 0);
+  pid_t ended = 0;
+  for (int i = 0; i < 3000 && ended == 0; ++i) {
+    ended = waitpid(w.pid, &status, WNOHANG);
+    if (ended == 0) usleep(10000);
+  }
+  if (ended == 0) {
+    ADD_FAILURE() << "velvane did not end within 30 s of the signal";
+    kill(w.pid, SIGKILL);
+    waitpid(w.pid, &status, 0);
+  }
   close(w.errors);
   return status;
 }
 
 TEST(CliOutput, EverySignalThatEndsTheProcessRemovesTheTemporaries) {
   signal(SIGPIPE, SIG_IGN);
+#ifdef VELVANE_UNDER_ASAN
+  // The sanitizer's own handler for a sent SIGSEGV, SIGBUS or SIGFPE writes a
+  // report, which can deadlock when the signal lands inside its allocator;
+  // what is tested here is our cleanup and the chaining to the earlier
+  // handler, so the child leaves these signals to the system.
+  const char* given = getenv("ASAN_OPTIONS");
+  const std::string saved = given ? given : "";
+  setenv("ASAN_OPTIONS",
+         (saved + (saved.empty() ? "" : ":") + "handle_segv=0:handle_sigbus=0:handle_sigfpe=0")
+             .c_str(),
+         1);
+  struct RestoreOptions {
+    std::string value;
+    bool had;
+    ~RestoreOptions() {
+      if (had) setenv("ASAN_OPTIONS", value.c_str(), 1);
+      else unsetenv("ASAN_OPTIONS");
+    }
+  } restore{saved, given != nullptr};
+#endif
   struct Case {
     int signal;
-    bool sanitizerHandles;  // AddressSanitizer reports it and ends the process its own way
   };
   const Case cases[] = {
-      {SIGHUP, false},  {SIGINT, false},   {SIGQUIT, false},  {SIGTERM, false}, {SIGUSR1, false},
-      {SIGUSR2, false}, {SIGALRM, false},  {SIGXCPU, false},  {SIGXFSZ, false}, {SIGVTALRM, false},
-      {SIGPROF, false}, {SIGPOLL, false},  {SIGPWR, false},   {SIGSYS, false},  {SIGTRAP, false},
-      {SIGABRT, false}, {SIGRTMIN, false}, {SIGRTMAX, false}, {SIGSEGV, true},  {SIGBUS, true},
-      {SIGFPE, true},   {SIGILL, false},
+      {SIGHUP},  {SIGINT},   {SIGQUIT}, {SIGTERM}, {SIGUSR1}, {SIGUSR2}, {SIGALRM}, {SIGXCPU},
+      {SIGXFSZ}, {SIGVTALRM}, {SIGPROF}, {SIGPOLL}, {SIGPWR},  {SIGSYS},  {SIGTRAP}, {SIGABRT},
+      {SIGRTMIN}, {SIGRTMAX}, {SIGSEGV}, {SIGBUS},  {SIGFPE},  {SIGILL},
   };
   const std::string longName = std::string(251, 'n') + ".raw";
   for (const Case& c : cases) {
@@ -608,16 +636,8 @@ TEST(CliOutput, EverySignalThatEndsTheProcessRemovesTheTemporaries) {
     for (const std::string& name : temporaries) EXPECT_EQ(name[0], '.') << name;
     kill(w.pid, c.signal);
     const int status = Finish(w);
-    bool ownReport = false;  // the sanitizer's report and exit, after the cleanup
-#ifdef VELVANE_UNDER_ASAN
-    ownReport = c.sanitizerHandles;
-#endif
-    if (ownReport) {
-      EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    } else {
-      ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-      EXPECT_EQ(WTERMSIG(status), c.signal) << strsignal(WTERMSIG(status));
-    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signal) << strsignal(WTERMSIG(status));
     EXPECT_EQ(dir.List(), std::vector<std::string>{});
   }
 }
