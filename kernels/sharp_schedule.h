@@ -8,6 +8,10 @@
 //   R::SharpPair(rows, k1, k2, dst1, dst2, count)
 //                                            two lines of the same six rows
 //   R::Pack<O>(luma, u, v, dst, pairs)       whole packed pairs
+//   R::PackSharpPair<O>(u, v, k1, k2, luma1, luma2, dst1, dst2, pairs)
+//                                            two packed lines of the same six
+//                                            rows at once, from pair 0; returns
+//                                            the pairs written (0 if none)
 //   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
 //   R::Select(flagA, flagB, frame, field, dst, count)
 //                                            field where a flag is set
@@ -118,6 +122,12 @@ struct PlainSharpRows {
                    int32_t pairs) {
     PackSpan<O>(luma, u, v, dst, 0, pairs);
   }
+  template <PackedOrder O>
+  static int32_t PackSharpPair(const SharpRows&, const SharpRows&, const SharpKernel&,
+                               const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
+                               uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
+  }
   static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
     CombFlagSpan(l, t, flags, 0, count);
   }
@@ -210,8 +220,9 @@ void ForEachLineOrPair(RecipeFn recipe, int32_t height, SingleFn single, PairFn 
   }
 }
 
-// Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1, a
-// chunk of both at a time.
+// Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1: the
+// whole pairs that the row kernels pack in registers, then the rest a chunk
+// of both lines at a time.
 template <class R, PackedOrder O>
 void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const ChromaSource& c,
                         const uint8_t* luma1, const uint8_t* luma2, uint8_t* dst1, uint8_t* dst2,
@@ -219,8 +230,10 @@ void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const Chro
   const SharpRows su = SharpRowsOf(r1, c.u, c.pitchU, 0);
   const SharpRows sv = SharpRowsOf(r1, c.v, c.pitchV, 0);
   const int32_t pairs = (width + 1) >> 1;
+  const int32_t done = R::template PackSharpPair<O>(su, sv, *r1.kernel, *r2.kernel, luma1, luma2,
+                                                    dst1, dst2, width >> 1);
   uint8_t u1[kSharpChunk], v1[kSharpChunk], u2[kSharpChunk], v2[kSharpChunk];
-  for (int32_t x = 0; x < pairs; x += kSharpChunk) {
+  for (int32_t x = done; x < pairs; x += kSharpChunk) {
     const int32_t n = pairs - x < kSharpChunk ? pairs - x : kSharpChunk;
     R::SharpPair(Advance(su, x), *r1.kernel, *r2.kernel, u1, u2, n);
     R::SharpPair(Advance(sv, x), *r1.kernel, *r2.kernel, v1, v2, n);

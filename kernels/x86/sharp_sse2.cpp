@@ -91,6 +91,13 @@ struct Sse2SharpRows {
     PackSpan<O>(luma, u, v, dst, x, pairs);
   }
 
+  template <PackedOrder O>
+  static int32_t PackSharpPair(const SharpRows&, const SharpRows&, const SharpKernel&,
+                               const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
+                               uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
+  }
+
   // Sets a byte where m stands out from p and n in the same direction by at
   // least max(t, 1): the comb test of the plain loop, in saturating bytes.
   static __m128i CombMask(__m128i p, __m128i m, __m128i n, __m128i t) {
