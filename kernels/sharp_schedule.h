@@ -12,6 +12,14 @@
 //                                            two packed lines of the same six
 //                                            rows at once, from pair 0; returns
 //                                            the pairs written (0 if none)
+//   R::PackSharpChoice<O>(frameU, frameV, fieldU, fieldV, kf, ki, flagA,
+//                         flagB, luma, dst, pairs)
+//                                            a packed middle line of Automatic,
+//                                            from pair 0; returns the pairs
+//                                            written (0 if none)
+//   R::SharpChoice(frame, field, kf, ki, flagA, flagB, dstU, dstV, count)
+//                                            the same for a planar line, U
+//                                            and V
 //   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
 //   R::Select(flagA, flagB, frame, field, dst, count)
 //                                            field where a flag is set
@@ -107,6 +115,19 @@ inline void SelectSpan(const uint8_t* flagA, const uint8_t* flagB, const uint8_t
   for (int32_t x = begin; x < end; ++x) dst[x] = (flagA[x] | flagB[x]) ? field[x] : frame[x];
 }
 
+// Automatic's choice per sample: the field value where either flag is set,
+// else the frame value.
+inline void SharpChoiceSpan(const SharpRows& frame, const SharpRows& field, const SharpKernel& kf,
+                            const SharpKernel& ki, const uint8_t* flagA, const uint8_t* flagB,
+                            uint8_t* dst, int32_t begin, int32_t end) {
+  for (int32_t x = begin; x < end; ++x) {
+    const SharpRows& s = (flagA[x] | flagB[x]) ? field : frame;
+    const SharpKernel& k = (flagA[x] | flagB[x]) ? ki : kf;
+    dst[x] = SharpSample(k, s.row[0][x], s.row[1][x], s.row[2][x], s.row[3][x], s.row[4][x],
+                         s.row[5][x]);
+  }
+}
+
 // The plain row kernels.
 struct PlainSharpRows {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
@@ -127,6 +148,19 @@ struct PlainSharpRows {
                                const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
                                uint8_t*, int32_t) {
     return 0;  // the chunked path does it all
+  }
+  template <PackedOrder O>
+  static int32_t PackSharpChoice(const SharpRows&, const SharpRows&, const SharpRows&,
+                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
+                                 const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
+                                 int32_t) {
+    return 0;  // the chunked path does it all
+  }
+  static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                          const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
+                          const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
+    SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, 0, count);
+    SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, 0, count);
   }
   static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
     CombFlagSpan(l, t, flags, 0, count);
@@ -343,8 +377,12 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
     const ChromaSource& c = this->chroma;
     const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
     const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
-    PackSharpLine<R, O>(RowOfPlane(srcY, srcPitchY, m.line), RowAt(dst, dstPitch, m.line), width,
-                        0, this->chromaWidth,
+    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, m.line);
+    uint8_t* out = RowAt(dst, dstPitch, m.line);
+    const int32_t done =
+        R::template PackSharpChoice<O>(frame[0], frame[1], field[0], field[1], *f.kernel,
+                                       *i.kernel, m.flagA, m.flagB, luma, out, width >> 1);
+    PackSharpLine<R, O>(luma, out, width, done, this->chromaWidth,
                         [&](uint8_t* u, uint8_t* v, int32_t x, int32_t n) {
                           this->MiddleValues(m, frame, field, f, i, u, v, x, n);
                         });
@@ -378,11 +416,9 @@ struct SharpPlanarCombWriter : SharpCombBase<R> {
     const ChromaSource& c = this->chroma;
     const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
     const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
-    uint8_t* rows[2] = {RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line)};
-    for (int32_t x = 0; x < this->chromaWidth; x += kSharpChunk) {
-      const int32_t n = this->chromaWidth - x < kSharpChunk ? this->chromaWidth - x : kSharpChunk;
-      this->MiddleValues(m, frame, field, f, i, rows[0] + x, rows[1] + x, x, n);
-    }
+    R::SharpChoice(frame, field, *f.kernel, *i.kernel, m.flagA, m.flagB,
+                   RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line),
+                   this->chromaWidth);
   }
 };
 

@@ -146,6 +146,80 @@ struct Avx2SharpRows {
     return pairs;
   }
 
+  static void Weights(const SharpKernel& k, __m256i (&w)[3]) {
+    for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
+  }
+
+  // Columns x .. x + 31 of one sharp line, in order.
+  static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
+    const __m256i half = _mm256_set1_epi16(32);
+    __m256i lo = half, hi = half;
+    for (int32_t p = 0; p < 3; ++p) {
+      const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+      lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
+      hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
+    }
+    return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
+  }
+
+  // Automatic's choice for columns x .. x + 31: where no lane is flagged only
+  // the frame value is computed, where every lane is only the field value.
+  struct Choice {
+    __m256i keep;  // lanes that take the frame value
+    int32_t frameLanes;
+  };
+  static Choice ChoiceAt(const uint8_t* flagA, const uint8_t* flagB, int32_t x) {
+    const __m256i keep = _mm256_cmpeq_epi8(
+        _mm256_or_si256(Load32(flagA + x), Load32(flagB + x)), _mm256_setzero_si256());
+    return {keep, _mm256_movemask_epi8(keep)};
+  }
+  static __m256i Chosen(const Choice& c, const SharpRows& frame, const SharpRows& field,
+                        const __m256i (&wf)[3], const __m256i (&wi)[3], int32_t x) {
+    if (c.frameLanes == -1) return SharpOne(frame, x, wf);
+    if (c.frameLanes == 0) return SharpOne(field, x, wi);
+    return _mm256_blendv_epi8(SharpOne(field, x, wi), SharpOne(frame, x, wf), c.keep);
+  }
+
+  template <PackedOrder O>
+  static int32_t PackSharpChoice(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* flagA, const uint8_t* flagB, const uint8_t* luma,
+                                 uint8_t* dst, int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      const Choice c = ChoiceAt(flagA, flagB, x);
+      const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
+      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+    }
+    return pairs;
+  }
+
+  static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                          const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
+                          const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      const Choice c = ChoiceAt(flagA, flagB, x);
+      Store32(dstU + x, Chosen(c, frame[0], field[0], wf, wi, x));
+      Store32(dstV + x, Chosen(c, frame[1], field[1], wf, wi, x));
+    }
+    SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, x, count);
+    SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, x, count);
+  }
+
   // 32 pairs: U and V interleave within lanes (pairs 0-7 | 16-23 and
   // 8-15 | 24-31); luma's halves are regrouped to match, and each lane of the
   // result is stored where its pairs go.
