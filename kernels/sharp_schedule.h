@@ -20,6 +20,11 @@
 //   R::SharpChoice(frame, field, kf, ki, flagA, flagB, dstU, dstV, count)
 //                                            the same for a planar line, U
 //                                            and V
+//   R::PackSharpBlocks<O>(frameU, frameV, fieldU, fieldV, kf, ki, choices,
+//                         luma, dst, pairs)
+//                                            a packed line of Adaptive, from
+//                                            pair 0; returns the pairs
+//                                            written (0 if none)
 //   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
 //   R::Select(flagA, flagB, frame, field, dst, count)
 //                                            field where a flag is set
@@ -161,6 +166,12 @@ struct PlainSharpRows {
                           const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
     SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, 0, count);
     SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, 0, count);
+  }
+  template <PackedOrder O>
+  static int32_t PackSharpBlocks(const SharpRows&, const SharpRows&, const SharpRows&,
+                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
+                                 const uint8_t*, const uint8_t*, uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
   }
   static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
     CombFlagSpan(l, t, flags, 0, count);
@@ -535,6 +546,25 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
     uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk];
     const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
     uint8_t* out = RowAt(dst, dstPitch, d);
+    const int32_t done = R::template PackSharpBlocks<O>(fu, fv, iu, iv, *frame.kernel,
+                                                        *field.kernel, choices, luma, out,
+                                                        width >> 1);
+    if (done > 0) {  // at most the odd last pair is left
+      const int32_t n = cw - done;
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = done + i;
+        const bool chooseField = choices[x / kAdaptiveBlock] != 0;
+        const SharpKernel& k = chooseField ? *field.kernel : *frame.kernel;
+        const SharpRows& su = chooseField ? iu : fu;
+        const SharpRows& sv = chooseField ? iv : fv;
+        u[i] = SharpSample(k, su.row[0][x], su.row[1][x], su.row[2][x], su.row[3][x],
+                           su.row[4][x], su.row[5][x]);
+        v[i] = SharpSample(k, sv.row[0][x], sv.row[1][x], sv.row[2][x], sv.row[3][x],
+                           sv.row[4][x], sv.row[5][x]);
+      }
+      PackChunk<R, O>(luma, out, width, done, n, u, v);
+      return;
+    }
     for (int32_t x = 0; x < cw; x += kAdaptiveChunk) {
       const int32_t n = cw - x < kAdaptiveChunk ? cw - x : kAdaptiveChunk;
       AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, u);

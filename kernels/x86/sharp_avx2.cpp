@@ -202,6 +202,45 @@ struct Avx2SharpRows {
     return pairs;
   }
 
+  // Adaptive's choice for columns x .. x + 31, which span one block or two:
+  // the lanes before the second block's first column take the first block's.
+  static Choice BlockChoiceAt(const uint8_t* choices, int32_t x) {
+    const int32_t first = x / kAdaptiveBlock, second = (x + 31) / kAdaptiveBlock;
+    const __m256i all = _mm256_set1_epi8(-1);
+    __m256i keep = choices[first] ? _mm256_setzero_si256() : all;
+    if (second != first && (choices[second] != 0) != (choices[first] != 0)) {
+      const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                            16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                            29, 30, 31);
+      const __m256i before = _mm256_cmpgt_epi8(
+          _mm256_set1_epi8(static_cast<char>(second * kAdaptiveBlock - x)), lane);
+      keep = _mm256_xor_si256(keep, _mm256_andnot_si256(before, all));
+    }
+    return {keep, _mm256_movemask_epi8(keep)};
+  }
+
+  template <PackedOrder O>
+  static int32_t PackSharpBlocks(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* choices, const uint8_t* luma, uint8_t* dst,
+                                 int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      const Choice c = BlockChoiceAt(choices, x);
+      const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
+      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+    }
+    return pairs;
+  }
+
   static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
                           const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
                           const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {

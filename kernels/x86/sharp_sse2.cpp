@@ -106,6 +106,13 @@ struct Sse2SharpRows {
     return 0;  // the chunked path does it all
   }
 
+  template <PackedOrder O>
+  static int32_t PackSharpBlocks(const SharpRows&, const SharpRows&, const SharpRows&,
+                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
+                                 const uint8_t*, const uint8_t*, uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
+  }
+
   // Both values of a chunk at a time, then the choice.
   static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
                           const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
