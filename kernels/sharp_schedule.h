@@ -8,6 +8,23 @@
 //   R::SharpPair(rows, k1, k2, dst1, dst2, count)
 //                                            two lines of the same six rows
 //   R::Pack<O>(luma, u, v, dst, pairs)       whole packed pairs
+//   R::PackSharpPair<O>(u, v, k1, k2, luma1, luma2, dst1, dst2, pairs)
+//                                            two packed lines of the same six
+//                                            rows at once, from pair 0; returns
+//                                            the pairs written (0 if none)
+//   R::PackSharpChoice<O>(frameU, frameV, fieldU, fieldV, kf, ki, flagA,
+//                         flagB, luma, dst, pairs)
+//                                            a packed middle line of Automatic,
+//                                            from pair 0; returns the pairs
+//                                            written (0 if none)
+//   R::SharpChoice(frame, field, kf, ki, flagA, flagB, dstU, dstV, count)
+//                                            the same for a planar line, U
+//                                            and V
+//   R::PackSharpBlocks<O>(frameU, frameV, fieldU, fieldV, kf, ki, choices,
+//                         luma, dst, pairs)
+//                                            a packed line of Adaptive, from
+//                                            pair 0; returns the pairs
+//                                            written (0 if none)
 //   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
 //   R::Select(flagA, flagB, frame, field, dst, count)
 //                                            field where a flag is set
@@ -103,6 +120,19 @@ inline void SelectSpan(const uint8_t* flagA, const uint8_t* flagB, const uint8_t
   for (int32_t x = begin; x < end; ++x) dst[x] = (flagA[x] | flagB[x]) ? field[x] : frame[x];
 }
 
+// Automatic's choice per sample: the field value where either flag is set,
+// else the frame value.
+inline void SharpChoiceSpan(const SharpRows& frame, const SharpRows& field, const SharpKernel& kf,
+                            const SharpKernel& ki, const uint8_t* flagA, const uint8_t* flagB,
+                            uint8_t* dst, int32_t begin, int32_t end) {
+  for (int32_t x = begin; x < end; ++x) {
+    const SharpRows& s = (flagA[x] | flagB[x]) ? field : frame;
+    const SharpKernel& k = (flagA[x] | flagB[x]) ? ki : kf;
+    dst[x] = SharpSample(k, s.row[0][x], s.row[1][x], s.row[2][x], s.row[3][x], s.row[4][x],
+                         s.row[5][x]);
+  }
+}
+
 // The plain row kernels.
 struct PlainSharpRows {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
@@ -117,6 +147,31 @@ struct PlainSharpRows {
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
     PackSpan<O>(luma, u, v, dst, 0, pairs);
+  }
+  template <PackedOrder O>
+  static int32_t PackSharpPair(const SharpRows&, const SharpRows&, const SharpKernel&,
+                               const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
+                               uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
+  }
+  template <PackedOrder O>
+  static int32_t PackSharpChoice(const SharpRows&, const SharpRows&, const SharpRows&,
+                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
+                                 const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
+                                 int32_t) {
+    return 0;  // the chunked path does it all
+  }
+  static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                          const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
+                          const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
+    SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, 0, count);
+    SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, 0, count);
+  }
+  template <PackedOrder O>
+  static int32_t PackSharpBlocks(const SharpRows&, const SharpRows&, const SharpRows&,
+                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
+                                 const uint8_t*, const uint8_t*, uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
   }
   static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
     CombFlagSpan(l, t, flags, 0, count);
@@ -210,8 +265,9 @@ void ForEachLineOrPair(RecipeFn recipe, int32_t height, SingleFn single, PairFn 
   }
 }
 
-// Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1, a
-// chunk of both at a time.
+// Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1: the
+// whole pairs that the row kernels pack in registers, then the rest a chunk
+// of both lines at a time.
 template <class R, PackedOrder O>
 void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const ChromaSource& c,
                         const uint8_t* luma1, const uint8_t* luma2, uint8_t* dst1, uint8_t* dst2,
@@ -219,8 +275,10 @@ void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const Chro
   const SharpRows su = SharpRowsOf(r1, c.u, c.pitchU, 0);
   const SharpRows sv = SharpRowsOf(r1, c.v, c.pitchV, 0);
   const int32_t pairs = (width + 1) >> 1;
+  const int32_t done = R::template PackSharpPair<O>(su, sv, *r1.kernel, *r2.kernel, luma1, luma2,
+                                                    dst1, dst2, width >> 1);
   uint8_t u1[kSharpChunk], v1[kSharpChunk], u2[kSharpChunk], v2[kSharpChunk];
-  for (int32_t x = 0; x < pairs; x += kSharpChunk) {
+  for (int32_t x = done; x < pairs; x += kSharpChunk) {
     const int32_t n = pairs - x < kSharpChunk ? pairs - x : kSharpChunk;
     R::SharpPair(Advance(su, x), *r1.kernel, *r2.kernel, u1, u2, n);
     R::SharpPair(Advance(sv, x), *r1.kernel, *r2.kernel, v1, v2, n);
@@ -330,8 +388,12 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
     const ChromaSource& c = this->chroma;
     const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
     const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
-    PackSharpLine<R, O>(RowOfPlane(srcY, srcPitchY, m.line), RowAt(dst, dstPitch, m.line), width,
-                        0, this->chromaWidth,
+    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, m.line);
+    uint8_t* out = RowAt(dst, dstPitch, m.line);
+    const int32_t done =
+        R::template PackSharpChoice<O>(frame[0], frame[1], field[0], field[1], *f.kernel,
+                                       *i.kernel, m.flagA, m.flagB, luma, out, width >> 1);
+    PackSharpLine<R, O>(luma, out, width, done, this->chromaWidth,
                         [&](uint8_t* u, uint8_t* v, int32_t x, int32_t n) {
                           this->MiddleValues(m, frame, field, f, i, u, v, x, n);
                         });
@@ -365,11 +427,9 @@ struct SharpPlanarCombWriter : SharpCombBase<R> {
     const ChromaSource& c = this->chroma;
     const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
     const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
-    uint8_t* rows[2] = {RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line)};
-    for (int32_t x = 0; x < this->chromaWidth; x += kSharpChunk) {
-      const int32_t n = this->chromaWidth - x < kSharpChunk ? this->chromaWidth - x : kSharpChunk;
-      this->MiddleValues(m, frame, field, f, i, rows[0] + x, rows[1] + x, x, n);
-    }
+    R::SharpChoice(frame, field, *f.kernel, *i.kernel, m.flagA, m.flagB,
+                   RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line),
+                   this->chromaWidth);
   }
 };
 
@@ -486,6 +546,25 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
     uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk];
     const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
     uint8_t* out = RowAt(dst, dstPitch, d);
+    const int32_t done = R::template PackSharpBlocks<O>(fu, fv, iu, iv, *frame.kernel,
+                                                        *field.kernel, choices, luma, out,
+                                                        width >> 1);
+    if (done > 0) {  // at most the odd last pair is left
+      const int32_t n = cw - done;
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = done + i;
+        const bool chooseField = choices[x / kAdaptiveBlock] != 0;
+        const SharpKernel& k = chooseField ? *field.kernel : *frame.kernel;
+        const SharpRows& su = chooseField ? iu : fu;
+        const SharpRows& sv = chooseField ? iv : fv;
+        u[i] = SharpSample(k, su.row[0][x], su.row[1][x], su.row[2][x], su.row[3][x],
+                           su.row[4][x], su.row[5][x]);
+        v[i] = SharpSample(k, sv.row[0][x], sv.row[1][x], sv.row[2][x], sv.row[3][x],
+                           sv.row[4][x], sv.row[5][x]);
+      }
+      PackChunk<R, O>(luma, out, width, done, n, u, v);
+      return;
+    }
     for (int32_t x = 0; x < cw; x += kAdaptiveChunk) {
       const int32_t n = cw - x < kAdaptiveChunk ? cw - x : kAdaptiveChunk;
       AdaptiveValues<R>(fu, iu, frame, field, choices, x, n, u);

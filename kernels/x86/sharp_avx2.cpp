@@ -79,6 +79,186 @@ struct Avx2SharpRows {
     SharpSpan(s, k2, dst2, x, count);
   }
 
+  // Columns x .. x + 31 of the two lines of one plane that weigh the same
+  // six rows, in order.
+  static void SharpTwo(const SharpRows& s, int32_t x, const __m256i (&w1)[3],
+                       const __m256i (&w2)[3], __m256i& out1, __m256i& out2) {
+    const __m256i half = _mm256_set1_epi16(32);
+    __m256i lo1 = half, hi1 = half, lo2 = half, hi2 = half;
+    for (int32_t p = 0; p < 3; ++p) {
+      const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+      const __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
+      lo1 = _mm256_add_epi16(lo1, _mm256_maddubs_epi16(lo, w1[p]));
+      hi1 = _mm256_add_epi16(hi1, _mm256_maddubs_epi16(hi, w1[p]));
+      lo2 = _mm256_add_epi16(lo2, _mm256_maddubs_epi16(lo, w2[p]));
+      hi2 = _mm256_add_epi16(hi2, _mm256_maddubs_epi16(hi, w2[p]));
+    }
+    out1 = _mm256_packus_epi16(_mm256_srai_epi16(lo1, 6), _mm256_srai_epi16(hi1, 6));
+    out2 = _mm256_packus_epi16(_mm256_srai_epi16(lo2, 6), _mm256_srai_epi16(hi2, 6));
+  }
+
+  // 32 luma bytes and 16 chroma pairs (U, V interleaved, in order) into 64
+  // packed bytes: the in-lane unpacks give pairs 0-3 | 8-11 and 4-7 | 12-15,
+  // the lane swaps put them in order.
+  template <PackedOrder O>
+  static void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
+    const __m256i lo = O == PackedOrder::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
+                                              : _mm256_unpacklo_epi8(uv, luma);
+    const __m256i hi = O == PackedOrder::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
+                                              : _mm256_unpackhi_epi8(uv, luma);
+    Store32(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
+    Store32(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+
+  // 32 values of U and of V (in order) and 64 luma bytes into 128 packed
+  // bytes. Swapping the middle quarters of U and V first makes the in-lane
+  // unpacks give the pairs in order: 0-15 in one register, 16-31 in the other.
+  template <PackedOrder O>
+  static void StorePacked(const uint8_t* luma, __m256i u, __m256i v, uint8_t* dst) {
+    u = _mm256_permute4x64_epi64(u, 0xD8);
+    v = _mm256_permute4x64_epi64(v, 0xD8);
+    StorePairs<O>(dst, Load32(luma), _mm256_unpacklo_epi8(u, v));
+    StorePairs<O>(dst + 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v));
+  }
+
+  // The sharp values go straight from the registers into the packed lines,
+  // without a trip through the chunk buffers.
+  template <PackedOrder O>
+  static int32_t PackSharpPair(const SharpRows& su, const SharpRows& sv, const SharpKernel& k1,
+                               const SharpKernel& k2, const uint8_t* luma1, const uint8_t* luma2,
+                               uint8_t* dst1, uint8_t* dst2, int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i w1[3], w2[3];
+    for (int32_t p = 0; p < 3; ++p) {
+      w1[p] = PairWeights(k1, p);
+      w2[p] = PairWeights(k2, p);
+    }
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      __m256i u1, u2, v1, v2;
+      SharpTwo(su, x, w1, w2, u1, u2);
+      SharpTwo(sv, x, w1, w2, v1, v2);
+      StorePacked<O>(luma1 + 2 * x, u1, v1, dst1 + 4 * x);
+      StorePacked<O>(luma2 + 2 * x, u2, v2, dst2 + 4 * x);
+    }
+    return pairs;
+  }
+
+  static void Weights(const SharpKernel& k, __m256i (&w)[3]) {
+    for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
+  }
+
+  // Columns x .. x + 31 of one sharp line, in order.
+  static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
+    const __m256i half = _mm256_set1_epi16(32);
+    __m256i lo = half, hi = half;
+    for (int32_t p = 0; p < 3; ++p) {
+      const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+      lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
+      hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
+    }
+    return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
+  }
+
+  // Automatic's choice for columns x .. x + 31: where no lane is flagged only
+  // the frame value is computed, where every lane is only the field value.
+  struct Choice {
+    __m256i keep;  // lanes that take the frame value
+    int32_t frameLanes;
+  };
+  static Choice ChoiceAt(const uint8_t* flagA, const uint8_t* flagB, int32_t x) {
+    const __m256i keep = _mm256_cmpeq_epi8(
+        _mm256_or_si256(Load32(flagA + x), Load32(flagB + x)), _mm256_setzero_si256());
+    return {keep, _mm256_movemask_epi8(keep)};
+  }
+  static __m256i Chosen(const Choice& c, const SharpRows& frame, const SharpRows& field,
+                        const __m256i (&wf)[3], const __m256i (&wi)[3], int32_t x) {
+    if (c.frameLanes == -1) return SharpOne(frame, x, wf);
+    if (c.frameLanes == 0) return SharpOne(field, x, wi);
+    return _mm256_blendv_epi8(SharpOne(field, x, wi), SharpOne(frame, x, wf), c.keep);
+  }
+
+  template <PackedOrder O>
+  static int32_t PackSharpChoice(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* flagA, const uint8_t* flagB, const uint8_t* luma,
+                                 uint8_t* dst, int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      const Choice c = ChoiceAt(flagA, flagB, x);
+      const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
+      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+    }
+    return pairs;
+  }
+
+  // Adaptive's choice for columns x .. x + 31, which span one block or two:
+  // the lanes before the second block's first column take the first block's.
+  static Choice BlockChoiceAt(const uint8_t* choices, int32_t x) {
+    const int32_t first = x / kAdaptiveBlock, second = (x + 31) / kAdaptiveBlock;
+    const __m256i all = _mm256_set1_epi8(-1);
+    __m256i keep = choices[first] ? _mm256_setzero_si256() : all;
+    if (second != first && (choices[second] != 0) != (choices[first] != 0)) {
+      const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                            16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                            29, 30, 31);
+      const __m256i before = _mm256_cmpgt_epi8(
+          _mm256_set1_epi8(static_cast<char>(second * kAdaptiveBlock - x)), lane);
+      keep = _mm256_xor_si256(keep, _mm256_andnot_si256(before, all));
+    }
+    return {keep, _mm256_movemask_epi8(keep)};
+  }
+
+  template <PackedOrder O>
+  static int32_t PackSharpBlocks(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* choices, const uint8_t* luma, uint8_t* dst,
+                                 int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      const Choice c = BlockChoiceAt(choices, x);
+      const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
+      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+    }
+    return pairs;
+  }
+
+  static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                          const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
+                          const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      const Choice c = ChoiceAt(flagA, flagB, x);
+      Store32(dstU + x, Chosen(c, frame[0], field[0], wf, wi, x));
+      Store32(dstV + x, Chosen(c, frame[1], field[1], wf, wi, x));
+    }
+    SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, x, count);
+    SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, x, count);
+  }
+
   // 32 pairs: U and V interleave within lanes (pairs 0-7 | 16-23 and
   // 8-15 | 24-31); luma's halves are regrouped to match, and each lane of the
   // result is stored where its pairs go.

@@ -91,6 +91,44 @@ struct Sse2SharpRows {
     PackSpan<O>(luma, u, v, dst, x, pairs);
   }
 
+  template <PackedOrder O>
+  static int32_t PackSharpPair(const SharpRows&, const SharpRows&, const SharpKernel&,
+                               const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
+                               uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
+  }
+
+  template <PackedOrder O>
+  static int32_t PackSharpChoice(const SharpRows&, const SharpRows&, const SharpRows&,
+                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
+                                 const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
+                                 int32_t) {
+    return 0;  // the chunked path does it all
+  }
+
+  template <PackedOrder O>
+  static int32_t PackSharpBlocks(const SharpRows&, const SharpRows&, const SharpRows&,
+                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
+                                 const uint8_t*, const uint8_t*, uint8_t*, int32_t) {
+    return 0;  // the chunked path does it all
+  }
+
+  // Both values of a chunk at a time, then the choice.
+  static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                          const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
+                          const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
+    uint8_t a[kSharpChunk], b[kSharpChunk];
+    uint8_t* dst[2] = {dstU, dstV};
+    for (int32_t p = 0; p < 2; ++p) {
+      for (int32_t x = 0; x < count; x += kSharpChunk) {
+        const int32_t n = count - x < kSharpChunk ? count - x : kSharpChunk;
+        Sharp(Advance(frame[p], x), kf, a, n);
+        Sharp(Advance(field[p], x), ki, b, n);
+        Select(flagA + x, flagB + x, a, b, dst[p] + x, n);
+      }
+    }
+  }
+
   // Sets a byte where m stands out from p and n in the same direction by at
   // least max(t, 1): the comb test of the plain loop, in saturating bytes.
   static __m128i CombMask(__m128i p, __m128i m, __m128i n, __m128i t) {
