@@ -23,9 +23,11 @@ typedef enum {
   GST_VELVANE_MODE_ADAPTIVE = 5
 } GstVelvaneMode;
 
-/* The filter property: the vertical chroma filter. */
+/* The filter property: the vertical chroma filter, the library's filter of
+   the same name. */
 typedef enum {
-  GST_VELVANE_FILTER_BILINEAR = 0
+  GST_VELVANE_FILTER_BILINEAR = 0,
+  GST_VELVANE_FILTER_SHARP = 1
 } GstVelvaneFilter;
 
 #define GST_TYPE_VELVANE_MODE (gst_velvane_mode_get_type())
