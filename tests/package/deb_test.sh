@@ -95,13 +95,13 @@ if [ "$gst" = ON ]; then
   [ "$(gfield Section)" = video ] || fail "Section: $(gfield Section)"
   gdepends=$(gfield Depends)
   echo "Depends: $gdepends"
-  tr ',' '\n' <<< "$gdepends" | sed 's/^ *//' | grep -Fqx "velvane (= $version)" \
+  tr ',' '\n' <<< "$gdepends" | sed 's/^ *//' | has -Fx "velvane (= $version)" \
     || fail "gstreamer1.0-velvane does not depend on velvane (= $version)"
   gpackages=$(tr ',' '\n' <<< "$gdepends" | sed 's/(.*)//; s/|.*//' | tr -d ' ')
   for needed in libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libglib2.0-0; do
     grep -Fqx "$needed" <<< "$gpackages" || fail "gstreamer1.0-velvane's Depends lacks $needed"
   done
-  gfield Description | head -n 1 | grep -q GStreamer || fail "summary: $(gfield Description | head -n 1)"
+  gfield Description | sed -n 1p | has GStreamer || fail "summary: $(gfield Description | sed -n 1p)"
   gfield Description | awk 'length > 80 { bad = 1 } END { exit bad }' \
     || fail "description lines longer than 80 columns"
   # The module alone, in the system's GStreamer plug-in folder.
