@@ -5,13 +5,24 @@
 #include <new>
 
 #include "core/converter.h"
+#include "core/word_converter.h"
 
 using velvane::Converter;
 using velvane::ConverterStatus;
+using velvane::WordConverter;
 
+// One converter of bytes or of words; the other is made with an empty setup
+// and holds nothing.
 struct velvane_converter {
-  explicit velvane_converter(const velvane::ConverterSetup& setup) : converter(setup) {}
+  explicit velvane_converter(const velvane::ConverterSetup& setup)
+      : converter(setup), words(velvane::WordConverterSetup{0, 0}) {}
+  explicit velvane_converter(const velvane::WordConverterSetup& setup)
+      : converter(velvane::ConverterSetup{0, 0}), words(setup), depth(setup.bits) {}
+  ConverterStatus status() const { return depth > 8 ? words.status() : converter.status(); }
+
   Converter converter;
+  WordConverter words;
+  int depth = 8;
 };
 
 namespace {
@@ -33,9 +44,13 @@ VELVANE_SAME_VALUE(VELVANE_ERROR_OUT_OF_MEMORY, ConverterStatus::OutOfMemory);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_FILTER, ConverterStatus::UnknownFilter);
 VELVANE_SAME_VALUE(VELVANE_FILTER_BILINEAR, velvane::FilterBilinear);
 VELVANE_SAME_VALUE(VELVANE_FILTER_SHARP, velvane::FilterSharp);
+VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_DEPTH, ConverterStatus::BadDepth);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_P210, velvane::WordOutputP210);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_V210, velvane::WordOutputV210);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_YUY2, velvane::OutputYUY2);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_UYVY, velvane::OutputUYVY);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_PLANAR422, velvane::OutputPlanar422);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_PLANAR422, velvane::WordOutputPlanar);
 VELVANE_SAME_VALUE(VELVANE_MODE_PROGRESSIVE, velvane::ModeProgressive);
 VELVANE_SAME_VALUE(VELVANE_MODE_INTERLACED, velvane::ModeInterlaced);
 VELVANE_SAME_VALUE(VELVANE_MODE_AUTOMATIC, velvane::ModeAutomatic);
@@ -72,7 +87,7 @@ velvane_status velvane_converter_create(int width, int height, int layout, int m
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
   *converter = nullptr;
   auto* made = new (std::nothrow)
-      velvane_converter({width, height, layout, mode, threshold, path});
+      velvane_converter(velvane::ConverterSetup{width, height, layout, mode, threshold, path});
   if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
   const ConverterStatus status = made->converter.status();
   if (status != ConverterStatus::Ok) {
@@ -83,30 +98,80 @@ velvane_status velvane_converter_create(int width, int height, int layout, int m
   return VELVANE_OK;
 }
 
+velvane_status velvane_converter_create16(int width, int height, int depth, int layout, int mode,
+                                          int threshold, int path,
+                                          velvane_converter** converter) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  *converter = nullptr;
+  // Checked here, so that the byte converter's depth of 8 is never taken.
+  if (depth < velvane::kMinWordBits || depth > velvane::kMaxWordBits)
+    return VELVANE_ERROR_BAD_DEPTH;
+  auto* made = new (std::nothrow) velvane_converter(
+      velvane::WordConverterSetup{width, height, depth, layout, mode, threshold, path});
+  if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
+  const ConverterStatus status = made->words.status();
+  if (status != ConverterStatus::Ok) {
+    delete made;
+    return ToC(status);
+  }
+  *converter = made;
+  return VELVANE_OK;
+}
+
+int velvane_converter_depth(const velvane_converter* converter) {
+  return converter == nullptr ? -1 : converter->depth;
+}
+
+int velvane_v210_row_bytes(int width) {
+  return width < 1 ? 0 : static_cast<int>(velvane::V210RowBytes(width));
+}
+
+velvane_status velvane_convert16(velvane_converter* converter, const uint16_t* src_y,
+                                 int src_pitch_y, const uint16_t* src_u, int src_pitch_u,
+                                 const uint16_t* src_v, int src_pitch_v, void* dst_y,
+                                 int dst_pitch_y, void* dst_u, int dst_pitch_u, void* dst_v,
+                                 int dst_pitch_v) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (converter->depth <= 8) return VELVANE_ERROR_BAD_DEPTH;
+  const velvane::WordFramePlanes planes{
+      {src_y, src_u, src_v},
+      {src_pitch_y, src_pitch_u, src_pitch_v},
+      {static_cast<uint8_t*>(dst_y), static_cast<uint8_t*>(dst_u), static_cast<uint8_t*>(dst_v)},
+      {dst_pitch_y, dst_pitch_u, dst_pitch_v}};
+  return ToC(converter->words.Convert(planes));
+}
+
 void velvane_converter_destroy(velvane_converter* converter) { delete converter; }
 
 velvane_status velvane_converter_set_mode(velvane_converter* converter, int mode) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (converter->depth > 8) return ToC(converter->words.SetMode(mode));
   return ToC(converter->converter.SetMode(mode));
 }
 
 velvane_status velvane_converter_set_threshold(velvane_converter* converter, int threshold) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (converter->depth > 8) return ToC(converter->words.SetThreshold(threshold));
   return ToC(converter->converter.SetThreshold(threshold));
 }
 
 velvane_status velvane_converter_set_filter(velvane_converter* converter, int filter) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (converter->depth > 8) return ToC(converter->words.SetFilter(filter));
   return ToC(converter->converter.SetFilter(filter));
 }
 
 int velvane_converter_uses_simd(const velvane_converter* converter) {
-  return converter != nullptr && converter->converter.vectorPath() ? 1 : 0;
+  if (converter == nullptr) return 0;
+  if (converter->depth > 8) return converter->words.instructionSet() != velvane::InstructionSet::Scalar;
+  return converter->converter.vectorPath() ? 1 : 0;
 }
 
 int velvane_converter_path(const velvane_converter* converter) {
   if (converter == nullptr) return -1;
-  switch (converter->converter.instructionSet()) {
+  const velvane::InstructionSet set = converter->depth > 8 ? converter->words.instructionSet()
+                                                          : converter->converter.instructionSet();
+  switch (set) {
     case velvane::InstructionSet::Sse2:
       return VELVANE_PATH_SSE2;
     case velvane::InstructionSet::Avx2:
@@ -118,7 +183,8 @@ int velvane_converter_path(const velvane_converter* converter) {
 
 const char* velvane_converter_routine(const velvane_converter* converter) {
   if (converter == nullptr) return "";
-  const char* name = converter->converter.routine().name;
+  const char* name = converter->depth > 8 ? converter->words.routine().name
+                                          : converter->converter.routine().name;
   return name != nullptr ? name : "";
 }
 
@@ -128,6 +194,7 @@ velvane_status velvane_convert(velvane_converter* converter, const uint8_t* src_
                                int dst_pitch_y, uint8_t* dst_u, int dst_pitch_u, uint8_t* dst_v,
                                int dst_pitch_v) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (converter->depth > 8) return VELVANE_ERROR_BAD_DEPTH;
   const velvane::FramePlanes planes{{src_y, src_u, src_v},
                                     {src_pitch_y, src_pitch_u, src_pitch_v},
                                     {dst_y, dst_u, dst_v},

@@ -29,6 +29,7 @@
 
 #include "bench/bench_frames.h"
 #include "bench/peers.h"
+#include "bench/word_bench.h"
 #include "core/converter.h"
 #include "core/cpu_features.h"
 #include "core/routine_choice.h"
@@ -297,6 +298,7 @@ void RegisterAll() {
     RegisterPeer(size, "zimg/fields", Layout::Planar, velvane::ModeInterlaced, MakeZimg, true);
   }
   RegisterThreads(kSizes[2]);
+  RegisterWordBenchmarks();
 }
 
 }  // namespace

@@ -62,6 +62,27 @@ def describe(name):
     return f"{who} {'/'.join(rest)}"
 
 
+LAYOUT_ORDER = {"YUY2": 0, "UYVY": 1, "Planar": 2}
+MODE_ORDER = {"Progressive": 0, "Interlaced": 1, "Automatic": 2, "Test": 3, "Adaptive": 4}
+PATH_ORDER = {"avx2": 0, "sse2": 1, "scalar": 2}
+
+
+def order(name):
+    """memcpy, the streaming copy, velvane by mode, layout and path, peers."""
+    size, who, *rest = name.split("/")
+    w, h = (int(v) for v in size.split("x"))
+    if who == "memcpy":
+        key = (0,)
+    elif who == "stream-copy":
+        key = (1,)
+    elif who == "velvane":
+        layout, mode, path = rest
+        key = (2, MODE_ORDER.get(mode, 9), LAYOUT_ORDER.get(layout, 9), PATH_ORDER.get(path, 9))
+    else:
+        key = (3, who, "/".join(rest))
+    return (w * h, key)
+
+
 def spread(values, digits=2):
     m = statistics.median(values)
     if len(values) == 1:
@@ -94,8 +115,9 @@ def main(paths):
           f"(lowest-highest) of the runs; {context.get('num_cpus', '?')} CPUs, "
           f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}")
     sizes = OrderedDict()
-    for name in first:
-        if "/threads/" in name:
+    for name in sorted(first, key=order):
+        if "/threads/" in name or name.split("/")[1] in ("velvane10", "velvane10-sharp",
+                                                          "memcpy10"):
             continue
         sizes.setdefault(name.split("/")[0], []).append(name)
     for size, names in sizes.items():
@@ -113,7 +135,8 @@ def main(paths):
                         f"by up to {int(r['max_difference'])}")
             print(f"  {describe(name):46} {spread(ratios(runs, name)):>22}  {note}")
 
-    threads = [n for n in first if "/threads/" in n]
+    threads = sorted((n for n in first if "/threads/" in n),
+                     key=lambda n: (int(n.split("/")[2]), n.split("/")[3] != "memcpy", n))
     if threads:
         print("\nframes per second, 3840x2160, each thread converting frames of its own:")
         for name in threads:
@@ -139,7 +162,45 @@ def main(paths):
                     what = "sharp " if who == "velvane-sharp" else ""
                     print(f"  {size} {what}{layout:6} {mode:11} {path}  {spread(values):>18}  "
                           f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
+    missed += word_cells(runs)
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
+
+
+# 10-bit words against the memcpy of the 10-bit frame (memcpy10).
+WORD_GOALS = [("Planar", 1.5), ("V210", 2.5)]
+
+
+def word_cells(runs):
+    size = "1920x1080"
+    base = [r[f"{size}/memcpy10"]["ms"] for _, r in runs if f"{size}/memcpy10" in r]
+    if not base:
+        return 0
+
+    def word_ratios(name):
+        return [r[name]["ms"] / r[f"{size}/memcpy10"]["ms"] for _, r in runs
+                if name in r and f"{size}/memcpy10" in r]
+
+    print(f"\n{size}, 10-bit words: memcpy10 {spread(base, 3)} ms")
+    print(f"  {'':46} {'x memcpy10':>22}")
+    for name in runs[0][1]:
+        who = name.split("/")[1]
+        if who not in ("velvane10", "velvane10-sharp"):
+            continue
+        layout, mode, path = name.split("/")[2:]
+        what = "velvane 10-bit " + ("sharp " if who.endswith("sharp") else "")
+        print(f"  {what + layout + ' ' + mode + ' ' + path:46} "
+              f"{spread(word_ratios(name)):>22}")
+    missed = 0
+    for layout, goal in WORD_GOALS:
+        for mode in ("Progressive", "Interlaced"):
+            values = word_ratios(f"{size}/velvane10/{layout}/{mode}/sse2")
+            if not values:
+                continue
+            ok = statistics.median(values) <= goal
+            missed += not ok
+            print(f"  {size} 10-bit {layout:6} {mode:11} sse2  {spread(values):>18}  "
+                  f"(goal <= {goal} x memcpy10): {'met' if ok else 'MISSED'}")
+    return missed
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 namespace velvane {
 
 ConversionPlan BuildConversionPlan(const PictureGeometry& source,
-                                   const PictureGeometry& destination) {
+                                   const PictureGeometry& destination, int32_t layout) {
   ConversionPlan plan = {};
 
   const int32_t w = source.width;
@@ -22,23 +22,20 @@ ConversionPlan BuildConversionPlan(const PictureGeometry& source,
   src.sizes[0] = w * h;
   src.sizes[1] = src.sizes[2] = cw * ch;
 
-  uint8_t dstLayout = LayoutNone;
   ImageGeometry& dst = plan.destination;
   const int32_t dw = destination.width;
   const int32_t dh = destination.height;
   const int32_t dcw = ChromaWidth(dw);
-  switch (destination.format) {
-    case FormatYUY2:
-    case FormatUYVY:
-      dstLayout = destination.format == FormatYUY2 ? LayoutYUY2 : LayoutUYVY;
+  switch (layout) {
+    case OutputYUY2:
+    case OutputUYVY:
       dst.widths[0] = dw;
       dst.heights[0] = dh;
       dst.pitches[0] = destination.pitches[0];
       dst.modulos[0] = destination.pitches[0] - 4 * dcw;
       dst.sizes[0] = 4 * dcw * dh;
       break;
-    case FormatPlanar422:
-      dstLayout = LayoutPlanar422;
+    case OutputPlanar422:
       dst.widths[0] = dw;
       dst.widths[1] = dst.widths[2] = dcw;
       for (int p = 0; p < 3; ++p) {
@@ -52,9 +49,6 @@ ConversionPlan BuildConversionPlan(const PictureGeometry& source,
     default:
       break;
   }
-
-  plan.layoutCodes = uint32_t{LayoutPlanar420} | uint32_t{LayoutPlanar420} << 8 |
-                     uint32_t{dstLayout} << 16;
   return plan;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/picture.h"
+#include "core/settings.h"
 
 namespace velvane {
 
@@ -18,8 +19,9 @@ struct ImageGeometry {
 };
 
 struct ConversionPlan {
-  // Bytes 0 and 1: source layout code; byte 2: destination layout code
-  // (0 when unrecognised); byte 3: 0.
+  // The plug-in's layout codes, which its start writes (host/): bytes 0 and
+  // 1 the source's, byte 2 the destination's (0 when unrecognised), byte 3
+  // 0. Nothing in core/ reads or writes them; plans built elsewhere hold 0.
   uint32_t layoutCodes;
   ImageGeometry source;
   ImageGeometry destination;
@@ -31,9 +33,9 @@ static_assert(sizeof(ImageGeometry) == 18 * 4, "eighteen words");
 static_assert(sizeof(ConversionPlan) == 37 * 4, "thirty-seven words");
 
 // The source is planar 4:2:0; the destination is YUY2, UYVY or planar 4:2:2
-// of the same size, told by its format code. Never fails: an unknown
-// destination format gives layout 0 and an all-zero destination geometry.
+// of the same size, told by `layout`. Never fails: a layout outside the
+// three gives an all-zero destination geometry. layoutCodes stay 0.
 ConversionPlan BuildConversionPlan(const PictureGeometry& source,
-                                   const PictureGeometry& destination);
+                                   const PictureGeometry& destination, int32_t layout);
 
 }  // namespace velvane

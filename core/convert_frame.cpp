@@ -1,8 +1,17 @@
 #include "core/convert_frame.h"
 
-#include "core/picture.h"
-
 namespace velvane {
+
+static_assert(static_cast<int>(RoutineLayout::YUY2) == OutputYUY2 &&
+                  static_cast<int>(RoutineLayout::UYVY) == OutputUYVY &&
+                  static_cast<int>(RoutineLayout::Planar) == OutputPlanar422,
+              "the table's layouts are numbered as the output formats");
+static_assert(static_cast<int>(RoutineMode::Progressive) == ModeProgressive &&
+                  static_cast<int>(RoutineMode::Interlaced) == ModeInterlaced &&
+                  static_cast<int>(RoutineMode::Automatic) == ModeAutomatic &&
+                  static_cast<int>(RoutineMode::Test) == ModeTest &&
+                  static_cast<int>(RoutineMode::Adaptive) == ModeAdaptive,
+              "the table's modes are numbered as the settings' modes");
 
 namespace {
 
@@ -10,24 +19,12 @@ const RoutineEntry kNoRoutine{};
 
 }  // namespace
 
-const RoutineEntry& RoutineForFrame(const RoutineTable& table, const ConversionPlan& plan,
-                                    const Settings& settings, RoutineFilter filter) {
-  if (settings.convertMode > ModeAdaptive) return kNoRoutine;
-  RoutineLayout layout;
-  switch (plan.dstLayout()) {
-    case LayoutYUY2:
-      layout = RoutineLayout::YUY2;
-      break;
-    case LayoutUYVY:
-      layout = RoutineLayout::UYVY;
-      break;
-    case LayoutPlanar422:
-      layout = RoutineLayout::Planar;
-      break;
-    default:
-      return kNoRoutine;
-  }
-  return table.At(filter, static_cast<RoutineMode>(settings.convertMode), layout);
+const RoutineEntry& RoutineForFrame(const RoutineTable& table, const Settings& settings,
+                                    RoutineFilter filter) {
+  if (settings.convertMode > ModeAdaptive || settings.outputFormat > OutputPlanar422)
+    return kNoRoutine;
+  return table.At(filter, static_cast<RoutineMode>(settings.convertMode),
+                  static_cast<RoutineLayout>(settings.outputFormat));
 }
 
 void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const ConversionPlan& plan,
@@ -36,7 +33,7 @@ void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const Conversi
                   RoutineFilter filter) {
   const ImageGeometry& src = plan.source;
   if (src.heights[0] == 0 || src.widths[0] == 0) return;
-  const RoutineEntry& entry = RoutineForFrame(table, plan, settings, filter);
+  const RoutineEntry& entry = RoutineForFrame(table, settings, filter);
   if (entry.packed != nullptr) {
     entry.packed(srcY, srcU, srcV, dstY, src.widths[0], src.heights[0], src.pitches[0],
                  src.pitches[1], src.pitches[2], plan.destination.pitches[0], settings.threshold,

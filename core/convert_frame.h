@@ -1,5 +1,5 @@
-// Per-frame dispatch: the routine of the frame's mode and the plan's
-// destination layout, from a table chosen beforehand, converts the frame.
+// Per-frame dispatch: the routine of the settings' mode and output layout,
+// from a table chosen beforehand, converts the frame on the plan's geometry.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +11,14 @@
 
 namespace velvane {
 
-// The entry of `table` that converts frames of this plan with these
-// settings; an entry with no routine for a plan of unknown layout or a mode
-// outside the list.
-const RoutineEntry& RoutineForFrame(const RoutineTable& table, const ConversionPlan& plan,
-                                    const Settings& settings,
+// The entry of `table` for these settings; an entry with no routine for an
+// output layout or a mode outside its list.
+const RoutineEntry& RoutineForFrame(const RoutineTable& table, const Settings& settings,
                                     RoutineFilter filter = RoutineFilter::Bilinear);
 
-// For a packed destination dstY is the packed plane and dstU, dstV are
-// ignored. A plan of zero size, an unknown layout or mode writes nothing.
+// The plan must be built for settings.outputFormat. For a packed
+// destination dstY is the packed plane and dstU, dstV are ignored. A plan
+// of zero size, an unknown layout or mode writes nothing.
 // `table` is complete (see RoutinesFor in core/routine_choice.h), so every
 // valid frame is converted; which table only chooses how, never whether.
 // The filter is the plug-in's bilinear one unless asked (the plug-in never

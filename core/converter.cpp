@@ -11,8 +11,6 @@ namespace velvane {
 
 namespace {
 
-constexpr int32_t kFormatCodes[] = {FormatYUY2, FormatUYVY, FormatPlanar422};
-
 RoutineFilter FilterOf(int32_t filter) {
   return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
 }
@@ -28,28 +26,16 @@ InstructionSet LimitOf(int32_t path) {
   }
 }
 
-static_assert(static_cast<int>(RoutineLayout::YUY2) == OutputYUY2 &&
-                  static_cast<int>(RoutineLayout::UYVY) == OutputUYVY &&
-                  static_cast<int>(RoutineLayout::Planar) == OutputPlanar422,
-              "the table's layouts are numbered as the settings' output formats");
-static_assert(static_cast<int>(RoutineMode::Progressive) == ModeProgressive &&
-                  static_cast<int>(RoutineMode::Interlaced) == ModeInterlaced &&
-                  static_cast<int>(RoutineMode::Automatic) == ModeAutomatic &&
-                  static_cast<int>(RoutineMode::Test) == ModeTest &&
-                  static_cast<int>(RoutineMode::Adaptive) == ModeAdaptive,
-              "the table's modes are numbered as the settings' modes");
-
 bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
 
 PictureGeometry SourceGeometry(int32_t width, int32_t height, const int32_t pitches[3]) {
-  return {width, height, FormatPlanar420, {pitches[0], pitches[1], pitches[2]}};
+  return {width, height, {pitches[0], pitches[1], pitches[2]}};
 }
 
 PictureGeometry DestinationGeometry(int32_t width, int32_t height, int32_t outputFormat,
                                     const int32_t pitches[3]) {
-  const int32_t format = kFormatCodes[outputFormat];
-  if (format != FormatPlanar422) return {width, height, format, {pitches[0], 0, 0}};
-  return {width, height, format, {pitches[0], pitches[1], pitches[2]}};
+  if (outputFormat != OutputPlanar422) return {width, height, {pitches[0], 0, 0}};
+  return {width, height, {pitches[0], pitches[1], pitches[2]}};
 }
 
 }  // namespace
@@ -82,6 +68,9 @@ const char* ConverterStatusText(ConverterStatus status) {
       return "out of memory";
     case ConverterStatus::UnknownFilter:
       return "the filter is not 0 (bilinear) or 1 (sharp)";
+    case ConverterStatus::BadDepth:
+      return "the sample depth does not fit: 8-bit planes take velvane_convert, 9 to 16 bits "
+             "velvane_convert16, and P210 and V210 hold 10 bits only";
   }
   return "unknown status";
 }
@@ -120,7 +109,7 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
   // Rows packed tight are the least any frame of this size needs.
   const int32_t w = setup.width, h = setup.height;
   const int64_t cw = (int64_t{w} + 1) >> 1;
-  const int32_t format = kFormatCodes[setup.outputFormat];
+  const int32_t format = setup.outputFormat;
   const bool fits = PlaneFits(w, h, w) && PlaneFits(cw, (int64_t{h} + 1) >> 1, cw) &&
                     PlaneFits(DestinationRowBytes(format, w, 0), h, 0) &&
                     PlaneFits(DestinationRowBytes(format, w, 1), h, 0);
@@ -165,12 +154,12 @@ ConverterStatus Converter::CheckFrame(const FramePlanes& frame) const {
   const PictureGeometry destination =
       DestinationGeometry(width_, height_, data_.settings.outputFormat, frame.destinationPitches);
   if (!SourceFits(SourceGeometry(width_, height_, frame.sourcePitches)) ||
-      !DestinationFits(destination))
+      !DestinationFits(destination, data_.settings.outputFormat))
     return ConverterStatus::BadPitch;
   // Destination rows that overlap would overwrite one another.
   for (int p = 0; p < destinationPlanes; ++p) {
     const int64_t pitch = frame.destinationPitches[p];
-    if ((pitch < 0 ? -pitch : pitch) < DestinationRowBytes(destination.format, width_, p))
+    if ((pitch < 0 ? -pitch : pitch) < DestinationRowBytes(data_.settings.outputFormat, width_, p))
       return ConverterStatus::BadPitch;
   }
   return ConverterStatus::Ok;
@@ -194,7 +183,8 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
     for (int i = 0; i < 6; ++i) planPitches_[i] = pitches[i];
     data_.plan = BuildConversionPlan(
         SourceGeometry(width_, height_, planPitches_),
-        DestinationGeometry(width_, height_, data_.settings.outputFormat, planPitches_ + 3));
+        DestinationGeometry(width_, height_, data_.settings.outputFormat, planPitches_ + 3),
+        data_.settings.outputFormat);
   }
   ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],

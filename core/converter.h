@@ -31,6 +31,7 @@ enum class ConverterStatus : int32_t {
   BadPitch = 9,
   OutOfMemory = 10,
   UnknownFilter = 11,
+  BadDepth = 12,
 };
 
 // A sentence for each status; a value outside the list gets one that says so.

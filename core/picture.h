@@ -7,23 +7,6 @@
 
 namespace velvane {
 
-// Host format codes of the pictures the filter handles.
-enum FormatCode : int32_t {
-  FormatUYVY = 10,
-  FormatYUY2 = 11,
-  FormatPlanar422 = 14,
-  FormatPlanar420 = 15,
-};
-
-// Layout codes held in the conversion plan.
-enum LayoutCode : uint8_t {
-  LayoutNone = 0,
-  LayoutYUY2 = 2,
-  LayoutUYVY = 3,
-  LayoutPlanar422 = 5,
-  LayoutPlanar420 = 6,
-};
-
 struct PlaneView {
   uint8_t* base;
   int32_t pitch;
@@ -35,11 +18,13 @@ struct Picture {
   PlaneView planes[3];
 };
 
-// What the plan needs of a picture: its size, format code and pitches.
+// What the plan needs of a picture: its size and pitches. The source is
+// planar 4:2:0; the destination's layout is an OutputFormat
+// (core/settings.h), the one encoding of the output layout below the
+// plug-in, whose format and layout codes stay in host/.
 struct PictureGeometry {
   int32_t width;
   int32_t height;
-  int32_t format;
   int32_t pitches[3];
 };
 

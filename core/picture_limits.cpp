@@ -16,29 +16,29 @@ bool SourceFits(const PictureGeometry& source) {
          PlaneFits(cw, ch, source.pitches[2]);
 }
 
-int64_t DestinationRowBytes(int32_t format, int32_t width, int plane) {
+int64_t DestinationRowBytes(int32_t layout, int32_t width, int plane) {
   const int64_t cw = (int64_t{width} + 1) >> 1;
-  switch (format) {
-    case FormatYUY2:
-    case FormatUYVY:
+  switch (layout) {
+    case OutputYUY2:
+    case OutputUYVY:
       return plane == 0 ? 4 * cw : 0;
-    case FormatPlanar422:
+    case OutputPlanar422:
       return plane == 0 ? int64_t{width} : cw;
     default:
       return 0;
   }
 }
 
-bool DestinationFits(const PictureGeometry& destination) {
+bool DestinationFits(const PictureGeometry& destination, int32_t layout) {
   const int64_t h = destination.height;
-  switch (destination.format) {
-    case FormatYUY2:
-    case FormatUYVY:
-      return PlaneFits(DestinationRowBytes(destination.format, destination.width, 0), h,
+  switch (layout) {
+    case OutputYUY2:
+    case OutputUYVY:
+      return PlaneFits(DestinationRowBytes(layout, destination.width, 0), h,
                        destination.pitches[0]);
-    case FormatPlanar422:
+    case OutputPlanar422:
       for (int p = 0; p < 3; ++p) {
-        if (!PlaneFits(DestinationRowBytes(destination.format, destination.width, p), h,
+        if (!PlaneFits(DestinationRowBytes(layout, destination.width, p), h,
                        destination.pitches[p]))
           return false;
       }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/picture.h"
+#include "core/settings.h"
 
 namespace velvane {
 
@@ -17,12 +18,11 @@ constexpr int32_t kMinPictureHeight = 8;
 bool PlaneFits(int64_t rowBytes, int64_t rows, int64_t pitch);
 
 // The same for every plane of a planar 4:2:0 source, and of a destination
-// told by its format code (YUY2, UYVY or planar 4:2:2; any other code fits
-// nothing).
+// of an output layout (an OutputFormat; any other value fits nothing).
 bool SourceFits(const PictureGeometry& source);
-bool DestinationFits(const PictureGeometry& destination);
+bool DestinationFits(const PictureGeometry& destination, int32_t layout);
 
 // Bytes of pixel data in one row of plane `plane` of a destination.
-int64_t DestinationRowBytes(int32_t format, int32_t width, int plane);
+int64_t DestinationRowBytes(int32_t layout, int32_t width, int plane);
 
 }  // namespace velvane

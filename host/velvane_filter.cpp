@@ -8,6 +8,7 @@
 #include "core/picture.h"
 #include "core/picture_limits.h"
 #include "core/routine_choice.h"
+#include "host/format_codes.h"
 #include "host/setting_strings.h"
 #include "host/velvane_dialog.h"
 
@@ -23,10 +24,7 @@ bool IsDestinationFormat(int32_t format) {
 }
 
 velvane::PictureGeometry GeometryOf(const Pixmap& pixmap) {
-  return {pixmap.width,
-          pixmap.height,
-          pixmap.format,
-          {pixmap.pitches[0], pixmap.pitches[1], pixmap.pitches[2]}};
+  return {pixmap.width, pixmap.height, {pixmap.pitches[0], pixmap.pitches[1], pixmap.pitches[2]}};
 }
 
 // Messages that name a value; long enough for any of them.
@@ -56,19 +54,8 @@ uint32_t TAMRO_Velvane::DescribeOutput() {
   if (source.layout->format != velvane::FormatPlanar420) return kOutputRefused;
   destination.bufferOffset = source.bufferOffset;
   destination.depth = 0;
-  switch (data.settings.outputFormat) {
-    case velvane::OutputYUY2:
-      destination.layout->format = velvane::FormatYUY2;
-      break;
-    case velvane::OutputUYVY:
-      destination.layout->format = velvane::FormatUYVY;
-      break;
-    case velvane::OutputPlanar422:
-      destination.layout->format = velvane::FormatPlanar422;
-      break;
-    default:
-      break;
-  }
+  if (data.settings.outputFormat <= velvane::OutputPlanar422)
+    destination.layout->format = FormatCodeOf(data.settings.outputFormat);
   destination.layout->pitches[0] = 0;
   return kOutputOwnBuffer | kOutputAnyFormat;
 }
@@ -104,7 +91,8 @@ bool TAMRO_Velvane::CheckStart(const Pixmap& source, const Pixmap& destination) 
                   static_cast<int>(source.width), static_cast<int>(source.height));
     RaiseError(text);
   } else if (!velvane::SourceFits(GeometryOf(source)) ||
-             !velvane::DestinationFits(GeometryOf(destination))) {
+             !velvane::DestinationFits(GeometryOf(destination),
+                                       velvane::host::OutputFormatOfCode(destination.format))) {
     FormatBounded(text, sizeof(text),
                   "Size %dx%d is too large: every plane, pitches included, must span less "
                   "than 2 GB !",
@@ -123,7 +111,8 @@ void TAMRO_Velvane::Start() {
   const Pixmap& source = *activation->src->pixmap;
   const Pixmap& destination = *activation->dst->pixmap;
   if (!CheckStart(source, destination)) return;
-  data.plan = velvane::BuildConversionPlan(GeometryOf(source), GeometryOf(destination));
+  data.plan =
+      velvane::host::BuildPlugInPlan(GeometryOf(source), GeometryOf(destination), destination.format);
   if (!data.AllocateFlagLines(data.plan.destination.widths[0])) {
     RaiseOutOfMemory();
     return;
@@ -147,11 +136,17 @@ void TAMRO_Velvane::Run() {
     RaiseError(text);
     return;
   }
+  // Frames follow the layout the start planned for, whatever the settings
+  // say since; a plan of no known layout converts nothing.
+  const int32_t layout = velvane::host::OutputFormatOfLayout(data.plan.dstLayout());
+  if (layout < 0) return;
+  velvane::Settings frameSettings = settings;
+  frameSettings.outputFormat = static_cast<uint8_t>(layout);
   const Pixmap& source = *activation->src->pixmap;
   const Pixmap& destination = *activation->dst->pixmap;
   const auto& routines =
       velvane::RoutinesFor(static_cast<velvane::InstructionSet>(instructionSet));
-  velvane::ConvertFrame(routines, data.flagLines, data.plan, settings, source.planes[0],
+  velvane::ConvertFrame(routines, data.flagLines, data.plan, frameSettings, source.planes[0],
                         source.planes[1], source.planes[2], destination.planes[0],
                         destination.planes[1], destination.planes[2]);
 }

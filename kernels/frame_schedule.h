@@ -45,13 +45,13 @@ inline void ScheduledPackedLine(LineRecipe r, const uint8_t* luma, const ChromaS
   const uint8_t* va = ScheduleRow<K>(c.v, c.pitchV, r.a);
   if (r.blend == Blend::Copy) {
     const int32_t done = K::template PackCopy<O>(luma, ua, va, out, width);
-    PackLineTail(O, Blend::Copy, luma, ua, ua, va, va, out, done, width);
+    if (done < (width + 1) >> 1) PackLineTail(O, Blend::Copy, luma, ua, ua, va, va, out, done, width);
     return;
   }
   const uint8_t* ub = ScheduleRow<K>(c.u, c.pitchU, r.b);
   const uint8_t* vb = ScheduleRow<K>(c.v, c.pitchV, r.b);
   const int32_t done = K::template PackBlend<O>(r.blend, luma, ua, ub, va, vb, out, width);
-  PackLineTail(O, r.blend, luma, ua, ub, va, vb, out, done, width);
+  if (done < (width + 1) >> 1) PackLineTail(O, r.blend, luma, ua, ub, va, vb, out, done, width);
 }
 
 // One planar chroma row of `count` samples by its recipe.
@@ -65,7 +65,7 @@ inline void ScheduledChromaRow(LineRecipe r, const uint8_t* first, int32_t pitch
   }
   const uint8_t* b = ScheduleRow<K>(first, pitch, r.b);
   const int32_t done = K::ChromaBlend(r.blend, a, b, dst, count);
-  ChromaRowTail(r.blend, a, b, dst, done, count);
+  if (done < count) ChromaRowTail(r.blend, a, b, dst, done, count);
 }
 
 using RecipeFn = LineRecipe (*)(int32_t line, int32_t chromaLines);

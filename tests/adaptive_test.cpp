@@ -339,5 +339,28 @@ TEST(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
   }
 }
 
+// Frames of more than 6 MB out, which the AVX2 routines stream when every
+// destination row starts on 32 bytes and store through the cache otherwise,
+// with a partial last block and tail lines: against the scalar twin, on
+// padded planes.
+TEST(AdaptiveVector, LargeFramesEqualTheScalarTwinAlignedOrNot) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  std::mt19937 rng(47);
+  const Frame420 source = MotionPatchFrame(1802, 1799, 61, rng);
+  for (int32_t offset : {0, 16}) {
+    for (const VectorEntry& entry : RunnableVectorEntries({Mode::Adaptive})) {
+      SCOPED_TRACE(entry.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
+      const std::vector<uint8_t> expected =
+          RunOnPaddedPlanes(*entry.scalar, entry.layout, source, offset, 0);
+      const std::vector<uint8_t> got =
+          RunOnPaddedPlanes(*entry.vector, entry.layout, source, offset, 0);
+      ASSERT_EQ(expected.size(), got.size());
+      size_t first = 0;
+      while (first < expected.size() && expected[first] == got[first]) ++first;
+      EXPECT_EQ(first, expected.size()) << "first difference at byte " << first;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velvane_test

@@ -175,5 +175,59 @@ TEST(CombVectorDrivers, WideFramesEqualTheReference) {
   }
 }
 
+// Widths from 81 to 200 (lines of 40 to 100 columns: every split into
+// passes of 32, 16 and 8 columns and a scalar tail), on heights with one and
+// with several middle groups, each with all four thresholds.
+TEST(CombVectorDrivers, EqualTheirScalarTwinsOnWiderLines) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  const std::vector<Driver> drivers = Drivers();
+  std::mt19937 rng(20261222);
+  int failures = 0, sizeIndex = 0;
+  for (int32_t h : {12, 21}) {
+    for (int32_t w = 81; w <= 200; ++w, ++sizeIndex) {
+      const RigConfig& config = kRigConfigs[sizeIndex % 6];
+      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), kFlagGuardPages);
+      for (uint8_t threshold : kThresholds) {
+        const int content = (sizeIndex + threshold) % 3;
+        rig.LoadSource(content == 0   ? CombedFrame(w, h, rng)
+                       : content == 1 ? PatchedCombFrame(w, h, rng)
+                                      : ThresholdEdgeFrame(w, h, threshold, rng));
+        for (const Driver& driver : drivers) {
+          SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
+                       std::to_string(threshold) + ", " + Describe(config));
+          const ::testing::AssertionResult same = FramesEqual(
+              RunDriver(rig, driver, false, threshold), RunDriver(rig, driver, true, threshold));
+          EXPECT_TRUE(same);
+          if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
+        }
+      }
+      EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h) << ", " << Describe(config);
+    }
+  }
+}
+
+// Frames of more than 6 MB out, which the AVX2 routines stream when every
+// destination row starts on 32 bytes and store through the cache otherwise:
+// both against the scalar twin, on padded planes. The odd size leaves every
+// line a tail and the frame tail lines.
+TEST(CombVectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
+  SKIP_WITHOUT_VECTOR_TABLES();
+  std::mt19937 rng(43);
+  const Frame420 source = PatchedCombFrame(1802, 1799, rng);
+  for (int32_t offset : {0, 16}) {
+    for (const Driver& driver : Drivers()) {
+      SCOPED_TRACE(driver.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
+      const std::vector<uint8_t> expected =
+          RunOnPaddedPlanes(*driver.scalar, driver.layout, source, offset, 4);
+      const std::vector<uint8_t> got =
+          RunOnPaddedPlanes(*driver.vector, driver.layout, source, offset, 4);
+      ASSERT_EQ(expected.size(), got.size());
+      size_t first = 0;
+      while (first < expected.size() && expected[first] == got[first]) ++first;
+      EXPECT_EQ(first, expected.size()) << "first difference at byte " << first;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velvane_test

@@ -129,25 +129,16 @@ FrameRig::FrameRig(int32_t width, int32_t height, const RigConfig& config, uint3
     : rng_(seed), planes_(width, height, config, 0) {}
 
 velvane::ConversionPlan FrameRig::Plan(Layout layout) const {
-  velvane::PictureGeometry source{width(), height(), velvane::FormatPlanar420,
+  velvane::PictureGeometry source{width(), height(),
                                   {planes_.source(0).pitch(), planes_.source(1).pitch(),
                                    planes_.source(2).pitch()}};
-  velvane::PictureGeometry destination{width(), height(), 0, {0, 0, 0}};
-  switch (layout) {
-    case Layout::YUY2:
-      destination.format = velvane::FormatYUY2;
-      destination.pitches[0] = planes_.packed().pitch();
-      break;
-    case Layout::UYVY:
-      destination.format = velvane::FormatUYVY;
-      destination.pitches[0] = planes_.packed().pitch();
-      break;
-    case Layout::Planar:
-      destination.format = velvane::FormatPlanar422;
-      for (int p = 0; p < 3; ++p) destination.pitches[p] = planes_.planar(p).pitch();
-      break;
+  velvane::PictureGeometry destination{width(), height(), {0, 0, 0}};
+  if (layout == Layout::Planar) {
+    for (int p = 0; p < 3; ++p) destination.pitches[p] = planes_.planar(p).pitch();
+  } else {
+    destination.pitches[0] = planes_.packed().pitch();
   }
-  return velvane::BuildConversionPlan(source, destination);
+  return velvane::BuildConversionPlan(source, destination, SettingsFor(layout, Mode::Progressive, 0).outputFormat);
 }
 
 velvane::Settings FrameRig::SettingsFor(Layout layout, Mode mode, uint8_t threshold) {

@@ -1,5 +1,6 @@
-// Whole random frames through ConvertFrame against the reference, and the
-// relations between the modes.
+// Whole random frames through the converter against the reference, on the
+// scalar path and a vector path at every size, and the relations between the
+// modes.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,13 @@ constexpr int32_t kMinHeight = 8, kMaxHeight = 24;
 
 // Thresholds the comb modes cycle through; 0 and 255 are the edges.
 constexpr uint8_t kThresholds[] = {0, 255, 1, 4, 2, 9, 30, 128};
+
+// SSE2, AVX2 and the automatic path in turn (each runs the best set it
+// allows here).
+int32_t VectorPathOf(int sizeIndex) {
+  const int32_t paths[] = {velvane::PathSse2, velvane::PathAvx2, velvane::PathAutomatic};
+  return paths[sizeIndex % 3];
+}
 
 TEST(FrameSweep, EveryModeAndLayoutMatchesTheReference) {
   const bool light = LightSweep();
@@ -62,15 +70,19 @@ TEST(FrameSweep, EveryModeAndLayoutMatchesTheReference) {
                 static_cast<uint8_t>(rng())};
             for (int pass = 0; pass < (comb ? 2 : 1); ++pass) {
               const uint8_t threshold = thresholds[pass];
-              SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
-                           ", threshold " + std::to_string(threshold) + ", " + Describe(config));
-              const Frame422 out = rig.Run(mode, layout, threshold);
-              ++runs;
-              const ::testing::AssertionResult same =
-                  FramesEqual(Reference(source, mode, layout, threshold), out);
-              EXPECT_TRUE(same);
-              if (!same && ++failures >= 20) {
-                FAIL() << "stopping after 20 mismatching frames";
+              const Frame422 expected = Reference(source, mode, layout, threshold);
+              // The scalar path at every size, and one vector path in turn.
+              for (int32_t path : {int32_t{velvane::PathScalar}, VectorPathOf(sizeIndex)}) {
+                SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
+                             ", threshold " + std::to_string(threshold) + ", path " +
+                             std::to_string(path) + ", " + Describe(config));
+                const Frame422 out = rig.Run(mode, layout, threshold, path);
+                ++runs;
+                const ::testing::AssertionResult same = FramesEqual(expected, out);
+                EXPECT_TRUE(same);
+                if (!same && ++failures >= 20) {
+                  FAIL() << "stopping after 20 mismatching frames";
+                }
               }
             }
           }

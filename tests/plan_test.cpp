@@ -56,83 +56,83 @@ struct PlanCase {
   PictureGeometry destination;
   ImageGeometry expectedSource;
   ImageGeometry expectedDestination;
-  uint8_t dstLayout;
+  int32_t layout;  // an OutputFormat, or a value outside them
 };
 
 // {planes, widths, heights, pitches, modulos, sizes}
 const PlanCase kPlanCases[] = {
     {"16x8 to YUY2, pitch 32",
-     {16, 8, 15, {16, 8, 8}},
-     {16, 8, 11, {32, 0, 0}},
+     {16, 8, {16, 8, 8}},
+     {16, 8, {32, 0, 0}},
      {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
      {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {32, 0, 0}, {0, 0, 0}, {256, 0, 0}},
-     2},
+     velvane::OutputYUY2},
     {"16x8 to YUY2, pitch 40",
-     {16, 8, 15, {16, 8, 8}},
-     {16, 8, 11, {40, 0, 0}},
+     {16, 8, {16, 8, 8}},
+     {16, 8, {40, 0, 0}},
      {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
      {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {40, 0, 0}, {8, 0, 0}, {256, 0, 0}},
-     2},
+     velvane::OutputYUY2},
     {"16x8 to UYVY, pitch 32",
-     {16, 8, 15, {16, 8, 8}},
-     {16, 8, 10, {32, 0, 0}},
+     {16, 8, {16, 8, 8}},
+     {16, 8, {32, 0, 0}},
      {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
      {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {32, 0, 0}, {0, 0, 0}, {256, 0, 0}},
-     3},
+     velvane::OutputUYVY},
     {"16x8 to planar 4:2:2, pitches 16, 8, 8",
-     {16, 8, 15, {16, 8, 8}},
-     {16, 8, 14, {16, 8, 8}},
+     {16, 8, {16, 8, 8}},
+     {16, 8, {16, 8, 8}},
      {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
      {{0, 0, 0}, {16, 8, 8}, {8, 8, 8}, {16, 8, 8}, {0, 0, 0}, {128, 64, 64}},
-     5},
+     velvane::OutputPlanar422},
     {"7x9 to YUY2, pitch 20",
-     {7, 9, 15, {8, 4, 4}},
-     {7, 9, 11, {20, 0, 0}},
+     {7, 9, {8, 4, 4}},
+     {7, 9, {20, 0, 0}},
      {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {8, 4, 4}, {1, 0, 0}, {63, 20, 20}},
      {{0, 0, 0}, {7, 0, 0}, {9, 0, 0}, {20, 0, 0}, {4, 0, 0}, {144, 0, 0}},
-     2},
+     velvane::OutputYUY2},
     {"7x9 to UYVY, pitch 16",
-     {7, 9, 15, {7, 4, 4}},
-     {7, 9, 10, {16, 0, 0}},
+     {7, 9, {7, 4, 4}},
+     {7, 9, {16, 0, 0}},
      {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {7, 4, 4}, {0, 0, 0}, {63, 20, 20}},
      {{0, 0, 0}, {7, 0, 0}, {9, 0, 0}, {16, 0, 0}, {0, 0, 0}, {144, 0, 0}},
-     3},
+     velvane::OutputUYVY},
     {"7x9 to planar 4:2:2, pitches 10, 6, 5",
-     {7, 9, 15, {8, 4, 4}},
-     {7, 9, 14, {10, 6, 5}},
+     {7, 9, {8, 4, 4}},
+     {7, 9, {10, 6, 5}},
      {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {8, 4, 4}, {1, 0, 0}, {63, 20, 20}},
      {{0, 0, 0}, {7, 4, 4}, {9, 9, 9}, {10, 6, 5}, {3, 2, 1}, {63, 36, 36}},
-     5},
+     velvane::OutputPlanar422},
     {"16x8 bottom-up source and destination",
-     {16, 8, 15, {-16, -8, -12}},
-     {16, 8, 11, {-32, 0, 0}},
+     {16, 8, {-16, -8, -12}},
+     {16, 8, {-32, 0, 0}},
      {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {-16, -8, -12}, {-32, -16, -20}, {128, 32, 32}},
      {{0, 0, 0}, {16, 0, 0}, {8, 0, 0}, {-32, 0, 0}, {-64, 0, 0}, {256, 0, 0}},
-     2},
+     velvane::OutputYUY2},
     {"16x8 bottom-up planar destination",
-     {16, 8, 15, {16, 8, 8}},
-     {16, 8, 14, {-16, -8, -9}},
+     {16, 8, {16, 8, 8}},
+     {16, 8, {-16, -8, -9}},
      {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
      {{0, 0, 0}, {16, 8, 8}, {8, 8, 8}, {-16, -8, -9}, {-32, -16, -17}, {128, 64, 64}},
-     5},
+     velvane::OutputPlanar422},
     {"4x8 with pitches of different planes",
-     {4, 8, 15, {20, 12, 16}},
-     {4, 8, 11, {12, 0, 0}},
+     {4, 8, {20, 12, 16}},
+     {4, 8, {12, 0, 0}},
      {{0, 0, 0}, {4, 2, 2}, {8, 4, 4}, {20, 12, 16}, {16, 10, 14}, {32, 8, 8}},
      {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {4, 0, 0}, {64, 0, 0}},
-     2},
-    {"destination of unknown format 15 (planar 4:2:0)",
-     {16, 8, 15, {16, 8, 8}},
-     {16, 8, 15, {16, 8, 8}},
+     velvane::OutputYUY2},
+    {"destination of unknown layout 3",
+     {16, 8, {16, 8, 8}},
+     {16, 8, {16, 8, 8}},
      {{0, 0, 0}, {16, 8, 8}, {8, 4, 4}, {16, 8, 8}, {0, 0, 0}, {128, 32, 32}},
      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-     0},
-    {"destination of unknown format 0",
-     {7, 9, 15, {8, 4, 4}},
-     {7, 9, 0, {32, 16, 16}},
+     3},
+    {"destination of unknown layout -1",
+     {7, 9, {8, 4, 4}},
+     {7, 9, {32, 16, 16}},
      {{0, 0, 0}, {7, 4, 4}, {9, 5, 5}, {8, 4, 4}, {1, 0, 0}, {63, 20, 20}},
      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-     0},
+     -1},
 };
 
 TEST(BuildConversionPlan, KnownGeometries) {
@@ -140,14 +140,11 @@ TEST(BuildConversionPlan, KnownGeometries) {
     SCOPED_TRACE(c.name);
     ConversionPlan plan;
     std::memset(&plan, 0x5A, sizeof(plan));  // a stale plan must be replaced whole
-    plan = velvane::BuildConversionPlan(c.source, c.destination);
+    plan = velvane::BuildConversionPlan(c.source, c.destination, c.layout);
     EXPECT_TRUE(GeometryEqual(c.expectedSource, plan.source)) << "source";
     EXPECT_TRUE(GeometryEqual(c.expectedDestination, plan.destination)) << "destination";
-    EXPECT_EQ(plan.layoutCodes & 0xFF, 6u) << "byte 0: source layout";
-    EXPECT_EQ((plan.layoutCodes >> 8) & 0xFF, 6u) << "byte 1: source layout";
-    EXPECT_EQ((plan.layoutCodes >> 16) & 0xFF, c.dstLayout) << "byte 2: destination layout";
-    EXPECT_EQ(plan.layoutCodes >> 24, 0u) << "byte 3";
-    EXPECT_EQ(plan.dstLayout(), c.dstLayout);
+    // The plug-in's layout codes are its own to write.
+    EXPECT_EQ(plan.layoutCodes, 0u);
   }
 }
 
@@ -183,7 +180,8 @@ TEST(VelvaneData, AllocatesAndFreesThreeSeparateFlagLines) {
 
 TEST(VelvaneData, CopyTakesPlanAndSettingsButNoFlagLines) {
   TAMRO_VelvaneData original;
-  original.plan = velvane::BuildConversionPlan({7, 9, 15, {8, 4, 4}}, {7, 9, 14, {10, 6, 5}});
+  original.plan =
+      velvane::BuildConversionPlan({7, 9, {8, 4, 4}}, {7, 9, {10, 6, 5}}, velvane::OutputPlanar422);
   original.settings.outputFormat = 2;
   original.settings.convertMode = 3;
   original.settings.threshold = 77;
@@ -229,16 +227,8 @@ TEST(ConvertFrame, WritesNothingForUnknownModeLayoutOrEmptyPlan) {
   const Case cases[] = {
       {"convertMode 5", [](ConversionPlan&, velvane::Settings& s) { s.convertMode = 5; }},
       {"convertMode 255", [](ConversionPlan&, velvane::Settings& s) { s.convertMode = 255; }},
-      {"dstLayout 0",
-       [](ConversionPlan& p, velvane::Settings&) { p.layoutCodes &= ~0x00FF0000u; }},
-      {"dstLayout 4",
-       [](ConversionPlan& p, velvane::Settings&) {
-         p.layoutCodes = (p.layoutCodes & ~0x00FF0000u) | 0x00040000u;
-       }},
-      {"dstLayout 6",
-       [](ConversionPlan& p, velvane::Settings&) {
-         p.layoutCodes = (p.layoutCodes & ~0x00FF0000u) | 0x00060000u;
-       }},
+      {"outputFormat 3", [](ConversionPlan&, velvane::Settings& s) { s.outputFormat = 3; }},
+      {"outputFormat 255", [](ConversionPlan&, velvane::Settings& s) { s.outputFormat = 255; }},
       {"width 0", [](ConversionPlan& p, velvane::Settings&) { p.source.widths[0] = 0; }},
       {"height 0", [](ConversionPlan& p, velvane::Settings&) { p.source.heights[0] = 0; }},
   };
@@ -289,23 +279,6 @@ TEST(ConvertFrame, EveryTableConvertsEveryCellCompletely) {
         }
       }
       EXPECT_TRUE(rig.SourceIntact());
-    }
-  }
-}
-
-TEST(ConvertFrame, DispatchFollowsThePlanNotOutputFormat) {
-  std::mt19937 rng(9);
-  FrameRig rig(9, 12, kRigConfigs[2]);
-  const Frame420 source = CombedFrame(9, 12, rng);
-  rig.LoadSource(source);
-  for (Layout layout : kAllLayouts) {
-    for (uint8_t outputFormat : {0, 1, 2, 7}) {
-      SCOPED_TRACE(std::string(LayoutName(layout)) + ", outputFormat " +
-                   std::to_string(outputFormat));
-      velvane::Settings settings = FrameRig::SettingsFor(layout, Mode::Automatic, 4);
-      settings.outputFormat = outputFormat;
-      EXPECT_TRUE(FramesEqual(Reference(source, Mode::Automatic, layout, 4),
-                              rig.RunWith(rig.Plan(layout), settings, velvane::ScalarRoutines(), layout, 0)));
     }
   }
 }

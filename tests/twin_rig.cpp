@@ -2,6 +2,8 @@
 
 #include "tests/guarded_planes.h"
 
+#include <cstring>
+
 namespace velvane_test {
 
 TwinRig::TwinRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed,
@@ -77,6 +79,63 @@ void CallEntry(const velvane::RoutineEntry& entry, const TwinCall& c, uint32_t t
     entry.packed(c.y, c.u, c.v, c.d, c.width, c.height, c.py, c.pu, c.pv, c.dp, threshold,
                  c.flags);
   }
+}
+
+}  // namespace velvane_test
+
+namespace velvane_test {
+
+namespace {
+
+// A plane of `rows` rows of `bytes`, padded on both sides.
+struct PaddedPlane {
+  static constexpr int32_t kPad = 64;
+  std::vector<uint8_t> storage;
+  uint8_t* base;  // on 32 bytes; the storage before it varies with the allocation
+  uint8_t* first;
+  int32_t pitch;
+  int32_t rows;
+
+  PaddedPlane(int32_t bytes, int32_t rows_, int32_t offset) : rows(rows_) {
+    pitch = (bytes + 2 * kPad + 31) / 32 * 32;
+    storage.assign(static_cast<size_t>(pitch) * rows + 64, 0xC3);
+    base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
+    first = base + kPad + offset;
+  }
+  uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
+};
+
+}  // namespace
+
+std::vector<uint8_t> RunOnPaddedPlanes(const velvane::RoutineEntry& entry, Layout layout,
+                                       const Frame420& source, int32_t offset,
+                                       uint32_t threshold) {
+  const int32_t w = source.width, h = source.height;
+  const int32_t cw = source.chromaWidth(), ch = source.chromaLines();
+  const bool planar = layout == Layout::Planar;
+  PaddedPlane y(w, h, 0), u(cw, ch, 0), v(cw, ch, 0);
+  for (int32_t r = 0; r < h; ++r) std::memcpy(y.Row(r), &source.y[size_t(r) * w], size_t(w));
+  for (int32_t r = 0; r < ch; ++r) {
+    std::memcpy(u.Row(r), &source.u[size_t(r) * cw], size_t(cw));
+    std::memcpy(v.Row(r), &source.v[size_t(r) * cw], size_t(cw));
+  }
+  PaddedPlane d0(planar ? w : 4 * cw, h, offset), d1(cw, planar ? h : 1, offset),
+      d2(cw, planar ? h : 1, offset);
+  std::vector<uint8_t> flags(3 * size_t(cw));
+  std::mt19937 rng(static_cast<uint32_t>(w * 31 + h));
+  for (uint8_t& b : flags) b = static_cast<uint8_t>(rng());
+  const velvane::FlagLines lines{{flags.data(), flags.data() + cw, flags.data() + 2 * cw}};
+  if (planar)
+    entry.planar(y.first, u.first, v.first, d0.first, d1.first, d2.first, w, cw, cw, h,
+                 y.pitch - w, u.pitch, v.pitch, d0.pitch - w, d1.pitch, d2.pitch, threshold,
+                 lines);
+  else
+    entry.packed(y.first, u.first, v.first, d0.first, w, h, y.pitch, u.pitch, v.pitch, d0.pitch,
+                 threshold, lines);
+  std::vector<uint8_t> all;
+  for (PaddedPlane* d : {&d0, &d1, &d2})
+    all.insert(all.end(), d->base, d->base + static_cast<size_t>(d->pitch) * d->rows);
+  return all;
 }
 
 }  // namespace velvane_test

@@ -63,6 +63,17 @@ std::vector<VectorEntry> RunnableVectorEntries(
     std::initializer_list<Mode> modes,
     velvane::RoutineFilter filter = velvane::RoutineFilter::Bilinear);
 
+// Runs one table entry on planes whose rows start on 32 bytes plus
+// `offset`, with every pitch a multiple of 32 and sentinel bytes on both
+// sides of every row, as a host's large frame buffers are laid out (the
+// AVX2 routines stream their stores where such a frame is large enough and
+// its rows sit on the grid). The flag lines start as garbage. Returns every
+// byte of the destination planes, padding included, so that a byte written
+// outside a row shows as a difference.
+std::vector<uint8_t> RunOnPaddedPlanes(const velvane::RoutineEntry& entry, Layout layout,
+                                       const Frame420& source, int32_t offset,
+                                       uint32_t threshold);
+
 class TwinRig {
  public:
   // flagGuardPages: extra guard pages of the flag lines, or no flag lines.

@@ -13,6 +13,7 @@
 
 #include "core/routine_choice.h"
 #include "tools/demo/png_writer.h"
+#include "tools/demo/word_preview.h"
 #include "tools/io/descriptor_source.h"
 #include "tools/io/output_file.h"
 #include "tools/pipeline/frame_converter.h"
@@ -63,6 +64,8 @@ class StreamStages : public FrameStages {
     if (!status.ok()) return status;
     *end = next == Y4mReader::Next::kEnd;
     if (*end) return status;
+    status = CheckSampleRange(stream_, slot->source.get(), reader_.framesRead() - 1);
+    if (!status.ok()) return status;
     slot->lineBytes = reader_.bytesRead() - start - int64_t(stream_.FrameBytes());
     slot->mode = FrameMode(choice_, slot->header);
     return status;
@@ -97,7 +100,11 @@ class StreamStages : public FrameStages {
     // The picture was made before the run; it is encoded after the run,
     // once the frame pool's memory is free again.
     if (!options_.previewPath.empty() && slot.index == options_.previewFrame) {
-      RenderFrameInto(slot.destination.get(), options_.format, &report_->preview);
+      if (stream_.bits > 8)
+        RenderWordFrameInto(slot.destination.get(), stream_.bits, options_.packing,
+                            &report_->preview);
+      else
+        RenderFrameInto(slot.destination.get(), options_.format, &report_->preview);
     }
     ++report_->frames;
     ++report_->framesByMode[slot.mode];
@@ -162,7 +169,9 @@ Status OpenInput(const Options& options, Input* input) {
 void NoteStream(const Input& input, const ModeChoice& choice, uint8_t threshold,
                 Console& console) {
   const StreamHeader& stream = input.stream;
-  console.Note(input.name + ": " + SizeText(stream) + " 4:2:0 (" + ChromaName(stream.chroma) +
+  const std::string depth = stream.bits > 8 ? " " + std::to_string(stream.bits) + "-bit" : "";
+  console.Note(input.name + ": " + SizeText(stream) + depth + " 4:2:0 (" +
+               ChromaName(stream.chroma) + DepthTagSuffix(stream.bits) +
                (stream.chromaTagPresent ? "" : ", no chroma tag") + "), " +
                InterlaceTagText(stream.interlace));
   if (stream.chroma == Chroma420::kPalDv) {
@@ -188,9 +197,13 @@ struct Workers {
 };
 
 std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream) {
-  std::unique_ptr<FrameConverter> converter(new (std::nothrow) FrameConverter(
-      stream.width, stream.height, options.format, options.threshold, options.path,
-      options.filter));
+  std::unique_ptr<FrameConverter> converter(
+      stream.bits > 8
+          ? new (std::nothrow) FrameConverter(stream.width, stream.height, stream.bits,
+                                              options.packing, options.threshold, options.path,
+                                              options.filter)
+          : new (std::nothrow) FrameConverter(stream.width, stream.height, options.format,
+                                              options.threshold, options.path, options.filter));
   if (converter && !converter->ok()) converter.reset();
   return converter;
 }
@@ -216,8 +229,9 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
   workers->converters.reserve(size_t(wanted));
   std::unique_ptr<FrameConverter> first = NewConverter(options, stream);
   workers->pipeline.reset(new FramePipeline(
-      Frame420Bytes(stream.width, stream.height),
-      Frame422Bytes(stream.width, stream.height, options.format)));
+      stream.FrameBytes(),
+      stream.bits > 8 ? WordFrame422Bytes(stream.width, stream.height, options.packing)
+                      : Frame422Bytes(stream.width, stream.height, options.format)));
   if (!first || !workers->pipeline->Reserve()) {
     return Status::InputError("out of memory for frames of " + SizeText(stream));
   }
@@ -262,11 +276,12 @@ std::string VectorNote(InstructionSet set) {
   return std::string(" (") + InstructionSetName(set) + ")";
 }
 
-void NoteWriting(const Options& options, const OutputFile& output, InstructionSet set,
-                 int workers, Console& console) {
+void NoteWriting(const Options& options, const StreamHeader& stream, const OutputFile& output,
+                 InstructionSet set, int workers, Console& console) {
+  const std::string depth = stream.bits > 8 ? std::to_string(stream.bits) + "-bit " : "";
   console.Note(std::string("writing ") +
-               (options.y4mOutput ? "a planar 4:2:2 YUV4MPEG2 stream"
-                                  : std::string(FormatName(options.format)) + " raw frames") +
+               (options.y4mOutput ? "a " + depth + "planar 4:2:2 YUV4MPEG2 stream"
+                                  : depth + OutputFormatName(options) + " raw frames") +
                " to " +
                (output.isStandardOutput() ? "standard output" : Quote(options.output, 200)) +
                VectorNote(set) + ", converting on " + ThreadsText(workers));
@@ -329,12 +344,39 @@ void NoteDone(const Options& options, const ModeChoice& choice, const Conversion
   console.Note(done);
 }
 
+// What the output holds at the stream's depth: the packed byte layouts hold
+// 8 bits, V210 and P210 10 bits; a stream of words without -f goes to
+// planar words.
+Status ResolveDepth(const StreamHeader& stream, Options* options) {
+  const std::string bits = std::to_string(stream.bits) + "-bit";
+  if (options->packing != WordPacking::kNone && stream.bits != 10) {
+    return Status::InputError(
+        std::string("format ") + OutputFormatName(*options) + " holds 10-bit samples, and the input is " +
+        bits + " 4:2:0" +
+        (stream.bits == 8 ? " (ffmpeg makes 10-bit frames with -pix_fmt yuv420p10le -strict -1)"
+                          : " (use -f planar422)"));
+  }
+  if (stream.bits > 8 && options->format != OutputPlanar422) {
+    if (options->formatGiven) {
+      return Status::InputError(std::string("format ") + FormatName(options->format) +
+                                " holds 8-bit samples, and the input is " + bits +
+                                " 4:2:0 (use -f planar422" +
+                                (stream.bits == 10 ? ", v210 or p210)" : ")"));
+    }
+    options->format = OutputPlanar422;
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
-Status ConvertStream(const Options& options, Console& console, ConversionReport* report) {
+Status ConvertStream(const Options& given, Console& console, ConversionReport* report) {
   *report = ConversionReport();
   Input input;
-  Status status = OpenInput(options, &input);
+  Status status = OpenInput(given, &input);
+  if (!status.ok()) return status;
+  Options options = given;
+  status = ResolveDepth(input.stream, &options);
   if (!status.ok()) return status;
   const ModeChoice choice = ChooseMode(options.mode, input.stream, options.filter);
   NoteStream(input, choice, options.threshold, console);
@@ -348,7 +390,7 @@ Status ConvertStream(const Options& options, Console& console, ConversionReport*
   status = OpenOutputs(options, input.stream, workers.converters[0]->destinationBytes(), &output,
                        &preview);
   if (!status.ok()) return status;
-  NoteWriting(options, output, workers.converters[0]->instructionSet(),
+  NoteWriting(options, input.stream, output, workers.converters[0]->instructionSet(),
               static_cast<int>(workers.converters.size()),
               console);
 

@@ -52,14 +52,19 @@ Status Apply(const KnownOption& known, const std::string& value, Options* o,
              std::optional<OutputFormat>* format, bool* previewFrameGiven) {
   const std::string name = known.longName;
   if (name == "format") {
+    o->packing = WordPacking::kNone;
     if (value == "yuy2") {
       *format = OutputYUY2;
     } else if (value == "uyvy") {
       *format = OutputUYVY;
     } else if (value == "planar422") {
       *format = OutputPlanar422;
+    } else if (value == "v210" || value == "p210") {
+      *format = OutputPlanar422;
+      o->packing = value == "v210" ? WordPacking::kV210 : WordPacking::kP210;
     } else {
-      return Usage("unknown format " + Quote(value) + ": expected yuy2, uyvy or planar422");
+      return Usage("unknown format " + Quote(value) +
+                   ": expected yuy2, uyvy, planar422, v210 or p210");
     }
   } else if (name == "mode") {
     if (value == "progressive") {
@@ -151,6 +156,18 @@ const char* FormatName(OutputFormat format) {
 
 const char* FilterName(VerticalFilter filter) {
   return filter == FilterSharp ? "sharp" : "bilinear";
+}
+
+const char* OutputFormatName(const Options& options) {
+  switch (options.packing) {
+    case WordPacking::kV210:
+      return "v210";
+    case WordPacking::kP210:
+      return "p210";
+    case WordPacking::kNone:
+      break;
+  }
+  return FormatName(options.format);
 }
 
 const char* ModeName(ConvertMode mode) {
@@ -262,6 +279,13 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options) 
   }
   const bool y4mAsked = o.y4mOutput;
   o.y4mOutput = y4mAsked || (o.output != "-" && IsY4mName(o.output));
+  o.formatGiven = format.has_value();
+  if (o.y4mOutput && o.packing != WordPacking::kNone) {
+    return Usage(std::string("format ") + OutputFormatName(o) +
+                 " cannot go into a YUV4MPEG2 stream: it holds planar 4:2:2 only (leave out " +
+                 (y4mAsked ? "--y4m" : "the .y4m ending of the output name") +
+                 " for raw " + OutputFormatName(o) + " frames)");
+  }
   if (o.y4mOutput) {
     if (format && *format != OutputPlanar422 && y4mAsked) {
       return Usage(std::string("format ") + FormatName(*format) +
@@ -286,19 +310,25 @@ std::string HelpText() {
   return "Usage: velvane [options] INPUT OUTPUT\n"
          "       velvane --demo DIR\n"
          "\n"
-         "Converts a YUV4MPEG2 stream of 8-bit 4:2:0 frames to 4:2:2. Luma is copied;\n"
-         "chroma is upsampled vertically.\n"
+         "Converts a YUV4MPEG2 stream of 4:2:0 frames (8 bits, or 9 to 16 bits a\n"
+         "sample) to 4:2:2 at the same depth. Luma is copied; chroma is upsampled\n"
+         "vertically.\n"
          "\n"
-         "INPUT   a YUV4MPEG2 file (420jpeg, 420mpeg2, 420paldv or 420), or - for\n"
-         "        standard input\n"
-         "OUTPUT  a name ending in .y4m: a YUV4MPEG2 stream, planar 4:2:2 (C422);\n"
+         "INPUT   a YUV4MPEG2 file (420jpeg, 420mpeg2, 420paldv or 420; 420p9,\n"
+         "        420p10, 420p12, 420p14 or 420p16 in 16-bit little-endian words),\n"
+         "        or - for standard input\n"
+         "OUTPUT  a name ending in .y4m: a YUV4MPEG2 stream, planar 4:2:2 (C422;\n"
+         "        C422p10 and the like for deeper input);\n"
          "        any other name, or - for standard output: raw frames one after\n"
          "        another (ffmpeg: -f rawvideo -pix_fmt yuyv422, uyvy422 or yuv422p),\n"
          "        unless --y4m is given\n"
          "\n"
          "Options:\n"
          "  -f, --format FORMAT    yuy2, uyvy or planar422 (default yuy2; planar422\n"
-         "                         for a .y4m output, which takes no other)\n"
+         "                         for a .y4m output, which takes no other); for\n"
+         "                         deeper samples planar422 (the default: words, as\n"
+         "                         ffmpeg's yuv422p10le), and for 10 bits also v210\n"
+         "                         or p210 (raw frames only)\n"
          "      --y4m              write a YUV4MPEG2 stream, planar 4:2:2, whatever\n"
          "                         the OUTPUT name (- included)\n"
          "  -m, --mode MODE        progressive, interlaced, automatic, test or\n"

@@ -8,6 +8,7 @@
 
 #include "core/converter.h"
 #include "core/settings.h"
+#include "tools/pipeline/frame_converter.h"
 #include "tools/status.h"
 
 namespace velvane::cli {
@@ -20,6 +21,8 @@ struct Options {
   std::string output;                // path, or "-" for standard output
   bool y4mOutput = false;            // --y4m, or an output name ending in .y4m
   OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
+  bool formatGiven = false;          // -f was given (a stream of words changes the default)
+  WordPacking packing = WordPacking::kNone;  // -f v210 or p210 (format is then planar422)
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
   VerticalFilter filter = FilterSharp;  // --filter
@@ -41,6 +44,8 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options);
 
 bool IsY4mName(const std::string& path);
 const char* FormatName(OutputFormat format);
+// The -f name of what the options write: yuy2, uyvy, planar422, v210 or p210.
+const char* OutputFormatName(const Options& options);
 const char* ModeName(ConvertMode mode);
 const char* FilterName(VerticalFilter filter);
 

@@ -50,13 +50,24 @@ typedef enum velvane_status {
   VELVANE_ERROR_UNKNOWN_PATH = 8,
   VELVANE_ERROR_BAD_PITCH = 9,      /* destination rows overlap, or a plane spans 2 GB */
   VELVANE_ERROR_OUT_OF_MEMORY = 10,
-  VELVANE_ERROR_UNKNOWN_FILTER = 11 /* since 1.1 */
+  VELVANE_ERROR_UNKNOWN_FILTER = 11, /* since 1.1 */
+  /* Since 1.1: a depth outside 9..16 for velvane_converter_create16, P210 or
+     V210 at a depth other than 10, or a frame call of the other depth
+     (velvane_convert on a converter of words, velvane_convert16 on one of
+     bytes) */
+  VELVANE_ERROR_BAD_DEPTH = 12
 } velvane_status;
 
 typedef enum velvane_layout {
   VELVANE_LAYOUT_YUY2 = 0,      /* one packed plane, bytes Y0 U Y1 V */
   VELVANE_LAYOUT_UYVY = 1,      /* one packed plane, bytes U Y0 V Y1 */
-  VELVANE_LAYOUT_PLANAR422 = 2  /* Y, U, V planes; chroma (width + 1) / 2 wide, height tall */
+  VELVANE_LAYOUT_PLANAR422 = 2, /* Y, U, V planes; chroma (width + 1) / 2 wide, height tall */
+  /* Since 1.1, for converters of 10-bit words (velvane_converter_create16): */
+  VELVANE_LAYOUT_P210 = 3,      /* Y words, then one plane of U V words interleaved,
+                                   the 10 bits in the high bits of each word */
+  VELVANE_LAYOUT_V210 = 4       /* one plane: each 6 pixels in 16 bytes, four little-endian
+                                   32-bit words of three 10-bit fields, Cb Y Cr / Y Cb Y /
+                                   Cr Y Cb / Y Cr Y; velvane_v210_row_bytes(width) a row */
 } velvane_layout;
 
 typedef enum velvane_mode {
@@ -151,6 +162,52 @@ VELVANE_API velvane_status velvane_convert(velvane_converter* converter,
                                            uint8_t* dst_y, int dst_pitch_y,
                                            uint8_t* dst_u, int dst_pitch_u,
                                            uint8_t* dst_v, int dst_pitch_v);
+
+/*
+ * Since 1.1: samples of 9 to 16 bits, in 16-bit words (the sample in the
+ * low bits, as ffmpeg's yuv420p10le and the like).
+ *
+ * Makes a converter of words of `depth` bits (9 to 16) for width x height
+ * pixels and a layout: VELVANE_LAYOUT_PLANAR422 (planar words at the same
+ * depth) at any depth, VELVANE_LAYOUT_P210 or VELVANE_LAYOUT_V210 at 10
+ * bits; YUY2 and UYVY hold bytes only. Mode, threshold and path as for
+ * velvane_converter_create: the threshold keeps its 0..255 meaning, scaled
+ * to the depth (threshold << (depth - 8)), and Test's markers are scaled the
+ * same way. The converter is freed, set and asked as any other; it starts
+ * with the bilinear filter, and velvane_converter_set_filter gives it the
+ * sharp one (the same kernels, clamped to the depth's range).
+ */
+VELVANE_API velvane_status velvane_converter_create16(int width, int height, int depth,
+                                                      int layout, int mode, int threshold,
+                                                      int path, velvane_converter** converter);
+
+/*
+ * Since 1.1: converts one frame of words. Pitches are in bytes, negative for
+ * bottom-up pictures; word planes (the source, planar and P210 destinations)
+ * have even pitches and addresses (VELVANE_ERROR_BAD_PITCH otherwise). Source: Y (width words a row),
+ * U and V ((width + 1) / 2 words). Destination: planar writes Y (width
+ * words), U and V ((width + 1) / 2 words); P210 writes Y (width words) at
+ * dst_y and the U V pairs (2 * ((width + 1) / 2) words) at dst_u, and
+ * ignores dst_v; V210 writes velvane_v210_row_bytes(width) bytes a row at
+ * dst_y only. Every sample is taken as at most the depth's maximum
+ * ((1 << depth) - 1): larger words are clamped, so every output sample lies
+ * in range and every path gives the same words.
+ */
+VELVANE_API velvane_status velvane_convert16(velvane_converter* converter,
+                                             const uint16_t* src_y, int src_pitch_y,
+                                             const uint16_t* src_u, int src_pitch_u,
+                                             const uint16_t* src_v, int src_pitch_v,
+                                             void* dst_y, int dst_pitch_y,
+                                             void* dst_u, int dst_pitch_u,
+                                             void* dst_v, int dst_pitch_v);
+
+/* Since 1.1: the bits per sample the converter takes: 8 for one made by
+   velvane_converter_create, else its depth; -1 for null. */
+VELVANE_API int velvane_converter_depth(const velvane_converter* converter);
+
+/* Since 1.1: the bytes of a V210 row of `width` pixels: 16 for each 6
+   pixels, rounded up to a multiple of 128; 0 for a width below 1. */
+VELVANE_API int velvane_v210_row_bytes(int width);
 
 #ifdef __cplusplus
 }

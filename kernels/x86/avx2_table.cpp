@@ -21,6 +21,15 @@ RoutineTable FillAvx2Table() {
   t.Put(F::Bilinear, M::Interlaced, L::YUY2, VELVANE_ROUTINE(ConvertInterlacedYUY2_AVX2));
   t.Put(F::Bilinear, M::Interlaced, L::UYVY, VELVANE_ROUTINE(ConvertInterlacedUYVY_AVX2));
   t.Put(F::Bilinear, M::Interlaced, L::Planar, VELVANE_ROUTINE(ConvertInterlacedPlanar_AVX2));
+  t.Put(F::Bilinear, M::Automatic, L::YUY2, VELVANE_ROUTINE(ConvertAutomaticYUY2_AVX2));
+  t.Put(F::Bilinear, M::Automatic, L::UYVY, VELVANE_ROUTINE(ConvertAutomaticUYVY_AVX2));
+  t.Put(F::Bilinear, M::Automatic, L::Planar, VELVANE_ROUTINE(ConvertAutomaticPlanar_AVX2));
+  t.Put(F::Bilinear, M::Test, L::YUY2, VELVANE_ROUTINE(ConvertTestYUY2_AVX2));
+  t.Put(F::Bilinear, M::Test, L::UYVY, VELVANE_ROUTINE(ConvertTestUYVY_AVX2));
+  t.Put(F::Bilinear, M::Test, L::Planar, VELVANE_ROUTINE(ConvertTestPlanar_AVX2));
+  t.Put(F::Bilinear, M::Adaptive, L::YUY2, VELVANE_ROUTINE(ConvertAdaptiveYUY2_AVX2));
+  t.Put(F::Bilinear, M::Adaptive, L::UYVY, VELVANE_ROUTINE(ConvertAdaptiveUYVY_AVX2));
+  t.Put(F::Bilinear, M::Adaptive, L::Planar, VELVANE_ROUTINE(ConvertAdaptivePlanar_AVX2));
   t.Put(F::Sharp, M::Progressive, L::YUY2, VELVANE_ROUTINE(ConvertSharpProgressiveYUY2_AVX2));
   t.Put(F::Sharp, M::Progressive, L::UYVY, VELVANE_ROUTINE(ConvertSharpProgressiveUYVY_AVX2));
   t.Put(F::Sharp, M::Progressive, L::Planar, VELVANE_ROUTINE(ConvertSharpProgressivePlanar_AVX2));
@@ -30,6 +39,9 @@ RoutineTable FillAvx2Table() {
   t.Put(F::Sharp, M::Automatic, L::YUY2, VELVANE_ROUTINE(ConvertSharpAutomaticYUY2_AVX2));
   t.Put(F::Sharp, M::Automatic, L::UYVY, VELVANE_ROUTINE(ConvertSharpAutomaticUYVY_AVX2));
   t.Put(F::Sharp, M::Automatic, L::Planar, VELVANE_ROUTINE(ConvertSharpAutomaticPlanar_AVX2));
+  t.Put(F::Sharp, M::Test, L::YUY2, VELVANE_ROUTINE(ConvertTestYUY2_AVX2));
+  t.Put(F::Sharp, M::Test, L::UYVY, VELVANE_ROUTINE(ConvertTestUYVY_AVX2));
+  t.Put(F::Sharp, M::Test, L::Planar, VELVANE_ROUTINE(ConvertTestPlanar_AVX2));
   t.Put(F::Sharp, M::Adaptive, L::YUY2, VELVANE_ROUTINE(ConvertSharpAdaptiveYUY2_AVX2));
   t.Put(F::Sharp, M::Adaptive, L::UYVY, VELVANE_ROUTINE(ConvertSharpAdaptiveUYVY_AVX2));
   t.Put(F::Sharp, M::Adaptive, L::Planar, VELVANE_ROUTINE(ConvertSharpAdaptivePlanar_AVX2));

@@ -33,3 +33,30 @@ int velvane_test_convert_from_c(void) {
   if (status != VELVANE_OK) return 4;
   return out[4 * CW * 5 + 1] == 60 && out[4 * CW * 5 + 3] == 200 ? 0 : 5;
 }
+
+/* A flat 10-bit 16x8 frame to V210: the first word of each row packs
+   Cb, Y and Cr in that order, 10 bits each; the padding to 128 bytes is 0. */
+int velvane_test_convert16_from_c(void) {
+  enum { W = 16, H = 8, CW = W / 2, CH = H / 2, ROW = 128 };
+  uint16_t y[W * H], u[CW * CH], v[CW * CH];
+  uint8_t out[ROW * H];
+  velvane_converter* converter = NULL;
+  velvane_status status;
+  int i;
+  uint32_t first;
+  for (i = 0; i < W * H; ++i) y[i] = 940;
+  for (i = 0; i < CW * CH; ++i) u[i] = 64, v[i] = 1000;
+  if (velvane_v210_row_bytes(W) != ROW) return 1;
+  status = velvane_converter_create16(W, H, 10, VELVANE_LAYOUT_V210, VELVANE_MODE_AUTOMATIC, 4,
+                                      VELVANE_PATH_AUTOMATIC, &converter);
+  if (status != VELVANE_OK) return 2;
+  memset(out, 0xAB, sizeof out);
+  status = velvane_convert16(converter, y, 2 * W, u, 2 * CW, v, 2 * CW, out, ROW, NULL, 0, NULL, 0);
+  velvane_converter_destroy(converter);
+  if (status != VELVANE_OK) return 3;
+  first = (uint32_t)out[0] | (uint32_t)out[1] << 8 | (uint32_t)out[2] << 16 | (uint32_t)out[3] << 24;
+  if (first != (64u | 940u << 10 | 1000u << 20)) return 4;
+  for (i = 48; i < ROW; ++i)
+    if (out[ROW * (H - 1) + i] != 0) return 5;
+  return 0;
+}

@@ -51,11 +51,10 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
   const int32_t dp[3] = {planar ? w + 9 : 4 * cw + 12, planar ? cw + 2 : 0, planar ? cw + 4 : 0};
   std::vector<uint8_t> dy(size_t(dp[0]) * h, 0xEE), du(size_t(dp[1]) * h + 1, 0xEE),
       dv(size_t(dp[2]) * h + 1, 0xEE);
-  const int32_t code = planar ? FormatPlanar422 : format == OutputYUY2 ? FormatYUY2 : FormatUYVY;
 
   TAMRO_VelvaneData data;
-  data.plan = BuildConversionPlan({w, h, FormatPlanar420, {sp[0], sp[1], sp[2]}},
-                                  {w, h, code, {dp[0], dp[1], dp[2]}});
+  data.plan = BuildConversionPlan({w, h, {sp[0], sp[1], sp[2]}}, {w, h, {dp[0], dp[1], dp[2]}},
+                                  format);
   data.settings.outputFormat = format;
   data.settings.convertMode = mode;
   data.settings.threshold = threshold;

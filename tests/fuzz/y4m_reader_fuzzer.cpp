@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(stream.width >= kMinWidth && stream.width <= kMaxSide);
   Check(stream.height >= kMinHeight && stream.height <= kMaxSide);
   Check(int64_t{stream.width} * stream.height <= kMaxPixels);
-  Check(stream.FrameBytes() == Frame420Bytes(stream.width, stream.height));
+  Check(stream.FrameBytes() == (stream.bits > 8 ? WordFrame420Bytes(stream.width, stream.height)
+                                                : Frame420Bytes(stream.width, stream.height)));
   const std::string header = OutputStreamHeader(stream);
   Check(header.compare(0, 10, "YUV4MPEG2 ") == 0);
   Check(header.find('\n') == header.size() - 1);
@@ -49,9 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<FrameConverter> converter;
   std::unique_ptr<uint8_t[]> destination;
   if (convert) {
-    converter = std::make_unique<FrameConverter>(stream.width, stream.height, format,
-                                                 static_cast<uint8_t>(size), PathAutomatic,
-                                                 filter);
+    if (stream.bits > 8) {
+      // Planar words at any depth; V210 and P210 at 10 bits.
+      const WordPacking packing =
+          stream.bits != 10 || size % 3 == 0 ? WordPacking::kNone
+                                             : size % 3 == 1 ? WordPacking::kV210 : WordPacking::kP210;
+      converter = std::make_unique<FrameConverter>(stream.width, stream.height, stream.bits,
+                                                   packing, static_cast<uint8_t>(size), PathAutomatic);
+    } else {
+      converter = std::make_unique<FrameConverter>(stream.width, stream.height, format,
+                                                   static_cast<uint8_t>(size), PathAutomatic,
+                                                   filter);
+    }
     Check(converter->ok());
     destination.reset(new uint8_t[converter->destinationBytes()]);
   }
@@ -64,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(reader.bytesRead() <= static_cast<int64_t>(size));
     const std::string line = OutputFrameLine(frameHeader);
     Check(line.compare(0, 5, "FRAME") == 0 && line.find('\n') == line.size() - 1);
+    // Whatever the words, the range check names a sample or passes.
+    const Status range = CheckSampleRange(stream, frame.get(), reader.framesRead() - 1);
+    Check(range.ok() || range.message().find(" is above ") != std::string::npos);
     const ConvertMode mode = FrameMode(choice, frameHeader);
     Check(mode <= ModeAdaptive);
     if (convert) converter->Convert(mode, frame.get(), destination.get());

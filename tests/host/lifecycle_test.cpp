@@ -311,6 +311,21 @@ TEST(HostRun, ConvertsNothingUnlessStarted) {
   EXPECT_EQ(host.errors.size(), 1u);
 }
 
+// The plan of a start holds the plug-in's layout codes: planar 4:2:0 (6)
+// twice, then the destination's, YUY2 2, UYVY 3, planar 4:2:2 5.
+TEST(HostStart, ThePlanHoldsThePlugInsLayoutCodes) {
+  const uint32_t destinationCodes[] = {2, 3, 5};
+  for (uint8_t layout = 0; layout < 3; ++layout) {
+    SCOPED_TRACE("output format " + std::to_string(layout));
+    TestHost host;
+    Rig rig(host, 16, 8, {layout, 0, 4});
+    rig.filter.Start();
+    ASSERT_TRUE(rig.object().started());
+    EXPECT_EQ(rig.object().data.plan.layoutCodes, 6u | 6u << 8 | destinationCodes[layout] << 16);
+    EXPECT_EQ(host.errorCalls(), 0);
+  }
+}
+
 TEST(HostRun, ASecondStartWithoutEndFreesTheOldFlagLines) {
   TestHost host;
   Rig rig(host, 24, 12, {0, 2, 4});

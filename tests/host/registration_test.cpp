@@ -23,7 +23,7 @@ TEST(ModuleExports, TheEntryPointsAndNothingOfTheLayersBelow) {
   EXPECT_NE(module.init, nullptr);
   EXPECT_NE(module.deinit, nullptr);
   HMODULE library = static_cast<HMODULE>(module.library);
-  EXPECT_EQ(GetProcAddress(library, "_ZN7velvane19BuildConversionPlanERKNS_15PictureGeometryES2_"),
+  EXPECT_EQ(GetProcAddress(library, "_ZN7velvane19BuildConversionPlanERKNS_15PictureGeometryES2_i"),
             nullptr);
   EXPECT_EQ(GetProcAddress(library, "_VirtualdubFilterModuleInit2"), nullptr);
 }
@@ -54,7 +54,7 @@ TEST(ModuleExports, OnlyTheTwoEntryPoints) {
   const LoadedModule& module = LoadedModule::Get();
   EXPECT_NE(module.init, nullptr);
   EXPECT_NE(module.deinit, nullptr);
-  EXPECT_EQ(dlsym(module.library, "_ZN7velvane19BuildConversionPlanERKNS_15PictureGeometryES2_"),
+  EXPECT_EQ(dlsym(module.library, "_ZN7velvane19BuildConversionPlanERKNS_15PictureGeometryES2_i"),
             nullptr);
 }
 

@@ -475,8 +475,8 @@ Frame422 ConvertFrameDirectly(const Frame420& frame, const HostPicture& sourceSh
   TAMRO_VelvaneData data;
   data.settings = settings;
   data.plan = velvane::BuildConversionPlan(
-      {s.width, s.height, s.format, {s.pitches[0], s.pitches[1], s.pitches[2]}},
-      {d.width, d.height, d.format, {d.pitches[0], d.pitches[1], d.pitches[2]}});
+      {s.width, s.height, {s.pitches[0], s.pitches[1], s.pitches[2]}},
+      {d.width, d.height, {d.pitches[0], d.pitches[1], d.pitches[2]}}, settings.outputFormat);
   if (!data.AllocateFlagLines(d.width)) Die("no memory for flag lines", nullptr);
   velvane::ConvertFrame(velvane::ScalarRoutines(), data.flagLines, data.plan, data.settings,
                         s.planes[0], s.planes[1], s.planes[2], d.planes[0], d.planes[1],

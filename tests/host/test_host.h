@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "host/format_codes.h"
 #include "host/kit/host_records.h"
 #include "host/velvane_filter.h"
 #include "tests/frame_rig.h"

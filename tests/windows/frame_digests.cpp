@@ -90,14 +90,13 @@ constexpr ModeRun kModeRuns[] = {
 
 struct LayoutRun {
   const char* name;
-  int32_t format;
   uint8_t outputFormat;
 };
 
 constexpr LayoutRun kLayoutRuns[] = {
-    {"yuy2", velvane::FormatYUY2, velvane::OutputYUY2},
-    {"uyvy", velvane::FormatUYVY, velvane::OutputUYVY},
-    {"planar", velvane::FormatPlanar422, velvane::OutputPlanar422},
+    {"yuy2", velvane::OutputYUY2},
+    {"uyvy", velvane::OutputUYVY},
+    {"planar", velvane::OutputPlanar422},
 };
 
 // Luma is noise. Chroma: in most columns a value that alternates between
@@ -140,10 +139,10 @@ std::vector<std::string> FrameDigests(velvane::InstructionSet set) {
         for (uint8_t& b : plane.bytes) b = random.Byte();
       FillSource(source, w, h, random);
       const velvane::PictureGeometry sourceGeometry = {
-          w, h, velvane::FormatPlanar420, {source[0].pitch, source[1].pitch, source[2].pitch}};
+          w, h, {source[0].pitch, source[1].pitch, source[2].pitch}};
 
       for (const LayoutRun& layout : kLayoutRuns) {
-        const bool planar = layout.format == velvane::FormatPlanar422;
+        const bool planar = layout.outputFormat == velvane::OutputPlanar422;
         for (const ModeRun& run : kModeRuns) {
           Plane destination[3] = {
               Plane(h, planar ? w : 4 * cw, 7, signs.destination[0]),
@@ -155,12 +154,12 @@ std::vector<std::string> FrameDigests(velvane::InstructionSet set) {
           const velvane::PictureGeometry destinationGeometry = {
               w,
               h,
-              layout.format,
               {destination[0].pitch, planar ? destination[1].pitch : 0,
                planar ? destination[2].pitch : 0}};
 
           TAMRO_VelvaneData data;
-          data.plan = velvane::BuildConversionPlan(sourceGeometry, destinationGeometry);
+          data.plan = velvane::BuildConversionPlan(sourceGeometry, destinationGeometry,
+                                                   layout.outputFormat);
           data.settings.outputFormat = layout.outputFormat;
           data.settings.convertMode = run.mode;
           data.settings.threshold = run.threshold;

@@ -41,18 +41,89 @@ bool StartsWith(const std::string& text, const char* prefix) {
 
 Status UnsupportedChroma(const std::string& tag) {
   return Status::InputError("chroma format " + Quote(tag) +
-                            " is not supported: the input must be 8-bit 4:2:0 "
-                            "(C420jpeg, C420mpeg2, C420paldv or C420)");
+                            " is not supported: the input must be 4:2:0 "
+                            "(C420jpeg, C420mpeg2, C420paldv or C420 for 8 bits; C420p9, "
+                            "C420p10, C420p12, C420p14 or C420p16 for more)");
 }
+
+// The sampling of a C or XYSCSS value, in lower case: 420jpeg ... 420 for
+// bytes, 420p10 and the like for words.
+bool ParseSampling(const std::string& value, Chroma420* chroma, int32_t* bits) {
+  *bits = 8;
+  if (value == "420jpeg") {
+    *chroma = Chroma420::kJpeg;
+  } else if (value == "420mpeg2") {
+    *chroma = Chroma420::kMpeg2;
+  } else if (value == "420paldv") {
+    *chroma = Chroma420::kPalDv;
+  } else if (value == "420") {
+    *chroma = Chroma420::kPlain;
+  } else {
+    for (int32_t depth : {9, 10, 12, 14, 16}) {
+      if (value == "420p" + std::to_string(depth)) {
+        *chroma = Chroma420::kPlain;
+        *bits = depth;
+        return true;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+const char* PlaneName(int plane) { return plane == 0 ? "Y" : plane == 1 ? "U" : "V"; }
 
 }  // namespace
 
 size_t StreamHeader::LumaBytes() const {
-  return static_cast<size_t>(width) * static_cast<size_t>(height);
+  return static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerSample();
 }
 
 size_t StreamHeader::ChromaPlaneBytes() const {
-  return static_cast<size_t>((width + 1) >> 1) * static_cast<size_t>((height + 1) >> 1);
+  return static_cast<size_t>((width + 1) >> 1) * static_cast<size_t>((height + 1) >> 1) *
+         BytesPerSample();
+}
+
+std::string DepthTagSuffix(int32_t bits) { return bits > 8 ? "p" + std::to_string(bits) : ""; }
+
+Status CheckSampleRange(const StreamHeader& stream, const uint8_t* data, int64_t index) {
+  if (stream.bits <= 8 || stream.bits >= 16) return Status::Ok();
+  const uint32_t maximum = (1u << stream.bits) - 1;
+  // Whole frames are checked first, eight bytes at a time with no branch:
+  // every sample is at most the maximum (all ones in its low bits) exactly
+  // when the OR of all high bytes is. Only a frame that fails is searched
+  // for its first offending sample.
+  const size_t bytes = stream.FrameBytes();
+  uint64_t acc = 0;
+  size_t at = 0;
+  for (; at + 8 <= bytes; at += 8) {
+    uint64_t chunk;
+    std::memcpy(&chunk, data + at, 8);
+    acc |= chunk;
+  }
+  uint8_t folded[8];
+  std::memcpy(folded, &acc, 8);
+  uint32_t high = 0;
+  for (size_t i = 1; i < 8; i += 2) high |= folded[i];  // odd bytes are high bytes
+  for (; at < bytes; at += 2) high |= data[at + 1];
+  if ((high << 8 | 0xFF) <= maximum) return Status::Ok();
+  const size_t words = bytes / 2;
+  const size_t lumaWords = stream.LumaBytes() / 2, chromaWords = stream.ChromaPlaneBytes() / 2;
+  const int32_t cw = (stream.width + 1) >> 1;
+  for (size_t i = 0; i < words; ++i) {
+    const uint32_t sample = data[2 * i] | uint32_t{data[2 * i + 1]} << 8;
+    if (sample <= maximum) continue;
+    const int plane = i < lumaWords ? 0 : i < lumaWords + chromaWords ? 1 : 2;
+    const size_t inPlane = plane == 0 ? i : (i - lumaWords) % chromaWords;
+    const int32_t rowLength = plane == 0 ? stream.width : cw;
+    return Status::InputError(
+        "frame " + std::to_string(index) + ": " + PlaneName(plane) + " sample " +
+        std::to_string(sample) + " at line " + std::to_string(inPlane / size_t(rowLength)) +
+        ", column " + std::to_string(inPlane % size_t(rowLength)) + " is above " +
+        std::to_string(maximum) + ", the largest " + std::to_string(stream.bits) +
+        "-bit value (is the stream of another depth?)");
+  }
+  return Status::Ok();
 }
 
 size_t StreamHeader::FrameBytes() const { return LumaBytes() + 2 * ChromaPlaneBytes(); }
@@ -117,17 +188,7 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
         heightText = value;
         break;
       case 'C':
-        if (value == "420jpeg") {
-          h.chroma = Chroma420::kJpeg;
-        } else if (value == "420mpeg2") {
-          h.chroma = Chroma420::kMpeg2;
-        } else if (value == "420paldv") {
-          h.chroma = Chroma420::kPalDv;
-        } else if (value == "420") {
-          h.chroma = Chroma420::kPlain;
-        } else {
-          return UnsupportedChroma(tag);
-        }
+        if (!ParseSampling(value, &h.chroma, &h.bits)) return UnsupportedChroma(tag);
         h.chromaTagPresent = true;
         break;
       case 'I':
@@ -157,18 +218,8 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
   // is what counts.
   if (!h.chromaTagPresent && !sampling.empty()) {
     std::string value = sampling.substr(7);
-    for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (value == "420JPEG") {
-      h.chroma = Chroma420::kJpeg;
-    } else if (value == "420MPEG2") {
-      h.chroma = Chroma420::kMpeg2;
-    } else if (value == "420PALDV") {
-      h.chroma = Chroma420::kPalDv;
-    } else if (value == "420") {
-      h.chroma = Chroma420::kPlain;
-    } else {
-      return UnsupportedChroma(sampling);
-    }
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!ParseSampling(value, &h.chroma, &h.bits)) return UnsupportedChroma(sampling);
   }
   if (!haveWidth) return Status::InputError("stream header has no width (W tag)");
   if (!haveHeight) return Status::InputError("stream header has no height (H tag)");
@@ -323,7 +374,7 @@ std::string OutputStreamHeader(const StreamHeader& input) {
   bool chromaWritten = false;
   for (const std::string& tag : input.tags) {
     if (tag[0] == 'C') {
-      if (!chromaWritten) out += " C422";
+      if (!chromaWritten) out += " C422" + DepthTagSuffix(input.bits);
       chromaWritten = true;
     } else if (StartsWith(tag, "XYSCSS=")) {
       continue;
@@ -332,7 +383,7 @@ std::string OutputStreamHeader(const StreamHeader& input) {
       out += tag;
     }
   }
-  if (!chromaWritten) out += " C422";
+  if (!chromaWritten) out += " C422" + DepthTagSuffix(input.bits);
   out += '\n';
   return out;
 }

@@ -36,10 +36,14 @@ struct StreamHeader {
   int32_t height = 0;
   Chroma420 chroma = Chroma420::kJpeg;
   bool chromaTagPresent = false;
+  // Bits per sample: 8 (bytes), or 9, 10, 12, 14 or 16 (C420p10 and the like:
+  // 16-bit little-endian words, the sample in the low bits).
+  int32_t bits = 8;
   Interlace interlace = Interlace::kAbsent;
   // Every tag after the signature, verbatim and in order ("W720", "F25:1", ...).
   std::vector<std::string> tags;
 
+  size_t BytesPerSample() const { return bits > 8 ? 2 : 1; }
   size_t LumaBytes() const;
   size_t ChromaPlaneBytes() const;  // one 4:2:0 chroma plane
   size_t FrameBytes() const;        // Y, then U, then V
@@ -53,6 +57,13 @@ struct FrameHeader {
   std::vector<std::string> tags;  // every tag after "FRAME", verbatim
   FrameChroma chroma = FrameChroma::kUnknown;
 };
+
+// Checks that no sample of a frame of words lies above the depth's maximum
+// (frame `index`, counting from 0), and names the first one that does.
+Status CheckSampleRange(const StreamHeader& stream, const uint8_t* data, int64_t index);
+
+// "420p10" and the like: the chroma tag's value for a depth (just "420" for 8).
+std::string DepthTagSuffix(int32_t bits);
 
 // Parses a stream header line without its end of line.
 Status ParseStreamHeader(const std::string& line, StreamHeader* header);

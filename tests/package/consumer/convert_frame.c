@@ -113,6 +113,50 @@ int main(void) {
     ++errors;
   velvane_converter_destroy(converter);
 
+  /* 10-bit words (1.1): Progressive to planar words, then to P210, whose
+     words hold the same samples in their high bits. */
+  {
+    static uint16_t y10[W * H], u10[CW * CH], v10[CW * CH];
+    static uint16_t out_y[H][W], out_u[H][CW], out_v[H][CW], p210_y[H][W], p210_uv[H][2 * CW];
+    for (x = 0; x < W * H; ++x) y10[x] = (uint16_t)((x * 37) % 1024);
+    for (x = 0; x < CW * CH; ++x) {
+      u10[x] = (uint16_t)((x * 101 + 3) % 1024);
+      v10[x] = (uint16_t)(1023 - (x * 59) % 1024);
+    }
+    status = velvane_converter_create16(W, H, 10, VELVANE_LAYOUT_PLANAR422,
+                                        VELVANE_MODE_PROGRESSIVE, 4, VELVANE_PATH_AUTOMATIC,
+                                        &converter);
+    if (status != VELVANE_OK) return Fail("create 10-bit planar", status);
+    printf("10-bit planar Progressive runs %s\n", velvane_converter_routine(converter));
+    status = velvane_convert16(converter, y10, 2 * W, u10, 2 * CW, v10, 2 * CW, &out_y[0][0],
+                               2 * W, &out_u[0][0], 2 * CW, &out_v[0][0], 2 * CW);
+    if (status != VELVANE_OK) return Fail("convert to 10-bit planar", status);
+    velvane_converter_destroy(converter);
+    for (line = 0; line < H; ++line) {
+      if (memcmp(out_y[line], &y10[line * W], 2 * W) != 0) ++errors;
+      for (x = 0; x < CW; ++x) {
+        const int n = Near(line), f = Far(line);
+        if (out_u[line][x] != (3 * u10[n * CW + x] + u10[f * CW + x] + 2) >> 2) ++errors;
+        if (out_v[line][x] != (3 * v10[n * CW + x] + v10[f * CW + x] + 2) >> 2) ++errors;
+      }
+    }
+    status = velvane_converter_create16(W, H, 10, VELVANE_LAYOUT_P210, VELVANE_MODE_PROGRESSIVE,
+                                        4, VELVANE_PATH_SCALAR, &converter);
+    if (status != VELVANE_OK) return Fail("create P210", status);
+    status = velvane_convert16(converter, y10, 2 * W, u10, 2 * CW, v10, 2 * CW, &p210_y[0][0],
+                               2 * W, &p210_uv[0][0], 4 * CW, NULL, 0);
+    if (status != VELVANE_OK) return Fail("convert to P210", status);
+    velvane_converter_destroy(converter);
+    for (line = 0; line < H; ++line) {
+      for (x = 0; x < W; ++x)
+        if (p210_y[line][x] != (uint16_t)(out_y[line][x] << 6)) ++errors;
+      for (x = 0; x < CW; ++x)
+        if (p210_uv[line][2 * x] != (uint16_t)(out_u[line][x] << 6) ||
+            p210_uv[line][2 * x + 1] != (uint16_t)(out_v[line][x] << 6))
+          ++errors;
+    }
+  }
+
   if (velvane_convert(NULL, y, W, u, CW, v, CW, &packed[0][0], 4 * CW, NULL, 0, NULL, 0) !=
       VELVANE_ERROR_NULL_ARGUMENT)
     ++errors;

@@ -1,0 +1,135 @@
+// 10-bit frames: every mode in every word layout, scalar and on the best
+// vector path, against a memcpy that reads the 4:2:0 words and writes a
+// planar 4:2:2 frame of words (every luma row once, every chroma row twice),
+// the same bytes as the planar cells move. P210 writes as many bytes, V210
+// two thirds of them (16 bytes per 6 pixels).
+#include "bench/word_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/word_converter.h"
+
+namespace velvane_bench {
+namespace {
+
+constexpr int32_t kWidth = 1920, kHeight = 1080, kBits = 10;
+
+// One plane of words or bytes, on pages, rows on 64 bytes.
+struct WordPlane {
+  explicit WordPlane(int32_t rowBytes, int32_t rows)
+      : pitch((rowBytes + 63) / 64 * 64),
+        bytes(static_cast<uint8_t*>(std::aligned_alloc(4096, (size_t(pitch) * rows + 4095) / 4096 * 4096)),
+              &std::free),
+        rowBytes(rowBytes) {
+    std::memset(bytes.get(), 0, size_t(pitch) * rows);
+  }
+  uint8_t* Row(int32_t r) const { return bytes.get() + size_t(r) * pitch; }
+
+  int32_t pitch;
+  std::unique_ptr<uint8_t, void (*)(void*)> bytes;
+  int32_t rowBytes;
+};
+
+struct WordSource {
+  WordSource() : y(2 * kWidth, kHeight), u(2 * cw, ch), v(2 * cw, ch) {
+    std::mt19937 rng(10);
+    for (WordPlane* p : {&y, &u, &v}) {
+      const int32_t rows = p == &y ? kHeight : ch;
+      for (int32_t r = 0; r < rows; ++r) {
+        uint16_t* row = reinterpret_cast<uint16_t*>(p->Row(r));
+        for (int32_t x = 0; x < p->rowBytes / 2; ++x) row[x] = static_cast<uint16_t>(rng() & 1023);
+      }
+    }
+  }
+  static constexpr int32_t cw = (kWidth + 1) / 2, ch = (kHeight + 1) / 2;
+  WordPlane y, u, v;
+};
+
+const WordSource& Source10() {
+  static const WordSource source;
+  return source;
+}
+
+struct LayoutInfo {
+  int32_t output;
+  const char* name;
+};
+constexpr LayoutInfo kLayouts[] = {{velvane::WordOutputPlanar, "Planar"},
+                                   {velvane::WordOutputP210, "P210"},
+                                   {velvane::WordOutputV210, "V210"}};
+constexpr const char* kModeNames[] = {"Progressive", "Interlaced", "Automatic", "Test", "Adaptive"};
+
+void Time(benchmark::State& state, const std::function<void()>& run, size_t bytes) {
+  for (auto _ : state) {
+    run();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+}  // namespace
+
+void RegisterWordBenchmarks() {
+  const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+  benchmark::RegisterBenchmark((size + "/memcpy10").c_str(), [](benchmark::State& state) {
+    const WordSource& s = Source10();
+    WordPlane y(2 * kWidth, kHeight), u(2 * WordSource::cw, kHeight), v(2 * WordSource::cw, kHeight);
+    Time(
+        state,
+        [&] {
+          for (int32_t r = 0; r < kHeight; ++r) {
+            std::memcpy(y.Row(r), s.y.Row(r), size_t(s.y.rowBytes));
+            std::memcpy(u.Row(r), s.u.Row(r / 2), size_t(s.u.rowBytes));
+            std::memcpy(v.Row(r), s.v.Row(r / 2), size_t(s.v.rowBytes));
+          }
+        },
+        size_t(kHeight) * (2 * kWidth + 4 * WordSource::cw));
+  });
+  for (bool sharp : {false, true}) {
+  for (const LayoutInfo& layout : kLayouts) {
+    for (int mode = 0; mode < 5; ++mode) {
+      for (bool vector : {false, true}) {
+        const std::string name = size + (sharp ? "/velvane10-sharp/" : "/velvane10/") + layout.name +
+                                 "/" + kModeNames[mode] + "/" + (vector ? "sse2" : "scalar");
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+          const WordSource& s = Source10();
+          const velvane::WordLayout l = static_cast<velvane::WordLayout>(layout.output - 2);
+          std::unique_ptr<WordPlane> d[3];
+          for (int p = 0; p < velvane::WordDestinationPlanes(l); ++p)
+            d[p] = std::make_unique<WordPlane>(
+                int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)), kHeight);
+          velvane::WordConverter converter({kWidth, kHeight, kBits, layout.output, mode, 4,
+                                            vector ? velvane::PathSse2 : velvane::PathScalar,
+                                            sharp ? velvane::FilterSharp : velvane::FilterBilinear});
+          const velvane::WordFramePlanes planes{
+              {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
+               reinterpret_cast<const uint16_t*>(s.u.Row(0)),
+               reinterpret_cast<const uint16_t*>(s.v.Row(0))},
+              {s.y.pitch, s.u.pitch, s.v.pitch},
+              {d[0]->Row(0), d[1] ? d[1]->Row(0) : nullptr, d[2] ? d[2]->Row(0) : nullptr},
+              {d[0]->pitch, d[1] ? d[1]->pitch : 0, d[2] ? d[2]->pitch : 0}};
+          if (converter.status() != velvane::ConverterStatus::Ok ||
+              converter.Convert(planes) != velvane::ConverterStatus::Ok) {
+            std::fprintf(stderr, "velvane refused the benchmark's 10-bit frame\n");
+            std::abort();
+          }
+          size_t bytes = 0;
+          for (int p = 0; p < 3; ++p)
+            if (d[p]) bytes += size_t(d[p]->rowBytes) * kHeight;
+          Time(state, [&] { converter.Convert(planes); }, bytes);
+        });
+      }
+    }
+  }
+  }
+}
+
+}  // namespace velvane_bench

@@ -1,0 +1,223 @@
+#include "core/word_converter.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/cpu_features.h"
+#include "core/picture_limits.h"
+
+namespace velvane {
+
+namespace {
+
+const WordRoutineTable* OwnWordTable(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::Scalar:
+      return &ScalarWordRoutines();
+    case InstructionSet::Sse2:
+      return Sse2WordRoutines();
+    case InstructionSet::Avx2:
+      return Avx2WordRoutines();
+  }
+  return nullptr;
+}
+
+WordRoutineTable ComposeWords(InstructionSet set) {
+  WordRoutineTable composed = ScalarWordRoutines();
+  composed.instructionSet = InstructionSetName(set);
+  for (int s = 1; s <= static_cast<int>(set); ++s) {
+    const WordRoutineTable* own = OwnWordTable(static_cast<InstructionSet>(s));
+    if (own == nullptr) continue;
+    for (int f = 0; f < kRoutineFilters; ++f)
+      for (int m = 0; m < kRoutineModes; ++m)
+        for (int l = 0; l < kWordLayouts; ++l)
+          if (own->cells[f][m][l].present()) composed.cells[f][m][l] = own->cells[f][m][l];
+  }
+  return composed;
+}
+
+InstructionSet LimitOfPath(int32_t path) {
+  switch (path) {
+    case PathScalar:
+      return InstructionSet::Scalar;
+    case PathSse2:
+      return InstructionSet::Sse2;
+    default:
+      return InstructionSet::Avx2;
+  }
+}
+
+bool IsWordMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
+
+WordLayout LayoutOf(int32_t output) {
+  switch (output) {
+    case WordOutputP210:
+      return WordLayout::P210;
+    case WordOutputV210:
+      return WordLayout::V210;
+    default:
+      return WordLayout::Planar16;
+  }
+}
+
+}  // namespace
+
+void WordConverter::FreeScratch::operator()(uint8_t* p) const { std::free(p); }
+
+const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
+  static const WordRoutineTable scalar = ComposeWords(InstructionSet::Scalar);
+  static const WordRoutineTable sse2 = ComposeWords(InstructionSet::Sse2);
+  static const WordRoutineTable avx2 = ComposeWords(InstructionSet::Avx2);
+  switch (set) {
+    case InstructionSet::Sse2:
+      return sse2;
+    case InstructionSet::Avx2:
+      return avx2;
+    default:
+      return scalar;
+  }
+}
+
+int32_t WordDestinationPlanes(WordLayout layout) {
+  switch (layout) {
+    case WordLayout::Planar16:
+      return 3;
+    case WordLayout::P210:
+      return 2;
+    case WordLayout::V210:
+      return 1;
+  }
+  return 0;
+}
+
+int64_t WordDestinationRowBytes(WordLayout layout, int32_t width, int plane) {
+  const int64_t w = width, cw = (w + 1) >> 1;
+  switch (layout) {
+    case WordLayout::Planar16:
+      return plane == 0 ? 2 * w : 2 * cw;
+    case WordLayout::P210:
+      return plane == 0 ? 2 * w : plane == 1 ? 4 * cw : 0;
+    case WordLayout::V210:
+      return plane == 0 ? V210RowBytes(w) : 0;
+  }
+  return 0;
+}
+
+WordConverter::WordConverter(const WordConverterSetup& setup) {
+  status_ = Check(setup);
+  if (status_ != ConverterStatus::Ok) return;
+  width_ = setup.width;
+  height_ = setup.height;
+  layout_ = LayoutOf(setup.layout);
+  mode_ = setup.convertMode;
+  filter_ = setup.filter;
+  threshold_ = static_cast<uint32_t>(setup.threshold);
+  depth_ = MakeWordDepth(setup.bits, threshold_);
+  // malloc, as the byte converter's flag lines: never an exception.
+  scratch_.reset(static_cast<uint8_t*>(std::malloc(WordScratchBytes(width_))));
+  if (!scratch_) {
+    status_ = ConverterStatus::OutOfMemory;
+    return;
+  }
+  // The highest set up to the path's that has word routines of its own, so
+  // that the set reported is the one whose routines run.
+  set_ = BestInstructionSet(LimitOfPath(setup.path), DetectCpuFeatures());
+  while (set_ != InstructionSet::Scalar && OwnWordTable(set_) == nullptr)
+    set_ = static_cast<InstructionSet>(static_cast<int>(set_) - 1);
+  routines_ = &WordRoutinesFor(set_);
+}
+
+ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
+  if (setup.width < kMinPictureWidth || setup.height < kMinPictureHeight)
+    return ConverterStatus::TooSmall;
+  if (setup.layout < WordOutputPlanar || setup.layout > WordOutputV210)
+    return ConverterStatus::UnknownLayout;
+  if (setup.bits < kMinWordBits || setup.bits > kMaxWordBits) return ConverterStatus::BadDepth;
+  // The 10-bit layouts of post-production hold 10 bits only.
+  if (setup.layout != WordOutputPlanar && setup.bits != 10) return ConverterStatus::BadDepth;
+  if (!IsWordMode(setup.convertMode)) return ConverterStatus::UnknownMode;
+  if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
+  if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
+  if (setup.filter != FilterBilinear && setup.filter != FilterSharp)
+    return ConverterStatus::UnknownFilter;
+  const int64_t w = setup.width, h = setup.height;
+  const int64_t cw = (w + 1) >> 1;
+  const WordLayout layout = LayoutOf(setup.layout);
+  bool fits = PlaneFits(2 * w, h, 2 * w) && PlaneFits(2 * cw, (h + 1) >> 1, 2 * cw);
+  for (int p = 0; p < WordDestinationPlanes(layout); ++p) {
+    const int64_t row = WordDestinationRowBytes(layout, setup.width, p);
+    fits = fits && PlaneFits(row, h, row);
+  }
+  return fits ? ConverterStatus::Ok : ConverterStatus::TooLarge;
+}
+
+const WordRoutineEntry& WordConverter::routine() const {
+  return routines_->At(filter_ == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear,
+                       static_cast<RoutineMode>(mode_), layout_);
+}
+
+ConverterStatus WordConverter::SetMode(int32_t mode) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (!IsWordMode(mode)) return ConverterStatus::UnknownMode;
+  mode_ = mode;
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus WordConverter::SetThreshold(int32_t threshold) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (threshold < 0 || threshold > 255) return ConverterStatus::BadThreshold;
+  threshold_ = static_cast<uint32_t>(threshold);
+  depth_ = MakeWordDepth(depth_.bits, threshold_);
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus WordConverter::SetFilter(int32_t filter) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (filter != FilterBilinear && filter != FilterSharp) return ConverterStatus::UnknownFilter;
+  filter_ = filter;
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus WordConverter::CheckFrame(const WordFramePlanes& frame) const {
+  for (const uint16_t* plane : frame.source) {
+    if (plane == nullptr) return ConverterStatus::NullPlane;
+  }
+  const int planes = WordDestinationPlanes(layout_);
+  for (int p = 0; p < planes; ++p) {
+    if (frame.destination[p] == nullptr) return ConverterStatus::NullPlane;
+  }
+  const int64_t w = width_, h = height_, cw = (w + 1) >> 1, ch = (h + 1) >> 1;
+  for (int p = 0; p < 3; ++p) {
+    const int64_t pitch = frame.sourcePitches[p];
+    const int64_t row = p == 0 ? 2 * w : 2 * cw;
+    if (pitch % 2 != 0 || !PlaneFits(row, p == 0 ? h : ch, pitch)) return ConverterStatus::BadPitch;
+  }
+  // Planar and P210 rows are words: their addresses and pitches are even.
+  const bool words = layout_ != WordLayout::V210;
+  for (int p = 0; p < planes; ++p) {
+    const int64_t pitch = frame.destinationPitches[p];
+    const int64_t row = WordDestinationRowBytes(layout_, width_, p);
+    if ((pitch < 0 ? -pitch : pitch) < row || !PlaneFits(row, h, pitch))
+      return ConverterStatus::BadPitch;
+    if (words && (pitch % 2 != 0 || reinterpret_cast<uintptr_t>(frame.destination[p]) % 2 != 0))
+      return ConverterStatus::BadPitch;
+  }
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus WordConverter::Convert(const WordFramePlanes& frame) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  const ConverterStatus check = CheckFrame(frame);
+  if (check != ConverterStatus::Ok) return check;
+  const bool planar = layout_ == WordLayout::Planar16;
+  const bool p210 = layout_ == WordLayout::P210;
+  routine().routine(frame.source[0], frame.source[1], frame.source[2], frame.destination[0],
+                    planar || p210 ? frame.destination[1] : nullptr,
+                    planar ? frame.destination[2] : nullptr, width_, height_,
+                    frame.sourcePitches[0], frame.sourcePitches[1], frame.sourcePitches[2],
+                    frame.destinationPitches[0], planar || p210 ? frame.destinationPitches[1] : 0,
+                    planar ? frame.destinationPitches[2] : 0, depth_, scratch_.get());
+  return ConverterStatus::Ok;
+}
+
+}  // namespace velvane

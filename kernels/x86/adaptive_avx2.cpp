@@ -1,0 +1,546 @@
+// Adaptive mode, AVX2. The decision of kernels/adaptive_evidence.h, with
+// its sums and comparisons on vectors:
+//
+// - misfits: vpsadbw sums the absolute differences between a row and the
+//   rounded means (vpavgb) of its neighbours, one 64-bit lane per 8 bytes.
+//   Blocks start every 48 chroma bytes (96 luma bytes), on lane boundaries,
+//   so whole blocks never need a byte-wise split: two chroma blocks are
+//   three vectors, one luma block three vectors.
+// - the decision of a pair, eight blocks at a time: the luma lane sums are
+//   reduced to one 32-bit lane per block, the stored chroma sums of the
+//   three chroma lines added in 32-bit lanes, and the two products compared
+//   there (they stay below 2^31: at most (3 * 48 * 2 * 255 + 16) *
+//   (96 * 255 + 16)).
+//
+// A line whose blocks all chose alike is written by the row kernels of
+// Progressive and Interlaced mode. Any other line blends both candidates of
+// every vector in the byte domain and keeps, per block, the chosen one, so
+// that the choices cost no branches. Bytes that no whole vector covers go
+// through the scalar formulas, so the output is the scalar twin's.
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "kernels/adaptive_evidence.h"
+#include "kernels/frame_schedule.h"
+#include "kernels/line_schedule.h"
+#include "kernels/line_tails.h"
+#include "kernels/x86/avx2_kernels.h"
+#include "kernels/x86/avx2_routines.h"
+#include "kernels/x86/blend_avx2.h"
+#include "kernels/x86/split_pairs_avx2.h"
+
+// The per-vector steps of a mixed line are called from several places of
+// its loop; left to itself the compiler makes calls of them, which costs
+// more than the step.
+#if defined(__GNUC__)
+#define VELVANE_AVX2_STEP inline __attribute__((always_inline))
+#else
+#define VELVANE_AVX2_STEP __forceinline
+#endif
+
+namespace velvane::avx2 {
+namespace {
+
+constexpr int32_t kBlock = kAdaptiveBlock;  // chroma columns per decision
+constexpr int32_t kGroup = 8;               // blocks decided together
+
+// Running vpsadbw sums, four 64-bit lanes each.
+struct LaneSums {
+  __m256i frame = _mm256_setzero_si256();
+  __m256i field = _mm256_setzero_si256();
+
+  void Add(const LaneSums& o) {
+    frame = _mm256_add_epi64(frame, o.frame);
+    field = _mm256_add_epi64(field, o.field);
+  }
+};
+
+inline LaneSums VectorSums(const FiveRows& r, int32_t x) {
+  const __m256i p = Load32(r.row[2] + x);
+  return {_mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[1] + x), Load32(r.row[3] + x))),
+          _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[0] + x), Load32(r.row[4] + x)))};
+}
+
+// Bytes [begin, end) of any length: whole vectors, one of 16 bytes, the
+// rest scalar, all in the lane sums.
+inline LaneSums SpanSums(const FiveRows& r, int32_t begin, int32_t end) {
+  LaneSums s;
+  int32_t x = begin;
+  for (; x + 32 <= end; x += 32) s.Add(VectorSums(r, x));
+  if (x + 16 <= end) {
+    const __m128i p = Load16(r.row[2] + x);
+    const __m128i frame =
+        _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[1] + x), Load16(r.row[3] + x)));
+    const __m128i field =
+        _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[0] + x), Load16(r.row[4] + x)));
+    s.Add({_mm256_inserti128_si256(_mm256_setzero_si256(), frame, 0),
+           _mm256_inserti128_si256(_mm256_setzero_si256(), field, 0)});
+    x += 16;
+  }
+  if (x < end) {
+    const Misfits rest = RowMisfits(r, x, end);
+    s.Add({_mm256_set_epi64x(0, 0, 0, rest.frame), _mm256_set_epi64x(0, 0, 0, rest.field)});
+  }
+  return s;
+}
+
+inline uint32_t LaneTotal(__m256i v) {
+  const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
+}
+
+inline Misfits Total(const LaneSums& s) { return {LaneTotal(s.frame), LaneTotal(s.field)}; }
+
+// Two whole chroma blocks from 96 lane sums' worth of columns: vectors 0, 1
+// and 2 cover blocks (0 0 0 0), (0 0 1 1), (1 1 1 1) by 64-bit lane, so
+// one block gathers into each 128-bit half.
+inline __m256i TwoBlocks(__m256i v0, __m256i v1, __m256i v2) {
+  const __m256i x = _mm256_blend_epi32(v0, v1, 0xF0);
+  const __m256i y = _mm256_permute2x128_si256(v0, v2, 0x21);
+  const __m256i z = _mm256_blend_epi32(v1, v2, 0xF0);
+  const __m256i s = _mm256_add_epi64(_mm256_add_epi64(x, y), z);
+  return _mm256_add_epi64(s, _mm256_unpackhi_epi64(s, s));  // low lane of each half
+}
+
+// The misfits of every block of chroma line k, U and V together, into slot.
+void StoreChromaLine(const AdaptiveSource& s, int32_t k, uint8_t* slot) {
+  const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
+  const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
+  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
+  int32_t b = 0;
+  for (; kBlock * (b + 2) <= s.chromaWidth; b += 2) {
+    const int32_t x = kBlock * b;
+    LaneSums v0 = VectorSums(u, x), v1 = VectorSums(u, x + 32), v2 = VectorSums(u, x + 64);
+    v0.Add(VectorSums(v, x));
+    v1.Add(VectorSums(v, x + 32));
+    v2.Add(VectorSums(v, x + 64));
+    const __m256i frame = TwoBlocks(v0.frame, v1.frame, v2.frame);
+    const __m256i field = TwoBlocks(v0.field, v1.field, v2.field);
+    const __m256i words = _mm256_or_si256(frame, _mm256_slli_epi64(field, 16));
+    const uint32_t pair[2] = {static_cast<uint32_t>(_mm256_extract_epi32(words, 0)),
+                              static_cast<uint32_t>(_mm256_extract_epi32(words, 4))};
+    std::memcpy(slot + 4 * b, pair, 8);
+  }
+  for (; b < blocks; ++b) {
+    const int32_t begin = kBlock * b;
+    const int32_t end = begin + kBlock < s.chromaWidth ? begin + kBlock : s.chromaWidth;
+    LaneSums sums = SpanSums(u, begin, end);
+    sums.Add(SpanSums(v, begin, end));
+    StoreMisfits(slot, b, Total(sums));
+  }
+}
+
+// The luma misfits of block b of a luma line in one 32-bit word per 64-bit
+// lane, frame + (field << 16): the block's frame and field sums stay below
+// 96 * 255 < 2^16, so adding the lanes up keeps the two apart.
+inline __m256i LumaBlockWords(const FiveRows& luma, int32_t b, int32_t width) {
+  const int32_t begin = 2 * kBlock * b;
+  LaneSums sums;
+  if (begin + 2 * kBlock <= width) {
+    sums = VectorSums(luma, begin);
+    sums.Add(VectorSums(luma, begin + 32));
+    sums.Add(VectorSums(luma, begin + 64));
+  } else {
+    sums = SpanSums(luma, begin, width);
+  }
+  return _mm256_add_epi64(sums.frame, _mm256_slli_epi64(sums.field, 16));
+}
+
+// Eight blocks' four lane words into one 32-bit lane per block, in block
+// order: hadd of two blocks puts their lanes 0, 1 (low half) and 2, 3 (high
+// half) side by side, a second hadd four blocks' half totals, and the
+// halves then add.
+inline __m256i ReduceEight(__m256i b0, __m256i b1, __m256i b2, __m256i b3, __m256i b4,
+                           __m256i b5, __m256i b6, __m256i b7) {
+  const __m256i a = _mm256_hadd_epi32(_mm256_hadd_epi32(b0, b1), _mm256_hadd_epi32(b2, b3));
+  const __m256i b = _mm256_hadd_epi32(_mm256_hadd_epi32(b4, b5), _mm256_hadd_epi32(b6, b7));
+  return _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20),
+                          _mm256_permute2x128_si256(a, b, 0x31));
+}
+
+// The stored words of blocks first .. first + n - 1 of a slot, 0 past them;
+// the masked load reads nothing past them.
+inline __m256i LoadWords(const uint8_t* slot, int32_t first, __m256i present) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(slot + 4 * first), present);
+}
+
+// The choices of pair m, 0xFF (interlaced) or 0 per block.
+void DecidePair(const AdaptiveSource& s, const AdaptiveScratch& scratch, int32_t m,
+                uint8_t* choices) {
+  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
+  const FiveRows luma = RowsAround(s.y, s.pitchY, 2 * m, s.height);
+  const uint8_t* slots[3] = {m > 0 ? scratch.Slot(m - 1) : nullptr, scratch.Slot(m),
+                             m + 1 < s.chromaLines ? scratch.Slot(m + 1) : nullptr};
+  const __m256i low = _mm256_set1_epi32(0xFFFF);
+  const __m256i floor = _mm256_set1_epi32(static_cast<int32_t>(kAdaptiveFloor));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t g = 0; g < blocks; g += kGroup) {
+    const int32_t n = blocks - g < kGroup ? blocks - g : kGroup;
+    auto block = [&](int32_t i) {
+      return i < n ? LumaBlockWords(luma, g + i, s.width) : _mm256_setzero_si256();
+    };
+    const __m256i lumaWords =
+        ReduceEight(block(0), block(1), block(2), block(3), block(4), block(5), block(6), block(7));
+    const __m256i lf = _mm256_and_si256(lumaWords, low);
+    const __m256i lg = _mm256_srli_epi32(lumaWords, 16);
+    const __m256i present = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+    __m256i cf = _mm256_setzero_si256(), cg = _mm256_setzero_si256();
+    for (const uint8_t* slot : slots) {
+      if (slot == nullptr) continue;
+      const __m256i w = LoadWords(slot, g, present);
+      cf = _mm256_add_epi32(cf, _mm256_and_si256(w, low));
+      cg = _mm256_add_epi32(cg, _mm256_srli_epi32(w, 16));
+    }
+    //   (chroma field + F) * (min(luma field, luma frame) + F)
+    //     < (chroma frame + F) * (luma frame + F)
+    const __m256i lhs = _mm256_mullo_epi32(_mm256_add_epi32(cg, floor),
+                                           _mm256_add_epi32(_mm256_min_epu32(lg, lf), floor));
+    const __m256i rhs = _mm256_mullo_epi32(_mm256_add_epi32(cf, floor), _mm256_add_epi32(lf, floor));
+    const __m256i interlaced = _mm256_cmpgt_epi32(rhs, lhs);
+    // Eight 32-bit masks to eight bytes: each half packs to its four bytes.
+    const __m256i words = _mm256_packs_epi32(interlaced, interlaced);
+    const __m256i bytes = _mm256_packs_epi16(words, words);
+    const __m128i both = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes),
+                                            _mm256_extracti128_si256(bytes, 1));
+    if (n == kGroup) {
+      Store8(choices + g, both);
+    } else {
+      uint8_t eight[8];
+      Store8(eight, both);
+      for (int32_t i = 0; i < n; ++i) choices[g + i] = eight[i];
+    }
+  }
+}
+
+// 0 or 1 when every block chose progressive or interlaced, -1 when they
+// differ.
+inline int UniformChoice(const uint8_t* choices, int32_t blocks) {
+  for (int32_t b = 1; b < blocks; ++b)
+    if (choices[b] != choices[0]) return -1;
+  return choices[0] != 0 ? 1 : 0;
+}
+
+// The source rows of one destination line's recipe. A copy line names no
+// second line; its tails read line a twice.
+struct RecipeRows {
+  LineRecipe recipe;
+  const uint8_t* ua;
+  const uint8_t* ub;
+  const uint8_t* va;
+  const uint8_t* vb;
+};
+
+RecipeRows RowsOfRecipe(const AdaptiveSource& s, LineRecipe r) {
+  const int32_t b = r.blend == Blend::Copy ? r.a : r.b;
+  return {r, RowOfPlane(s.u, s.pitchU, r.a), RowOfPlane(s.u, s.pitchU, b),
+          RowOfPlane(s.v, s.pitchV, r.a), RowOfPlane(s.v, s.pitchV, b)};
+}
+
+// N samples of a chroma row by a blend, in the byte domain.
+template <Blend B, class V, class LoadFn>
+inline V Samples(const uint8_t* a, const uint8_t* b, LoadFn load) {
+  if (B == Blend::Copy) return load(a);
+  if (B == Blend::Mix31) return Mix31Formula::Bytes(load(a), load(b));
+  if (B == Blend::Mix35) return Mix35Formula::Bytes(load(a), load(b));
+  return Mix71Formula::Bytes(load(a), load(b));
+}
+
+inline __m256i SelectBytes(__m256i mask, __m256i set, __m256i clear) {
+  return _mm256_blendv_epi8(clear, set, mask);
+}
+inline __m128i SelectBytes(__m128i mask, __m128i set, __m128i clear) {
+  return _mm_blendv_epi8(clear, set, mask);
+}
+
+// How one line picks between its candidates: Bytes(interlaced, pa, pb, ia,
+// ib, load) gives P of the progressive rows where `interlaced` is clear and
+// I of the interlaced rows where it is set.
+template <Blend P, Blend I>
+struct EitherBlend {
+  template <class V, class LoadFn>
+  static V Bytes(V interlaced, const uint8_t* pa, const uint8_t* pb, const uint8_t* ia,
+                 const uint8_t* ib, LoadFn load) {
+    return SelectBytes(interlaced, Samples<I, V>(ia, ib, load), Samples<P, V>(pa, pb, load));
+  }
+};
+
+// Most lines away from the frame's edges share a row between the two
+// candidates, as in Automatic mode. A Mix71 line weighs the same nearer
+// line a most in both, so they differ only in the innermost operand:
+//   Mix31(a, b) = up(a, ~up(~a, ~b)),  Mix71(a, c) = up(a, ~up(~a, up(~a, ~c))).
+struct SharedNearer {
+  template <class V, class LoadFn>
+  static V Bytes(V interlaced, const uint8_t* a, const uint8_t* b, const uint8_t*,
+                 const uint8_t* c, LoadFn load) {
+    const V nearer = load(a), na = Complement(nearer);
+    const V inner = SelectBytes(interlaced, Up(na, Complement(load(c))), Complement(load(b)));
+    return Up(nearer, Complement(Up(na, inner)));
+  }
+};
+// A Mix35 line shares the farther line f: Mix31(n, f) = up(n, ~up(~n, ~f)),
+// Mix35(o, f) = up(f, ~up(~o, up(~o, ~f))).
+struct SharedFarther {
+  template <class V, class LoadFn>
+  static V Bytes(V interlaced, const uint8_t* n, const uint8_t* f, const uint8_t* o,
+                 const uint8_t*, LoadFn load) {
+    const V near = load(n), far = load(f);
+    const V nf = Complement(far), no = Complement(load(o));
+    const V inner = SelectBytes(interlaced, Up(no, Up(no, nf)), Up(Complement(near), nf));
+    return Up(SelectBytes(interlaced, far, near), Complement(inner));
+  }
+};
+
+template <class C>
+VELVANE_AVX2_STEP __m256i Chosen32(__m256i interlaced, const uint8_t* pa, const uint8_t* pb,
+                        const uint8_t* ia, const uint8_t* ib) {
+  return C::Bytes(interlaced, pa, pb, ia, ib, [](const uint8_t* q) { return Load32(q); });
+}
+template <class C, int N>
+VELVANE_AVX2_STEP __m128i ChosenHalf(__m128i interlaced, const uint8_t* pa, const uint8_t* pb,
+                          const uint8_t* ia, const uint8_t* ib) {
+  return C::Bytes(interlaced, pa, pb, ia, ib,
+                  [](const uint8_t* q) { return N == 16 ? Load16(q) : Load8(q); });
+}
+
+// The choice mask of 32 columns from x: x lies in block x / 48, x + 16 ..
+// x + 31 in block (x + 16) / 48, since blocks start on multiples of 16.
+inline __m256i ChoiceMask32(const uint8_t* choices, int32_t x) {
+  return _mm256_set_m128i(_mm_set1_epi8(static_cast<char>(choices[(x + 16) / kBlock])),
+                          _mm_set1_epi8(static_cast<char>(choices[x / kBlock])));
+}
+inline __m128i ChoiceMask16(const uint8_t* choices, int32_t x) {
+  return _mm_set1_epi8(static_cast<char>(choices[x / kBlock]));
+}
+
+template <PackedOrder O, class C, bool kStream>
+VELVANE_AVX2_STEP void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
+                         const RecipeRows& i, int32_t x, uint8_t* out) {
+  const __m256i u = Chosen32<C>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
+  const __m256i v = Chosen32<C>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x);
+  const uint8_t* y = luma + 2 * x;
+  StoreSplitPairs<O, kStream>(out + 4 * x, LoadHalves(y, y + 32), _mm256_unpacklo_epi8(u, v),
+                              LoadHalves(y + 16, y + 48), _mm256_unpackhi_epi8(u, v));
+}
+
+template <PackedOrder O, class C, int N>
+VELVANE_AVX2_STEP void PackChosenHalf(const uint8_t* choices, const uint8_t* luma, const RecipeRows& p,
+                           const RecipeRows& i, int32_t x, uint8_t* out) {
+  const __m128i mask = ChoiceMask16(choices, x);
+  const __m128i u = ChosenHalf<C, N>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
+  const __m128i v = ChosenHalf<C, N>(mask, p.va + x, p.vb + x, i.va + x, i.vb + x);
+  StorePairs16<O>(out + 4 * x, Load16(luma + 2 * x), _mm_unpacklo_epi8(u, v));
+  if (N == 16) StorePairs16<O>(out + 4 * x + 32, Load16(luma + 2 * x + 16), _mm_unpackhi_epi8(u, v));
+}
+
+// A packed line whose blocks differ: whole vectors over the pairs with two
+// luma samples of their own, then the scalar tail with its block's recipe.
+template <PackedOrder O, class C, bool kStream>
+void PackMixedLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i,
+                   const uint8_t* choices, uint8_t* out, int32_t width) {
+  const int32_t pairs = width >> 1;
+  int32_t x = 0;
+  // Two blocks per pass of three vectors: the middle vector straddles them.
+  for (; x + 2 * kBlock <= pairs; x += 2 * kBlock) {
+    const uint8_t first = choices[x / kBlock], second = choices[x / kBlock + 1];
+    const __m128i a = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i b = _mm_set1_epi8(static_cast<char>(second));
+    PackChosen32<O, C, kStream>(_mm256_set_m128i(a, a), luma, p, i, x, out);
+    PackChosen32<O, C, kStream>(_mm256_set_m128i(b, a), luma, p, i, x + 32, out);
+    PackChosen32<O, C, kStream>(_mm256_set_m128i(b, b), luma, p, i, x + 64, out);
+  }
+  for (; x + 32 <= pairs; x += 32)
+    PackChosen32<O, C, kStream>(ChoiceMask32(choices, x), luma, p, i, x, out);
+  if (x + 16 <= pairs) {
+    PackChosenHalf<O, C, 16>(choices, luma, p, i, x, out);
+    x += 16;
+  }
+  if (x + 8 <= pairs) {
+    PackChosenHalf<O, C, 8>(choices, luma, p, i, x, out);
+    x += 8;
+  }
+  // At most 8 columns from a multiple of 8 remain: all in one block.
+  if (x < (width + 1) >> 1) {
+    const RecipeRows& r = choices[x / kBlock] ? i : p;
+    PackLineTail(O, r.recipe.blend, luma, r.ua, r.ub, r.va, r.vb, out, x, width);
+  }
+}
+
+template <class C, bool kStream>
+void ChromaMixedRow(const uint8_t* pa, const uint8_t* pb, const uint8_t* ia, const uint8_t* ib,
+                    Blend pBlend, Blend iBlend, const uint8_t* choices, uint8_t* out,
+                    int32_t count) {
+  int32_t x = 0;
+  for (; x + 2 * kBlock <= count; x += 2 * kBlock) {
+    const uint8_t first = choices[x / kBlock], second = choices[x / kBlock + 1];
+    const __m128i a = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i b = _mm_set1_epi8(static_cast<char>(second));
+    Store32<kStream>(out + x, Chosen32<C>(_mm256_set_m128i(a, a), pa + x, pb + x, ia + x, ib + x));
+    Store32<kStream>(out + x + 32, Chosen32<C>(_mm256_set_m128i(b, a), pa + x + 32,
+                                                   pb + x + 32, ia + x + 32, ib + x + 32));
+    Store32<kStream>(out + x + 64, Chosen32<C>(_mm256_set_m128i(b, b), pa + x + 64,
+                                                   pb + x + 64, ia + x + 64, ib + x + 64));
+  }
+  for (; x + 32 <= count; x += 32)
+    Store32<kStream>(out + x,
+                     Chosen32<C>(ChoiceMask32(choices, x), pa + x, pb + x, ia + x, ib + x));
+  if (x + 16 <= count) {
+    Store16(out + x, ChosenHalf<C, 16>(ChoiceMask16(choices, x), pa + x, pb + x, ia + x, ib + x));
+    x += 16;
+  }
+  if (x + 8 <= count) {
+    Store8(out + x, ChosenHalf<C, 8>(ChoiceMask16(choices, x), pa + x, pb + x, ia + x, ib + x));
+    x += 8;
+  }
+  if (x < count) {
+    if (choices[x / kBlock])
+      ChromaRowTail(iBlend, ia, ib, out, x, count);
+    else
+      ChromaRowTail(pBlend, pa, pb, out, x, count);
+  }
+}
+
+template <class C, bool kStream>
+void ChromaMixedLine(const RecipeRows& p, const RecipeRows& i, const uint8_t* choices,
+                     uint8_t* u, uint8_t* v, int32_t count) {
+  ChromaMixedRow<C, kStream>(p.ua, p.ub, i.ua, i.ub, p.recipe.blend, i.recipe.blend, choices,
+                                u, count);
+  ChromaMixedRow<C, kStream>(p.va, p.vb, i.va, i.vb, p.recipe.blend, i.recipe.blend, choices,
+                                v, count);
+}
+
+// Calls fn(C) with the way the line picks between its candidates:
+// progressive lines blend Mix31 or copy, interlaced ones Mix35 or Mix71 or
+// copy.
+template <class Fn>
+inline void WithChoice(const RecipeRows& p, const RecipeRows& i, Fn&& fn) {
+  const Blend pb = p.recipe.blend, ib = i.recipe.blend;
+  if (pb == Blend::Mix31 && ib == Blend::Mix71 && p.recipe.a == i.recipe.a) {
+    fn(SharedNearer());
+  } else if (pb == Blend::Mix31 && ib == Blend::Mix35 && p.recipe.b == i.recipe.b) {
+    fn(SharedFarther());
+  } else {
+    auto withInterlaced = [&](auto pTag) {
+      constexpr Blend P = decltype(pTag)::value;
+      switch (ib) {
+        case Blend::Copy: fn(EitherBlend<P, Blend::Copy>()); break;
+        case Blend::Mix35: fn(EitherBlend<P, Blend::Mix35>()); break;
+        default: fn(EitherBlend<P, Blend::Mix71>()); break;
+      }
+    };
+    if (pb == Blend::Copy)
+      withInterlaced(std::integral_constant<Blend, Blend::Copy>());
+    else
+      withInterlaced(std::integral_constant<Blend, Blend::Mix31>());
+  }
+}
+
+// Runs the frame: each pair's choices, then its destination lines through
+// writeLine(line, progressive rows, interlaced rows, choices, uniform).
+template <class WriteLineFn>
+void RunAdaptiveFrame(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
+  const AdaptiveScratch scratch(flags, s.chromaWidth);
+  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
+  uint8_t* choices = scratch.choices();
+  StoreChromaLine(s, 0, scratch.Slot(0));
+  for (int32_t m = 0; m < s.chromaLines; ++m) {
+    if (m + 1 < s.chromaLines) StoreChromaLine(s, m + 1, scratch.Slot(m + 1));
+    DecidePair(s, scratch, m, choices);
+    const int uniform = UniformChoice(choices, blocks);
+    for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d)
+      writeLine(d, RowsOfRecipe(s, ProgressiveRecipe(d, s.chromaLines)),
+                RowsOfRecipe(s, InterlacedRecipe(d, s.chromaLines)),
+                static_cast<const uint8_t*>(choices), uniform);
+  }
+}
+
+template <PackedOrder O, bool kStream>
+void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  using K = Kernels<kStream>;
+  const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY,        srcPitchU,
+                         srcPitchV, width, height, (width + 1) >> 1, (height + 1) >> 1};
+  const ChromaSource chroma{srcU, srcV, srcPitchU, srcPitchV};
+  RunAdaptiveFrame(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
+                                     const uint8_t* choices, int uniform) {
+    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
+    uint8_t* out = ScheduleRow<K>(dst, dstPitch, d);
+    if (uniform >= 0) {
+      ScheduledPackedLine<K, O>(uniform ? i.recipe : p.recipe, luma, chroma, out, width);
+      return;
+    }
+    WithChoice(p, i, [&](auto choice) {
+      PackMixedLine<O, decltype(choice), kStream>(luma, p, i, choices, out, width);
+    });
+  });
+}
+
+template <bool kStream>
+void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;
+  using K = Kernels<kStream>;
+  const int32_t chromaWidth = chromaWidthU;
+  const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
+                         srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
+  const int32_t dstPitchY = width + dstModuloY;
+  RunAdaptiveFrame(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
+                                     const uint8_t* choices, int uniform) {
+    // Luma row by row while the decision has it in cache; the bytes are
+    // those of a plane copy.
+    K::CopyLuma(RowOfPlane(srcY, s.pitchY, d), ScheduleRow<K>(dstY, dstPitchY, d), width, 1, 0,
+                0);
+    uint8_t* u = ScheduleRow<K>(dstU, dstPitchU, d);
+    uint8_t* v = ScheduleRow<K>(dstV, dstPitchV, d);
+    if (uniform >= 0) {
+      const LineRecipe r = uniform ? i.recipe : p.recipe;
+      ScheduledChromaRow<K>(r, srcU, srcPitchU, u, chromaWidth);
+      ScheduledChromaRow<K>(r, srcV, srcPitchV, v, chromaWidth);
+      return;
+    }
+    WithChoice(p, i, [&](auto choice) {
+      ChromaMixedLine<decltype(choice), kStream>(p, i, choices, u, v, chromaWidth);
+    });
+  });
+}
+
+template <PackedOrder O>
+void ConvertAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
+  const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
+  uint8_t* const rows[1] = {dst};
+  const int32_t pitches[1] = {dstPitch};
+  if (StreamsFrame(bytes, rows, pitches, 1)) {
+    ConvertAdaptivePacked<O, true>(VELVANE_PACKED_ARGUMENTS);
+    EndStreaming();
+  } else {
+    ConvertAdaptivePacked<O, false>(VELVANE_PACKED_ARGUMENTS);
+  }
+}
+
+}  // namespace
+}  // namespace velvane::avx2
+
+namespace velvane {
+
+void ConvertAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertAdaptivePackedFrame<PackedOrder::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertAdaptivePackedFrame<PackedOrder::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
+  uint8_t* const rows[3] = {dstY, dstU, dstV};
+  const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
+  if (avx2::StreamsFrame(bytes, rows, pitches, 3)) {
+    avx2::ConvertAdaptivePlanar<true>(VELVANE_PLANAR_ARGUMENTS);
+    avx2::EndStreaming();
+  } else {
+    avx2::ConvertAdaptivePlanar<false>(VELVANE_PLANAR_ARGUMENTS);
+  }
+}
+
+}  // namespace velvane

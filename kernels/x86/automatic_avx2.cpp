@@ -1,0 +1,20 @@
+// Automatic mode, AVX2: the progressive value, or the interlaced one where the
+// comb detector fires, for 32 columns at a time.
+#include "kernels/x86/avx2_routines.h"
+#include "kernels/x86/comb_kernels_avx2.h"
+
+namespace velvane {
+
+void ConvertAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<PackedOrder::YUY2, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<PackedOrder::UYVY, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  avx2::ConvertCombPlanarFrame<Flagged::Interlaced>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+}  // namespace velvane

@@ -1,0 +1,20 @@
+// Test mode, AVX2: the Automatic schedule, with markers painted where the comb
+// detector fires, for 32 columns at a time.
+#include "kernels/x86/avx2_routines.h"
+#include "kernels/x86/comb_kernels_avx2.h"
+
+namespace velvane {
+
+void ConvertTestYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<PackedOrder::YUY2, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTestUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<PackedOrder::UYVY, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  avx2::ConvertCombPlanarFrame<Flagged::Marker>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+}  // namespace velvane

@@ -1,0 +1,309 @@
+// The SSE2 word kernel set and routines (their table: word_sse2_table.cpp).
+//
+// Every depth up to 16 bits is blended in 16-bit lanes, as the byte paths
+// blend bytes (kernels/x86/blend_sse2.h): pavgw rounds halves up,
+// up(x, y) = (x + y + 1) >> 1, exact for any two words; the average rounded
+// down is its mirror image, down(x, y) = ~up(~x, ~y); and nested averages are
+// exact quarters and eighths:
+//
+//   Mix31(a, b) = up(a, down(a, b))
+//   Mix71(a, b) = up(a, down(a, down(a, b)))
+//   Mix35(a, b) = up(b, down(a, down(a, b)))
+//
+// Every operand is clamped first (min(x, m) = x - sat(x - m): SSE2 has no
+// unsigned word minimum). Each row kernel covers whole steps of 8 samples
+// and finishes the row with the scalar loops of kernels/words/word_rows.h.
+#include <emmintrin.h>
+
+#include "kernels/words/word_adaptive.h"
+#include "kernels/words/word_frame.h"
+#include "kernels/words/word_routines.h"
+#include "kernels/words/word_rows.h"
+#include "kernels/x86/word_sse2_routines.h"
+
+namespace velvane {
+
+namespace sse2 {
+namespace {
+
+inline __m128i LoadWords(const uint16_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void StoreWords(uint16_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline __m128i Min(__m128i x, __m128i m) { return _mm_sub_epi16(x, _mm_subs_epu16(x, m)); }
+inline __m128i LoadClamped(const uint16_t* p, __m128i m) { return Min(LoadWords(p), m); }
+
+inline __m128i Up(__m128i x, __m128i y) { return _mm_avg_epu16(x, y); }
+inline __m128i Complement(__m128i x) { return _mm_xor_si128(x, _mm_set1_epi16(-1)); }
+
+template <Blend B>
+inline __m128i MixWords(__m128i a, __m128i b) {
+  const __m128i na = Complement(a);
+  const __m128i halfDown = Up(na, Complement(b));  // ~down(a, b)
+  if (B == Blend::Mix31) return Up(a, Complement(halfDown));
+  const __m128i quarterDown = Complement(Up(na, halfDown));  // down(a, down(a, b))
+  return B == Blend::Mix71 ? Up(a, quarterDown) : Up(b, quarterDown);
+}
+
+template <Blend B>
+int32_t BlendSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                   __m128i m) {
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8)
+    StoreWords(dst + x, MixWords<B>(LoadClamped(a + x, m), LoadClamped(b + x, m)));
+  return x;
+}
+
+int32_t ClampSteps(const uint16_t* src, uint16_t* dst, int32_t count, __m128i m) {
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) StoreWords(dst + x, LoadClamped(src + x, m));
+  return x;
+}
+
+// All ones where min(a, b) >= t, t at least 1.
+inline __m128i BothAtLeast(__m128i a, __m128i b, __m128i t) {
+  return _mm_cmpeq_epi16(_mm_or_si128(_mm_subs_epu16(t, a), _mm_subs_epu16(t, b)),
+                         _mm_setzero_si128());
+}
+
+// All ones where p, m, n comb: m stands out from both by at least the
+// threshold (at least 1, as a strict extremum asks), in the same direction.
+inline __m128i Combs(__m128i p, __m128i c, __m128i n, __m128i t) {
+  const __m128i above = BothAtLeast(_mm_subs_epu16(p, c), _mm_subs_epu16(n, c), t);
+  const __m128i below = BothAtLeast(_mm_subs_epu16(c, p), _mm_subs_epu16(c, n), t);
+  return _mm_or_si128(above, below);
+}
+
+inline __m128i CombFlagWords(const WordCombRows& r, int32_t x, __m128i m, __m128i t) {
+  const __m128i u = Combs(LoadClamped(r.u[0] + x, m), LoadClamped(r.u[1] + x, m),
+                          LoadClamped(r.u[2] + x, m), t);
+  const __m128i v = Combs(LoadClamped(r.v[0] + x, m), LoadClamped(r.v[1] + x, m),
+                          LoadClamped(r.v[2] + x, m), t);
+  return _mm_or_si128(u, v);
+}
+
+// Eight flag bytes 0 or 1 from eight lane masks.
+inline void StoreFlags(uint8_t* flags, __m128i mask) {
+  const __m128i ones = _mm_and_si128(mask, _mm_set1_epi16(1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(flags), _mm_packus_epi16(ones, ones));
+}
+
+inline __m128i ThresholdLanes(const WordDepth& d) {
+  return _mm_set1_epi16(static_cast<short>(d.threshold > 0 ? d.threshold : 1));
+}
+
+template <Blend B>
+int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16_t* dstV,
+                    int32_t count, const WordDepth& depth) {
+  const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+  const __m128i t = ThresholdLanes(depth);
+  const __m128i markerLanes = _mm_set1_epi16(static_cast<short>(WordMarker(depth)));
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
+    const __m128i flags = _mm_or_si128(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagA + x)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagB + x)));
+    const __m128i plain = _mm_cmpeq_epi16(_mm_unpacklo_epi8(flags, _mm_setzero_si128()),
+                                          _mm_setzero_si128());
+    const __m128i pu = MixWords<Blend::Mix31>(LoadClamped(r.nearU + x, m), LoadClamped(r.farU + x, m));
+    const __m128i pv = MixWords<Blend::Mix31>(LoadClamped(r.nearV + x, m), LoadClamped(r.farV + x, m));
+    __m128i iu = markerLanes, iv = markerLanes;
+    if (!marker) {
+      iu = MixWords<B>(LoadClamped(r.aU + x, m), LoadClamped(r.bU + x, m));
+      iv = MixWords<B>(LoadClamped(r.aV + x, m), LoadClamped(r.bV + x, m));
+    }
+    StoreWords(dstU + x, _mm_or_si128(_mm_and_si128(plain, pu), _mm_andnot_si128(plain, iu)));
+    StoreWords(dstV + x, _mm_or_si128(_mm_and_si128(plain, pv), _mm_andnot_si128(plain, iv)));
+  }
+  return x;
+}
+
+// V210 groups of six pixels, four little-endian words each:
+//   Cb0 | Y0 << 10 | Cr0 << 20,  Y1 | Cb1 << 10 | Y2 << 20,
+//   Cr1 | Y3 << 10 | Cb2 << 20,  Y4 | Cr2 << 10 | Y5 << 20.
+// The first two fields of each word come as a pair of lanes that pmaddwd
+// joins (a + 1024 b: both fields below 1024, so the signed multiply is
+// exact), the third as a word of its own shifted up by 20. A group reads 8
+// luma and 4 chroma samples, so the steps stop where those would pass the
+// row, and the scalar groups finish it.
+int32_t PackV210Steps(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                      int32_t width, uint16_t maximum) {
+  const int32_t cw = (width + 1) >> 1;
+  const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+  const __m128i pairLuma = _mm_setr_epi16(0, -1, -1, 0, 0, -1, -1, 0);
+  const __m128i thirdLuma = _mm_setr_epi16(0, 0, -1, 0, 0, 0, -1, 0);
+  const __m128i thirdChroma = _mm_setr_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i weights = _mm_setr_epi16(1, 1024, 1, 1024, 1, 1024, 1, 1024);
+  int32_t g = 0;
+  for (; 6 * g + 8 <= width && 3 * g + 4 <= cw; ++g) {
+    const __m128i luma = LoadClamped(y + 6 * g, m);
+    const __m128i uv = _mm_unpacklo_epi16(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + 3 * g)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 3 * g)));  // U0 V0 U1 V1 U2 V2 ..
+    const __m128i up1 = _mm_slli_si128(luma, 2);  // 0 Y0 Y1 Y2 Y3 Y4 Y5 Y6
+    const __m128i up2 = _mm_slli_si128(luma, 4);  // 0 0 Y0 Y1 Y2 Y3 Y4 Y5
+    // Pairs: U0 Y0, Y1 U1, V1 Y3, Y4 V2.
+    const __m128i pairY = _mm_unpacklo_epi64(up1, _mm_unpackhi_epi64(up2, up2));
+    const __m128i pairC = _mm_shufflehi_epi16(
+        _mm_shufflelo_epi16(_mm_shuffle_epi32(uv, _MM_SHUFFLE(2, 1, 1, 0)), _MM_SHUFFLE(2, 0, 0, 0)),
+        _MM_SHUFFLE(3, 1, 1, 1));
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(pairY, pairLuma), _mm_andnot_si128(pairLuma, pairC));
+    // Thirds: V0, Y2, U2, Y5, each alone in its word.
+    const __m128i thirdY = _mm_unpacklo_epi64(luma, _mm_unpackhi_epi64(up1, up1));
+    const __m128i thirdC =
+        _mm_shufflelo_epi16(_mm_shuffle_epi32(uv, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128i thirds =
+        _mm_or_si128(_mm_and_si128(thirdY, thirdLuma), _mm_and_si128(thirdC, thirdChroma));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * g),
+                     _mm_or_si128(_mm_madd_epi16(pairs, weights), _mm_slli_epi32(thirds, 20)));
+  }
+  return g;
+}
+
+// The sharp filter on words of up to 15 bits: the six rows in pairs of
+// lanes, (r0, r1), (r2, r3), (r4, r5), each pair weighed by pmaddwd into
+// 32-bit sums (samples and weights fit signed 16-bit lanes), then rounded,
+// shifted and clamped to 0 .. maximum. 16-bit samples take the scalar rows.
+constexpr int32_t kSharpLaneBits = 15;
+
+inline __m128i SharpHalf(__m128i r0, __m128i r1, __m128i r2, __m128i r3, __m128i r4, __m128i r5,
+                         const __m128i w[3], bool high) {
+  auto pair = [high](__m128i a, __m128i b) {
+    return high ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b);
+  };
+  __m128i sum = _mm_add_epi32(_mm_madd_epi16(pair(r0, r1), w[0]), _mm_madd_epi16(pair(r2, r3), w[1]));
+  sum = _mm_add_epi32(sum, _mm_madd_epi16(pair(r4, r5), w[2]));
+  return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32)), 6);
+}
+
+int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                   int32_t count, uint16_t maximum) {
+  const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+  __m128i w[3];
+  for (int i = 0; i < 3; ++i) {
+    const int32_t lo = static_cast<uint16_t>(static_cast<int16_t>(kernel.weight[2 * i]));
+    const int32_t hi = static_cast<int32_t>(kernel.weight[2 * i + 1]) * 65536;
+    w[i] = _mm_set1_epi32(hi + lo);
+  }
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    __m128i r[kSharpTaps];
+    for (int i = 0; i < kSharpTaps; ++i) r[i] = LoadClamped(rows.row[i] + x, m);
+    const __m128i low = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, false);
+    const __m128i high = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, true);
+    // Signed saturation keeps every value within the lanes; maximum is below
+    // 32768, so the signed clamps are exact.
+    __m128i v = _mm_packs_epi32(low, high);
+    v = _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), m);
+    StoreWords(dst + x, v);
+  }
+  return x;
+}
+
+int32_t SelectSteps(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                    uint16_t* dst, int32_t count) {
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m128i flags =
+        _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(flagA + x)),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(flagB + x)));
+    const __m128i plain =
+        _mm_cmpeq_epi16(_mm_unpacklo_epi8(flags, _mm_setzero_si128()), _mm_setzero_si128());
+    StoreWords(dst + x, _mm_or_si128(_mm_and_si128(plain, LoadWords(dst + x)),
+                                     _mm_andnot_si128(plain, LoadWords(field + x))));
+  }
+  return x;
+}
+
+struct WordKernels {
+  static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    int32_t done = 0;
+    const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+    switch (blend) {
+      case velvane::Blend::Copy: done = ClampSteps(a, dst, count, m); break;
+      case velvane::Blend::Mix31: done = BlendSteps<velvane::Blend::Mix31>(a, b, dst, count, m); break;
+      case velvane::Blend::Mix35: done = BlendSteps<velvane::Blend::Mix35>(a, b, dst, count, m); break;
+      case velvane::Blend::Mix71: done = BlendSteps<velvane::Blend::Mix71>(a, b, dst, count, m); break;
+    }
+    if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
+  }
+  static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
+    const int32_t done = ClampSteps(src, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
+    if (done < count) ClampWordsTail(src, dst, done, count, maximum);
+  }
+  static void CombFlags(const WordCombRows& rows, uint8_t* flags, int32_t count,
+                        const WordDepth& depth) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+    const __m128i t = ThresholdLanes(depth);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) StoreFlags(flags + x, CombFlagWords(rows, x, m, t));
+    if (x < count) CombFlagsWordsTail(rows, flags, x, count, depth);
+  }
+  static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
+                     int32_t count, const WordDepth& depth) {
+    const int32_t done =
+        rows.interlaced == velvane::Blend::Mix35
+            ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
+            : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
+    if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
+  }
+  static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    const int32_t done =
+        maximum < (1u << kSharpLaneBits) ? SharpSteps(rows, kernel, dst, count, maximum) : 0;
+    if (done < count) SharpWordsTail(rows, kernel, dst, done, count, maximum);
+  }
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                     uint16_t* dst, int32_t count) {
+    const int32_t done = SelectSteps(flagA, flagB, field, dst, count);
+    if (done < count) SelectWordsTail(flagA, flagB, field, dst, done, count);
+  }
+  static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                       int32_t width, uint16_t maximum) {
+    const int32_t steps = PackV210Steps(y, u, v, dst, width, maximum);
+    const int32_t groups = steps + PackV210Groups(y + 6 * steps, u + 3 * steps, v + 3 * steps,
+                                                  dst + 16 * steps, width - 6 * steps, maximum);
+    PackV210Tail(y, u, v, dst, groups, width, maximum);
+  }
+  static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
+                       uint16_t* dstUV, int32_t width, const WordDepth& depth) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+    const __m128i shift = _mm_cvtsi32_si128(16 - depth.bits);
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8)
+      StoreWords(dstY + x, _mm_sll_epi16(LoadClamped(y + x, m), shift));
+    if (x < width) PackP210LumaTail(y, dstY, x, width, depth);
+    const int32_t cw = (width + 1) >> 1;
+    int32_t p = 0;
+    for (; p + 8 <= cw; p += 8) {
+      const __m128i uu = _mm_sll_epi16(LoadWords(u + p), shift);
+      const __m128i vv = _mm_sll_epi16(LoadWords(v + p), shift);
+      StoreWords(dstUV + 2 * p, _mm_unpacklo_epi16(uu, vv));
+      StoreWords(dstUV + 2 * p + 8, _mm_unpackhi_epi16(uu, vv));
+    }
+    if (p < cw) PackP210ChromaTail(u, v, dstUV, p, cw, depth);
+  }
+};
+
+}  // namespace
+}  // namespace sse2
+
+#define VELVANE_DEFINE_WORD_ROUTINE(mode, layout)                                         \
+  void Convert##mode##layout##_SSE2(VELVANE_WORD_PARAMETERS) {                             \
+    VELVANE_WORD_FRAME_##mode(sse2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
+  }
+VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
+#undef VELVANE_DEFINE_WORD_ROUTINE
+
+#define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout)                                       \
+  void ConvertSharp##mode##layout##_SSE2(VELVANE_WORD_PARAMETERS) {                            \
+    VELVANE_SHARP_WORD_FRAME_##mode(sse2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
+  }
+VELVANE_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
+#undef VELVANE_DEFINE_SHARP_WORD_ROUTINE
+
+}  // namespace velvane

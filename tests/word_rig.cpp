@@ -1,0 +1,109 @@
+#include "tests/word_rig.h"
+
+#include <cstring>
+
+#include "tests/vector_tables.h"
+
+namespace velvane_test {
+
+namespace {
+
+std::vector<uint8_t> BytesOfWords(const std::vector<uint16_t>& words) {
+  std::vector<uint8_t> bytes(2 * words.size());
+  std::memcpy(bytes.data(), words.data(), bytes.size());
+  return bytes;
+}
+
+int32_t DestinationRowBytes(WordShape shape, int32_t width, int plane) {
+  const int32_t cw = ChromaWidthOf(width);
+  switch (shape) {
+    case WordShape::Planar16: return plane == 0 ? 2 * width : 2 * cw;
+    case WordShape::P210: return plane == 0 ? 2 * width : plane == 1 ? 4 * cw : 0;
+    case WordShape::V210: return plane == 0 ? (width + 47) / 48 * 128 : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<WordTableInfo> RunnableWordTables() {
+  std::vector<WordTableInfo> tables;
+  for (const VectorSet* set : RunnableVectorSets()) {
+    const velvane::WordRoutineTable* table = set->set == velvane::InstructionSet::Sse2
+                                                 ? velvane::Sse2WordRoutines()
+                                                 : velvane::Avx2WordRoutines();
+    if (table != nullptr) tables.push_back({set->set, set->name, table});
+  }
+  return tables;
+}
+
+WordRig::WordRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed)
+    : width_(width), height_(height), config_(config), rng_(seed) {
+  const int32_t cw = ChromaWidthOf(width), ch = ChromaLinesOf(height);
+  const Placement at = config.placement;
+  // Extra guard pages, so that no two planes share a pitch.
+  source_[0] = std::make_unique<GuardedPlane>(height, 2 * width, at, config.sourceSign[0], 0);
+  source_[1] = std::make_unique<GuardedPlane>(ch, 2 * cw, at, config.sourceSign[1], 1);
+  source_[2] = std::make_unique<GuardedPlane>(ch, 2 * cw, at, config.sourceSign[2], 2);
+  for (WordShape shape : kAllWordShapes) {
+    for (int p = 0; p < 3; ++p) {
+      const int32_t bytes = DestinationRowBytes(shape, width, p);
+      if (bytes == 0) continue;
+      destination_[static_cast<int>(shape)][p] =
+          std::make_unique<GuardedPlane>(height, bytes, at, config.destinationSign[p], 3 + p);
+    }
+  }
+  scratch_ = std::make_unique<GuardedPlane>(
+      1, static_cast<int32_t>(velvane::WordScratchBytes(width)), Placement::GuardAfter, 1, 0);
+}
+
+void WordRig::LoadSource(const WordFrame420& source) {
+  loaded_ = source;
+  source_[0]->Write(BytesOfWords(source.y));
+  source_[1]->Write(BytesOfWords(source.u));
+  source_[2]->Write(BytesOfWords(source.v));
+}
+
+WordImage WordRig::Run(const velvane::WordRoutineEntry& entry, WordShape shape, int bits,
+                       uint32_t threshold, const std::string& what) {
+  SetCrashContext(what + " at " + SizeName(width_, height_) + ", " + std::to_string(bits) +
+                  " bits, " + Describe(config_));
+  std::unique_ptr<GuardedPlane>* d = destination_[static_cast<int>(shape)];
+  for (int p = 0; p < 3; ++p)
+    if (d[p]) d[p]->FillRandom(rng_);
+  scratch_->FillRandom(rng_);
+  const velvane::WordDepth depth = velvane::MakeWordDepth(bits, threshold);
+  auto words = [](const GuardedPlane& plane) {
+    return reinterpret_cast<const uint16_t*>(plane.base());
+  };
+  entry.routine(words(*source_[0]), words(*source_[1]), words(*source_[2]),
+                d[0]->base(), d[1] ? d[1]->base() : nullptr, d[2] ? d[2]->base() : nullptr,
+                width_, height_, source_[0]->pitch(), source_[1]->pitch(), source_[2]->pitch(),
+                d[0]->pitch(), d[1] ? d[1]->pitch() : 0, d[2] ? d[2]->pitch() : 0, depth,
+                scratch_->base());
+  WordImage image;
+  image.rows = height_;
+  for (int p = 0; p < 3; ++p) {
+    if (!d[p]) continue;
+    EXPECT_TRUE(d[p]->SentinelsIntact()) << "destination plane " << p;
+    image.planes = p + 1;
+    image.rowBytes[p] = d[p]->bytesPerRow();
+    image.bytes[p] = d[p]->Read();
+  }
+  EXPECT_TRUE(scratch_->SentinelsIntact()) << "scratch";
+  SetCrashContext("(between runs)");
+  return image;
+}
+
+::testing::AssertionResult WordRig::SourceIntact() const {
+  const std::vector<uint16_t>* expected[3] = {&loaded_.y, &loaded_.u, &loaded_.v};
+  for (int p = 0; p < 3; ++p) {
+    ::testing::AssertionResult sentinels = source_[p]->SentinelsIntact();
+    if (!sentinels) return sentinels << " (source plane " << p << ")";
+    if (source_[p]->Read() != BytesOfWords(*expected[p]))
+      return ::testing::AssertionFailure() << "source plane " << p << " was written";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace velvane_test

@@ -1,0 +1,61 @@
+// The guarded planes of one word picture and the calls of the word tables'
+// entries on them, for the word twin tests: every run fills the destination
+// and the scratch with fresh garbage, so a sample left unwritten, or scratch
+// read before it is written, shows as a mismatch; then every sentinel is
+// checked. Word tables are listed by instruction set, so a new table is
+// tested without new test code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/routine_choice.h"
+#include "kernels/words/word_table.h"
+#include "tests/frame_rig.h"
+#include "tests/guarded_planes.h"
+#include "tests/word_reference.h"
+
+namespace velvane_test {
+
+struct WordTableInfo {
+  velvane::InstructionSet set;
+  const char* name;
+  const velvane::WordRoutineTable* table;  // null when not built
+};
+
+// The vector word tables this build has and this processor runs (by the
+// compiler's own check).
+std::vector<WordTableInfo> RunnableWordTables();
+
+class WordRig {
+ public:
+  WordRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed);
+
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  void LoadSource(const WordFrame420& source);
+
+  // Runs one table entry at `bits` with the 0..255 threshold and returns
+  // what it wrote in the destination of `shape`.
+  WordImage Run(const velvane::WordRoutineEntry& entry, WordShape shape, int bits,
+                uint32_t threshold, const std::string& what);
+
+  ::testing::AssertionResult SourceIntact() const;
+
+ private:
+  int32_t width_;
+  int32_t height_;
+  RigConfig config_;
+  std::mt19937 rng_;
+  std::unique_ptr<GuardedPlane> source_[3];
+  std::unique_ptr<GuardedPlane> destination_[3][3];  // by shape, by plane
+  std::unique_ptr<GuardedPlane> scratch_;
+  WordFrame420 loaded_;
+};
+
+}  // namespace velvane_test
