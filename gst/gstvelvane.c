@@ -94,8 +94,17 @@ GType gst_velvane_filter_get_type(void) {
   return type;
 }
 
-static const char* const kSinkFormats[] = {"I420", "YV12"};
-static const char* const kSrcFormats[] = {"YUY2", "UYVY", "Y42B"};
+/* Which 4:2:2 formats each 4:2:0 format converts into: bytes into bytes,
+   words into words of the same depth (v210 holds 10 bits only). */
+typedef struct {
+  const char* sink;
+  const char* src;
+} FormatPair;
+static const FormatPair kFormatPairs[] = {
+    {"I420", "YUY2"},           {"I420", "UYVY"},      {"I420", "Y42B"},
+    {"YV12", "YUY2"},           {"YV12", "UYVY"},      {"YV12", "Y42B"},
+    {"I420_10LE", "I422_10LE"}, {"I420_10LE", "v210"}, {"I420_12LE", "I422_12LE"},
+};
 
 /* Sizes below 4x8 are outside the templates, so they never negotiate:
    caps queries leave them out, so that upstream picks a size the converter
@@ -108,31 +117,63 @@ static const char* const kSrcFormats[] = {"YUY2", "UYVY", "Y42B"};
 
 static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12 }, " SIZE_FIELDS
+    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12, I420_10LE, I420_12LE }, "
+                    SIZE_FIELDS
                     "framerate = " GST_VIDEO_FPS_RANGE ", "
                     "interlace-mode = (string) { progressive, interleaved, mixed }"));
 
 static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
     "src", GST_PAD_SRC, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { YUY2, UYVY, Y42B }, " SIZE_FIELDS
+    GST_STATIC_CAPS("video/x-raw, format = (string) { YUY2, UYVY, Y42B, I422_10LE, "
+                    "I422_12LE, v210 }, " SIZE_FIELDS
                     "framerate = " GST_VIDEO_FPS_RANGE ", "
                     "interlace-mode = (string) { progressive, interleaved, mixed }"));
 
-static void set_format_list(GstStructure* s, const char* const* formats, guint count) {
+/* True when the structure's format field names the format, or is absent. */
+static gboolean has_format(const GstStructure* s, const char* format) {
+  const GValue* value = gst_structure_get_value(s, "format");
+  if (!value) return TRUE;
+  if (G_VALUE_HOLDS_STRING(value)) return g_strcmp0(g_value_get_string(value), format) == 0;
+  if (GST_VALUE_HOLDS_LIST(value)) {
+    for (guint i = 0; i < gst_value_list_get_size(value); ++i) {
+      const GValue* item = gst_value_list_get_value(value, i);
+      if (G_VALUE_HOLDS_STRING(item) && g_strcmp0(g_value_get_string(item), format) == 0)
+        return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+/* Sets the format field to the other side's formats of the structure's
+   formats; false when there are none. */
+static gboolean set_other_formats(GstStructure* s, gboolean to_src) {
   GValue list = G_VALUE_INIT;
   GValue item = G_VALUE_INIT;
   g_value_init(&list, GST_TYPE_LIST);
   g_value_init(&item, G_TYPE_STRING);
-  for (guint i = 0; i < count; ++i) {
-    g_value_set_static_string(&item, formats[i]);
+  for (guint i = 0; i < G_N_ELEMENTS(kFormatPairs); ++i) {
+    const char* from = to_src ? kFormatPairs[i].sink : kFormatPairs[i].src;
+    const char* to = to_src ? kFormatPairs[i].src : kFormatPairs[i].sink;
+    if (!has_format(s, from)) continue;
+    gboolean listed = FALSE;
+    for (guint j = 0; j < gst_value_list_get_size(&list); ++j)
+      listed = listed || g_strcmp0(g_value_get_string(gst_value_list_get_value(&list, j)), to) == 0;
+    if (listed) continue;
+    g_value_set_static_string(&item, to);
     gst_value_list_append_value(&list, &item);
   }
   g_value_unset(&item);
-  gst_structure_take_value(s, "format", &list);
+  const guint count = gst_value_list_get_size(&list);
+  if (count == 1)
+    gst_structure_set_value(s, "format", gst_value_list_get_value(&list, 0));
+  else if (count > 1)
+    gst_structure_set_value(s, "format", &list);
+  g_value_unset(&list);
+  return count > 0;
 }
 
 /* The other side has the same fields (size, rate, interlace, colorimetry)
-   with the other side's formats. */
+   with the formats the pairs give. */
 static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirection direction,
                                            GstCaps* caps, GstCaps* filter) {
   const gboolean to_src = direction == GST_PAD_SINK;
@@ -144,10 +185,10 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
         !gst_caps_features_is_equal(features, GST_CAPS_FEATURES_MEMORY_SYSTEM_MEMORY))
       continue;
     GstStructure* s = gst_structure_copy(gst_caps_get_structure(caps, i));
-    if (to_src)
-      set_format_list(s, kSrcFormats, G_N_ELEMENTS(kSrcFormats));
-    else
-      set_format_list(s, kSinkFormats, G_N_ELEMENTS(kSinkFormats));
+    if (!set_other_formats(s, to_src)) {
+      gst_structure_free(s);
+      continue;
+    }
     result = gst_caps_merge_structure_full(result, s,
                                            features ? gst_caps_features_copy(features) : NULL);
   }
@@ -168,7 +209,11 @@ static int layout_of(GstVideoFormat format) {
     case GST_VIDEO_FORMAT_UYVY:
       return VELVANE_LAYOUT_UYVY;
     case GST_VIDEO_FORMAT_Y42B:
+    case GST_VIDEO_FORMAT_I422_10LE:
+    case GST_VIDEO_FORMAT_I422_12LE:
       return VELVANE_LAYOUT_PLANAR422;
+    case GST_VIDEO_FORMAT_v210:
+      return VELVANE_LAYOUT_V210;
     default:
       return -1;
   }
@@ -298,9 +343,11 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   const gint width = GST_VIDEO_INFO_WIDTH(in_info);
   const gint height = GST_VIDEO_INFO_HEIGHT(in_info);
   const int layout = layout_of(GST_VIDEO_INFO_FORMAT(out_info));
+  /* 8 for bytes; 10 or 12 for words, with the sample in the low bits. */
+  const gint depth = (gint)GST_VIDEO_INFO_COMP_DEPTH(in_info, 0);
 
   if (GST_VIDEO_INFO_WIDTH(out_info) != width || GST_VIDEO_INFO_HEIGHT(out_info) != height ||
-      layout < 0) {
+      layout < 0 || (gint)GST_VIDEO_INFO_COMP_DEPTH(out_info, 0) != depth) {
     REFUSE(self, incaps,
            ("Cannot convert %dx%d %s frames into %dx%d %s frames.", width, height,
             GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_WIDTH(out_info),
@@ -343,8 +390,11 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
                              : frame_mode(mode, kind, NULL);
 
   velvane_converter* converter = NULL;
-  velvane_status status = velvane_converter_create(width, height, layout, first_mode, threshold,
-                                                   VELVANE_PATH_AUTOMATIC, &converter);
+  velvane_status status =
+      depth == 8 ? velvane_converter_create(width, height, layout, first_mode, threshold,
+                                            VELVANE_PATH_AUTOMATIC, &converter)
+                 : velvane_converter_create16(width, height, depth, layout, first_mode, threshold,
+                                              VELVANE_PATH_AUTOMATIC, &converter);
   if (status == VELVANE_OK) status = velvane_converter_set_filter(converter, filter_value);
   if (status != VELVANE_OK) {
     velvane_converter_destroy(converter);
@@ -397,10 +447,24 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
     if (status == VELVANE_OK) self->converter_filter = filter_value;
   }
   if (status == VELVANE_OK) {
-    /* Y42B and the packed layouts alike: packed frames have one plane, and
+    /* Planar and packed layouts alike: packed frames have one plane, and
        the library ignores the chroma planes for them. */
     const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
-    status = velvane_convert(
+    if (velvane_converter_depth(self->converter) > 8)
+      status = velvane_convert16(
+          self->converter, (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
+          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
+          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
+          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_U),
+          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_V),
+          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_V), GST_VIDEO_FRAME_PLANE_DATA(out, 0),
+          GST_VIDEO_FRAME_PLANE_STRIDE(out, 0),
+          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_U) : NULL,
+          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_U) : 0,
+          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_V) : NULL,
+          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_V) : 0);
+    else
+      status = velvane_convert(
         self->converter, GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
         GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
         GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
@@ -524,7 +588,8 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
   gst_element_class_add_static_pad_template(element_class, &src_template);
   gst_element_class_set_static_metadata(
       element_class, "Velvane 4:2:0 to 4:2:2", "Filter/Converter/Video",
-      "Upsamples the chroma of planar 4:2:0 frames into 4:2:2 (YUY2, UYVY or Y42B): "
+      "Upsamples the chroma of planar 4:2:0 frames into 4:2:2 (YUY2, UYVY or Y42B; "
+      "10 and 12 bits into planar words of the same depth, 10 also into v210): "
       "progressive, interlaced, or chosen per sample or block",
       "Velvane developers <velvane@example.invalid>");
 

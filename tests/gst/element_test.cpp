@@ -88,8 +88,9 @@ struct Padding {
 };
 
 // A 4:2:0 buffer of random samples (U and V differ, so a swap shows), with
-// a video meta when its strides are not the default ones. Padding bytes
-// hold 0xEE, which the converter must never copy.
+// a video meta when its strides are not the default ones: bytes, or words
+// of the format's depth. Padding bytes hold 0xEE, which the converter must
+// never copy.
 GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& padding = {}) {
   const GstVideoInfo info = InfoOf(picture);
   const bool padded = padding.row || padding.plane;
@@ -114,13 +115,23 @@ GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& paddi
   gst_buffer_map(buffer, &map, GST_MAP_WRITE);
   std::memset(map.data, 0xEE, map.size);
   std::mt19937 random(seed);
+  const bool words = GST_VIDEO_INFO_COMP_PSTRIDE(&info, 0) == 2;
+  const uint32_t mask = (1u << GST_VIDEO_INFO_COMP_DEPTH(&info, 0)) - 1;
   for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
     const int rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
-    const int bytes = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
-    for (int r = 0; r < rows; ++r)
-      for (int x = 0; x < bytes; ++x)
-        map.data[offsets[p] + static_cast<gsize>(r) * strides[p] + x] =
-            static_cast<uint8_t>(random());
+    const int samples = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
+    for (int r = 0; r < rows; ++r) {
+      uint8_t* row = map.data + offsets[p] + static_cast<gsize>(r) * strides[p];
+      for (int x = 0; x < samples; ++x) {
+        const uint32_t value = random() & mask;
+        if (words) {
+          row[2 * x] = static_cast<uint8_t>(value);
+          row[2 * x + 1] = static_cast<uint8_t>(value >> 8);
+        } else {
+          row[x] = static_cast<uint8_t>(value);
+        }
+      }
+    }
   }
   gst_buffer_unmap(buffer, &map);
   if (padded)
@@ -148,14 +159,36 @@ Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int m
   Planes out;
   out.rows = height;
   const int chroma_width = (width + 1) / 2;
+  const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&info, 0));
+  const int sample_bytes = depth > 8 ? 2 : 1;
   if (layout == VELVANE_LAYOUT_PLANAR422) {
-    out.pitch[0] = width;
-    out.pitch[1] = out.pitch[2] = chroma_width;
+    out.pitch[0] = width * sample_bytes;
+    out.pitch[1] = out.pitch[2] = chroma_width * sample_bytes;
+  } else if (layout == VELVANE_LAYOUT_V210) {
+    out.pitch[0] = velvane_v210_row_bytes(width);
   } else {
     out.pitch[0] = 4 * chroma_width;
   }
   for (int p = 0; p < 3; ++p) out.plane[p].assign(static_cast<size_t>(out.pitch[p]) * height, 0);
   velvane_converter* converter = nullptr;
+  if (depth > 8) {
+    EXPECT_EQ(velvane_converter_create16(width, height, depth, layout, mode, threshold,
+                                         VELVANE_PATH_AUTOMATIC, &converter),
+              VELVANE_OK);
+    EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
+    EXPECT_EQ(velvane_convert16(
+                  converter, reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
+                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
+                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 1)),
+                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1),
+                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 2)),
+                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2), out.plane[0].data(), out.pitch[0],
+                  out.plane[1].data(), out.pitch[1], out.plane[2].data(), out.pitch[2]),
+              VELVANE_OK);
+    velvane_converter_destroy(converter);
+    gst_video_frame_unmap(&frame);
+    return out;
+  }
   EXPECT_EQ(velvane_converter_create(width, height, layout, mode, threshold,
                                      VELVANE_PATH_AUTOMATIC, &converter),
             VELVANE_OK);
@@ -300,6 +333,70 @@ TEST(VelvaneElement, EveryModeLayoutAndFilterGivesTheLibrarysBytes) {
               EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, layout.library,
                                     mode.library, 4, filter.library));
           }
+}
+
+// 4:2:0 words and the 4:2:2 words of the same depth they convert into.
+struct WordPair {
+  const char* input;
+  const char* output;
+  int layout;
+};
+constexpr WordPair kWordPairs[] = {{"I420_10LE", "I422_10LE", VELVANE_LAYOUT_PLANAR422},
+                                   {"I420_10LE", "v210", VELVANE_LAYOUT_V210},
+                                   {"I420_12LE", "I422_12LE", VELVANE_LAYOUT_PLANAR422}};
+
+TEST(VelvaneElement, WordsGiveTheLibrarysWordsInEveryModeAndFilter) {
+  uint32_t seed = 200;
+  for (const Size size : kSizes)
+    for (const WordPair pair : kWordPairs)
+      for (const ModeName mode : kModes)
+        for (const FilterName filter : kFilters) {
+          SCOPED_TRACE(std::string(pair.input) + " to " + pair.output + ", " + mode.nick +
+                       ", " + filter.nick + ", " + std::to_string(size.width) + "x" +
+                       std::to_string(size.height));
+          const Picture picture{pair.input, size.width, size.height, "interleaved"};
+          Harness h;
+          gst_util_set_object_arg(G_OBJECT(h.element()), "mode", mode.nick);
+          gst_util_set_object_arg(G_OBJECT(h.element()), "filter", filter.nick);
+          // The threshold is in 8-bit steps at every depth.
+          g_object_set(h.element(), "threshold", 9, nullptr);
+          h.SetCaps(Caps(picture), Caps(pair.output, size.width, size.height, "interleaved"));
+          for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, pair.layout, mode.library,
+                                  9, filter.library));
+        }
+}
+
+TEST(VelvaneElement, WordsNegotiateOnlyIntoTheirOwnDepth) {
+  struct Case {
+    const char* input;
+    const char* downstream;
+    bool negotiates;
+  };
+  constexpr Case kCases[] = {
+      {"I420_10LE", "video/x-raw,format={YUY2,UYVY,Y42B,I422_12LE}", false},
+      {"I420_12LE", "video/x-raw,format={Y42B,I422_10LE,v210}", false},
+      {"I420", "video/x-raw,format={I422_10LE,I422_12LE,v210}", false},
+      {"I420_10LE", "video/x-raw", true},
+      {"I420_12LE", "video/x-raw", true},
+  };
+  for (const Case c : kCases) {
+    SCOPED_TRACE(std::string(c.input) + " into " + c.downstream);
+    Harness h;
+    gst_harness_set_sink_caps_str(h.get(), c.downstream);
+    const Picture picture{c.input, 40, 16, "progressive"};
+    gst_harness_set_src_caps_str(h.get(), Caps(picture).c_str());
+    const GstFlowReturn flow = gst_harness_push(h.get(), MakeInput(picture, 90));
+    EXPECT_EQ(flow, c.negotiates ? GST_FLOW_OK : GST_FLOW_NOT_NEGOTIATED);
+    if (!c.negotiates) continue;
+    gst_buffer_unref(gst_harness_pull(h.get()));
+    GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
+    GstVideoInfo info;
+    ASSERT_TRUE(gst_video_info_from_caps(&info, caps));
+    gst_caps_unref(caps);
+    const GstVideoInfo input_info = InfoOf(picture);
+    EXPECT_EQ(GST_VIDEO_INFO_COMP_DEPTH(&info, 0), GST_VIDEO_INFO_COMP_DEPTH(&input_info, 0));
+  }
 }
 
 TEST(VelvaneElement, TheFiltersGiveDifferentBytesAndSharpIsTheDefault) {

@@ -38,9 +38,9 @@ for expected in 'Klass +Filter/Converter/Video' 'Filename +.*/libgstvelvane\.so'
                 '\(5\): adaptive' 'threshold +: ' 'Integer\. Range: 0 - 255 Default: 4' \
                 'filter +: ' 'Enum "GstVelvaneFilter" Default: 1, "sharp"' \
                 '\(0\): bilinear' '\(1\): sharp' \
-                'format: \{ \(string\)I420, \(string\)YV12 \}' \
+                'format: \{ \(string\)I420, \(string\)YV12, \(string\)I420_10LE, \(string\)I420_12LE \}' \
                 'width: \[ 4, 2147483647 \]' 'height: \[ 8, 2147483647 \]' \
-                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B \}'; do
+                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}'; do
   grep -Eq "$expected" <<< "$inspect" || fail "gst-inspect-1.0 velvane shows no /$expected/"
 done
 
@@ -53,23 +53,27 @@ done
 zone_plate="pattern=chroma-zone-plate kx2=60 ky2=200 kt=5 kt2=3"
 convert_and_compare() {
   local source=$1 interlace=$2 y4m_tag=$3 format=$4 tool_format=$5 tool_options=$6
-  local properties=$7
-  local width=104 height=60 frames=5
-  local name=${source%% *}-$interlace-$format-${properties// /-}
+  local properties=$7 input=${8:-I420}
+  local width=104 height=60 frames=5 sample_bytes=1 colour=420jpeg
+  case $input in
+    I420_10LE) sample_bytes=2 colour=420p10 ;;
+    I420_12LE) sample_bytes=2 colour=420p12 ;;
+  esac
+  local name=${source%% *}-$input-$interlace-$format-${properties// /-}
   name=${name//pattern=/}
   # shellcheck disable=SC2086
   launch "$name" -q videotestsrc num-buffers=$frames $source \
-    ! "video/x-raw,format=I420,width=$width,height=$height,framerate=25/1,interlace-mode=$interlace" \
+    ! "video/x-raw,format=$input,width=$width,height=$height,framerate=25/1,interlace-mode=$interlace" \
     ! tee name=t \
     t. ! queue ! velvane $properties ! "video/x-raw,format=$format" \
        ! filesink location="$scratch/$name.gst" \
     t. ! queue ! filesink location="$scratch/$name.i420" \
     || fail "$name: the pipeline failed"
-  local frame_size=$((width * height + 2 * ((width + 1) / 2) * ((height + 1) / 2)))
+  local frame_size=$((sample_bytes * (width * height + 2 * ((width + 1) / 2) * ((height + 1) / 2))))
   [ "$(stat -c %s "$scratch/$name.i420")" -eq $((frames * frame_size)) ] \
     || fail "$name: the raw branch has $(stat -c %s "$scratch/$name.i420") bytes"
   {
-    printf 'YUV4MPEG2 W%d H%d F25:1 %s A1:1 C420jpeg\n' $width $height "$y4m_tag"
+    printf 'YUV4MPEG2 W%d H%d F25:1 %s A1:1 C%s\n' $width $height "$y4m_tag" $colour
     for ((i = 0; i < frames; ++i)); do
       printf 'FRAME\n'
       dd if="$scratch/$name.i420" bs=$frame_size skip=$i count=1 status=none
@@ -105,6 +109,13 @@ convert_and_compare "$zp" interleaved It YUY2 yuy2 "-m automatic -t 9 --filter s
 convert_and_compare "$zp" interleaved It YUY2 yuy2 "-m automatic -t 9 --filter bilinear" \
   "mode=automatic threshold=9 filter=bilinear"
 convert_and_compare pattern=snow progressive Ip YUY2 yuy2 "--filter sharp" "filter=sharp"
+# Words: 10 and 12 bits into planar words of the same depth, 10 into v210.
+convert_and_compare "$zp" interleaved It I422_10LE planar422 "--filter sharp" "filter=sharp" \
+  I420_10LE
+convert_and_compare "$zp" progressive Ip v210 v210 "-m adaptive --filter bilinear" \
+  "mode=adaptive filter=bilinear" I420_10LE
+convert_and_compare "$zp" interleaved It I422_12LE planar422 "-m automatic -t 9 --filter sharp" \
+  "mode=automatic threshold=9 filter=sharp" I420_12LE
 convert_and_compare "$zp" interleaved It Y42B planar422 "" ""
 
 echo "== gst-launch-1.0 into x264enc"
