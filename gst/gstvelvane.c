@@ -8,7 +8,12 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 
 #define DEFAULT_MODE GST_VELVANE_MODE_AUTO
 #define DEFAULT_THRESHOLD 4
-#define DEFAULT_FILTER GST_VELVANE_FILTER_BILINEAR
+/* The command-line tool's default: the element has no earlier bytes to keep. */
+#define DEFAULT_FILTER GST_VELVANE_FILTER_SHARP
+
+/* The converter's smallest frame. */
+#define MIN_WIDTH 4
+#define MIN_HEIGHT 8
 
 enum { PROP_0, PROP_MODE, PROP_THRESHOLD, PROP_FILTER };
 
@@ -29,6 +34,9 @@ struct _GstVelvane {
   GstVelvaneMode mode;
   gint threshold;
   GstVelvaneFilter filter;
+  /* The last sink caps refused as too small, under the object lock (caps
+     queries come from any thread): their warning is posted once. */
+  GstCaps* small_caps;
 
   /* Streaming state: made in set_info, used in transform_frame, freed in
      stop, all of which the base class serialises. */
@@ -39,6 +47,7 @@ struct _GstVelvane {
   SourceKind source_kind;
   gint converter_mode;
   gint converter_threshold;
+  gint converter_filter;
 };
 
 G_DEFINE_TYPE(GstVelvane, gst_velvane, GST_TYPE_VIDEO_FILTER)
@@ -69,8 +78,14 @@ GType gst_velvane_mode_get_type(void) {
 GType gst_velvane_filter_get_type(void) {
   static GType type = 0;
   static const GEnumValue values[] = {
-      {GST_VELVANE_FILTER_BILINEAR, "Bilinear: two chroma lines, in quarters or eighths",
+      {GST_VELVANE_FILTER_BILINEAR,
+       "Bilinear: the two nearest chroma lines, in quarters or eighths (the editor "
+       "plug-in's bytes)",
        "bilinear"},
+      {GST_VELVANE_FILTER_SHARP,
+       "Sharp: six chroma lines of the frame or field, weighed in 64ths (the "
+       "command-line tool's default)",
+       "sharp"},
       {0, NULL, NULL}};
   if (g_once_init_enter(&type)) {
     GType made = g_enum_register_static("GstVelvaneFilter", values);
@@ -79,40 +94,86 @@ GType gst_velvane_filter_get_type(void) {
   return type;
 }
 
-static const char* const kSinkFormats[] = {"I420", "YV12"};
-static const char* const kSrcFormats[] = {"YUY2", "UYVY", "Y42B"};
+/* Which 4:2:2 formats each 4:2:0 format converts into: bytes into bytes,
+   words into words of the same depth (v210 holds 10 bits only). */
+typedef struct {
+  const char* sink;
+  const char* src;
+} FormatPair;
+static const FormatPair kFormatPairs[] = {
+    {"I420", "YUY2"},           {"I420", "UYVY"},      {"I420", "Y42B"},
+    {"YV12", "YUY2"},           {"YV12", "UYVY"},      {"YV12", "Y42B"},
+    {"I420_10LE", "I422_10LE"}, {"I420_10LE", "v210"}, {"I420_12LE", "I422_12LE"},
+};
 
-/* Frames of every size are let through the templates, so that a size the
-   converter refuses reaches set_info and is named in its error. */
+/* Sizes below 4x8 are outside the templates, so they never negotiate:
+   caps queries leave them out, so that upstream picks a size the converter
+   takes where it can; a pipeline fixed to such a size fails to link before
+   any data flows; and caps that arrive anyway are refused by accept-caps,
+   with a warning that names the size (see gst_velvane_accept_caps). */
+#define SIZE_FIELDS                                     \
+  "width = (int) [ " G_STRINGIFY(MIN_WIDTH) ", max ], " \
+  "height = (int) [ " G_STRINGIFY(MIN_HEIGHT) ", max ], "
+
 static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12 }, "
-                    "width = " GST_VIDEO_SIZE_RANGE ", height = " GST_VIDEO_SIZE_RANGE ", "
+    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12, I420_10LE, I420_12LE }, "
+                    SIZE_FIELDS
                     "framerate = " GST_VIDEO_FPS_RANGE ", "
                     "interlace-mode = (string) { progressive, interleaved, mixed }"));
 
 static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
     "src", GST_PAD_SRC, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { YUY2, UYVY, Y42B }, "
-                    "width = " GST_VIDEO_SIZE_RANGE ", height = " GST_VIDEO_SIZE_RANGE ", "
+    GST_STATIC_CAPS("video/x-raw, format = (string) { YUY2, UYVY, Y42B, I422_10LE, "
+                    "I422_12LE, v210 }, " SIZE_FIELDS
                     "framerate = " GST_VIDEO_FPS_RANGE ", "
                     "interlace-mode = (string) { progressive, interleaved, mixed }"));
 
-static void set_format_list(GstStructure* s, const char* const* formats, guint count) {
+/* True when the structure's format field names the format, or is absent. */
+static gboolean has_format(const GstStructure* s, const char* format) {
+  const GValue* value = gst_structure_get_value(s, "format");
+  if (!value) return TRUE;
+  if (G_VALUE_HOLDS_STRING(value)) return g_strcmp0(g_value_get_string(value), format) == 0;
+  if (GST_VALUE_HOLDS_LIST(value)) {
+    for (guint i = 0; i < gst_value_list_get_size(value); ++i) {
+      const GValue* item = gst_value_list_get_value(value, i);
+      if (G_VALUE_HOLDS_STRING(item) && g_strcmp0(g_value_get_string(item), format) == 0)
+        return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+/* Sets the format field to the other side's formats of the structure's
+   formats; false when there are none. */
+static gboolean set_other_formats(GstStructure* s, gboolean to_src) {
   GValue list = G_VALUE_INIT;
   GValue item = G_VALUE_INIT;
   g_value_init(&list, GST_TYPE_LIST);
   g_value_init(&item, G_TYPE_STRING);
-  for (guint i = 0; i < count; ++i) {
-    g_value_set_static_string(&item, formats[i]);
+  for (guint i = 0; i < G_N_ELEMENTS(kFormatPairs); ++i) {
+    const char* from = to_src ? kFormatPairs[i].sink : kFormatPairs[i].src;
+    const char* to = to_src ? kFormatPairs[i].src : kFormatPairs[i].sink;
+    if (!has_format(s, from)) continue;
+    gboolean listed = FALSE;
+    for (guint j = 0; j < gst_value_list_get_size(&list); ++j)
+      listed = listed || g_strcmp0(g_value_get_string(gst_value_list_get_value(&list, j)), to) == 0;
+    if (listed) continue;
+    g_value_set_static_string(&item, to);
     gst_value_list_append_value(&list, &item);
   }
   g_value_unset(&item);
-  gst_structure_take_value(s, "format", &list);
+  const guint count = gst_value_list_get_size(&list);
+  if (count == 1)
+    gst_structure_set_value(s, "format", gst_value_list_get_value(&list, 0));
+  else if (count > 1)
+    gst_structure_set_value(s, "format", &list);
+  g_value_unset(&list);
+  return count > 0;
 }
 
 /* The other side has the same fields (size, rate, interlace, colorimetry)
-   with the other side's formats. */
+   with the formats the pairs give. */
 static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirection direction,
                                            GstCaps* caps, GstCaps* filter) {
   const gboolean to_src = direction == GST_PAD_SINK;
@@ -124,10 +185,10 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
         !gst_caps_features_is_equal(features, GST_CAPS_FEATURES_MEMORY_SYSTEM_MEMORY))
       continue;
     GstStructure* s = gst_structure_copy(gst_caps_get_structure(caps, i));
-    if (to_src)
-      set_format_list(s, kSrcFormats, G_N_ELEMENTS(kSrcFormats));
-    else
-      set_format_list(s, kSinkFormats, G_N_ELEMENTS(kSinkFormats));
+    if (!set_other_formats(s, to_src)) {
+      gst_structure_free(s);
+      continue;
+    }
     result = gst_caps_merge_structure_full(result, s,
                                            features ? gst_caps_features_copy(features) : NULL);
   }
@@ -148,7 +209,11 @@ static int layout_of(GstVideoFormat format) {
     case GST_VIDEO_FORMAT_UYVY:
       return VELVANE_LAYOUT_UYVY;
     case GST_VIDEO_FORMAT_Y42B:
+    case GST_VIDEO_FORMAT_I422_10LE:
+    case GST_VIDEO_FORMAT_I422_12LE:
       return VELVANE_LAYOUT_PLANAR422;
+    case GST_VIDEO_FORMAT_v210:
+      return VELVANE_LAYOUT_V210;
     default:
       return -1;
   }
@@ -195,6 +260,14 @@ static const char* library_mode_name(int mode) {
   return mode >= 0 && mode < (int)G_N_ELEMENTS(names) ? names[mode] : "unknown";
 }
 
+/* The filter property's values are the library's. */
+G_STATIC_ASSERT(GST_VELVANE_FILTER_BILINEAR == (int)VELVANE_FILTER_BILINEAR);
+G_STATIC_ASSERT(GST_VELVANE_FILTER_SHARP == (int)VELVANE_FILTER_SHARP);
+
+static const char* filter_name(gint filter) {
+  return filter == GST_VELVANE_FILTER_SHARP ? "sharp" : "bilinear";
+}
+
 static const char* kind_name(SourceKind kind) {
   switch (kind) {
     case SOURCE_KIND_PROGRESSIVE:
@@ -207,6 +280,39 @@ static const char* kind_name(SourceKind kind) {
       break;
   }
   return "unknown";
+}
+
+/* Caps that arrive although negotiation left them out: when they are too
+   small, says so once, as a warning, and the element upstream reports the
+   failed negotiation. Nothing is posted for caps that are only asked about
+   through caps queries, nor from set_info, which such caps never reach. */
+static gboolean gst_velvane_accept_caps(GstBaseTransform* trans, GstPadDirection direction,
+                                        GstCaps* caps) {
+  if (GST_BASE_TRANSFORM_CLASS(gst_velvane_parent_class)->accept_caps(trans, direction, caps))
+    return TRUE;
+  GstVelvane* self = GST_VELVANE(trans);
+  const GstStructure* s = gst_caps_is_fixed(caps) ? gst_caps_get_structure(caps, 0) : NULL;
+  gint width = 0, height = 0;
+  if (direction != GST_PAD_SINK || !s || !gst_structure_get_int(s, "width", &width) ||
+      !gst_structure_get_int(s, "height", &height) ||
+      (width >= MIN_WIDTH && height >= MIN_HEIGHT)) {
+    GST_DEBUG_OBJECT(self, "refused %" GST_PTR_FORMAT, caps);
+    return FALSE;
+  }
+  GST_OBJECT_LOCK(self);
+  const gboolean first = !self->small_caps || !gst_caps_is_equal(self->small_caps, caps);
+  if (first) gst_caps_replace(&self->small_caps, caps);
+  GST_OBJECT_UNLOCK(self);
+  if (first) {
+    GST_ELEMENT_WARNING(self, CORE, NEGOTIATION,
+                        ("Frames of %dx%d are too small: velvane converts frames of at least "
+                         "%dx%d pixels.",
+                         width, height, MIN_WIDTH, MIN_HEIGHT),
+                        ("refused %" GST_PTR_FORMAT, caps));
+  } else {
+    GST_DEBUG_OBJECT(self, "refused again: %" GST_PTR_FORMAT, caps);
+  }
+  return FALSE;
 }
 
 /* Drops the converter of earlier caps, so that nothing converts until new
@@ -237,9 +343,11 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   const gint width = GST_VIDEO_INFO_WIDTH(in_info);
   const gint height = GST_VIDEO_INFO_HEIGHT(in_info);
   const int layout = layout_of(GST_VIDEO_INFO_FORMAT(out_info));
+  /* 8 for bytes; 10 or 12 for words, with the sample in the low bits. */
+  const gint depth = (gint)GST_VIDEO_INFO_COMP_DEPTH(in_info, 0);
 
   if (GST_VIDEO_INFO_WIDTH(out_info) != width || GST_VIDEO_INFO_HEIGHT(out_info) != height ||
-      layout < 0) {
+      layout < 0 || (gint)GST_VIDEO_INFO_COMP_DEPTH(out_info, 0) != depth) {
     REFUSE(self, incaps,
            ("Cannot convert %dx%d %s frames into %dx%d %s frames.", width, height,
             GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_WIDTH(out_info),
@@ -274,6 +382,7 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   GST_OBJECT_LOCK(self);
   const GstVelvaneMode mode = self->mode;
   const gint threshold = self->threshold;
+  const gint filter_value = self->filter;
   GST_OBJECT_UNLOCK(self);
   /* A mixed stream's first frame sets its own mode; progressive until then. */
   const int first_mode = mode == GST_VELVANE_MODE_AUTO && kind == SOURCE_KIND_MIXED
@@ -281,15 +390,14 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
                              : frame_mode(mode, kind, NULL);
 
   velvane_converter* converter = NULL;
-  const velvane_status status = velvane_converter_create(
-      width, height, layout, first_mode, threshold, VELVANE_PATH_AUTOMATIC, &converter);
-  if (status == VELVANE_ERROR_TOO_SMALL) {
-    REFUSE(self, incaps,
-           ("Frames of %dx%d are too small: velvane converts frames of at least 4x8 pixels.",
-            width, height),
-           ("in %" GST_PTR_FORMAT, incaps));
-  }
+  velvane_status status =
+      depth == 8 ? velvane_converter_create(width, height, layout, first_mode, threshold,
+                                            VELVANE_PATH_AUTOMATIC, &converter)
+                 : velvane_converter_create16(width, height, depth, layout, first_mode, threshold,
+                                              VELVANE_PATH_AUTOMATIC, &converter);
+  if (status == VELVANE_OK) status = velvane_converter_set_filter(converter, filter_value);
   if (status != VELVANE_OK) {
+    velvane_converter_destroy(converter);
     REFUSE(self, incaps,
            ("Cannot convert frames of %dx%d: %s", width, height, velvane_status_text(status)),
            ("in %" GST_PTR_FORMAT, incaps));
@@ -301,9 +409,10 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   self->source_kind = kind;
   self->converter_mode = first_mode;
   self->converter_threshold = threshold;
-  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s code", width, height,
-                  GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info), kind_name(kind),
-                  library_mode_name(first_mode),
+  self->converter_filter = filter_value;
+  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s code", width,
+                  height, GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info),
+                  kind_name(kind), library_mode_name(first_mode), filter_name(filter_value),
                   velvane_converter_uses_simd(converter) ? "vector" : "scalar");
   return TRUE;
 }
@@ -320,6 +429,7 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   GST_OBJECT_LOCK(self);
   const GstVelvaneMode mode = self->mode;
   const gint threshold = self->threshold;
+  const gint filter_value = self->filter;
   GST_OBJECT_UNLOCK(self);
 
   velvane_status status = VELVANE_OK;
@@ -332,11 +442,29 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
     status = velvane_converter_set_threshold(self->converter, threshold);
     if (status == VELVANE_OK) self->converter_threshold = threshold;
   }
+  if (status == VELVANE_OK && filter_value != self->converter_filter) {
+    status = velvane_converter_set_filter(self->converter, filter_value);
+    if (status == VELVANE_OK) self->converter_filter = filter_value;
+  }
   if (status == VELVANE_OK) {
-    /* Y42B and the packed layouts alike: packed frames have one plane, and
+    /* Planar and packed layouts alike: packed frames have one plane, and
        the library ignores the chroma planes for them. */
     const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
-    status = velvane_convert(
+    if (velvane_converter_depth(self->converter) > 8)
+      status = velvane_convert16(
+          self->converter, (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
+          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
+          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
+          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_U),
+          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_V),
+          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_V), GST_VIDEO_FRAME_PLANE_DATA(out, 0),
+          GST_VIDEO_FRAME_PLANE_STRIDE(out, 0),
+          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_U) : NULL,
+          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_U) : 0,
+          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_V) : NULL,
+          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_V) : 0);
+    else
+      status = velvane_convert(
         self->converter, GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
         GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
         GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
@@ -352,11 +480,12 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   if (status != VELVANE_OK) {
     GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
                                              velvane_status_text(status)),
-                      ("mode %s, threshold %d", library_mode_name(wanted_mode), threshold));
+                      ("mode %s, threshold %d, %s filter", library_mode_name(wanted_mode),
+                       threshold, filter_name(filter_value)));
     return GST_FLOW_ERROR;
   }
-  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d", library_mode_name(wanted_mode),
-                 threshold);
+  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d, %s filter",
+                 library_mode_name(wanted_mode), threshold, filter_name(filter_value));
   return GST_FLOW_OK;
 }
 
@@ -365,6 +494,9 @@ static gboolean gst_velvane_stop(GstBaseTransform* trans) {
   velvane_converter_destroy(self->converter);
   self->converter = NULL;
   gst_caps_replace(&self->refused_caps, NULL);
+  GST_OBJECT_LOCK(self);
+  gst_caps_replace(&self->small_caps, NULL);
+  GST_OBJECT_UNLOCK(self);
   return TRUE;
 }
 
@@ -415,6 +547,7 @@ static void gst_velvane_finalize(GObject* object) {
   velvane_converter_destroy(self->converter);
   self->converter = NULL;
   gst_caps_replace(&self->refused_caps, NULL);
+  gst_caps_replace(&self->small_caps, NULL);
   G_OBJECT_CLASS(gst_velvane_parent_class)->finalize(object);
 }
 
@@ -445,18 +578,23 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
                        0, 255, DEFAULT_THRESHOLD, flags));
   g_object_class_install_property(
       object_class, PROP_FILTER,
-      g_param_spec_enum("filter", "Filter", "The vertical chroma filter",
+      g_param_spec_enum("filter", "Filter",
+                        "The vertical chroma filter of every mode but test: sharp weighs six "
+                        "chroma lines of the frame or field, bilinear blends the two nearest. "
+                        "Applies from the next buffer",
                         GST_TYPE_VELVANE_FILTER, DEFAULT_FILTER, flags));
 
   gst_element_class_add_static_pad_template(element_class, &sink_template);
   gst_element_class_add_static_pad_template(element_class, &src_template);
   gst_element_class_set_static_metadata(
       element_class, "Velvane 4:2:0 to 4:2:2", "Filter/Converter/Video",
-      "Upsamples the chroma of planar 4:2:0 frames into 4:2:2 (YUY2, UYVY or Y42B): "
+      "Upsamples the chroma of planar 4:2:0 frames into 4:2:2 (YUY2, UYVY or Y42B; "
+      "10 and 12 bits into planar words of the same depth, 10 also into v210): "
       "progressive, interlaced, or chosen per sample or block",
       "Velvane developers <velvane@example.invalid>");
 
   transform_class->transform_caps = GST_DEBUG_FUNCPTR(gst_velvane_transform_caps);
+  transform_class->accept_caps = GST_DEBUG_FUNCPTR(gst_velvane_accept_caps);
   transform_class->stop = GST_DEBUG_FUNCPTR(gst_velvane_stop);
   transform_class->passthrough_on_same_caps = FALSE;
   filter_class->set_info = GST_DEBUG_FUNCPTR(gst_velvane_set_info);
@@ -472,6 +610,7 @@ static void gst_velvane_init(GstVelvane* self) {
   self->filter = DEFAULT_FILTER;
   self->converter = NULL;
   self->refused_caps = NULL;
+  self->small_caps = NULL;
   self->source_kind = SOURCE_KIND_UNKNOWN;
 }
 

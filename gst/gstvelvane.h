@@ -1,7 +1,8 @@
 /*
  * The velvane element: a GstVideoFilter that turns planar 4:2:0 frames
- * (I420, YV12) into 4:2:2 (YUY2, UYVY, Y42B) through libvelvane, converting
- * straight from the mapped input frame into the mapped output frame.
+ * (I420, YV12; I420_10LE, I420_12LE) into 4:2:2 (YUY2, UYVY, Y42B;
+ * I422_10LE, v210, I422_12LE) through libvelvane, converting straight from
+ * the mapped input frame into the mapped output frame.
  */
 #ifndef VELVANE_GST_GSTVELVANE_H
 #define VELVANE_GST_GSTVELVANE_H
@@ -23,9 +24,11 @@ typedef enum {
   GST_VELVANE_MODE_ADAPTIVE = 5
 } GstVelvaneMode;
 
-/* The filter property: the vertical chroma filter. */
+/* The filter property: the vertical chroma filter, the library's filter of
+   the same name. */
 typedef enum {
-  GST_VELVANE_FILTER_BILINEAR = 0
+  GST_VELVANE_FILTER_BILINEAR = 0,
+  GST_VELVANE_FILTER_SHARP = 1
 } GstVelvaneFilter;
 
 #define GST_TYPE_VELVANE_MODE (gst_velvane_mode_get_type())

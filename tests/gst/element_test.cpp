@@ -1,8 +1,8 @@
 // The velvane element inside GStreamer, through GstHarness: every mode and
 // layout against the library's own bytes for the same planes, with strides
 // as GStreamer lays them out and as padding producers and pools set them;
-// negotiation and its refusals, mode=auto, and properties changed between
-// buffers.
+// negotiation and its refusals, mode=auto, both filters, and properties
+// changed between buffers.
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -39,6 +39,15 @@ constexpr LayoutName kLayouts[] = {{"YUY2", VELVANE_LAYOUT_YUY2},
                                    {"UYVY", VELVANE_LAYOUT_UYVY},
                                    {"Y42B", VELVANE_LAYOUT_PLANAR422}};
 constexpr const char* kInputFormats[] = {"I420", "YV12"};
+
+struct FilterName {
+  const char* nick;
+  int library;
+};
+constexpr FilterName kFilters[] = {{"bilinear", VELVANE_FILTER_BILINEAR},
+                                   {"sharp", VELVANE_FILTER_SHARP}};
+// What an element has before its filter property is set.
+constexpr int kDefaultFilter = VELVANE_FILTER_SHARP;
 
 std::string Caps(const char* format, int width, int height, const char* interlace) {
   std::string caps = "video/x-raw,format=" + std::string(format) + ",width=" +
@@ -79,8 +88,9 @@ struct Padding {
 };
 
 // A 4:2:0 buffer of random samples (U and V differ, so a swap shows), with
-// a video meta when its strides are not the default ones. Padding bytes
-// hold 0xEE, which the converter must never copy.
+// a video meta when its strides are not the default ones: bytes, or words
+// of the format's depth. Padding bytes hold 0xEE, which the converter must
+// never copy.
 GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& padding = {}) {
   const GstVideoInfo info = InfoOf(picture);
   const bool padded = padding.row || padding.plane;
@@ -105,13 +115,23 @@ GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& paddi
   gst_buffer_map(buffer, &map, GST_MAP_WRITE);
   std::memset(map.data, 0xEE, map.size);
   std::mt19937 random(seed);
+  const bool words = GST_VIDEO_INFO_COMP_PSTRIDE(&info, 0) == 2;
+  const uint32_t mask = (1u << GST_VIDEO_INFO_COMP_DEPTH(&info, 0)) - 1;
   for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
     const int rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
-    const int bytes = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
-    for (int r = 0; r < rows; ++r)
-      for (int x = 0; x < bytes; ++x)
-        map.data[offsets[p] + static_cast<gsize>(r) * strides[p] + x] =
-            static_cast<uint8_t>(random());
+    const int samples = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
+    for (int r = 0; r < rows; ++r) {
+      uint8_t* row = map.data + offsets[p] + static_cast<gsize>(r) * strides[p];
+      for (int x = 0; x < samples; ++x) {
+        const uint32_t value = random() & mask;
+        if (words) {
+          row[2 * x] = static_cast<uint8_t>(value);
+          row[2 * x + 1] = static_cast<uint8_t>(value >> 8);
+        } else {
+          row[x] = static_cast<uint8_t>(value);
+        }
+      }
+    }
   }
   gst_buffer_unmap(buffer, &map);
   if (padded)
@@ -131,7 +151,7 @@ struct Planes {
 // What the library makes of the buffer's frame, read through the same
 // mapping the element gets.
 Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int mode,
-                     int threshold) {
+                     int threshold, int filter = kDefaultFilter) {
   GstVideoInfo info = InfoOf(picture);
   const int width = picture.width, height = picture.height;
   GstVideoFrame frame;
@@ -139,17 +159,40 @@ Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int m
   Planes out;
   out.rows = height;
   const int chroma_width = (width + 1) / 2;
+  const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&info, 0));
+  const int sample_bytes = depth > 8 ? 2 : 1;
   if (layout == VELVANE_LAYOUT_PLANAR422) {
-    out.pitch[0] = width;
-    out.pitch[1] = out.pitch[2] = chroma_width;
+    out.pitch[0] = width * sample_bytes;
+    out.pitch[1] = out.pitch[2] = chroma_width * sample_bytes;
+  } else if (layout == VELVANE_LAYOUT_V210) {
+    out.pitch[0] = velvane_v210_row_bytes(width);
   } else {
     out.pitch[0] = 4 * chroma_width;
   }
   for (int p = 0; p < 3; ++p) out.plane[p].assign(static_cast<size_t>(out.pitch[p]) * height, 0);
   velvane_converter* converter = nullptr;
+  if (depth > 8) {
+    EXPECT_EQ(velvane_converter_create16(width, height, depth, layout, mode, threshold,
+                                         VELVANE_PATH_AUTOMATIC, &converter),
+              VELVANE_OK);
+    EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
+    EXPECT_EQ(velvane_convert16(
+                  converter, reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
+                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
+                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 1)),
+                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1),
+                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 2)),
+                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2), out.plane[0].data(), out.pitch[0],
+                  out.plane[1].data(), out.pitch[1], out.plane[2].data(), out.pitch[2]),
+              VELVANE_OK);
+    velvane_converter_destroy(converter);
+    gst_video_frame_unmap(&frame);
+    return out;
+  }
   EXPECT_EQ(velvane_converter_create(width, height, layout, mode, threshold,
                                      VELVANE_PATH_AUTOMATIC, &converter),
             VELVANE_OK);
+  EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
   EXPECT_EQ(velvane_convert(converter,
                             static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
                             GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
@@ -223,8 +266,8 @@ class Harness {
 
   // Pushes the buffer and compares what comes out with the library's bytes.
   ::testing::AssertionResult Convert(GstBuffer* input, const Picture& picture, int layout,
-                                     int mode, int threshold) {
-    const Planes expected = LibraryOutput(input, picture, layout, mode, threshold);
+                                     int mode, int threshold, int filter = kDefaultFilter) {
+    const Planes expected = LibraryOutput(input, picture, layout, mode, threshold, filter);
     const GstFlowReturn flow = gst_harness_push(h_, input);
     if (flow != GST_FLOW_OK)
       return ::testing::AssertionFailure() << "push: " << gst_flow_get_name(flow)
@@ -237,13 +280,21 @@ class Harness {
     return same;
   }
 
-  // The text of the first error the element posted, or "".
-  std::string ErrorText() {
-    GstMessage* message = gst_bus_pop_filtered(bus_, GST_MESSAGE_ERROR);
+  // The text of the first error or warning the element posted and the
+  // test has not read yet, or "".
+  std::string ErrorText() { return MessageText(GST_MESSAGE_ERROR); }
+  std::string WarningText() { return MessageText(GST_MESSAGE_WARNING); }
+
+ private:
+  std::string MessageText(GstMessageType type) {
+    GstMessage* message = gst_bus_pop_filtered(bus_, type);
     if (!message) return "";
     GError* error = nullptr;
     gchar* debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
+    if (type == GST_MESSAGE_ERROR)
+      gst_message_parse_error(message, &error, &debug);
+    else
+      gst_message_parse_warning(message, &error, &debug);
     std::string text = error->message;
     g_error_free(error);
     g_free(debug);
@@ -251,7 +302,6 @@ class Harness {
     return text;
   }
 
- private:
   GstHarness* h_;
   GstBus* bus_;
 };
@@ -263,23 +313,111 @@ struct Size {
 // and chroma rows that GStreamer pads to 4 bytes; 4x8 is the smallest frame.
 constexpr Size kSizes[] = {{64, 48}, {33, 17}, {4, 8}, {150, 22}};
 
-TEST(VelvaneElement, EveryModeAndLayoutGivesTheLibrarysBytes) {
+TEST(VelvaneElement, EveryModeLayoutAndFilterGivesTheLibrarysBytes) {
   uint32_t seed = 1;
   for (const Size size : kSizes)
     for (const char* in_format : kInputFormats)
       for (const LayoutName layout : kLayouts)
-        for (const ModeName mode : kModes) {
-          SCOPED_TRACE(std::string(in_format) + " to " + layout.format + ", " + mode.nick +
-                       ", " + std::to_string(size.width) + "x" + std::to_string(size.height));
-          const Picture picture{in_format, size.width, size.height, "interleaved"};
+        for (const ModeName mode : kModes)
+          for (const FilterName filter : kFilters) {
+            SCOPED_TRACE(std::string(in_format) + " to " + layout.format + ", " + mode.nick +
+                         ", " + filter.nick + ", " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            const Picture picture{in_format, size.width, size.height, "interleaved"};
+            Harness h;
+            gst_util_set_object_arg(G_OBJECT(h.element()), "mode", mode.nick);
+            gst_util_set_object_arg(G_OBJECT(h.element()), "filter", filter.nick);
+            h.SetCaps(Caps(picture), Caps(layout.format, size.width, size.height, "interleaved"));
+            // Two frames, so the second runs on the converter the first left.
+            for (int i = 0; i < 2; ++i)
+              EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, layout.library,
+                                    mode.library, 4, filter.library));
+          }
+}
+
+// 4:2:0 words and the 4:2:2 words of the same depth they convert into.
+struct WordPair {
+  const char* input;
+  const char* output;
+  int layout;
+};
+constexpr WordPair kWordPairs[] = {{"I420_10LE", "I422_10LE", VELVANE_LAYOUT_PLANAR422},
+                                   {"I420_10LE", "v210", VELVANE_LAYOUT_V210},
+                                   {"I420_12LE", "I422_12LE", VELVANE_LAYOUT_PLANAR422}};
+
+TEST(VelvaneElement, WordsGiveTheLibrarysWordsInEveryModeAndFilter) {
+  uint32_t seed = 200;
+  for (const Size size : kSizes)
+    for (const WordPair pair : kWordPairs)
+      for (const ModeName mode : kModes)
+        for (const FilterName filter : kFilters) {
+          SCOPED_TRACE(std::string(pair.input) + " to " + pair.output + ", " + mode.nick +
+                       ", " + filter.nick + ", " + std::to_string(size.width) + "x" +
+                       std::to_string(size.height));
+          const Picture picture{pair.input, size.width, size.height, "interleaved"};
           Harness h;
           gst_util_set_object_arg(G_OBJECT(h.element()), "mode", mode.nick);
-          h.SetCaps(Caps(picture), Caps(layout.format, size.width, size.height, "interleaved"));
-          // Two frames, so the second runs on the converter the first left.
+          gst_util_set_object_arg(G_OBJECT(h.element()), "filter", filter.nick);
+          // The threshold is in 8-bit steps at every depth.
+          g_object_set(h.element(), "threshold", 9, nullptr);
+          h.SetCaps(Caps(picture), Caps(pair.output, size.width, size.height, "interleaved"));
           for (int i = 0; i < 2; ++i)
-            EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, layout.library,
-                                  mode.library, 4));
+            EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, pair.layout, mode.library,
+                                  9, filter.library));
         }
+}
+
+TEST(VelvaneElement, WordsNegotiateOnlyIntoTheirOwnDepth) {
+  struct Case {
+    const char* input;
+    const char* downstream;
+    bool negotiates;
+  };
+  constexpr Case kCases[] = {
+      {"I420_10LE", "video/x-raw,format={YUY2,UYVY,Y42B,I422_12LE}", false},
+      {"I420_12LE", "video/x-raw,format={Y42B,I422_10LE,v210}", false},
+      {"I420", "video/x-raw,format={I422_10LE,I422_12LE,v210}", false},
+      {"I420_10LE", "video/x-raw", true},
+      {"I420_12LE", "video/x-raw", true},
+  };
+  for (const Case c : kCases) {
+    SCOPED_TRACE(std::string(c.input) + " into " + c.downstream);
+    Harness h;
+    gst_harness_set_sink_caps_str(h.get(), c.downstream);
+    const Picture picture{c.input, 40, 16, "progressive"};
+    gst_harness_set_src_caps_str(h.get(), Caps(picture).c_str());
+    const GstFlowReturn flow = gst_harness_push(h.get(), MakeInput(picture, 90));
+    EXPECT_EQ(flow, c.negotiates ? GST_FLOW_OK : GST_FLOW_NOT_NEGOTIATED);
+    if (!c.negotiates) continue;
+    gst_buffer_unref(gst_harness_pull(h.get()));
+    GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
+    GstVideoInfo info;
+    ASSERT_TRUE(gst_video_info_from_caps(&info, caps));
+    gst_caps_unref(caps);
+    const GstVideoInfo input_info = InfoOf(picture);
+    EXPECT_EQ(GST_VIDEO_INFO_COMP_DEPTH(&info, 0), GST_VIDEO_INFO_COMP_DEPTH(&input_info, 0));
+  }
+}
+
+TEST(VelvaneElement, TheFiltersGiveDifferentBytesAndSharpIsTheDefault) {
+  // Without the filter property set, the element's bytes are sharp's; the
+  // two filters differ on this picture in every mode but Test, so the tests
+  // above tell them apart.
+  const Picture picture{"I420", 64, 32, "progressive"};
+  GstBuffer* input = MakeInput(picture, 70);
+  for (const ModeName mode : kModes) {
+    if (mode.library == VELVANE_MODE_TEST) continue;
+    SCOPED_TRACE(mode.nick);
+    EXPECT_NE(LibraryOutput(input, picture, VELVANE_LAYOUT_YUY2, mode.library, 4,
+                            VELVANE_FILTER_SHARP).plane[0],
+              LibraryOutput(input, picture, VELVANE_LAYOUT_YUY2, mode.library, 4,
+                            VELVANE_FILTER_BILINEAR).plane[0]);
+  }
+  Harness h;
+  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "progressive");
+  h.SetCaps(Caps(picture), Caps("YUY2", 64, 32, "progressive"));
+  EXPECT_TRUE(h.Convert(input, picture, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE, 4,
+                        VELVANE_FILTER_SHARP));
 }
 
 TEST(VelvaneElement, ReadsThroughThePaddedStridesOfAVideoMeta) {
@@ -400,14 +538,19 @@ bool CanIntersect(GstCaps* caps, const char* text) {
 TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
   Harness h;
   // With UYVY downstream, the sink pad takes both 4:2:0 formats, whole
-  // frames of any size, and nothing else.
+  // frames of 4x8 and more, and nothing else.
   gst_harness_set_sink_caps_str(h.get(), "video/x-raw,format=UYVY");
   GstPad* sink = gst_element_get_static_pad(h.element(), "sink");
   GstCaps* taken = gst_pad_query_caps(sink, nullptr);
   gst_object_unref(sink);
   EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=I420,width=64,height=48"))
       << gst_caps_to_string(taken);
-  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=YV12,width=3,height=5"));
+  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=YV12,width=4,height=8"));
+  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=I420,width=7681,height=4321"));
+  // Too small for the converter: left out, so that upstream picks another
+  // size where it can.
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420,width=3,height=8"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420,width=64,height=7"));
   EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=I420,interlace-mode=mixed"));
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=NV12"));
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=UYVY"));
@@ -444,19 +587,55 @@ TEST(VelvaneElement, RefusesFramesBelow4x8NamingTheSize) {
   for (const Case c : kCases) {
     SCOPED_TRACE(c.size_text);
     Harness h;
+    // Caps pushed although negotiation leaves them out are refused with a
+    // warning; the failed negotiation is upstream's to report, so the
+    // element posts no error.
     h.SetCaps(Caps("I420", c.width, c.height, "progressive"),
               Caps("YUY2", c.width, c.height, "progressive"));
     EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", c.width, c.height, "progressive"}, 3)),
               GST_FLOW_NOT_NEGOTIATED);
-    const std::string error = h.ErrorText();
-    EXPECT_NE(error.find(c.size_text), std::string::npos) << error;
-    EXPECT_NE(error.find("4x8"), std::string::npos) << error;
-    // Said once: the next buffer is refused too, without another error.
+    const std::string warning = h.WarningText();
+    EXPECT_NE(warning.find(c.size_text), std::string::npos) << warning;
+    EXPECT_NE(warning.find("4x8"), std::string::npos) << warning;
+    EXPECT_EQ(h.ErrorText(), "");
+    // Said once: the next buffer is refused too, without another message.
     EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", c.width, c.height, "progressive"}, 4)),
               GST_FLOW_NOT_NEGOTIATED);
+    EXPECT_EQ(h.WarningText(), "");
     EXPECT_EQ(h.ErrorText(), "");
     EXPECT_EQ(gst_harness_buffers_received(h.get()), 0u);
   }
+}
+
+TEST(VelvaneElement, DoesNotLinkToASourceFixedBelow4x8) {
+  // A source pad that can only give one size: below 4x8 it does not link,
+  // so no data flows and no streaming thread has an error to report.
+  GstElement* element = gst_element_factory_make("velvane", nullptr);
+  ASSERT_NE(element, nullptr);
+  GstPad* sink = gst_element_get_static_pad(element, "sink");
+  struct Case {
+    const char* caps;
+    bool links;
+  };
+  constexpr Case kCases[] = {{"video/x-raw,format=I420,width=3,height=8", false},
+                             {"video/x-raw,format=YV12,width=64,height=7", false},
+                             {"video/x-raw,format=I420,width=4,height=8", true}};
+  for (const Case c : kCases) {
+    SCOPED_TRACE(c.caps);
+    GstCaps* fixed = gst_caps_from_string(c.caps);
+    GstPadTemplate* templ = gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, fixed);
+    gst_caps_unref(fixed);
+    GstPad* source = gst_pad_new_from_template(templ, "src");
+    gst_object_unref(templ);
+    EXPECT_EQ(gst_pad_link_full(source, sink, GST_PAD_LINK_CHECK_CAPS),
+              c.links ? GST_PAD_LINK_OK : GST_PAD_LINK_NOFORMAT);
+    if (c.links) {
+      EXPECT_TRUE(gst_pad_unlink(source, sink));
+    }
+    gst_object_unref(source);
+  }
+  gst_object_unref(sink);
+  gst_object_unref(element);
 }
 
 TEST(VelvaneElement, RefusesWhatItCannotConvert) {
@@ -536,31 +715,64 @@ TEST(VelvaneElement, PropertiesChangedBetweenBuffersApplyFromTheNextBuffer) {
   struct Step {
     const char* mode;
     int threshold;
+    const char* filter;
     int library_mode;
+    int library_filter;
   };
+  constexpr int kB = VELVANE_FILTER_BILINEAR, kS = VELVANE_FILTER_SHARP;
   // Auto on interleaved caps is Interlaced; the thresholds of Automatic and
-  // Test change their marks.
+  // Test change their marks; the filter changes alone, with the mode, and
+  // under Test, which marks the same with either.
   constexpr Step kSteps[] = {
-      {"progressive", 4, VELVANE_MODE_PROGRESSIVE}, {"interlaced", 4, VELVANE_MODE_INTERLACED},
-      {"automatic", 0, VELVANE_MODE_AUTOMATIC},     {"automatic", 255, VELVANE_MODE_AUTOMATIC},
-      {"test", 2, VELVANE_MODE_TEST},               {"test", 40, VELVANE_MODE_TEST},
-      {"adaptive", 40, VELVANE_MODE_ADAPTIVE},      {"auto", 40, VELVANE_MODE_INTERLACED},
-      {"automatic", 4, VELVANE_MODE_AUTOMATIC},
+      {"progressive", 4, "sharp", VELVANE_MODE_PROGRESSIVE, kS},
+      {"progressive", 4, "bilinear", VELVANE_MODE_PROGRESSIVE, kB},
+      {"interlaced", 4, "bilinear", VELVANE_MODE_INTERLACED, kB},
+      {"interlaced", 4, "sharp", VELVANE_MODE_INTERLACED, kS},
+      {"automatic", 0, "sharp", VELVANE_MODE_AUTOMATIC, kS},
+      {"automatic", 255, "sharp", VELVANE_MODE_AUTOMATIC, kS},
+      {"automatic", 255, "bilinear", VELVANE_MODE_AUTOMATIC, kB},
+      {"test", 2, "bilinear", VELVANE_MODE_TEST, kB},
+      {"test", 40, "sharp", VELVANE_MODE_TEST, kS},
+      {"adaptive", 40, "sharp", VELVANE_MODE_ADAPTIVE, kS},
+      {"adaptive", 40, "bilinear", VELVANE_MODE_ADAPTIVE, kB},
+      {"auto", 40, "sharp", VELVANE_MODE_INTERLACED, kS},
+      {"automatic", 4, "bilinear", VELVANE_MODE_AUTOMATIC, kB},
   };
   const Picture picture{"I420", 80, 40, "interleaved"};
   Harness h;
   h.SetCaps(Caps(picture), Caps("YUY2", 80, 40, "interleaved"));
   uint32_t seed = 50;
   for (const Step step : kSteps) {
-    SCOPED_TRACE(std::string(step.mode) + ", threshold " + std::to_string(step.threshold));
+    SCOPED_TRACE(std::string(step.mode) + ", threshold " + std::to_string(step.threshold) +
+                 ", " + step.filter);
     g_object_set(h.element(), "threshold", step.threshold, nullptr);
     gst_util_set_object_arg(G_OBJECT(h.element()), "mode", step.mode);
+    gst_util_set_object_arg(G_OBJECT(h.element()), "filter", step.filter);
     EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, VELVANE_LAYOUT_YUY2,
-                          step.library_mode, step.threshold));
+                          step.library_mode, step.threshold, step.library_filter));
   }
   gint threshold = -1;
   g_object_get(h.element(), "threshold", &threshold, nullptr);
   EXPECT_EQ(threshold, 4);
+}
+
+TEST(VelvaneElement, AFilterSetBeforeCapsAppliesToTheFirstBuffer) {
+  // The converter made for new caps takes the filter already set, also
+  // after a filter change on the converter of earlier caps.
+  Harness h;
+  gst_util_set_object_arg(G_OBJECT(h.element()), "filter", "bilinear");
+  const Picture first{"YV12", 40, 24, "progressive"};
+  h.SetCaps(Caps(first), Caps("Y42B", 40, 24, "progressive"));
+  EXPECT_TRUE(h.Convert(MakeInput(first, 80), first, VELVANE_LAYOUT_PLANAR422,
+                        VELVANE_MODE_PROGRESSIVE, 4, VELVANE_FILTER_BILINEAR));
+  gst_util_set_object_arg(G_OBJECT(h.element()), "filter", "sharp");
+  EXPECT_TRUE(h.Convert(MakeInput(first, 81), first, VELVANE_LAYOUT_PLANAR422,
+                        VELVANE_MODE_PROGRESSIVE, 4, VELVANE_FILTER_SHARP));
+  gst_util_set_object_arg(G_OBJECT(h.element()), "filter", "bilinear");
+  const Picture second{"I420", 42, 26, "interleaved"};
+  h.SetCaps(Caps(second), Caps("UYVY", 42, 26, "interleaved"));
+  EXPECT_TRUE(h.Convert(MakeInput(second, 82), second, VELVANE_LAYOUT_UYVY,
+                        VELVANE_MODE_INTERLACED, 4, VELVANE_FILTER_BILINEAR));
 }
 
 TEST(VelvaneElement, PropertiesSetFromAnotherThreadWhileStreamingGiveWholeFrames) {
@@ -568,36 +780,46 @@ TEST(VelvaneElement, PropertiesSetFromAnotherThreadWhileStreamingGiveWholeFrames
   Harness h;
   h.SetCaps(Caps(picture), Caps("UYVY", 64, 32, "progressive"));
   GstBuffer* input = MakeInput(picture, 9);
-  const Planes progressive =
-      LibraryOutput(input, picture, VELVANE_LAYOUT_UYVY, VELVANE_MODE_PROGRESSIVE, 4);
-  const Planes interlaced =
-      LibraryOutput(input, picture, VELVANE_LAYOUT_UYVY, VELVANE_MODE_INTERLACED, 4);
-  ASSERT_NE(progressive.plane[0], interlaced.plane[0]);
+  // Each pair of mode and filter the setters can leave: auto is
+  // Progressive on these caps.
+  std::vector<Planes> outcomes;
+  for (const int mode : {VELVANE_MODE_PROGRESSIVE, VELVANE_MODE_INTERLACED})
+    for (const FilterName filter : kFilters)
+      outcomes.push_back(
+          LibraryOutput(input, picture, VELVANE_LAYOUT_UYVY, mode, 4, filter.library));
+  for (size_t a = 0; a < outcomes.size(); ++a)
+    for (size_t b = a + 1; b < outcomes.size(); ++b)
+      ASSERT_NE(outcomes[a].plane[0], outcomes[b].plane[0]) << a << " and " << b;
 
   std::atomic<bool> done{false};
-  std::thread setter([&] {
+  std::thread mode_setter([&] {
     for (int i = 0; !done.load(); ++i)
       gst_util_set_object_arg(G_OBJECT(h.element()), "mode", i % 2 ? "interlaced" : "auto");
   });
-  int frames[2] = {};
+  std::thread filter_setter([&] {
+    for (int i = 0; !done.load(); ++i)
+      gst_util_set_object_arg(G_OBJECT(h.element()), "filter", i % 2 ? "bilinear" : "sharp");
+  });
+  int frames = 0;
   for (int i = 0; i < 200; ++i) {
     ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(input)), GST_FLOW_OK);
     GstBuffer* output = gst_harness_pull(h.get());
     GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
-    // Each frame is one mode's, never a mixture.
-    if (SameFrame(output, caps, progressive))
-      ++frames[0];
-    else if (SameFrame(output, caps, interlaced))
-      ++frames[1];
+    // Each frame is one setting's, never a mixture.
+    bool matched = false;
+    for (const Planes& outcome : outcomes) matched = matched || SameFrame(output, caps, outcome);
+    if (matched)
+      ++frames;
     else
-      ADD_FAILURE() << "frame " << i << " is neither mode's";
+      ADD_FAILURE() << "frame " << i << " is no setting's";
     gst_caps_unref(caps);
     gst_buffer_unref(output);
   }
   done = true;
-  setter.join();
+  mode_setter.join();
+  filter_setter.join();
   gst_buffer_unref(input);
-  EXPECT_EQ(frames[0] + frames[1], 200);
+  EXPECT_EQ(frames, 200);
 }
 
 TEST(VelvaneElement, RenegotiatesAndRestartsThroughStateChanges) {
@@ -616,10 +838,15 @@ TEST(VelvaneElement, RenegotiatesAndRestartsThroughStateChanges) {
   const Picture third{"I420", 48, 16, "interleaved"};
   h.SetCaps(Caps(third), Caps("UYVY", 48, 16, "interleaved"));
   EXPECT_TRUE(h.Convert(MakeInput(third, 62), third, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 4));
-  // A refused size after a good one leaves no converter of the old size at work.
+  // A refused size after a good one leaves no converter of the old size at
+  // work, and later caps that fit convert again.
   h.SetCaps(Caps("I420", 3, 16, "progressive"), Caps("UYVY", 3, 16, "progressive"));
-  EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", 3, 16, "progressive"}, 63)), GST_FLOW_NOT_NEGOTIATED);
-  EXPECT_NE(h.ErrorText().find("3x16"), std::string::npos);
+  EXPECT_EQ(gst_harness_push(h.get(), MakeInput({"I420", 3, 16, "progressive"}, 63)),
+            GST_FLOW_NOT_NEGOTIATED);
+  EXPECT_NE(h.WarningText().find("3x16"), std::string::npos);
+  const Picture fourth{"I420", 4, 8, "progressive"};
+  h.SetCaps(Caps(fourth), Caps("UYVY", 4, 8, "progressive"));
+  EXPECT_TRUE(h.Convert(MakeInput(fourth, 64), fourth, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 4));
 }
 
 TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
@@ -640,7 +867,7 @@ TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
   };
   const EnumProperty kEnums[] = {
       {"mode", "auto", {"auto", "progressive", "interlaced", "automatic", "test", "adaptive"}},
-      {"filter", "bilinear", {"bilinear"}},
+      {"filter", "sharp", {"bilinear", "sharp"}},
   };
   for (const EnumProperty& e : kEnums) {
     SCOPED_TRACE(e.name);

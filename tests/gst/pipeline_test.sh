@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # The plug-in module in the system's GStreamer: gst-inspect-1.0 shows its
 # properties; gst-launch-1.0 pipelines give the command-line converter's
-# bytes on the same frames, and feed x264enc a 4:2:2 stream.
+# bytes on the same frames with each filter, feed x264enc a 4:2:2 stream,
+# and do not link to a source of frames below 4x8.
 #   pipeline_test.sh PLUGIN_DIR VELVANE_PROGRAM SCRATCH_DIR
 set -euo pipefail
 plugin_dir=$1 velvane=$2 scratch=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# gst-launch-1.0 under a time limit, its status returned. gst-launch-1.0
+# (1.22) quits its main loop from the thread that posts an error, and an
+# error posted before that loop runs (a pipeline that fails as it starts)
+# leaves it waiting for ever: such a hang fails the test here, named.
+launch_limit=60
+launch() {
+  local what=$1 status=0
+  shift
+  timeout -k 10 $launch_limit gst-launch-1.0 "$@" < /dev/null || status=$?
+  if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+    fail "$what: gst-launch-1.0 did not end within $launch_limit s"
+  fi
+  return $status
+}
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -20,32 +36,44 @@ inspect=$(cat "$scratch/inspect.txt")
 for expected in 'Klass +Filter/Converter/Video' 'Filename +.*/libgstvelvane\.so' \
                 'mode +: ' 'Enum "GstVelvaneMode" Default: 0, "auto"' \
                 '\(5\): adaptive' 'threshold +: ' 'Integer\. Range: 0 - 255 Default: 4' \
-                'filter +: ' 'Enum "GstVelvaneFilter" Default: 0, "bilinear"' \
-                'format: \{ \(string\)I420, \(string\)YV12 \}' \
-                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B \}'; do
+                'filter +: ' 'Enum "GstVelvaneFilter" Default: 1, "sharp"' \
+                '\(0\): bilinear' '\(1\): sharp' \
+                'format: \{ \(string\)I420, \(string\)YV12, \(string\)I420_10LE, \(string\)I420_12LE \}' \
+                'width: \[ 4, 2147483647 \]' 'height: \[ 8, 2147483647 \]' \
+                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}'; do
   grep -Eq "$expected" <<< "$inspect" || fail "gst-inspect-1.0 velvane shows no /$expected/"
 done
 
 # The same frames into velvane and into a raw file, from one source, so the
-# two branches see identical pictures (snow: every sample random). The raw
-# branch is read back as a YUV4MPEG2 stream: a width that is a multiple of
-# 8 and a height that is a multiple of 4 keep GStreamer's rows unpadded.
+# two branches see identical pictures. The raw branch is read back as a
+# YUV4MPEG2 stream: a width that is a multiple of 8 and a height that is a
+# multiple of 4 keep GStreamer's rows unpadded. The zone plate's chroma
+# changes from line to line and frame to frame, so that every mode and
+# filter gives other bytes (snow's chroma is flat; its luma is random).
+zone_plate="pattern=chroma-zone-plate kx2=60 ky2=200 kt=5 kt2=3"
 convert_and_compare() {
-  local interlace=$1 y4m_tag=$2 format=$3 tool_format=$4 tool_options=$5 properties=$6
-  local width=104 height=60 frames=5 name=$interlace-$format-${properties// /-}
+  local source=$1 interlace=$2 y4m_tag=$3 format=$4 tool_format=$5 tool_options=$6
+  local properties=$7 input=${8:-I420}
+  local width=104 height=60 frames=5 sample_bytes=1 colour=420jpeg
+  case $input in
+    I420_10LE) sample_bytes=2 colour=420p10 ;;
+    I420_12LE) sample_bytes=2 colour=420p12 ;;
+  esac
+  local name=${source%% *}-$input-$interlace-$format-${properties// /-}
+  name=${name//pattern=/}
   # shellcheck disable=SC2086
-  gst-launch-1.0 -q videotestsrc num-buffers=$frames pattern=snow \
-    ! "video/x-raw,format=I420,width=$width,height=$height,framerate=25/1,interlace-mode=$interlace" \
+  launch "$name" -q videotestsrc num-buffers=$frames $source \
+    ! "video/x-raw,format=$input,width=$width,height=$height,framerate=25/1,interlace-mode=$interlace" \
     ! tee name=t \
     t. ! queue ! velvane $properties ! "video/x-raw,format=$format" \
        ! filesink location="$scratch/$name.gst" \
     t. ! queue ! filesink location="$scratch/$name.i420" \
     || fail "$name: the pipeline failed"
-  local frame_size=$((width * height + 2 * ((width + 1) / 2) * ((height + 1) / 2)))
+  local frame_size=$((sample_bytes * (width * height + 2 * ((width + 1) / 2) * ((height + 1) / 2))))
   [ "$(stat -c %s "$scratch/$name.i420")" -eq $((frames * frame_size)) ] \
     || fail "$name: the raw branch has $(stat -c %s "$scratch/$name.i420") bytes"
   {
-    printf 'YUV4MPEG2 W%d H%d F25:1 %s A1:1 C420jpeg\n' $width $height "$y4m_tag"
+    printf 'YUV4MPEG2 W%d H%d F25:1 %s A1:1 C%s\n' $width $height "$y4m_tag" $colour
     for ((i = 0; i < frames; ++i)); do
       printf 'FRAME\n'
       dd if="$scratch/$name.i420" bs=$frame_size skip=$i count=1 status=none
@@ -61,14 +89,37 @@ convert_and_compare() {
 
 echo "== gst-launch-1.0 against the command-line converter"
 # mode=auto reads the caps as the tool reads the stream's interlace tag.
-convert_and_compare interleaved It UYVY uyvy "" ""
-convert_and_compare progressive Ip YUY2 yuy2 "" "mode=auto"
-convert_and_compare interleaved It Y42B planar422 "-m adaptive" "mode=adaptive"
-convert_and_compare progressive Ip UYVY uyvy "-m test -t 2" "mode=test threshold=2"
-convert_and_compare interleaved It YUY2 yuy2 "-m automatic -t 9" "mode=automatic threshold=9"
+# Each filter is named on both sides, but in the last case, where both
+# sides' defaults meet.
+zp=$zone_plate
+convert_and_compare "$zp" interleaved It UYVY uyvy "--filter sharp" "filter=sharp"
+convert_and_compare "$zp" interleaved It UYVY uyvy "--filter bilinear" "mode=auto filter=bilinear"
+convert_and_compare "$zp" progressive Ip YUY2 yuy2 "--filter sharp" "mode=auto filter=sharp"
+convert_and_compare "$zp" progressive Ip YUY2 yuy2 "--filter bilinear" "filter=bilinear"
+convert_and_compare "$zp" progressive Ip Y42B planar422 "-m interlaced --filter sharp" \
+  "mode=interlaced filter=sharp"
+convert_and_compare "$zp" interleaved It Y42B planar422 "-m adaptive --filter sharp" \
+  "mode=adaptive filter=sharp"
+convert_and_compare "$zp" interleaved It Y42B planar422 "-m adaptive --filter bilinear" \
+  "mode=adaptive filter=bilinear"
+convert_and_compare "$zp" progressive Ip UYVY uyvy "-m test -t 2 --filter sharp" \
+  "mode=test threshold=2 filter=sharp"
+convert_and_compare "$zp" interleaved It YUY2 yuy2 "-m automatic -t 9 --filter sharp" \
+  "mode=automatic threshold=9 filter=sharp"
+convert_and_compare "$zp" interleaved It YUY2 yuy2 "-m automatic -t 9 --filter bilinear" \
+  "mode=automatic threshold=9 filter=bilinear"
+convert_and_compare pattern=snow progressive Ip YUY2 yuy2 "--filter sharp" "filter=sharp"
+# Words: 10 and 12 bits into planar words of the same depth, 10 into v210.
+convert_and_compare "$zp" interleaved It I422_10LE planar422 "--filter sharp" "filter=sharp" \
+  I420_10LE
+convert_and_compare "$zp" progressive Ip v210 v210 "-m adaptive --filter bilinear" \
+  "mode=adaptive filter=bilinear" I420_10LE
+convert_and_compare "$zp" interleaved It I422_12LE planar422 "-m automatic -t 9 --filter sharp" \
+  "mode=automatic threshold=9 filter=sharp" I420_12LE
+convert_and_compare "$zp" interleaved It Y42B planar422 "" ""
 
 echo "== gst-launch-1.0 into x264enc"
-gst-launch-1.0 -q videotestsrc num-buffers=10 \
+launch x264enc -q videotestsrc num-buffers=10 \
   ! video/x-raw,format=I420,width=320,height=240,framerate=25/1,interlace-mode=interleaved \
   ! velvane ! video/x-raw,format=Y42B ! x264enc speed-preset=ultrafast \
   ! matroskamux ! filesink location="$scratch/x264.mkv" \
@@ -79,11 +130,21 @@ probe=$(ffprobe -v error -select_streams v:0 -count_frames \
 [ "$probe" = "h264,320,240,yuv422p,10" ] || fail "ffprobe reads the x264enc stream as $probe"
 echo "x264enc: $probe"
 
-echo "== refusal"
-if gst-launch-1.0 videotestsrc num-buffers=1 ! video/x-raw,format=I420,width=3,height=8 \
-     ! velvane ! fakesink > "$scratch/small.log" 2>&1; then
-  fail "a 3x8 frame was accepted"
-fi
-[ "$(grep -c '^ERROR: .*3x8' "$scratch/small.log")" -eq 1 ] \
+echo "== frames below 4x8"
+# A source fixed to 3x8 does not link: the pipeline fails as it is built,
+# before any data flows, saying so once with the size.
+status=0
+launch refusal videotestsrc num-buffers=1 ! video/x-raw,format=I420,width=3,height=8 \
+  ! velvane ! fakesink > "$scratch/small.log" 2>&1 || status=$?
+[ $status -ne 0 ] || fail "a 3x8 frame was accepted"
+[ "$(grep -c "velvane0 can't handle caps .*width=(int)3, height=(int)8" "$scratch/small.log")" \
+    -eq 1 ] && [ "$(grep -c 'width=(int)3' "$scratch/small.log")" -eq 1 ] \
   || fail "the refusal is not said once, naming 3x8: $(cat "$scratch/small.log")"
+echo "3x8: $(cat "$scratch/small.log")"
+# A source that may choose the size chooses one the element takes.
+launch "a range of sizes" -q videotestsrc num-buffers=1 \
+  ! "video/x-raw,format=I420,width=[1,4],height=[1,8]" ! velvane ! video/x-raw,format=YUY2 \
+  ! filesink location="$scratch/range.yuy2" || fail "a source of sizes up to 4x8 failed"
+[ "$(stat -c %s "$scratch/range.yuy2")" -eq $((4 * 2 * 8)) ] \
+  || fail "a source of sizes up to 4x8 gave $(stat -c %s "$scratch/range.yuy2") bytes"
 echo "GStreamer pipelines: all checks passed"

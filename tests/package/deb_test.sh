@@ -95,13 +95,13 @@ if [ "$gst" = ON ]; then
   [ "$(gfield Section)" = video ] || fail "Section: $(gfield Section)"
   gdepends=$(gfield Depends)
   echo "Depends: $gdepends"
-  tr ',' '\n' <<< "$gdepends" | sed 's/^ *//' | grep -Fqx "velvane (= $version)" \
+  tr ',' '\n' <<< "$gdepends" | sed 's/^ *//' | has -Fx "velvane (= $version)" \
     || fail "gstreamer1.0-velvane does not depend on velvane (= $version)"
   gpackages=$(tr ',' '\n' <<< "$gdepends" | sed 's/(.*)//; s/|.*//' | tr -d ' ')
   for needed in libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libglib2.0-0; do
     grep -Fqx "$needed" <<< "$gpackages" || fail "gstreamer1.0-velvane's Depends lacks $needed"
   done
-  gfield Description | head -n 1 | grep -q GStreamer || fail "summary: $(gfield Description | head -n 1)"
+  gfield Description | sed -n 1p | has GStreamer || fail "summary: $(gfield Description | sed -n 1p)"
   gfield Description | awk 'length > 80 { bad = 1 } END { exit bad }' \
     || fail "description lines longer than 80 columns"
   # The module alone, in the system's GStreamer plug-in folder.
@@ -120,8 +120,15 @@ if [ "$gst" = ON ]; then
     || fail "gst-inspect-1.0 shows another module: $(grep Filename "$scratch/inspect.txt")"
   grep -Eq "Version +$version" "$scratch/inspect.txt" || fail "plug-in version"
   grep -Eq '^ +mode +:' "$scratch/inspect.txt" || fail "no mode property"
-  [ "$(gst-launch-1.0 -q videotestsrc num-buffers=2 ! video/x-raw,format=I420,width=16,height=8 \
-       ! velvane ! video/x-raw,format=UYVY ! fdsink | wc -c)" -eq $((2 * 16 * 8 * 2)) ] \
+  # Under a time limit: gst-launch-1.0 can wait for ever after an error
+  # posted as the pipeline starts.
+  status=0
+  timeout -k 10 60 gst-launch-1.0 -q videotestsrc num-buffers=2 \
+    ! video/x-raw,format=I420,width=16,height=8 ! velvane ! video/x-raw,format=UYVY \
+    ! filesink location="$scratch/unpacked.uyvy" < /dev/null || status=$?
+  [ $status -ne 124 ] && [ $status -ne 137 ] \
+    || fail "a pipeline through the unpacked plug-in did not end within 60 s"
+  [ $status -eq 0 ] && [ "$(stat -c %s "$scratch/unpacked.uyvy")" -eq $((2 * 16 * 8 * 2)) ] \
     || fail "a pipeline through the unpacked plug-in"
 fi
 echo "Debian package: all checks passed"
