@@ -11,7 +11,7 @@ import statistics
 import sys
 from collections import OrderedDict
 
-# Issue goals, as multiples of the memcpy, one thread, best vector path.
+# Speed goals, as multiples of the memcpy, one thread, best vector path.
 GOALS = [
     ("1920x1080", ("YUY2", "UYVY"), ("Progressive", "Interlaced"), 1.05),
     ("1920x1080", ("Planar",), ("Progressive", "Interlaced"), 1.15),
