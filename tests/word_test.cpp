@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,9 @@ TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
   const velvane::WordRoutineTable& scalar = velvane::ScalarWordRoutines();
   std::mt19937 rng(20261223);
   int failures = 0, runs = 0, index = 0;
+  // Frames and entries per table, so that the output shows which tables ran.
+  std::vector<int> tableRuns(tables.size(), 0);
+  std::vector<std::set<std::string>> tableEntries(tables.size());
   for (int32_t h = 8; h <= 24; ++h) {
     for (int32_t w = 4; w <= 80; ++w, ++index) {
       const int bits = depths[index % 5];
@@ -187,7 +191,8 @@ TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
       const RigConfig& config = kRigConfigs[index % 6];
       WordRig rig(w, h, config, static_cast<uint32_t>(rng()));
       rig.LoadSource(WordFrameFrom(Content(index, w, h, rng), bits, index % 4 == 0, rng));
-      for (const WordTableInfo& t : tables) {
+      for (size_t ti = 0; ti < tables.size(); ++ti) {
+        const WordTableInfo& t = tables[ti];
         for (RoutineFilter filter : kFilters) {
         for (Mode mode : kAllModes) {
           for (WordShape shape : ShapesAt(bits)) {
@@ -201,6 +206,8 @@ TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
             const ::testing::AssertionResult same =
                 WordImagesEqual(expected, rig.Run(vector, shape, bits, threshold, vector.name));
             ++runs;
+            ++tableRuns[ti];
+            tableEntries[ti].insert(vector.name);
             EXPECT_TRUE(same);
             if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
           }
@@ -211,6 +218,12 @@ TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
     }
   }
   std::printf("[ NOTE     ] %d vector word frames compared with their scalar twins\n", runs);
+  for (size_t ti = 0; ti < tables.size(); ++ti) {
+    std::string names;
+    for (const std::string& n : tableEntries[ti]) names += " " + n;
+    std::printf("[ NOTE     ] %s: %d frames, %zu entries:%s\n", tables[ti].name, tableRuns[ti],
+                tableEntries[ti].size(), names.c_str());
+  }
 }
 
 // A word converter on each path runs the entry of the best word table that

@@ -1,0 +1,19 @@
+// The AVX2 word routines. Cells not listed here run their SSE2 entries.
+#pragma once
+
+#include "kernels/words/word_routines.h"
+#include "kernels/words/word_table.h"
+
+// X(mode, layout) for every bilinear cell with an AVX2 routine.
+#define VELVANE_AVX2_WORD_CELLS(X)                                                   \
+  X(Progressive, Planar16) X(Progressive, P210)                                      \
+  X(Interlaced, Planar16) X(Interlaced, P210)
+
+namespace velvane {
+
+#define VELVANE_DECLARE_WORD_ROUTINE(mode, layout) \
+  void Convert##mode##layout##_AVX2(VELVANE_WORD_PARAMETERS);
+VELVANE_AVX2_WORD_CELLS(VELVANE_DECLARE_WORD_ROUTINE)
+#undef VELVANE_DECLARE_WORD_ROUTINE
+
+}  // namespace velvane
