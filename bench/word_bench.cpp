@@ -1,8 +1,9 @@
-// 10-bit frames: every mode in every word layout, scalar and on the best
-// vector path, against a memcpy that reads the 4:2:0 words and writes a
-// planar 4:2:2 frame of words (every luma row once, every chroma row twice),
-// the same bytes as the planar cells move. P210 writes as many bytes, V210
-// two thirds of them (16 bytes per 6 pixels).
+// 10-bit frames: every mode in every word layout, scalar, SSE2 and AVX2
+// (a path falls back to the best set the processor has), against a memcpy
+// that reads the 4:2:0 words and writes a planar 4:2:2 frame of words (every
+// luma row once, every chroma row twice), the same bytes as the planar cells
+// move. P210 writes as many bytes, V210 two thirds of them (16 bytes per 6
+// pixels).
 #include "bench/word_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +66,13 @@ struct LayoutInfo {
 constexpr LayoutInfo kLayouts[] = {{velvane::WordOutputPlanar, "Planar"},
                                    {velvane::WordOutputP210, "P210"},
                                    {velvane::WordOutputV210, "V210"}};
+struct WordPathInfo {
+  int32_t path;
+  const char* name;
+};
+constexpr WordPathInfo kWordPaths[] = {
+    {velvane::PathScalar, "scalar"}, {velvane::PathSse2, "sse2"}, {velvane::PathAvx2, "avx2"}};
+
 constexpr const char* kModeNames[] = {"Progressive", "Interlaced", "Automatic", "Test", "Adaptive"};
 
 void Time(benchmark::State& state, const std::function<void()>& run, size_t bytes) {
@@ -96,9 +104,9 @@ void RegisterWordBenchmarks() {
   for (bool sharp : {false, true}) {
   for (const LayoutInfo& layout : kLayouts) {
     for (int mode = 0; mode < 5; ++mode) {
-      for (bool vector : {false, true}) {
+      for (const WordPathInfo& path : kWordPaths) {
         const std::string name = size + (sharp ? "/velvane10-sharp/" : "/velvane10/") + layout.name +
-                                 "/" + kModeNames[mode] + "/" + (vector ? "sse2" : "scalar");
+                                 "/" + kModeNames[mode] + "/" + path.name;
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
           const WordSource& s = Source10();
           const velvane::WordLayout l = static_cast<velvane::WordLayout>(layout.output - 2);
@@ -107,7 +115,7 @@ void RegisterWordBenchmarks() {
             d[p] = std::make_unique<WordPlane>(
                 int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)), kHeight);
           velvane::WordConverter converter({kWidth, kHeight, kBits, layout.output, mode, 4,
-                                            vector ? velvane::PathSse2 : velvane::PathScalar,
+                                            path.path,
                                             sharp ? velvane::FilterSharp : velvane::FilterBilinear});
           const velvane::WordFramePlanes planes{
               {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
