@@ -13,6 +13,7 @@
 // kernels/words/word_rows.h.
 #include <immintrin.h>
 
+#include "kernels/words/word_adaptive.h"
 #include "kernels/words/word_frame.h"
 #include "kernels/words/word_routines.h"
 #include "kernels/words/word_rows.h"
@@ -58,8 +59,122 @@ int32_t ClampSteps(const uint16_t* src, uint16_t* dst, int32_t count, __m256i m)
   return x;
 }
 
-// The kernels that Progressive and Interlaced use; the other modes run the
-// SSE2 routines of their cells.
+// All ones where min(a, b) >= t, t at least 1.
+inline __m256i BothAtLeast(__m256i a, __m256i b, __m256i t) {
+  return _mm256_cmpeq_epi16(_mm256_or_si256(_mm256_subs_epu16(t, a), _mm256_subs_epu16(t, b)),
+                            _mm256_setzero_si256());
+}
+
+// All ones where p, m, n comb: m stands out from both by at least the
+// threshold (at least 1, as a strict extremum asks), in the same direction.
+inline __m256i Combs(__m256i p, __m256i c, __m256i n, __m256i t) {
+  const __m256i above = BothAtLeast(_mm256_subs_epu16(p, c), _mm256_subs_epu16(n, c), t);
+  const __m256i below = BothAtLeast(_mm256_subs_epu16(c, p), _mm256_subs_epu16(c, n), t);
+  return _mm256_or_si256(above, below);
+}
+
+inline __m256i CombFlagWords(const WordCombRows& r, int32_t x, __m256i m, __m256i t) {
+  const __m256i u = Combs(LoadClamped(r.u[0] + x, m), LoadClamped(r.u[1] + x, m),
+                          LoadClamped(r.u[2] + x, m), t);
+  const __m256i v = Combs(LoadClamped(r.v[0] + x, m), LoadClamped(r.v[1] + x, m),
+                          LoadClamped(r.v[2] + x, m), t);
+  return _mm256_or_si256(u, v);
+}
+
+// Sixteen flag bytes 0 or 1 from sixteen lane masks. The pack works within
+// each 128-bit half, so the low quadword of each half holds eight flags.
+inline void StoreFlags(uint8_t* flags, __m256i mask) {
+  const __m256i ones = _mm256_and_si256(mask, _mm256_set1_epi16(1));
+  const __m256i packed =
+      _mm256_permute4x64_epi64(_mm256_packus_epi16(ones, ones), _MM_SHUFFLE(2, 0, 2, 0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(flags), _mm256_castsi256_si128(packed));
+}
+
+// All ones in the lanes where neither flag byte is set.
+inline __m256i PlainLanes(const uint8_t* flagA, const uint8_t* flagB) {
+  const __m128i flags = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flagA)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(flagB)));
+  return _mm256_cmpeq_epi16(_mm256_cvtepu8_epi16(flags), _mm256_setzero_si256());
+}
+
+inline __m256i ThresholdLanes(const WordDepth& d) {
+  return _mm256_set1_epi16(static_cast<short>(d.threshold > 0 ? d.threshold : 1));
+}
+
+template <Blend B>
+int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16_t* dstV,
+                    int32_t count, const WordDepth& depth) {
+  const __m256i m = _mm256_set1_epi16(static_cast<short>(depth.maximum));
+  const __m256i t = ThresholdLanes(depth);
+  const __m256i markerLanes = _mm256_set1_epi16(static_cast<short>(WordMarker(depth)));
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
+    const __m256i plain = PlainLanes(r.flagA + x, r.flagB + x);
+    const __m256i pu =
+        MixWords<Blend::Mix31>(LoadClamped(r.nearU + x, m), LoadClamped(r.farU + x, m));
+    const __m256i pv =
+        MixWords<Blend::Mix31>(LoadClamped(r.nearV + x, m), LoadClamped(r.farV + x, m));
+    __m256i iu = markerLanes, iv = markerLanes;
+    if (!marker) {
+      iu = MixWords<B>(LoadClamped(r.aU + x, m), LoadClamped(r.bU + x, m));
+      iv = MixWords<B>(LoadClamped(r.aV + x, m), LoadClamped(r.bV + x, m));
+    }
+    StoreWords(dstU + x, _mm256_blendv_epi8(iu, pu, plain));
+    StoreWords(dstV + x, _mm256_blendv_epi8(iv, pv, plain));
+  }
+  return x;
+}
+
+// The sharp filter on words of up to 15 bits, as word_sse2.cpp weighs it:
+// the six rows in pairs of lanes weighed by vpmaddwd into 32-bit sums. The
+// unpacks and the final pack all work within 128-bit halves, so the words
+// come back in order.
+constexpr int32_t kSharpLaneBits = 15;
+
+inline __m256i SharpHalf(__m256i r0, __m256i r1, __m256i r2, __m256i r3, __m256i r4, __m256i r5,
+                         const __m256i w[3], bool high) {
+  auto pair = [high](__m256i a, __m256i b) {
+    return high ? _mm256_unpackhi_epi16(a, b) : _mm256_unpacklo_epi16(a, b);
+  };
+  __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(pair(r0, r1), w[0]),
+                                 _mm256_madd_epi16(pair(r2, r3), w[1]));
+  sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pair(r4, r5), w[2]));
+  return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(32)), 6);
+}
+
+int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                   int32_t count, uint16_t maximum) {
+  const __m256i m = _mm256_set1_epi16(static_cast<short>(maximum));
+  __m256i w[3];
+  for (int i = 0; i < 3; ++i) {
+    const int32_t lo = static_cast<uint16_t>(static_cast<int16_t>(kernel.weight[2 * i]));
+    const int32_t hi = static_cast<int32_t>(kernel.weight[2 * i + 1]) * 65536;
+    w[i] = _mm256_set1_epi32(hi + lo);
+  }
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    __m256i r[kSharpTaps];
+    for (int i = 0; i < kSharpTaps; ++i) r[i] = LoadClamped(rows.row[i] + x, m);
+    const __m256i low = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, false);
+    const __m256i high = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, true);
+    // maximum is below 32768, so the signed clamps are exact.
+    __m256i v = _mm256_packs_epi32(low, high);
+    v = _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), m);
+    StoreWords(dst + x, v);
+  }
+  return x;
+}
+
+int32_t SelectSteps(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                    uint16_t* dst, int32_t count) {
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16)
+    StoreWords(dst + x, _mm256_blendv_epi8(LoadWords(field + x), LoadWords(dst + x),
+                                           PlainLanes(flagA + x, flagB + x)));
+  return x;
+}
+
 struct WordKernels {
   static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
@@ -78,6 +193,34 @@ struct WordKernels {
         ClampSteps(src, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
     if (done < count) ClampWordsTail(src, dst, done, count, maximum);
   }
+  static void CombFlags(const WordCombRows& rows, uint8_t* flags, int32_t count,
+                        const WordDepth& depth) {
+    const __m256i m = _mm256_set1_epi16(static_cast<short>(depth.maximum));
+    const __m256i t = ThresholdLanes(depth);
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16) StoreFlags(flags + x, CombFlagWords(rows, x, m, t));
+    if (x < count) CombFlagsWordsTail(rows, flags, x, count, depth);
+  }
+  static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
+                     int32_t count, const WordDepth& depth) {
+    const int32_t done =
+        rows.interlaced == velvane::Blend::Mix35
+            ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
+            : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
+    if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
+  }
+  static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    const int32_t done =
+        maximum < (1u << kSharpLaneBits) ? SharpSteps(rows, kernel, dst, count, maximum) : 0;
+    if (done < count) SharpWordsTail(rows, kernel, dst, done, count, maximum);
+  }
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                     uint16_t* dst, int32_t count) {
+    const int32_t done = SelectSteps(flagA, flagB, field, dst, count);
+    if (done < count) SelectWordsTail(flagA, flagB, field, dst, done, count);
+  }
+  // V210 cells run their SSE2 routines; the frames still name a packer.
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
     const int32_t groups = PackV210Groups(y, u, v, dst, width, maximum);
@@ -116,5 +259,12 @@ struct WordKernels {
   }
 VELVANE_AVX2_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
 #undef VELVANE_DEFINE_WORD_ROUTINE
+
+#define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout)                                       \
+  void ConvertSharp##mode##layout##_AVX2(VELVANE_WORD_PARAMETERS) {                            \
+    VELVANE_SHARP_WORD_FRAME_##mode(avx2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
+  }
+VELVANE_AVX2_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
+#undef VELVANE_DEFINE_SHARP_WORD_ROUTINE
 
 }  // namespace velvane

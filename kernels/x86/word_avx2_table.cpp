@@ -15,6 +15,16 @@ WordRoutineTable FillAvx2WordTable() {
         &Convert##mode##layout##_AVX2, "Convert" #mode #layout "_AVX2");
   VELVANE_AVX2_WORD_CELLS(VELVANE_PUT_WORD_ROUTINE)
 #undef VELVANE_PUT_WORD_ROUTINE
+#define VELVANE_PUT_SHARP_WORD_ROUTINE(mode, layout)                                \
+  t.Put(RoutineFilter::Sharp, RoutineMode::mode, WordLayout::layout,                \
+        &ConvertSharp##mode##layout##_AVX2, "ConvertSharp" #mode #layout "_AVX2");
+  VELVANE_AVX2_SHARP_WORD_CELLS(VELVANE_PUT_SHARP_WORD_ROUTINE)
+#undef VELVANE_PUT_SHARP_WORD_ROUTINE
+  // Test shows the detector's marks, the same with either filter.
+  t.Put(RoutineFilter::Sharp, RoutineMode::Test, WordLayout::Planar16, &ConvertTestPlanar16_AVX2,
+        "ConvertTestPlanar16_AVX2");
+  t.Put(RoutineFilter::Sharp, RoutineMode::Test, WordLayout::P210, &ConvertTestP210_AVX2,
+        "ConvertTestP210_AVX2");
   return t;
 }
 
