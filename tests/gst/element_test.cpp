@@ -871,16 +871,16 @@ TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
   };
   for (const EnumProperty& e : kEnums) {
     SCOPED_TRACE(e.name);
-    GParamSpec* spec = g_object_class_find_property(klass, e.name);
-    ASSERT_NE(spec, nullptr);
-    ASSERT_TRUE(G_IS_PARAM_SPEC_ENUM(spec));
-    GEnumClass* values = G_PARAM_SPEC_ENUM(spec)->enum_class;
+    GParamSpec* property = g_object_class_find_property(klass, e.name);
+    ASSERT_NE(property, nullptr);
+    ASSERT_TRUE(G_IS_PARAM_SPEC_ENUM(property));
+    GEnumClass* values = G_PARAM_SPEC_ENUM(property)->enum_class;
     std::vector<std::string> nicks;
     for (guint i = 0; i < values->n_values; ++i) nicks.push_back(values->values[i].value_nick);
     EXPECT_EQ(nicks, e.nicks);
-    EXPECT_STREQ(g_enum_get_value(values, G_PARAM_SPEC_ENUM(spec)->default_value)->value_nick,
+    EXPECT_STREQ(g_enum_get_value(values, G_PARAM_SPEC_ENUM(property)->default_value)->value_nick,
                  e.default_nick);
-    EXPECT_TRUE(spec->flags & GST_PARAM_MUTABLE_PLAYING);
+    EXPECT_TRUE(property->flags & GST_PARAM_MUTABLE_PLAYING);
   }
   for (const char* name : {"mode", "threshold", "filter"})
     EXPECT_GT(std::strlen(g_param_spec_get_blurb(g_object_class_find_property(klass, name))),
