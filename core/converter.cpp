@@ -15,17 +15,6 @@ RoutineFilter FilterOf(int32_t filter) {
   return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
 }
 
-InstructionSet LimitOf(int32_t path) {
-  switch (path) {
-    case PathScalar:
-      return InstructionSet::Scalar;
-    case PathSse2:
-      return InstructionSet::Sse2;
-    default:
-      return InstructionSet::Avx2;
-  }
-}
-
 bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
 
 PictureGeometry SourceGeometry(int32_t width, int32_t height, const int32_t pitches[3]) {
@@ -39,6 +28,17 @@ PictureGeometry DestinationGeometry(int32_t width, int32_t height, int32_t outpu
 }
 
 }  // namespace
+
+InstructionSet PathLimit(int32_t path) {
+  switch (path) {
+    case PathScalar:
+      return InstructionSet::Scalar;
+    case PathSse2:
+      return InstructionSet::Sse2;
+    default:
+      return InstructionSet::Avx2;
+  }
+}
 
 const char* ConverterStatusText(ConverterStatus status) {
   switch (status) {
@@ -89,7 +89,7 @@ Converter::Converter(const ConverterSetup& setup) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
-  set_ = InstructionSetForPicture(BestInstructionSet(LimitOf(setup.path), DetectCpuFeatures()),
+  set_ = InstructionSetForPicture(BestInstructionSet(PathLimit(setup.path), DetectCpuFeatures()),
                                   setup.outputFormat == OutputPlanar422, ChromaWidth(width_));
   routines_ = &RoutinesFor(set_);
   // The plan waits for the first frame's pitches: no frame passes its checks

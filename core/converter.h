@@ -48,6 +48,9 @@ enum VectorPath : int32_t {
   PathAvx2 = 3,
 };
 
+// The highest instruction set a path allows (automatic: every set).
+InstructionSet PathLimit(int32_t path);
+
 // The vertical chroma filter: the plug-in's blends of two lines, or the
 // 6-tap kernels of kernels/sharp_filter.h. The values are those of the C
 // interface's velvane_filter.

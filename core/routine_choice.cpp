@@ -16,21 +16,6 @@ const RoutineTable* OwnTable(InstructionSet set) {
   return nullptr;
 }
 
-// Each cell from the highest set up to `set` that has it.
-RoutineTable Compose(InstructionSet set) {
-  RoutineTable composed = ScalarRoutines();
-  composed.instructionSet = InstructionSetName(set);
-  for (int s = 1; s <= static_cast<int>(set); ++s) {
-    const RoutineTable* own = OwnTable(static_cast<InstructionSet>(s));
-    if (own == nullptr) continue;
-    for (int f = 0; f < kRoutineFilters; ++f)
-      for (int m = 0; m < kRoutineModes; ++m)
-        for (int l = 0; l < kRoutineLayouts; ++l)
-          if (own->cells[f][m][l].present()) composed.cells[f][m][l] = own->cells[f][m][l];
-  }
-  return composed;
-}
-
 }  // namespace
 
 const char* InstructionSetName(InstructionSet set) {
@@ -60,9 +45,9 @@ InstructionSet InstructionSetForPicture(InstructionSet set, bool planar, int32_t
 }
 
 const RoutineTable& RoutinesFor(InstructionSet set) {
-  static const RoutineTable scalar = Compose(InstructionSet::Scalar);
-  static const RoutineTable sse2 = Compose(InstructionSet::Sse2);
-  static const RoutineTable avx2 = Compose(InstructionSet::Avx2);
+  static const RoutineTable scalar = ComposeTable(InstructionSet::Scalar, OwnTable);
+  static const RoutineTable sse2 = ComposeTable(InstructionSet::Sse2, OwnTable);
+  static const RoutineTable avx2 = ComposeTable(InstructionSet::Avx2, OwnTable);
   switch (set) {
     case InstructionSet::Sse2:
       return sse2;

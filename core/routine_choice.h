@@ -3,7 +3,9 @@
 // and the caller's path, never per frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "core/cpu_features.h"
 #include "kernels/routine_table.h"
@@ -25,6 +27,24 @@ InstructionSet BestInstructionSet(InstructionSet limit, const CpuFeatures& featu
 // The set a picture of this layout and chroma width runs: `set`, except that
 // planar output with chroma rows narrower than 8 samples runs scalar.
 InstructionSet InstructionSetForPicture(InstructionSet set, bool planar, int32_t chromaWidth);
+
+// The complete table of `set` from `ownTable` (a set's own table, null
+// where the build lacks it; the scalar one complete): each cell from the
+// highest set up to `set` that has it.
+template <typename Table>
+Table ComposeTable(InstructionSet set, const Table* (*ownTable)(InstructionSet)) {
+  Table composed = *ownTable(InstructionSet::Scalar);
+  composed.instructionSet = InstructionSetName(set);
+  for (int s = 1; s <= static_cast<int>(set); ++s) {
+    const Table* own = ownTable(static_cast<InstructionSet>(s));
+    if (own == nullptr) continue;
+    for (size_t f = 0; f < std::size(composed.cells); ++f)
+      for (size_t m = 0; m < std::size(composed.cells[f]); ++m)
+        for (size_t l = 0; l < std::size(composed.cells[f][m]); ++l)
+          if (own->cells[f][m][l].present()) composed.cells[f][m][l] = own->cells[f][m][l];
+  }
+  return composed;
+}
 
 // The complete table of `set`: its own entries, and where it has none, those
 // of the sets below. Filled once; `set` must be built.

@@ -22,31 +22,6 @@ const WordRoutineTable* OwnWordTable(InstructionSet set) {
   return nullptr;
 }
 
-WordRoutineTable ComposeWords(InstructionSet set) {
-  WordRoutineTable composed = ScalarWordRoutines();
-  composed.instructionSet = InstructionSetName(set);
-  for (int s = 1; s <= static_cast<int>(set); ++s) {
-    const WordRoutineTable* own = OwnWordTable(static_cast<InstructionSet>(s));
-    if (own == nullptr) continue;
-    for (int f = 0; f < kRoutineFilters; ++f)
-      for (int m = 0; m < kRoutineModes; ++m)
-        for (int l = 0; l < kWordLayouts; ++l)
-          if (own->cells[f][m][l].present()) composed.cells[f][m][l] = own->cells[f][m][l];
-  }
-  return composed;
-}
-
-InstructionSet LimitOfPath(int32_t path) {
-  switch (path) {
-    case PathScalar:
-      return InstructionSet::Scalar;
-    case PathSse2:
-      return InstructionSet::Sse2;
-    default:
-      return InstructionSet::Avx2;
-  }
-}
-
 bool IsWordMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
 
 WordLayout LayoutOf(int32_t output) {
@@ -65,9 +40,9 @@ WordLayout LayoutOf(int32_t output) {
 void WordConverter::FreeScratch::operator()(uint8_t* p) const { std::free(p); }
 
 const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
-  static const WordRoutineTable scalar = ComposeWords(InstructionSet::Scalar);
-  static const WordRoutineTable sse2 = ComposeWords(InstructionSet::Sse2);
-  static const WordRoutineTable avx2 = ComposeWords(InstructionSet::Avx2);
+  static const WordRoutineTable scalar = ComposeTable(InstructionSet::Scalar, OwnWordTable);
+  static const WordRoutineTable sse2 = ComposeTable(InstructionSet::Sse2, OwnWordTable);
+  static const WordRoutineTable avx2 = ComposeTable(InstructionSet::Avx2, OwnWordTable);
   switch (set) {
     case InstructionSet::Sse2:
       return sse2;
@@ -121,7 +96,7 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   }
   // The highest set up to the path's that has word routines of its own, so
   // that the set reported is the one whose routines run.
-  set_ = BestInstructionSet(LimitOfPath(setup.path), DetectCpuFeatures());
+  set_ = BestInstructionSet(PathLimit(setup.path), DetectCpuFeatures());
   while (set_ != InstructionSet::Scalar && OwnWordTable(set_) == nullptr)
     set_ = static_cast<InstructionSet>(static_cast<int>(set_) - 1);
   routines_ = &WordRoutinesFor(set_);
