@@ -166,7 +166,8 @@ def main(paths):
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
 
 
-# 10-bit words against the memcpy of the 10-bit frame (memcpy10).
+# Word frames against the memcpy of a frame of words (memcpy10: 10- and
+# 16-bit frames move the same bytes).
 WORD_GOALS = [("Planar", 1.5), ("V210", 2.5)]
 
 
@@ -180,26 +181,27 @@ def word_cells(runs):
         return [r[name]["ms"] / r[f"{size}/memcpy10"]["ms"] for _, r in runs
                 if name in r and f"{size}/memcpy10" in r]
 
-    print(f"\n{size}, 10-bit words: memcpy10 {spread(base, 3)} ms")
+    print(f"\n{size}, words: memcpy10 {spread(base, 3)} ms")
     print(f"  {'':46} {'x memcpy10':>22}")
     for name in runs[0][1]:
         who = name.split("/")[1]
-        if who not in ("velvane10", "velvane10-sharp"):
+        if not who.startswith(("velvane10", "velvane16")):
             continue
         layout, mode, path = name.split("/")[2:]
-        what = "velvane 10-bit " + ("sharp " if who.endswith("sharp") else "")
+        what = f"velvane {who[7:9]}-bit " + ("sharp " if who.endswith("sharp") else "")
         print(f"  {what + layout + ' ' + mode + ' ' + path:46} "
               f"{spread(word_ratios(name)):>22}")
     missed = 0
     for layout, goal in WORD_GOALS:
         for mode in ("Progressive", "Interlaced"):
-            values = word_ratios(f"{size}/velvane10/{layout}/{mode}/sse2")
-            if not values:
-                continue
-            ok = statistics.median(values) <= goal
-            missed += not ok
-            print(f"  {size} 10-bit {layout:6} {mode:11} sse2  {spread(values):>18}  "
-                  f"(goal <= {goal} x memcpy10): {'met' if ok else 'MISSED'}")
+            for path in ("sse2", "avx2"):
+                values = word_ratios(f"{size}/velvane10/{layout}/{mode}/{path}")
+                if not values:
+                    continue
+                ok = statistics.median(values) <= goal
+                missed += not ok
+                print(f"  {size} 10-bit {layout:6} {mode:11} {path}  {spread(values):>18}  "
+                      f"(goal <= {goal} x memcpy10): {'met' if ok else 'MISSED'}")
     return missed
 
 

@@ -1,5 +1,6 @@
 // 10-bit frames: every mode in every word layout, scalar, SSE2 and AVX2
-// (a path falls back to the best set the processor has), against a memcpy
+// (a path falls back to the best set the processor has), and 16-bit planar
+// Progressive and Interlaced with either filter, against a memcpy
 // that reads the 4:2:0 words and writes a planar 4:2:2 frame of words (every
 // luma row once, every chroma row twice), the same bytes as the planar cells
 // move. P210 writes as many bytes, V210 two thirds of them (16 bytes per 6
@@ -15,13 +16,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/word_converter.h"
 
 namespace velvane_bench {
 namespace {
 
-constexpr int32_t kWidth = 1920, kHeight = 1080, kBits = 10;
+constexpr int32_t kWidth = 1920, kHeight = 1080;
 
 // One plane of words or bytes, on pages, rows on 64 bytes.
 struct WordPlane {
@@ -40,13 +42,14 @@ struct WordPlane {
 };
 
 struct WordSource {
-  WordSource() : y(2 * kWidth, kHeight), u(2 * cw, ch), v(2 * cw, ch) {
-    std::mt19937 rng(10);
+  explicit WordSource(int32_t bits) : y(2 * kWidth, kHeight), u(2 * cw, ch), v(2 * cw, ch) {
+    std::mt19937 rng(static_cast<uint32_t>(bits));
+    const uint32_t maximum = (1u << bits) - 1;
     for (WordPlane* p : {&y, &u, &v}) {
       const int32_t rows = p == &y ? kHeight : ch;
       for (int32_t r = 0; r < rows; ++r) {
         uint16_t* row = reinterpret_cast<uint16_t*>(p->Row(r));
-        for (int32_t x = 0; x < p->rowBytes / 2; ++x) row[x] = static_cast<uint16_t>(rng() & 1023);
+        for (int32_t x = 0; x < p->rowBytes / 2; ++x) row[x] = static_cast<uint16_t>(rng() & maximum);
       }
     }
   }
@@ -54,9 +57,9 @@ struct WordSource {
   WordPlane y, u, v;
 };
 
-const WordSource& Source10() {
-  static const WordSource source;
-  return source;
+const WordSource& Source(int32_t bits) {
+  static const WordSource ten(10), sixteen(16);
+  return bits == 16 ? sixteen : ten;
 }
 
 struct LayoutInfo {
@@ -88,7 +91,7 @@ void Time(benchmark::State& state, const std::function<void()>& run, size_t byte
 void RegisterWordBenchmarks() {
   const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
   benchmark::RegisterBenchmark((size + "/memcpy10").c_str(), [](benchmark::State& state) {
-    const WordSource& s = Source10();
+    const WordSource& s = Source(10);
     WordPlane y(2 * kWidth, kHeight), u(2 * WordSource::cw, kHeight), v(2 * WordSource::cw, kHeight);
     Time(
         state,
@@ -101,42 +104,54 @@ void RegisterWordBenchmarks() {
         },
         size_t(kHeight) * (2 * kWidth + 4 * WordSource::cw));
   });
-  for (bool sharp : {false, true}) {
-  for (const LayoutInfo& layout : kLayouts) {
-    for (int mode = 0; mode < 5; ++mode) {
-      for (const WordPathInfo& path : kWordPaths) {
-        const std::string name = size + (sharp ? "/velvane10-sharp/" : "/velvane10/") + layout.name +
-                                 "/" + kModeNames[mode] + "/" + path.name;
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-          const WordSource& s = Source10();
-          const velvane::WordLayout l = static_cast<velvane::WordLayout>(layout.output - 2);
-          std::unique_ptr<WordPlane> d[3];
-          for (int p = 0; p < velvane::WordDestinationPlanes(l); ++p)
-            d[p] = std::make_unique<WordPlane>(
-                int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)), kHeight);
-          velvane::WordConverter converter({kWidth, kHeight, kBits, layout.output, mode, 4,
-                                            path.path,
-                                            sharp ? velvane::FilterSharp : velvane::FilterBilinear});
-          const velvane::WordFramePlanes planes{
-              {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
-               reinterpret_cast<const uint16_t*>(s.u.Row(0)),
-               reinterpret_cast<const uint16_t*>(s.v.Row(0))},
-              {s.y.pitch, s.u.pitch, s.v.pitch},
-              {d[0]->Row(0), d[1] ? d[1]->Row(0) : nullptr, d[2] ? d[2]->Row(0) : nullptr},
-              {d[0]->pitch, d[1] ? d[1]->pitch : 0, d[2] ? d[2]->pitch : 0}};
-          if (converter.status() != velvane::ConverterStatus::Ok ||
-              converter.Convert(planes) != velvane::ConverterStatus::Ok) {
-            std::fprintf(stderr, "velvane refused the benchmark's 10-bit frame\n");
-            std::abort();
-          }
-          size_t bytes = 0;
-          for (int p = 0; p < 3; ++p)
-            if (d[p]) bytes += size_t(d[p]->rowBytes) * kHeight;
-          Time(state, [&] { converter.Convert(planes); }, bytes);
-        });
+  // Every 10-bit cell; 16-bit planar Progressive and Interlaced, where the
+  // sharp filter weighs samples less an offset.
+  struct Cell {
+    int32_t bits;
+    bool sharp;
+    LayoutInfo layout;
+    int mode;
+    WordPathInfo path;
+  };
+  std::vector<Cell> cells;
+  for (bool sharp : {false, true})
+    for (const LayoutInfo& layout : kLayouts)
+      for (int mode = 0; mode < 5; ++mode)
+        for (const WordPathInfo& path : kWordPaths) cells.push_back({10, sharp, layout, mode, path});
+  for (bool sharp : {false, true})
+    for (int mode = 0; mode < 2; ++mode)
+      for (const WordPathInfo& path : kWordPaths) cells.push_back({16, sharp, kLayouts[0], mode, path});
+  for (const Cell& c : cells) {
+    const std::string name = size + "/velvane" + std::to_string(c.bits) +
+                             (c.sharp ? "-sharp/" : "/") + c.layout.name + "/" +
+                             kModeNames[c.mode] + "/" + c.path.name;
+    benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& state) {
+      const WordSource& s = Source(c.bits);
+      const velvane::WordLayout l = static_cast<velvane::WordLayout>(c.layout.output - 2);
+      std::unique_ptr<WordPlane> d[3];
+      for (int p = 0; p < velvane::WordDestinationPlanes(l); ++p)
+        d[p] = std::make_unique<WordPlane>(int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)),
+                                           kHeight);
+      velvane::WordConverter converter({kWidth, kHeight, c.bits, c.layout.output, c.mode, 4,
+                                        c.path.path,
+                                        c.sharp ? velvane::FilterSharp : velvane::FilterBilinear});
+      const velvane::WordFramePlanes planes{
+          {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
+           reinterpret_cast<const uint16_t*>(s.u.Row(0)),
+           reinterpret_cast<const uint16_t*>(s.v.Row(0))},
+          {s.y.pitch, s.u.pitch, s.v.pitch},
+          {d[0]->Row(0), d[1] ? d[1]->Row(0) : nullptr, d[2] ? d[2]->Row(0) : nullptr},
+          {d[0]->pitch, d[1] ? d[1]->pitch : 0, d[2] ? d[2]->pitch : 0}};
+      if (converter.status() != velvane::ConverterStatus::Ok ||
+          converter.Convert(planes) != velvane::ConverterStatus::Ok) {
+        std::fprintf(stderr, "velvane refused the benchmark's %d-bit frame\n", int(c.bits));
+        std::abort();
       }
-    }
-  }
+      size_t bytes = 0;
+      for (int p = 0; p < 3; ++p)
+        if (d[p]) bytes += size_t(d[p]->rowBytes) * kHeight;
+      Time(state, [&] { converter.Convert(planes); }, bytes);
+    });
   }
 }
 

@@ -51,6 +51,16 @@ constexpr SharpKernel kSharpSevenEighths = {{0, 1, 0, 73, -15, 5}};
 constexpr SharpKernel kSharpThreeEighths = {{5, -16, 54, 27, -9, 3}};
 constexpr SharpKernel kSharpFiveEighths = {{3, -9, 27, 54, -16, 5}};
 
+// Every kernel's weights add up to 64: a flat picture stays flat, and the word
+// paths that weigh samples less an offset rely on it.
+constexpr int32_t WeightSum(const SharpKernel& k) {
+  return k.weight[0] + k.weight[1] + k.weight[2] + k.weight[3] + k.weight[4] + k.weight[5];
+}
+static_assert(WeightSum(kSharpQuarter) == 64 && WeightSum(kSharpThreeQuarters) == 64 &&
+                  WeightSum(kSharpEighth) == 64 && WeightSum(kSharpSevenEighths) == 64 &&
+                  WeightSum(kSharpThreeEighths) == 64 && WeightSum(kSharpFiveEighths) == 64,
+              "sharp weights add up to 64");
+
 // A destination line of the sharp filter: its kernel and the six source
 // chroma lines (frame numbering, already clamped) that it weighs.
 struct SharpRecipe {

@@ -126,26 +126,25 @@ int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16
   return x;
 }
 
-// The sharp filter on words of up to 15 bits, as word_sse2.cpp weighs it:
-// the six rows in pairs of lanes weighed by vpmaddwd into 32-bit sums. The
-// unpacks and the final pack all work within 128-bit halves, so the words
-// come back in order.
-constexpr int32_t kSharpLaneBits = 15;
-
-inline __m256i SharpHalf(__m256i r0, __m256i r1, __m256i r2, __m256i r3, __m256i r4, __m256i r5,
-                         const __m256i w[3], bool high) {
+// The sharp filter on words, as word_sse2.cpp weighs it: the six rows in
+// pairs of lanes weighed by vpmaddwd into 32-bit sums, 16-bit samples
+// (kOffset) taken less 32768. The unpacks and the final pack all work within
+// 128-bit halves, so the words come back in order.
+inline __m256i SharpHalf(const __m256i r[kSharpTaps], const __m256i w[3], bool high) {
   auto pair = [high](__m256i a, __m256i b) {
     return high ? _mm256_unpackhi_epi16(a, b) : _mm256_unpacklo_epi16(a, b);
   };
-  __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(pair(r0, r1), w[0]),
-                                 _mm256_madd_epi16(pair(r2, r3), w[1]));
-  sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pair(r4, r5), w[2]));
+  __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(pair(r[0], r[1]), w[0]),
+                                 _mm256_madd_epi16(pair(r[2], r[3]), w[1]));
+  sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pair(r[4], r[5]), w[2]));
   return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(32)), 6);
 }
 
+template <bool kOffset>
 int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                    int32_t count, uint16_t maximum) {
   const __m256i m = _mm256_set1_epi16(static_cast<short>(maximum));
+  const __m256i offset = _mm256_set1_epi16(static_cast<short>(0x8000));
   __m256i w[3];
   for (int i = 0; i < 3; ++i) {
     const int32_t lo = static_cast<uint16_t>(static_cast<int16_t>(kernel.weight[2 * i]));
@@ -155,15 +154,75 @@ int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_
   int32_t x = 0;
   for (; x + 16 <= count; x += 16) {
     __m256i r[kSharpTaps];
-    for (int i = 0; i < kSharpTaps; ++i) r[i] = LoadClamped(rows.row[i] + x, m);
-    const __m256i low = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, false);
-    const __m256i high = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, true);
-    // maximum is below 32768, so the signed clamps are exact.
-    __m256i v = _mm256_packs_epi32(low, high);
-    v = _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), m);
+    for (int i = 0; i < kSharpTaps; ++i) {
+      r[i] = LoadClamped(rows.row[i] + x, m);
+      if (kOffset) r[i] = _mm256_xor_si256(r[i], offset);
+    }
+    __m256i v = _mm256_packs_epi32(SharpHalf(r, w, false), SharpHalf(r, w, true));
+    if (kOffset) {
+      v = _mm256_min_epu16(_mm256_xor_si256(v, offset), m);
+    } else {
+      // maximum is below 32768, so the signed clamps are exact.
+      v = _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), m);
+    }
     StoreWords(dst + x, v);
   }
   return x;
+}
+
+// V210, two groups of six pixels a step: each 128-bit half makes one group
+// as word_sse2.cpp does (every shuffle here works within a half), from luma
+// samples 6 .. 13 and chroma pairs 3 .. 6 of the step in the high half. A
+// step reads 14 luma and 7 chroma samples, so the steps stop where those
+// would pass the row, and the scalar groups finish it.
+inline __m256i Halves(__m128i low, __m128i high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+inline __m128i Load4Words(const uint16_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+int32_t PackV210Steps(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                      int32_t width, uint16_t maximum) {
+  const int32_t cw = (width + 1) >> 1;
+  const __m256i m = _mm256_set1_epi16(static_cast<short>(maximum));
+  const __m256i pairLuma =
+      _mm256_setr_epi16(0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0, 0, -1, -1, 0);
+  const __m256i thirdLuma = _mm256_setr_epi16(0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0);
+  const __m256i thirdChroma =
+      _mm256_setr_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i weights = _mm256_set1_epi32(1 + 1024 * 65536);
+  int32_t s = 0;
+  for (; 12 * s + 14 <= width && 6 * s + 7 <= cw; ++s) {
+    const uint16_t* yy = y + 12 * s;
+    const uint16_t* uu = u + 6 * s;
+    const uint16_t* vv = v + 6 * s;
+    const __m256i luma = _mm256_min_epu16(
+        Halves(_mm_loadu_si128(reinterpret_cast<const __m128i*>(yy)),
+               _mm_loadu_si128(reinterpret_cast<const __m128i*>(yy + 6))),
+        m);
+    const __m256i uv = _mm256_unpacklo_epi16(Halves(Load4Words(uu), Load4Words(uu + 3)),
+                                             Halves(Load4Words(vv), Load4Words(vv + 3)));
+    const __m256i up1 = _mm256_slli_si256(luma, 2);  // 0 Y0 Y1 Y2 Y3 Y4 Y5 Y6
+    const __m256i up2 = _mm256_slli_si256(luma, 4);  // 0 0 Y0 Y1 Y2 Y3 Y4 Y5
+    // Pairs: U0 Y0, Y1 U1, V1 Y3, Y4 V2.
+    const __m256i pairY = _mm256_unpacklo_epi64(up1, _mm256_unpackhi_epi64(up2, up2));
+    const __m256i pairC = _mm256_shufflehi_epi16(
+        _mm256_shufflelo_epi16(_mm256_shuffle_epi32(uv, _MM_SHUFFLE(2, 1, 1, 0)),
+                               _MM_SHUFFLE(2, 0, 0, 0)),
+        _MM_SHUFFLE(3, 1, 1, 1));
+    const __m256i pairs = _mm256_blendv_epi8(pairC, pairY, pairLuma);
+    // Thirds: V0, Y2, U2, Y5, each alone in its word.
+    const __m256i thirdY = _mm256_unpacklo_epi64(luma, _mm256_unpackhi_epi64(up1, up1));
+    const __m256i thirdC = _mm256_shufflelo_epi16(_mm256_shuffle_epi32(uv, _MM_SHUFFLE(2, 2, 0, 0)),
+                                                  _MM_SHUFFLE(1, 1, 1, 1));
+    const __m256i thirds = _mm256_or_si256(_mm256_and_si256(thirdY, thirdLuma),
+                                           _mm256_and_si256(thirdC, thirdChroma));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32 * s),
+                        _mm256_or_si256(_mm256_madd_epi16(pairs, weights),
+                                        _mm256_slli_epi32(thirds, 20)));
+  }
+  return 2 * s;
 }
 
 int32_t SelectSteps(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
@@ -211,8 +270,8 @@ struct WordKernels {
   }
   static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
-    const int32_t done =
-        maximum < (1u << kSharpLaneBits) ? SharpSteps(rows, kernel, dst, count, maximum) : 0;
+    const int32_t done = maximum < 0x8000 ? SharpSteps<false>(rows, kernel, dst, count, maximum)
+                                          : SharpSteps<true>(rows, kernel, dst, count, maximum);
     if (done < count) SharpWordsTail(rows, kernel, dst, done, count, maximum);
   }
   static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
@@ -220,10 +279,11 @@ struct WordKernels {
     const int32_t done = SelectSteps(flagA, flagB, field, dst, count);
     if (done < count) SelectWordsTail(flagA, flagB, field, dst, done, count);
   }
-  // V210 cells run their SSE2 routines; the frames still name a packer.
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
-    const int32_t groups = PackV210Groups(y, u, v, dst, width, maximum);
+    const int32_t steps = PackV210Steps(y, u, v, dst, width, maximum);
+    const int32_t groups = steps + PackV210Groups(y + 6 * steps, u + 3 * steps, v + 3 * steps,
+                                                  dst + 16 * steps, width - 6 * steps, maximum);
     PackV210Tail(y, u, v, dst, groups, width, maximum);
   }
   static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
@@ -257,14 +317,14 @@ struct WordKernels {
   void Convert##mode##layout##_AVX2(VELVANE_WORD_PARAMETERS) {                             \
     VELVANE_WORD_FRAME_##mode(avx2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
   }
-VELVANE_AVX2_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
+VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
 #undef VELVANE_DEFINE_WORD_ROUTINE
 
 #define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout)                                       \
   void ConvertSharp##mode##layout##_AVX2(VELVANE_WORD_PARAMETERS) {                            \
     VELVANE_SHARP_WORD_FRAME_##mode(avx2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
   }
-VELVANE_AVX2_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
+VELVANE_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
 #undef VELVANE_DEFINE_SHARP_WORD_ROUTINE
 
 }  // namespace velvane

@@ -163,25 +163,27 @@ int32_t PackV210Steps(const uint16_t* y, const uint16_t* u, const uint16_t* v, u
   return g;
 }
 
-// The sharp filter on words of up to 15 bits: the six rows in pairs of
-// lanes, (r0, r1), (r2, r3), (r4, r5), each pair weighed by pmaddwd into
-// 32-bit sums (samples and weights fit signed 16-bit lanes), then rounded,
-// shifted and clamped to 0 .. maximum. 16-bit samples take the scalar rows.
-constexpr int32_t kSharpLaneBits = 15;
-
-inline __m128i SharpHalf(__m128i r0, __m128i r1, __m128i r2, __m128i r3, __m128i r4, __m128i r5,
-                         const __m128i w[3], bool high) {
+// The sharp filter on words: the six rows in pairs of lanes, (r0, r1),
+// (r2, r3), (r4, r5), each pair weighed by pmaddwd into 32-bit sums, then
+// rounded, shifted and clamped to 0 .. maximum. pmaddwd takes signed words,
+// so 16-bit samples (kOffset) are taken less 32768: the weights add up to 64,
+// so the sum falls by exactly 64 * 32768 and the shifted value by 32768,
+// which signed saturation then clamps at the ends of the unsigned range.
+inline __m128i SharpHalf(const __m128i r[kSharpTaps], const __m128i w[3], bool high) {
   auto pair = [high](__m128i a, __m128i b) {
     return high ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b);
   };
-  __m128i sum = _mm_add_epi32(_mm_madd_epi16(pair(r0, r1), w[0]), _mm_madd_epi16(pair(r2, r3), w[1]));
-  sum = _mm_add_epi32(sum, _mm_madd_epi16(pair(r4, r5), w[2]));
+  __m128i sum = _mm_add_epi32(_mm_madd_epi16(pair(r[0], r[1]), w[0]),
+                              _mm_madd_epi16(pair(r[2], r[3]), w[1]));
+  sum = _mm_add_epi32(sum, _mm_madd_epi16(pair(r[4], r[5]), w[2]));
   return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32)), 6);
 }
 
+template <bool kOffset>
 int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                    int32_t count, uint16_t maximum) {
   const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
+  const __m128i offset = _mm_set1_epi16(static_cast<short>(0x8000));
   __m128i w[3];
   for (int i = 0; i < 3; ++i) {
     const int32_t lo = static_cast<uint16_t>(static_cast<int16_t>(kernel.weight[2 * i]));
@@ -191,13 +193,17 @@ int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_
   int32_t x = 0;
   for (; x + 8 <= count; x += 8) {
     __m128i r[kSharpTaps];
-    for (int i = 0; i < kSharpTaps; ++i) r[i] = LoadClamped(rows.row[i] + x, m);
-    const __m128i low = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, false);
-    const __m128i high = SharpHalf(r[0], r[1], r[2], r[3], r[4], r[5], w, true);
-    // Signed saturation keeps every value within the lanes; maximum is below
-    // 32768, so the signed clamps are exact.
-    __m128i v = _mm_packs_epi32(low, high);
-    v = _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), m);
+    for (int i = 0; i < kSharpTaps; ++i) {
+      r[i] = LoadClamped(rows.row[i] + x, m);
+      if (kOffset) r[i] = _mm_xor_si128(r[i], offset);
+    }
+    __m128i v = _mm_packs_epi32(SharpHalf(r, w, false), SharpHalf(r, w, true));
+    if (kOffset) {
+      v = Min(_mm_xor_si128(v, offset), m);
+    } else {
+      // maximum is below 32768, so the signed clamps are exact.
+      v = _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), m);
+    }
     StoreWords(dst + x, v);
   }
   return x;
@@ -253,8 +259,8 @@ struct WordKernels {
   }
   static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
-    const int32_t done =
-        maximum < (1u << kSharpLaneBits) ? SharpSteps(rows, kernel, dst, count, maximum) : 0;
+    const int32_t done = maximum < 0x8000 ? SharpSteps<false>(rows, kernel, dst, count, maximum)
+                                          : SharpSteps<true>(rows, kernel, dst, count, maximum);
     if (done < count) SharpWordsTail(rows, kernel, dst, done, count, maximum);
   }
   static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
