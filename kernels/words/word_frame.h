@@ -1,7 +1,6 @@
 // The word frames of every mode and layout, written once for every
 // instruction set over a word kernel set K, a struct of static whole-row
-// functions (each covers what its set can and finishes the row with the
-// scalar loops of kernels/words/word_rows.h):
+// functions (kernels/words/word_kernel_set.h makes one from a set's steps):
 //
 //   Blend(Blend, a, b, dst, count, maximum)          b unread for Copy
 //   Clamp(src, dst, count, maximum)

@@ -8,13 +8,13 @@
 //   Mix71(a, b) = up(a, down(a, down(a, b)))
 //   Mix35(a, b) = up(b, down(a, down(a, b)))
 //
-// Every operand is clamped first with vpminuw. Each row kernel covers whole
-// steps of 16 samples and finishes the row with the scalar loops of
-// kernels/words/word_rows.h.
+// Every operand is clamped first with vpminuw. Each step function covers
+// whole steps of 16 samples; kernels/words/word_kernel_set.h finishes the row.
 #include <immintrin.h>
 
 #include "kernels/words/word_adaptive.h"
 #include "kernels/words/word_frame.h"
+#include "kernels/words/word_kernel_set.h"
 #include "kernels/words/word_routines.h"
 #include "kernels/words/word_rows.h"
 #include "kernels/x86/word_avx2_routines.h"
@@ -234,67 +234,59 @@ int32_t SelectSteps(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* 
   return x;
 }
 
-struct WordKernels {
-  static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
-                    int32_t count, uint16_t maximum) {
-    int32_t done = 0;
+struct WordSteps {
+  static int32_t Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
+                       int32_t count, uint16_t maximum) {
     const __m256i m = _mm256_set1_epi16(static_cast<short>(maximum));
     switch (blend) {
-      case velvane::Blend::Copy: done = ClampSteps(a, dst, count, m); break;
-      case velvane::Blend::Mix31: done = BlendSteps<velvane::Blend::Mix31>(a, b, dst, count, m); break;
-      case velvane::Blend::Mix35: done = BlendSteps<velvane::Blend::Mix35>(a, b, dst, count, m); break;
-      case velvane::Blend::Mix71: done = BlendSteps<velvane::Blend::Mix71>(a, b, dst, count, m); break;
+      case velvane::Blend::Copy: return ClampSteps(a, dst, count, m);
+      case velvane::Blend::Mix31: return BlendSteps<velvane::Blend::Mix31>(a, b, dst, count, m);
+      case velvane::Blend::Mix35: return BlendSteps<velvane::Blend::Mix35>(a, b, dst, count, m);
+      case velvane::Blend::Mix71: return BlendSteps<velvane::Blend::Mix71>(a, b, dst, count, m);
     }
-    if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
+    return 0;
   }
-  static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
-    const int32_t done =
-        ClampSteps(src, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
-    if (done < count) ClampWordsTail(src, dst, done, count, maximum);
+  static int32_t Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
+    return ClampSteps(src, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
   }
-  static void CombFlags(const WordCombRows& rows, uint8_t* flags, int32_t count,
-                        const WordDepth& depth) {
+  static int32_t CombFlags(const WordCombRows& rows, uint8_t* flags, int32_t count,
+                           const WordDepth& depth) {
     const __m256i m = _mm256_set1_epi16(static_cast<short>(depth.maximum));
     const __m256i t = ThresholdLanes(depth);
     int32_t x = 0;
     for (; x + 16 <= count; x += 16) StoreFlags(flags + x, CombFlagWords(rows, x, m, t));
-    if (x < count) CombFlagsWordsTail(rows, flags, x, count, depth);
+    return x;
   }
-  static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
-                     int32_t count, const WordDepth& depth) {
-    const int32_t done =
-        rows.interlaced == velvane::Blend::Mix35
-            ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
-            : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
-    if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
+  static int32_t Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
+                        int32_t count, const WordDepth& depth) {
+    return rows.interlaced == velvane::Blend::Mix35
+               ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
+               : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
   }
-  static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
-                    int32_t count, uint16_t maximum) {
-    const int32_t done = maximum < 0x8000 ? SharpSteps<false>(rows, kernel, dst, count, maximum)
-                                          : SharpSteps<true>(rows, kernel, dst, count, maximum);
-    if (done < count) SharpWordsTail(rows, kernel, dst, done, count, maximum);
+  static int32_t Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                       int32_t count, uint16_t maximum) {
+    return maximum < 0x8000 ? SharpSteps<false>(rows, kernel, dst, count, maximum)
+                            : SharpSteps<true>(rows, kernel, dst, count, maximum);
   }
-  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
-                     uint16_t* dst, int32_t count) {
-    const int32_t done = SelectSteps(flagA, flagB, field, dst, count);
-    if (done < count) SelectWordsTail(flagA, flagB, field, dst, done, count);
+  static int32_t Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                        uint16_t* dst, int32_t count) {
+    return SelectSteps(flagA, flagB, field, dst, count);
   }
-  static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
-                       int32_t width, uint16_t maximum) {
-    const int32_t steps = PackV210Steps(y, u, v, dst, width, maximum);
-    const int32_t groups = steps + PackV210Groups(y + 6 * steps, u + 3 * steps, v + 3 * steps,
-                                                  dst + 16 * steps, width - 6 * steps, maximum);
-    PackV210Tail(y, u, v, dst, groups, width, maximum);
+  static int32_t PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                          int32_t width, uint16_t maximum) {
+    return PackV210Steps(y, u, v, dst, width, maximum);
   }
-  static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
-                       uint16_t* dstUV, int32_t width, const WordDepth& depth) {
+  static int32_t PackP210Luma(const uint16_t* y, uint16_t* dstY, int32_t width,
+                              const WordDepth& depth) {
     const __m256i m = _mm256_set1_epi16(static_cast<short>(depth.maximum));
     const __m128i shift = _mm_cvtsi32_si128(16 - depth.bits);
     int32_t x = 0;
-    for (; x + 16 <= width; x += 16)
-      StoreWords(dstY + x, _mm256_sll_epi16(LoadClamped(y + x, m), shift));
-    if (x < width) PackP210LumaTail(y, dstY, x, width, depth);
-    const int32_t cw = (width + 1) >> 1;
+    for (; x + 16 <= width; x += 16) StoreWords(dstY + x, _mm256_sll_epi16(LoadClamped(y + x, m), shift));
+    return x;
+  }
+  static int32_t PackP210Chroma(const uint16_t* u, const uint16_t* v, uint16_t* dstUV, int32_t cw,
+                                const WordDepth& depth) {
+    const __m128i shift = _mm_cvtsi32_si128(16 - depth.bits);
     int32_t p = 0;
     for (; p + 16 <= cw; p += 16) {
       const __m256i uu = _mm256_sll_epi16(LoadWords(u + p), shift);
@@ -306,9 +298,11 @@ struct WordKernels {
       StoreWords(dstUV + 2 * p, _mm256_permute2x128_si256(low, high, 0x20));
       StoreWords(dstUV + 2 * p + 16, _mm256_permute2x128_si256(low, high, 0x31));
     }
-    if (p < cw) PackP210ChromaTail(u, v, dstUV, p, cw, depth);
+    return p;
   }
 };
+
+using WordKernels = WordKernelSet<WordSteps>;
 
 }  // namespace
 }  // namespace avx2

@@ -1,0 +1,98 @@
+// A word kernel set (the K of kernels/words/word_frame.h) from the steps of
+// one instruction set: each step function covers whole vectors from the
+// start of a row and returns how far it got; the scalar loops of
+// kernels/words/word_rows.h finish the row from there, so every set writes
+// every sample, and the same samples. The scalar set is NoWordSteps: it
+// covers nothing.
+//
+// The steps S provides, each returning the samples (groups, for V210) done:
+//   Blend(Blend, a, b, dst, count, maximum)   b unread for Copy
+//   Clamp(src, dst, count, maximum)
+//   CombFlags(const WordCombRows&, flags, count, depth)
+//   Middle(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
+//   Sharp(const WordSharpRows&, const SharpKernel&, dst, count, maximum)
+//   Select(flagA, flagB, field, dst, count)
+//   PackV210(y, u, v, dst, width, maximum)               groups of 6 pixels
+//   PackP210Luma(y, dstY, width, depth)
+//   PackP210Chroma(u, v, dstUV, cw, depth)               U V pairs
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/words/word_rows.h"
+
+namespace velvane {
+namespace {
+
+template <class S>
+struct WordKernelSet {
+  static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    BlendWordsTail(blend, a, b, dst, S::Blend(blend, a, b, dst, count, maximum), count, maximum);
+  }
+  static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
+    ClampWordsTail(src, dst, S::Clamp(src, dst, count, maximum), count, maximum);
+  }
+  static void CombFlags(const WordCombRows& rows, uint8_t* flags, int32_t count,
+                        const WordDepth& depth) {
+    CombFlagsWordsTail(rows, flags, S::CombFlags(rows, flags, count, depth), count, depth);
+  }
+  static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
+                     int32_t count, const WordDepth& depth) {
+    MiddleWordsTail(marker, rows, dstU, dstV, S::Middle(marker, rows, dstU, dstV, count, depth),
+                    count, depth);
+  }
+  static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
+                    int32_t count, uint16_t maximum) {
+    SharpWordsTail(rows, kernel, dst, S::Sharp(rows, kernel, dst, count, maximum), count, maximum);
+  }
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
+                     uint16_t* dst, int32_t count) {
+    SelectWordsTail(flagA, flagB, field, dst, S::Select(flagA, flagB, field, dst, count), count);
+  }
+  static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
+                       int32_t width, uint16_t maximum) {
+    const int32_t steps = S::PackV210(y, u, v, dst, width, maximum);
+    const int32_t groups = steps + PackV210Groups(y + 6 * steps, u + 3 * steps, v + 3 * steps,
+                                                  dst + 16 * steps, width - 6 * steps, maximum);
+    PackV210Tail(y, u, v, dst, groups, width, maximum);
+  }
+  static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
+                       uint16_t* dstUV, int32_t width, const WordDepth& depth) {
+    PackP210LumaTail(y, dstY, S::PackP210Luma(y, dstY, width, depth), width, depth);
+    const int32_t cw = (width + 1) >> 1;
+    PackP210ChromaTail(u, v, dstUV, S::PackP210Chroma(u, v, dstUV, cw, depth), cw, depth);
+  }
+};
+
+// The steps of the scalar set: none, so the plain loops do every row.
+struct NoWordSteps {
+  static int32_t Blend(velvane::Blend, const uint16_t*, const uint16_t*, uint16_t*, int32_t,
+                       uint16_t) {
+    return 0;
+  }
+  static int32_t Clamp(const uint16_t*, uint16_t*, int32_t, uint16_t) { return 0; }
+  static int32_t CombFlags(const WordCombRows&, uint8_t*, int32_t, const WordDepth&) { return 0; }
+  static int32_t Middle(bool, const WordMiddleRows&, uint16_t*, uint16_t*, int32_t,
+                        const WordDepth&) {
+    return 0;
+  }
+  static int32_t Sharp(const WordSharpRows&, const SharpKernel&, uint16_t*, int32_t, uint16_t) {
+    return 0;
+  }
+  static int32_t Select(const uint8_t*, const uint8_t*, const uint16_t*, uint16_t*, int32_t) {
+    return 0;
+  }
+  static int32_t PackV210(const uint16_t*, const uint16_t*, const uint16_t*, uint8_t*, int32_t,
+                          uint16_t) {
+    return 0;
+  }
+  static int32_t PackP210Luma(const uint16_t*, uint16_t*, int32_t, const WordDepth&) { return 0; }
+  static int32_t PackP210Chroma(const uint16_t*, const uint16_t*, uint16_t*, int32_t,
+                                const WordDepth&) {
+    return 0;
+  }
+};
+
+}  // namespace
+}  // namespace velvane
