@@ -307,18 +307,6 @@ using WordKernels = WordKernelSet<WordSteps>;
 }  // namespace
 }  // namespace avx2
 
-#define VELVANE_DEFINE_WORD_ROUTINE(mode, layout)                                         \
-  void Convert##mode##layout##_AVX2(VELVANE_WORD_PARAMETERS) {                             \
-    VELVANE_WORD_FRAME_##mode(avx2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
-  }
-VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
-#undef VELVANE_DEFINE_WORD_ROUTINE
-
-#define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout)                                       \
-  void ConvertSharp##mode##layout##_AVX2(VELVANE_WORD_PARAMETERS) {                            \
-    VELVANE_SHARP_WORD_FRAME_##mode(avx2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
-  }
-VELVANE_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
-#undef VELVANE_DEFINE_SHARP_WORD_ROUTINE
+VELVANE_DEFINE_WORD_ROUTINES(avx2::WordKernels, _AVX2)
 
 }  // namespace velvane

@@ -294,18 +294,6 @@ using WordKernels = WordKernelSet<WordSteps>;
 }  // namespace
 }  // namespace sse2
 
-#define VELVANE_DEFINE_WORD_ROUTINE(mode, layout)                                         \
-  void Convert##mode##layout##_SSE2(VELVANE_WORD_PARAMETERS) {                             \
-    VELVANE_WORD_FRAME_##mode(sse2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
-  }
-VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE)
-#undef VELVANE_DEFINE_WORD_ROUTINE
-
-#define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout)                                       \
-  void ConvertSharp##mode##layout##_SSE2(VELVANE_WORD_PARAMETERS) {                            \
-    VELVANE_SHARP_WORD_FRAME_##mode(sse2::WordKernels, WordLayout::layout)(VELVANE_WORD_ARGUMENTS); \
-  }
-VELVANE_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE)
-#undef VELVANE_DEFINE_SHARP_WORD_ROUTINE
+VELVANE_DEFINE_WORD_ROUTINES(sse2::WordKernels, _SSE2)
 
 }  // namespace velvane
