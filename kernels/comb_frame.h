@@ -42,11 +42,8 @@ struct PackedCombWriter {
                               chroma, ScheduleRow<K>(dst, dstPitch, d), width);
   }
 
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    const int32_t columns = (width + 1) >> 1;
-    StoreCombFlags<K>(CombLinesAround(chroma, 2), second, columns, threshold);
-    StoreCombFlags<K>(CombLinesAround(chroma, 1), first, columns, threshold);
-    InterlacedLine(3);
+  void FlagLine(int32_t k, uint8_t* flags) {
+    StoreCombFlags<K>(CombLinesAround(chroma, k), flags, (width + 1) >> 1, threshold);
   }
 
   template <Blend B, bool kComputes>
@@ -78,10 +75,8 @@ struct PlanarCombWriter {
                           chromaWidth);
   }
 
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    StoreCombFlags<K>(CombLinesAround(chroma, 2), second, chromaWidth, threshold);
-    StoreCombFlags<K>(CombLinesAround(chroma, 1), first, chromaWidth, threshold);
-    InterlacedLine(3);
+  void FlagLine(int32_t k, uint8_t* flags) {
+    StoreCombFlags<K>(CombLinesAround(chroma, k), flags, chromaWidth, threshold);
   }
 
   template <Blend B, bool kComputes>

@@ -65,18 +65,20 @@ MiddleLine DescribeMiddleLine(const ChromaSource& c, int32_t g, int32_t r, uint8
                               uint8_t* newer, uint8_t* spare);
 
 // Runs the frame through a writer: InterlacedLine(d) writes line d as
-// Interlaced mode does, Line3WithFlags(first, second) writes line 3 that way
-// while storing f(1) and f(2), and Middle<Blend, computes>(m) writes one
-// middle line, whose interlaced formula is the Blend.
+// Interlaced mode does, FlagLine(k, flags) stores f(k), the comb flags of
+// CombLinesAround(chroma, k), and Middle<Blend, computes>(m) writes one
+// middle line, whose interlaced formula is the Blend. Lines 0 to 3 are
+// Interlaced; f(1) and f(2), which the first middle group reads, are stored
+// before them.
 template <class Writer>
 void RunCombSchedule(Writer& w, FlagLines flags, int32_t height) {
   const int32_t groups = height >> 2;
   const bool hasMiddle = groups >= 3;
-  for (int32_t d = 0; d < 3; ++d) w.InterlacedLine(d);
-  if (hasMiddle)
-    w.Line3WithFlags(flags.line[0], flags.line[1]);
-  else
-    w.InterlacedLine(3);
+  if (hasMiddle) {
+    w.FlagLine(2, flags.line[1]);
+    w.FlagLine(1, flags.line[0]);
+  }
+  for (int32_t d = 0; d < 4; ++d) w.InterlacedLine(d);
 
   int32_t older = 0, newer = 1, spare = 2;
   for (int32_t g = 1; g <= groups - 2; ++g) {

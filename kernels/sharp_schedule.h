@@ -344,9 +344,8 @@ struct SharpCombBase {
   int32_t chromaLines;
   uint8_t threshold;
 
-  void Line3Flags(uint8_t* first, uint8_t* second) const {
-    R::CombFlags(CombLinesAround(chroma, 1), threshold, first, chromaWidth);
-    R::CombFlags(CombLinesAround(chroma, 2), threshold, second, chromaWidth);
+  void FlagLine(int32_t k, uint8_t* flags) const {
+    R::CombFlags(CombLinesAround(chroma, k), threshold, flags, chromaWidth);
   }
 
   // The chosen values of columns x .. x + n - 1 of middle line m, U and V.
@@ -375,10 +374,6 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
     PackSharpRecipeLine<R, O>(SharpInterlacedRecipe(d, this->chromaLines), this->chroma,
                               RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d), width, 0,
                               this->chromaWidth);
-  }
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    this->Line3Flags(first, second);
-    InterlacedLine(3);
   }
   template <Blend, bool kComputes>
   void Middle(const MiddleLine& m) {
@@ -414,10 +409,6 @@ struct SharpPlanarCombWriter : SharpCombBase<R> {
              this->chromaWidth);
     R::Sharp(SharpRowsOf(r, c.v, c.pitchV, 0), *r.kernel, RowAt(dstV, dstPitchV, d),
              this->chromaWidth);
-  }
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    this->Line3Flags(first, second);
-    InterlacedLine(3);
   }
   template <Blend, bool kComputes>
   void Middle(const MiddleLine& m) {

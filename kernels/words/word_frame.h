@@ -110,6 +110,11 @@ struct WordFrame {
     SharpChroma(r, sink.U(d), sink.V(d));
     sink.Finish(d);
   }
+  // Stores the comb flags around chroma line k (kernels/comb_schedule.h).
+  void FlagLine(int32_t k, uint8_t* flags) {
+    K::CombFlags(WordCombRowsOf(CombLinesAround(BytesOf(chroma), k)), flags, chromaWidth,
+                 sink.depth);
+  }
 };
 
 using WordSharpRecipeFn = SharpRecipe (*)(int32_t line, int32_t chromaLines);
@@ -132,11 +137,7 @@ struct WordSharpCombWriter {
 
   void InterlacedLine(int32_t d) { f.SharpLine(d, SharpInterlacedRecipe(d, f.chromaLines)); }
 
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    K::CombFlags(WordCombRowsOf(CombLinesAround(chroma, 2)), second, f.chromaWidth, f.sink.depth);
-    K::CombFlags(WordCombRowsOf(CombLinesAround(chroma, 1)), first, f.chromaWidth, f.sink.depth);
-    InterlacedLine(3);
-  }
+  void FlagLine(int32_t k, uint8_t* flags) { f.FlagLine(k, flags); }
 
   template <Blend B, bool kComputes>
   void Middle(const MiddleLine& m) {
@@ -177,11 +178,7 @@ struct WordCombWriter {
 
   void InterlacedLine(int32_t d) { f.Line(d, InterlacedRecipe(d, f.chromaLines)); }
 
-  void Line3WithFlags(uint8_t* first, uint8_t* second) {
-    K::CombFlags(WordCombRowsOf(CombLinesAround(chroma, 2)), second, f.chromaWidth, f.sink.depth);
-    K::CombFlags(WordCombRowsOf(CombLinesAround(chroma, 1)), first, f.chromaWidth, f.sink.depth);
-    InterlacedLine(3);
-  }
+  void FlagLine(int32_t k, uint8_t* flags) { f.FlagLine(k, flags); }
 
   template <Blend B, bool kComputes>
   void Middle(const MiddleLine& m) {
