@@ -133,7 +133,8 @@ inline void SharpChoiceSpan(const SharpRows& frame, const SharpRows& field, cons
   }
 }
 
-// The plain row kernels.
+// The plain row kernels. The SSE2 set derives from them for the fused
+// pack-and-filter steps, which it has none of.
 struct PlainSharpRows {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     SharpSpan(s, k, dst, 0, count);

@@ -17,7 +17,9 @@ inline __m128i Load16(const uint8_t* p) {
 }
 inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-struct Sse2SharpRows {
+// The fused pack-and-filter steps (PackSharpPair, PackSharpChoice,
+// PackSharpBlocks) are the plain set's: none, so the chunked path packs.
+struct Sse2SharpRows : PlainSharpRows {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     __m128i w[kSharpTaps];
     for (int32_t i = 0; i < kSharpTaps; ++i) w[i] = _mm_set1_epi16(k.weight[i]);
@@ -89,28 +91,6 @@ struct Sse2SharpRows {
       }
     }
     PackSpan<O>(luma, u, v, dst, x, pairs);
-  }
-
-  template <PackedOrder O>
-  static int32_t PackSharpPair(const SharpRows&, const SharpRows&, const SharpKernel&,
-                               const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
-                               uint8_t*, int32_t) {
-    return 0;  // the chunked path does it all
-  }
-
-  template <PackedOrder O>
-  static int32_t PackSharpChoice(const SharpRows&, const SharpRows&, const SharpRows&,
-                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
-                                 const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
-                                 int32_t) {
-    return 0;  // the chunked path does it all
-  }
-
-  template <PackedOrder O>
-  static int32_t PackSharpBlocks(const SharpRows&, const SharpRows&, const SharpRows&,
-                                 const SharpRows&, const SharpKernel&, const SharpKernel&,
-                                 const uint8_t*, const uint8_t*, uint8_t*, int32_t) {
-    return 0;  // the chunked path does it all
   }
 
   // Both values of a chunk at a time, then the choice.
