@@ -97,4 +97,37 @@ void RunCombSchedule(Writer& w, FlagLines flags, int32_t height) {
   for (int32_t d = hasMiddle ? 4 * (groups - 1) : 4; d < height; ++d) w.InterlacedLine(d);
 }
 
+// The source rows of one middle line, each once (see MiddleLine): the
+// progressive operands, the interlaced operand that they do not share, and
+// for a line that computes flags the chroma line after the comb line. For
+// the vector kernel sets, with internal linkage as theirs.
+namespace {
+
+struct MiddleRows {
+  const uint8_t *nearU, *farU, *otherU, *nextU;
+  const uint8_t *nearV, *farV, *otherV, *nextV;
+  const uint8_t* flagA;
+  const uint8_t* flagB;
+  uint8_t* computed;
+};
+
+inline const uint8_t* RowAt(const uint8_t* first, int32_t pitch, int32_t row) {
+  return first + static_cast<intptr_t>(row) * pitch;
+}
+
+// B is the line's interlaced formula.
+template <Blend B>
+inline MiddleRows MiddleRowsOf(const MiddleLine& m, const ChromaSource& c) {
+  const int32_t other = B == Blend::Mix71 ? m.interlacedB : m.interlacedA;
+  return {RowAt(c.u, c.pitchU, m.progressiveNear), RowAt(c.u, c.pitchU, m.progressiveFar),
+          RowAt(c.u, c.pitchU, other),             m.comb.u[2],
+          RowAt(c.v, c.pitchV, m.progressiveNear), RowAt(c.v, c.pitchV, m.progressiveFar),
+          RowAt(c.v, c.pitchV, other),             m.comb.v[2],
+          m.flagA,
+          m.flagB,
+          m.computed};
+}
+
+}  // namespace
+
 }  // namespace velvane

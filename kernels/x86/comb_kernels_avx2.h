@@ -97,33 +97,6 @@ inline V CombFlagsOf(V prominenceU, V prominenceV, V least) {
 
 inline uint8_t LeastProminence(uint8_t threshold) { return threshold > 0 ? threshold : 1; }
 
-inline const uint8_t* RowAt(const uint8_t* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
-}
-
-// The source rows of one middle line, each once (see MiddleLine): the
-// progressive operands, the interlaced operand that they do not share, and
-// for a line that computes flags the chroma line after the comb line.
-struct MiddleRows {
-  const uint8_t *nearU, *farU, *otherU, *nextU;
-  const uint8_t *nearV, *farV, *otherV, *nextV;
-  const uint8_t* flagA;
-  const uint8_t* flagB;
-  uint8_t* computed;
-};
-
-template <Blend B>
-inline MiddleRows RowsOf(const MiddleLine& m, const ChromaSource& c) {
-  const int32_t other = B == Blend::Mix71 ? m.interlacedB : m.interlacedA;
-  return {RowAt(c.u, c.pitchU, m.progressiveNear), RowAt(c.u, c.pitchU, m.progressiveFar),
-          RowAt(c.u, c.pitchU, other),             m.comb.u[2],
-          RowAt(c.v, c.pitchV, m.progressiveNear), RowAt(c.v, c.pitchV, m.progressiveFar),
-          RowAt(c.v, c.pitchV, other),             m.comb.v[2],
-          m.flagA,
-          m.flagB,
-          m.computed};
-}
-
 // One plane's samples of a middle line: Mix31(near, far) where `unflagged`,
 // the line's interlaced formula elsewhere. A Mix71 line weighs the same
 // nearer line most in both formulas, so the two share the outer averages and
@@ -219,7 +192,7 @@ inline void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8
 template <PackedOrder O, Flagged F, Blend B, bool kComputes, bool kStream>
 int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                        uint8_t* dst, int32_t width, uint8_t threshold) {
-  const MiddleRows r = RowsOf<B>(m, c);
+  const MiddleRows r = MiddleRowsOf<B>(m, c);
   const uint8_t least = LeastProminence(threshold);
   const int32_t pairs = width >> 1;
   int32_t x = 0;
@@ -256,7 +229,7 @@ inline void StoreMiddleChroma(const MiddleSamples<N>& s, uint8_t* dstU, uint8_t*
 template <Flagged F, Blend B, bool kComputes, bool kStream>
 int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
                          uint8_t* dstV, int32_t count, uint8_t threshold) {
-  const MiddleRows r = RowsOf<B>(m, c);
+  const MiddleRows r = MiddleRowsOf<B>(m, c);
   const uint8_t least = LeastProminence(threshold);
   int32_t x = 0;
   for (; x + 32 <= count; x += 32)

@@ -71,33 +71,6 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
   return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
 
-// The source rows of one middle line, each once (see MiddleLine): the
-// progressive operands, the interlaced operand that they do not share, and
-// for a line that computes flags the chroma line after the comb line.
-struct MiddleRows {
-  const uint8_t *nearU, *farU, *otherU, *nextU;
-  const uint8_t *nearV, *farV, *otherV, *nextV;
-  const uint8_t* flagA;
-  const uint8_t* flagB;
-  uint8_t* computed;
-};
-
-inline const uint8_t* RowAt(const uint8_t* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
-}
-
-template <Blend B>
-inline MiddleRows RowsOf(const MiddleLine& m, const ChromaSource& c) {
-  const int32_t other = B == Blend::Mix71 ? m.interlacedB : m.interlacedA;
-  return {RowAt(c.u, c.pitchU, m.progressiveNear), RowAt(c.u, c.pitchU, m.progressiveFar),
-          RowAt(c.u, c.pitchU, other),             m.comb.u[2],
-          RowAt(c.v, c.pitchV, m.progressiveNear), RowAt(c.v, c.pitchV, m.progressiveFar),
-          RowAt(c.v, c.pitchV, other),             m.comb.v[2],
-          m.flagA,
-          m.flagB,
-          m.computed};
-}
-
 // One plane's samples of a middle line: Mix31(near, far) where `unflagged`,
 // the line's interlaced formula elsewhere.
 //
@@ -179,7 +152,7 @@ inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8
 template <PackedOrder O, Flagged F, Blend B, bool kComputes>
 int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                        uint8_t* dst, int32_t width, uint8_t threshold) {
-  const MiddleRows r = RowsOf<B>(m, c);
+  const MiddleRows r = MiddleRowsOf<B>(m, c);
   const __m128i least = LeastProminence(threshold);
   const int32_t pairs = width >> 1;
   int32_t x = 0;
@@ -209,7 +182,7 @@ inline void StoreMiddleChroma(const MiddleSamples& s, uint8_t* dstU, uint8_t* ds
 template <Flagged F, Blend B, bool kComputes>
 int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t count, uint8_t threshold) {
-  const MiddleRows r = RowsOf<B>(m, c);
+  const MiddleRows r = MiddleRowsOf<B>(m, c);
   const __m128i least = LeastProminence(threshold);
   int32_t x = 0;
   for (; x + 16 <= count; x += 16)
