@@ -590,3 +590,53 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
 
 }  // namespace
 }  // namespace velvane
+
+// The sharp frame routines of one kernel set R, named after their cells and
+// the set's suffix `s` (ConvertSharpProgressiveYUY2, ..._SSE2; s empty for
+// the plain set), as kernels/sharp_converters.h declares them.
+#define VELVANE_DEFINE_SHARP_SCHEDULED(mode, R, s)                                               \
+  void ConvertSharp##mode##YUY2##s(VELVANE_PACKED_PARAMETERS) {                                  \
+    (void)threshold, (void)flagLines; /* not used in this mode */                                \
+    ConvertSharpPacked<R, PackedOrder::YUY2>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
+                                             height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
+  }                                                                                              \
+  void ConvertSharp##mode##UYVY##s(VELVANE_PACKED_PARAMETERS) {                                  \
+    (void)threshold, (void)flagLines; /* not used in this mode */                                \
+    ConvertSharpPacked<R, PackedOrder::UYVY>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
+                                             height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
+  }                                                                                              \
+  void ConvertSharp##mode##Planar##s(VELVANE_PLANAR_PARAMETERS) {                                \
+    (void)threshold, (void)flagLines; /* not used in this mode */                                \
+    ConvertSharpPlanar<R>(Sharp##mode##Recipe, srcY, srcU, srcV, dstY, dstU, dstV, width,        \
+                          chromaWidthU, chromaWidthV, height, srcModuloY, srcPitchU, srcPitchV,  \
+                          dstModuloY, dstPitchU, dstPitchV);                                     \
+  }
+#define VELVANE_DEFINE_SHARP_PACKED_CHOICES(layout, R, s)                                     \
+  void ConvertSharpAutomatic##layout##s(VELVANE_PACKED_PARAMETERS) {                          \
+    ConvertSharpAutomaticPacked<R, PackedOrder::layout>(srcY, srcU, srcV, dst, width, height, \
+                                                        srcPitchY, srcPitchU, srcPitchV,      \
+                                                        dstPitch, threshold, flagLines);      \
+  }                                                                                           \
+  void ConvertSharpAdaptive##layout##s(VELVANE_PACKED_PARAMETERS) {                           \
+    (void)threshold; /* not used in this mode */                                              \
+    ConvertSharpAdaptivePacked<R, PackedOrder::layout>(srcY, srcU, srcV, dst, width, height,  \
+                                                       srcPitchY, srcPitchU, srcPitchV,       \
+                                                       dstPitch, flagLines);                  \
+  }
+#define VELVANE_DEFINE_SHARP_ROUTINES(R, s)                                                 \
+  VELVANE_DEFINE_SHARP_SCHEDULED(Progressive, R, s)                                         \
+  VELVANE_DEFINE_SHARP_SCHEDULED(Interlaced, R, s)                                          \
+  VELVANE_DEFINE_SHARP_PACKED_CHOICES(YUY2, R, s)                                           \
+  VELVANE_DEFINE_SHARP_PACKED_CHOICES(UYVY, R, s)                                           \
+  void ConvertSharpAutomaticPlanar##s(VELVANE_PLANAR_PARAMETERS) {                          \
+    (void)chromaWidthV; /* not used in this mode */                                         \
+    ConvertSharpAutomaticPlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, \
+                                   height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,    \
+                                   dstPitchU, dstPitchV, threshold, flagLines);             \
+  }                                                                                         \
+  void ConvertSharpAdaptivePlanar##s(VELVANE_PLANAR_PARAMETERS) {                           \
+    (void)threshold, (void)chromaWidthV; /* not used in this mode */                        \
+    ConvertSharpAdaptivePlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,  \
+                                  height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,     \
+                                  dstPitchU, dstPitchV, flagLines);                         \
+  }
