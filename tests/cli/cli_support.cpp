@@ -42,6 +42,14 @@ void RemoveTree(const std::string& path) {
 
 const char* VelvanePath() { return VELVANE_EXE; }
 const char* FfmpegPath() { return VELVANE_FFMPEG; }
+
+bool HaveFfmpeg() { return FfmpegPath()[0] != '\0' && access(FfmpegPath(), X_OK) == 0; }
+
+RunResult Ffmpeg(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"-nostdin", "-loglevel", "error", "-y"};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(FfmpegPath(), all);
+}
 const char* X264Path() { return VELVANE_X264; }
 
 ScratchDirectory::ScratchDirectory() {

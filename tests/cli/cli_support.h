@@ -69,6 +69,19 @@ RunResult RunLaunch(const Launch& launch);
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& stdinPath = "/dev/null",
                      const std::string& stdoutPath = "");
+// Whether the ffmpeg found when the build was configured is there.
+bool HaveFfmpeg();
+// Fails the test where it is not.
+#define REQUIRE_FFMPEG()                                                                \
+  do {                                                                                  \
+    if (!::velvane::clitest::HaveFfmpeg()) {                                            \
+      FAIL() << "ffmpeg was not found when the build was configured: install Debian's " \
+                "ffmpeg package and configure again; these tests need it";              \
+    }                                                                                   \
+  } while (0)
+// Runs that ffmpeg quietly, overwriting its outputs, with `args`.
+RunResult Ffmpeg(const std::vector<std::string>& args);
+
 inline RunResult RunVelvane(const std::vector<std::string>& args,
                             const std::string& stdinPath = "/dev/null",
                             const std::string& stdoutPath = "") {

@@ -25,22 +25,6 @@ using velvane_test::Mode;
 using velvane_test::WordFrame420;
 using velvane_test::WordPlanar422;
 
-bool HaveFfmpeg() { return FfmpegPath()[0] != '\0' && access(FfmpegPath(), X_OK) == 0; }
-
-#define REQUIRE_FFMPEG()                                                                \
-  do {                                                                                  \
-    if (!HaveFfmpeg()) {                                                                \
-      FAIL() << "ffmpeg was not found when the build was configured: install Debian's " \
-                "ffmpeg package and configure again; these tests need it";              \
-    }                                                                                   \
-  } while (0)
-
-RunResult Ffmpeg(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"-nostdin", "-loglevel", "error", "-y"};
-  all.insert(all.end(), args.begin(), args.end());
-  return RunProgram(FfmpegPath(), all);
-}
-
 std::string WordsBytes(const std::vector<uint16_t>& words) {
   std::string bytes(2 * words.size(), '\0');
   for (size_t i = 0; i < words.size(); ++i) {

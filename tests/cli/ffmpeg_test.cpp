@@ -12,22 +12,6 @@
 namespace velvane::clitest {
 namespace {
 
-bool HaveFfmpeg() { return FfmpegPath()[0] != '\0' && access(FfmpegPath(), X_OK) == 0; }
-
-#define REQUIRE_FFMPEG()                                                                \
-  do {                                                                                  \
-    if (!HaveFfmpeg()) {                                                                \
-      FAIL() << "ffmpeg was not found when the build was configured: install Debian's " \
-                "ffmpeg package and configure again; these tests need it";              \
-    }                                                                                   \
-  } while (0)
-
-RunResult Ffmpeg(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"-nostdin", "-loglevel", "error", "-y"};
-  all.insert(all.end(), args.begin(), args.end());
-  return RunProgram(FfmpegPath(), all);
-}
-
 struct Clip {
   int32_t width, height;
   size_t frames;
