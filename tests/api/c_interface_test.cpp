@@ -19,7 +19,7 @@
 #include "tests/api/c_caller.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
-#include "tests/host/allocation_trace.h"
+#include "tests/api/allocation_sweep.h"
 #include "tests/reference.h"
 #include "tests/sharp_reference.h"
 #include "tests/vector_tables.h"
@@ -470,28 +470,12 @@ TEST(CInterface, VersionIsTheProjects) {
 // Each allocation of a create fails in turn: the create says out of memory,
 // hands back no converter and leaks nothing (the sanitizer build checks).
 TEST(CInterface, FailedAllocationsAreReportedAsOutOfMemory) {
-  int refusals = 0;
-  bool made = false;
-  for (int failing = 1; failing <= 8 && !made; ++failing) {
-    SCOPED_TRACE("malloc call " + std::to_string(failing) + " fails");
-    velvane_converter* converter = nullptr;
-    velvane_status status;
-    {
-      AllocationTrace trace(failing);
-      status = velvane_converter_create(640, 16, VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_AUTOMATIC,
-                                        4, VELVANE_PATH_AUTOMATIC, &converter);
-    }
-    if (status == VELVANE_OK) {
-      made = true;
-      velvane_converter_destroy(converter);
-    } else {
-      EXPECT_EQ(status, VELVANE_ERROR_OUT_OF_MEMORY);
-      EXPECT_EQ(converter, nullptr);
-      ++refusals;
-    }
-  }
-  EXPECT_TRUE(made);
-  EXPECT_GE(refusals, 3) << "each of the three flag lines should have failed once";
+  const AllocationSweep sweep = SweepFailingAllocations(8, [](velvane_converter** c) {
+    return velvane_converter_create(640, 16, VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_AUTOMATIC, 4,
+                                    VELVANE_PATH_AUTOMATIC, c);
+  });
+  EXPECT_TRUE(sweep.made);
+  EXPECT_GE(sweep.refusals, 3) << "each of the three flag lines should have failed once";
 }
 
 TEST(CInterface, WorksFromC) { EXPECT_EQ(velvane_test_convert_from_c(), 0); }

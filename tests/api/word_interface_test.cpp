@@ -13,7 +13,7 @@
 
 #include "tests/api/c_caller.h"
 #include "tests/frame_rig.h"
-#include "tests/host/allocation_trace.h"
+#include "tests/api/allocation_sweep.h"
 #include "tests/reference.h"
 #include "tests/word_reference.h"
 
@@ -209,28 +209,12 @@ TEST(CInterfaceWords, FrameCallsOfTheOtherDepthAreRefused) {
 // Each allocation of a create16 fails in turn: out of memory, no converter,
 // nothing leaked (the sanitizer build checks); the one after succeeds.
 TEST(CInterfaceWords, FailedAllocationsAreReportedAsOutOfMemory) {
-  int refusals = 0;
-  bool made = false;
-  for (int failing = 1; failing <= 8 && !made; ++failing) {
-    SCOPED_TRACE("malloc call " + std::to_string(failing) + " fails");
-    velvane_converter* converter = nullptr;
-    velvane_status status;
-    {
-      AllocationTrace trace(failing);
-      status = velvane_converter_create16(640, 16, 10, VELVANE_LAYOUT_V210, VELVANE_MODE_ADAPTIVE,
-                                          4, VELVANE_PATH_AUTOMATIC, &converter);
-    }
-    if (status == VELVANE_OK) {
-      made = true;
-      velvane_converter_destroy(converter);
-    } else {
-      EXPECT_EQ(status, VELVANE_ERROR_OUT_OF_MEMORY);
-      EXPECT_EQ(converter, nullptr);
-      ++refusals;
-    }
-  }
-  EXPECT_TRUE(made);
-  EXPECT_GE(refusals, 1) << "the scratch should have failed once";
+  const AllocationSweep sweep = SweepFailingAllocations(8, [](velvane_converter** c) {
+    return velvane_converter_create16(640, 16, 10, VELVANE_LAYOUT_V210, VELVANE_MODE_ADAPTIVE,
+                                      4, VELVANE_PATH_AUTOMATIC, c);
+  });
+  EXPECT_TRUE(sweep.made);
+  EXPECT_GE(sweep.refusals, 1) << "the scratch should have failed once";
 }
 
 TEST(CInterfaceWords, ACallerWrittenInC) { EXPECT_EQ(velvane_test_convert16_from_c(), 0); }
