@@ -11,12 +11,6 @@ namespace velvane {
 
 namespace {
 
-RoutineFilter FilterOf(int32_t filter) {
-  return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
-}
-
-bool IsMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
-
 PictureGeometry SourceGeometry(int32_t width, int32_t height, const int32_t pitches[3]) {
   return {width, height, {pitches[0], pitches[1], pitches[2]}};
 }
@@ -28,6 +22,16 @@ PictureGeometry DestinationGeometry(int32_t width, int32_t height, int32_t outpu
 }
 
 }  // namespace
+
+bool IsConverterMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
+
+bool IsThreshold(int32_t threshold) { return threshold >= 0 && threshold <= 255; }
+
+bool IsFilter(int32_t filter) { return filter == FilterBilinear || filter == FilterSharp; }
+
+RoutineFilter RoutineFilterOf(int32_t filter) {
+  return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
+}
 
 InstructionSet PathLimit(int32_t path) {
   switch (path) {
@@ -101,11 +105,10 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
     return ConverterStatus::TooSmall;
   if (setup.outputFormat < OutputYUY2 || setup.outputFormat > OutputPlanar422)
     return ConverterStatus::UnknownLayout;
-  if (!IsMode(setup.convertMode)) return ConverterStatus::UnknownMode;
-  if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
+  if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
+  if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
   if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
-  if (setup.filter != FilterBilinear && setup.filter != FilterSharp)
-    return ConverterStatus::UnknownFilter;
+  if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   // Rows packed tight are the least any frame of this size needs.
   const int32_t w = setup.width, h = setup.height;
   const int64_t cw = (int64_t{w} + 1) >> 1;
@@ -117,27 +120,28 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
 }
 
 const RoutineEntry& Converter::routine() const {
-  return routines_->At(FilterOf(filter_), static_cast<RoutineMode>(data_.settings.convertMode),
+  return routines_->At(RoutineFilterOf(filter_),
+                       static_cast<RoutineMode>(data_.settings.convertMode),
                        static_cast<RoutineLayout>(data_.settings.outputFormat));
 }
 
 ConverterStatus Converter::SetMode(int32_t mode) {
   if (status_ != ConverterStatus::Ok) return status_;
-  if (!IsMode(mode)) return ConverterStatus::UnknownMode;
+  if (!IsConverterMode(mode)) return ConverterStatus::UnknownMode;
   data_.settings.convertMode = static_cast<uint8_t>(mode);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus Converter::SetThreshold(int32_t threshold) {
   if (status_ != ConverterStatus::Ok) return status_;
-  if (threshold < 0 || threshold > 255) return ConverterStatus::BadThreshold;
+  if (!IsThreshold(threshold)) return ConverterStatus::BadThreshold;
   data_.settings.threshold = static_cast<uint8_t>(threshold);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus Converter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
-  if (filter != FilterBilinear && filter != FilterSharp) return ConverterStatus::UnknownFilter;
+  if (!IsFilter(filter)) return ConverterStatus::UnknownFilter;
   filter_ = filter;
   return ConverterStatus::Ok;
 }
@@ -189,7 +193,7 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
   ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],
                planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr,
-               FilterOf(filter_));
+               RoutineFilterOf(filter_));
   return ConverterStatus::Ok;
 }
 

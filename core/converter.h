@@ -59,6 +59,14 @@ enum VerticalFilter : int32_t {
   FilterSharp = 1,
 };
 
+// The checks of settings from outside that the byte and the word converter
+// share: a mode of the converters (Progressive .. Adaptive), a comb
+// threshold (0..255), a filter; and the table's filter for a valid one.
+bool IsConverterMode(int32_t mode);
+bool IsThreshold(int32_t threshold);
+bool IsFilter(int32_t filter);
+RoutineFilter RoutineFilterOf(int32_t filter);
+
 // Plain integers, so that values from outside are checked, never wrapped.
 struct ConverterSetup {
   int32_t width = 0;

@@ -22,8 +22,6 @@ const WordRoutineTable* OwnWordTable(InstructionSet set) {
   return nullptr;
 }
 
-bool IsWordMode(int32_t mode) { return mode >= ModeProgressive && mode <= ModeAdaptive; }
-
 WordLayout LayoutOf(int32_t output) {
   switch (output) {
     case WordOutputP210:
@@ -110,11 +108,10 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
   if (setup.bits < kMinWordBits || setup.bits > kMaxWordBits) return ConverterStatus::BadDepth;
   // The 10-bit layouts of post-production hold 10 bits only.
   if (setup.layout != WordOutputPlanar && setup.bits != 10) return ConverterStatus::BadDepth;
-  if (!IsWordMode(setup.convertMode)) return ConverterStatus::UnknownMode;
-  if (setup.threshold < 0 || setup.threshold > 255) return ConverterStatus::BadThreshold;
+  if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
+  if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
   if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
-  if (setup.filter != FilterBilinear && setup.filter != FilterSharp)
-    return ConverterStatus::UnknownFilter;
+  if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   const int64_t w = setup.width, h = setup.height;
   const int64_t cw = (w + 1) >> 1;
   const WordLayout layout = LayoutOf(setup.layout);
@@ -127,20 +124,20 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
 }
 
 const WordRoutineEntry& WordConverter::routine() const {
-  return routines_->At(filter_ == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear,
+  return routines_->At(RoutineFilterOf(filter_),
                        static_cast<RoutineMode>(mode_), layout_);
 }
 
 ConverterStatus WordConverter::SetMode(int32_t mode) {
   if (status_ != ConverterStatus::Ok) return status_;
-  if (!IsWordMode(mode)) return ConverterStatus::UnknownMode;
+  if (!IsConverterMode(mode)) return ConverterStatus::UnknownMode;
   mode_ = mode;
   return ConverterStatus::Ok;
 }
 
 ConverterStatus WordConverter::SetThreshold(int32_t threshold) {
   if (status_ != ConverterStatus::Ok) return status_;
-  if (threshold < 0 || threshold > 255) return ConverterStatus::BadThreshold;
+  if (!IsThreshold(threshold)) return ConverterStatus::BadThreshold;
   threshold_ = static_cast<uint32_t>(threshold);
   depth_ = MakeWordDepth(depth_.bits, threshold_);
   return ConverterStatus::Ok;
@@ -148,7 +145,7 @@ ConverterStatus WordConverter::SetThreshold(int32_t threshold) {
 
 ConverterStatus WordConverter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
-  if (filter != FilterBilinear && filter != FilterSharp) return ConverterStatus::UnknownFilter;
+  if (!IsFilter(filter)) return ConverterStatus::UnknownFilter;
   filter_ = filter;
   return ConverterStatus::Ok;
 }
