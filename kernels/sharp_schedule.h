@@ -349,6 +349,25 @@ struct SharpCombBase {
     R::CombFlags(CombLinesAround(chroma, k), threshold, flags, chromaWidth);
   }
 
+  // What middle line m weighs: its frame (f) and field (i) recipes and their
+  // rows, U then V.
+  struct MiddleInputs {
+    SharpRecipe f, i;
+    SharpRows frame[2], field[2];
+  };
+  // Stores the flag line that m computes, if it does, and gives its inputs.
+  template <bool kComputes>
+  MiddleInputs BeginMiddle(const MiddleLine& m) const {
+    if (kComputes) R::CombFlags(m.comb, threshold, m.computed, chromaWidth);
+    const SharpRecipe f = SharpProgressiveRecipe(m.line, chromaLines);
+    const SharpRecipe i = SharpInterlacedRecipe(m.line, chromaLines);
+    const ChromaSource& c = chroma;
+    return {f,
+            i,
+            {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)},
+            {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)}};
+  }
+
   // The chosen values of columns x .. x + n - 1 of middle line m, U and V.
   void MiddleValues(const MiddleLine& m, const SharpRows (&frame)[2], const SharpRows (&field)[2],
                     const SharpRecipe& f, const SharpRecipe& i, uint8_t* u, uint8_t* v,
@@ -378,20 +397,15 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
   }
   template <Blend, bool kComputes>
   void Middle(const MiddleLine& m) {
-    if (kComputes) R::CombFlags(m.comb, this->threshold, m.computed, this->chromaWidth);
-    const SharpRecipe f = SharpProgressiveRecipe(m.line, this->chromaLines);
-    const SharpRecipe i = SharpInterlacedRecipe(m.line, this->chromaLines);
-    const ChromaSource& c = this->chroma;
-    const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
-    const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
+    const auto in = this->template BeginMiddle<kComputes>(m);
     const uint8_t* luma = RowOfPlane(srcY, srcPitchY, m.line);
     uint8_t* out = RowAt(dst, dstPitch, m.line);
-    const int32_t done =
-        R::template PackSharpChoice<O>(frame[0], frame[1], field[0], field[1], *f.kernel,
-                                       *i.kernel, m.flagA, m.flagB, luma, out, width >> 1);
+    const int32_t done = R::template PackSharpChoice<O>(
+        in.frame[0], in.frame[1], in.field[0], in.field[1], *in.f.kernel, *in.i.kernel, m.flagA,
+        m.flagB, luma, out, width >> 1);
     PackSharpLine<R, O>(luma, out, width, done, this->chromaWidth,
                         [&](uint8_t* u, uint8_t* v, int32_t x, int32_t n) {
-                          this->MiddleValues(m, frame, field, f, i, u, v, x, n);
+                          this->MiddleValues(m, in.frame, in.field, in.f, in.i, u, v, x, n);
                         });
   }
 };
@@ -413,13 +427,8 @@ struct SharpPlanarCombWriter : SharpCombBase<R> {
   }
   template <Blend, bool kComputes>
   void Middle(const MiddleLine& m) {
-    if (kComputes) R::CombFlags(m.comb, this->threshold, m.computed, this->chromaWidth);
-    const SharpRecipe f = SharpProgressiveRecipe(m.line, this->chromaLines);
-    const SharpRecipe i = SharpInterlacedRecipe(m.line, this->chromaLines);
-    const ChromaSource& c = this->chroma;
-    const SharpRows frame[2] = {SharpRowsOf(f, c.u, c.pitchU, 0), SharpRowsOf(f, c.v, c.pitchV, 0)};
-    const SharpRows field[2] = {SharpRowsOf(i, c.u, c.pitchU, 0), SharpRowsOf(i, c.v, c.pitchV, 0)};
-    R::SharpChoice(frame, field, *f.kernel, *i.kernel, m.flagA, m.flagB,
+    const auto in = this->template BeginMiddle<kComputes>(m);
+    R::SharpChoice(in.frame, in.field, *in.f.kernel, *in.i.kernel, m.flagA, m.flagB,
                    RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line),
                    this->chromaWidth);
   }

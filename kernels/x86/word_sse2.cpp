@@ -272,7 +272,8 @@ struct WordSteps {
     const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
     const __m128i shift = _mm_cvtsi32_si128(16 - depth.bits);
     int32_t x = 0;
-    for (; x + 8 <= width; x += 8) StoreWords(dstY + x, _mm_sll_epi16(LoadClamped(y + x, m), shift));
+    for (; x + 8 <= width; x += 8)
+      StoreWords(dstY + x, _mm_sll_epi16(LoadClamped(y + x, m), shift));
     return x;
   }
   static int32_t PackP210Chroma(const uint16_t* u, const uint16_t* v, uint16_t* dstUV, int32_t cw,
