@@ -1,8 +1,9 @@
 // A word kernel set (the K of kernels/words/word_frame.h) from the steps of
 // one instruction set: each step function covers whole vectors from the
 // start of a row and returns how far it got; the scalar loops of
-// kernels/words/word_rows.h finish the row from there, so every set writes
-// every sample, and the same samples. The scalar set is NoWordSteps: it
+// kernels/words/word_rows.h finish the row from there (called only where
+// samples are left: they are out of line), so every set writes every
+// sample, and the same samples. The scalar set is NoWordSteps: it
 // covers nothing.
 //
 // The steps S provides, each returning the samples (groups, for V210) done:
@@ -28,40 +29,49 @@ template <class S>
 struct WordKernelSet {
   static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
-    BlendWordsTail(blend, a, b, dst, S::Blend(blend, a, b, dst, count, maximum), count, maximum);
+    const int32_t done = S::Blend(blend, a, b, dst, count, maximum);
+    if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
   }
   static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
-    ClampWordsTail(src, dst, S::Clamp(src, dst, count, maximum), count, maximum);
+    const int32_t done = S::Clamp(src, dst, count, maximum);
+    if (done < count) ClampWordsTail(src, dst, done, count, maximum);
   }
   static void CombFlags(const WordCombRows& rows, uint8_t* flags, int32_t count,
                         const WordDepth& depth) {
-    CombFlagsWordsTail(rows, flags, S::CombFlags(rows, flags, count, depth), count, depth);
+    const int32_t done = S::CombFlags(rows, flags, count, depth);
+    if (done < count) CombFlagsWordsTail(rows, flags, done, count, depth);
   }
   static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                      int32_t count, const WordDepth& depth) {
-    MiddleWordsTail(marker, rows, dstU, dstV, S::Middle(marker, rows, dstU, dstV, count, depth),
-                    count, depth);
+    const int32_t done = S::Middle(marker, rows, dstU, dstV, count, depth);
+    if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
   }
   static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
-    SharpWordsTail(rows, kernel, dst, S::Sharp(rows, kernel, dst, count, maximum), count, maximum);
+    const int32_t done = S::Sharp(rows, kernel, dst, count, maximum);
+    if (done < count) SharpWordsTail(rows, kernel, dst, done, count, maximum);
   }
   static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* field,
                      uint16_t* dst, int32_t count) {
-    SelectWordsTail(flagA, flagB, field, dst, S::Select(flagA, flagB, field, dst, count), count);
+    const int32_t done = S::Select(flagA, flagB, field, dst, count);
+    if (done < count) SelectWordsTail(flagA, flagB, field, dst, done, count);
   }
   static void PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                        int32_t width, uint16_t maximum) {
     const int32_t steps = S::PackV210(y, u, v, dst, width, maximum);
-    const int32_t groups = steps + PackV210Groups(y + 6 * steps, u + 3 * steps, v + 3 * steps,
-                                                  dst + 16 * steps, width - 6 * steps, maximum);
+    int32_t groups = steps;
+    if (6 * (steps + 1) <= width)
+      groups += PackV210Groups(y + 6 * steps, u + 3 * steps, v + 3 * steps, dst + 16 * steps,
+                               width - 6 * steps, maximum);
     PackV210Tail(y, u, v, dst, groups, width, maximum);
   }
   static void PackP210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint16_t* dstY,
                        uint16_t* dstUV, int32_t width, const WordDepth& depth) {
-    PackP210LumaTail(y, dstY, S::PackP210Luma(y, dstY, width, depth), width, depth);
+    const int32_t luma = S::PackP210Luma(y, dstY, width, depth);
+    if (luma < width) PackP210LumaTail(y, dstY, luma, width, depth);
     const int32_t cw = (width + 1) >> 1;
-    PackP210ChromaTail(u, v, dstUV, S::PackP210Chroma(u, v, dstUV, cw, depth), cw, depth);
+    const int32_t pairs = S::PackP210Chroma(u, v, dstUV, cw, depth);
+    if (pairs < cw) PackP210ChromaTail(u, v, dstUV, pairs, cw, depth);
   }
 };
 
