@@ -23,12 +23,7 @@ inline void Store32(uint8_t* p, __m256i v) {
 struct Avx2SharpRows {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     __m256i w[3];
-    for (int32_t p = 0; p < 3; ++p) {
-      const int16_t pair = static_cast<int16_t>(
-          static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p])) |
-          static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p + 1]) << 8));
-      w[p] = _mm256_set1_epi16(pair);
-    }
+    for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
     const __m256i half = _mm256_set1_epi16(32);
     int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
@@ -58,22 +53,14 @@ struct Avx2SharpRows {
       w1[p] = PairWeights(k1, p);
       w2[p] = PairWeights(k2, p);
     }
-    const __m256i half = _mm256_set1_epi16(32);
     int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = count < 32; !last; x += 32) {
       if (x + 32 >= count) x = count - 32, last = true;
-      __m256i lo1 = half, hi1 = half, lo2 = half, hi2 = half;
-      for (int32_t p = 0; p < 3; ++p) {
-        const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
-        const __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
-        lo1 = _mm256_add_epi16(lo1, _mm256_maddubs_epi16(lo, w1[p]));
-        hi1 = _mm256_add_epi16(hi1, _mm256_maddubs_epi16(hi, w1[p]));
-        lo2 = _mm256_add_epi16(lo2, _mm256_maddubs_epi16(lo, w2[p]));
-        hi2 = _mm256_add_epi16(hi2, _mm256_maddubs_epi16(hi, w2[p]));
-      }
-      Store32(dst1 + x, _mm256_packus_epi16(_mm256_srai_epi16(lo1, 6), _mm256_srai_epi16(hi1, 6)));
-      Store32(dst2 + x, _mm256_packus_epi16(_mm256_srai_epi16(lo2, 6), _mm256_srai_epi16(hi2, 6)));
+      __m256i out1, out2;
+      SharpTwo(s, x, w1, w2, out1, out2);
+      Store32(dst1 + x, out1);
+      Store32(dst2 + x, out2);
     }
     SharpSpan(s, k1, dst1, x, count);
     SharpSpan(s, k2, dst2, x, count);
