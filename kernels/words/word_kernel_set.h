@@ -3,19 +3,20 @@
 // start of a row and returns how far it got; the scalar loops of
 // kernels/words/word_rows.h finish the row from there (called only where
 // samples are left: they are out of line), so every set writes every
-// sample, and the same samples. The scalar set is NoWordSteps: it
-// covers nothing.
+// sample, and the same samples. The kernel set also picks the blend a step
+// is built for. The scalar set is NoWordSteps: it covers nothing.
 //
 // The steps S provides, each returning the samples (groups, for V210) done:
-//   Blend(Blend, a, b, dst, count, maximum)   b unread for Copy
+//   Mix<B>(a, b, dst, count, maximum)                   B: Mix31, Mix35, Mix71
 //   Clamp(src, dst, count, maximum)
 //   CombFlags(const WordCombRows&, flags, count, depth)
-//   Middle(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
+//   Middle<B>(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
+//                                                       B: rows.interlaced
 //   Sharp(const WordSharpRows&, const SharpKernel&, dst, count, maximum)
 //   Select(flagA, flagB, field, dst, count)
-//   PackV210(y, u, v, dst, width, maximum)               groups of 6 pixels
+//   PackV210(y, u, v, dst, width, maximum)              groups of 6 pixels
 //   PackP210Luma(y, dstY, width, depth)
-//   PackP210Chroma(u, v, dstUV, cw, depth)               U V pairs
+//   PackP210Chroma(u, v, dstUV, cw, depth)              U V pairs
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ template <class S>
 struct WordKernelSet {
   static void Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
-    const int32_t done = S::Blend(blend, a, b, dst, count, maximum);
+    const int32_t done = BlendSteps(blend, a, b, dst, count, maximum);
     if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
   }
   static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
@@ -43,7 +44,10 @@ struct WordKernelSet {
   }
   static void Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                      int32_t count, const WordDepth& depth) {
-    const int32_t done = S::Middle(marker, rows, dstU, dstV, count, depth);
+    const int32_t done =
+        rows.interlaced == velvane::Blend::Mix35
+            ? S::template Middle<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
+            : S::template Middle<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
     if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
   }
   static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
@@ -73,16 +77,33 @@ struct WordKernelSet {
     const int32_t pairs = S::PackP210Chroma(u, v, dstUV, cw, depth);
     if (pairs < cw) PackP210ChromaTail(u, v, dstUV, pairs, cw, depth);
   }
+
+ private:
+  // Copy is b unread.
+  static int32_t BlendSteps(velvane::Blend blend, const uint16_t* a, const uint16_t* b,
+                            uint16_t* dst, int32_t count, uint16_t maximum) {
+    switch (blend) {
+      case velvane::Blend::Copy: return S::Clamp(a, dst, count, maximum);
+      case velvane::Blend::Mix31:
+        return S::template Mix<velvane::Blend::Mix31>(a, b, dst, count, maximum);
+      case velvane::Blend::Mix35:
+        return S::template Mix<velvane::Blend::Mix35>(a, b, dst, count, maximum);
+      case velvane::Blend::Mix71:
+        return S::template Mix<velvane::Blend::Mix71>(a, b, dst, count, maximum);
+    }
+    return 0;
+  }
 };
 
 // The steps of the scalar set: none, so the plain loops do every row.
 struct NoWordSteps {
-  static int32_t Blend(velvane::Blend, const uint16_t*, const uint16_t*, uint16_t*, int32_t,
-                       uint16_t) {
+  template <velvane::Blend>
+  static int32_t Mix(const uint16_t*, const uint16_t*, uint16_t*, int32_t, uint16_t) {
     return 0;
   }
   static int32_t Clamp(const uint16_t*, uint16_t*, int32_t, uint16_t) { return 0; }
   static int32_t CombFlags(const WordCombRows&, uint8_t*, int32_t, const WordDepth&) { return 0; }
+  template <velvane::Blend>
   static int32_t Middle(bool, const WordMiddleRows&, uint16_t*, uint16_t*, int32_t,
                         const WordDepth&) {
     return 0;

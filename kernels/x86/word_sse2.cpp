@@ -226,16 +226,10 @@ int32_t SelectSteps(const uint8_t* flagA, const uint8_t* flagB, const uint16_t* 
 }
 
 struct WordSteps {
-  static int32_t Blend(velvane::Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
-                       int32_t count, uint16_t maximum) {
-    const __m128i m = _mm_set1_epi16(static_cast<short>(maximum));
-    switch (blend) {
-      case velvane::Blend::Copy: return ClampSteps(a, dst, count, m);
-      case velvane::Blend::Mix31: return BlendSteps<velvane::Blend::Mix31>(a, b, dst, count, m);
-      case velvane::Blend::Mix35: return BlendSteps<velvane::Blend::Mix35>(a, b, dst, count, m);
-      case velvane::Blend::Mix71: return BlendSteps<velvane::Blend::Mix71>(a, b, dst, count, m);
-    }
-    return 0;
+  template <velvane::Blend B>
+  static int32_t Mix(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                     uint16_t maximum) {
+    return BlendSteps<B>(a, b, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
   }
   static int32_t Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
     return ClampSteps(src, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
@@ -248,11 +242,10 @@ struct WordSteps {
     for (; x + 8 <= count; x += 8) StoreFlags(flags + x, CombFlagWords(rows, x, m, t));
     return x;
   }
+  template <velvane::Blend B>
   static int32_t Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                         int32_t count, const WordDepth& depth) {
-    return rows.interlaced == velvane::Blend::Mix35
-               ? MiddleSteps<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
-               : MiddleSteps<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
+    return MiddleSteps<B>(marker, rows, dstU, dstV, count, depth);
   }
   static int32_t Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                        int32_t count, uint16_t maximum) {
