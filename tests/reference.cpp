@@ -2,65 +2,16 @@
 
 #include <cstdlib>
 
+#include "tests/reference_rules.h"
+
 namespace velvane_test {
 
 namespace {
 
-// Chroma line k of one plane, read at one column.
-struct ChromaColumn {
-  const std::vector<uint8_t>& plane;
-  int32_t chromaWidth;
-  int32_t lines;
-  int32_t x;
-
-  int operator()(int32_t k) const {
-    if (k < 0 || k >= lines) std::abort();  // a rule below named a missing line
-    return plane[k * chromaWidth + x];
-  }
-};
-
-// Progressive: chroma line k sits between picture lines 2k and 2k + 1.
-// Line 0 copies c0; line 2k + 1 is 3/4 c(k) + 1/4 c(k + 1); line 2k + 2 is
-// 3/4 c(k + 1) + 1/4 c(k). A line whose farther chroma line is missing (the
-// last line of an even height) copies the nearer one.
-int ProgressiveChroma(const ChromaColumn& c, int32_t line) {
-  if (line == 0) return c(0);
-  if (line % 2 == 1) {
-    const int32_t k = (line - 1) / 2;
-    if (k + 1 >= c.lines) return c(k);
-    return (3 * c(k) + c(k + 1) + 2) >> 2;
-  }
-  const int32_t k = (line - 2) / 2;
-  return (3 * c(k + 1) + c(k) + 2) >> 2;
-}
-
-// Interlaced, field by field. Top field: picture lines 2n, chroma lines
-// T(j) = c(2j), a quarter field line below field line 2j. Bottom field:
-// picture lines 2n + 1, chroma lines B(j) = c(2j + 1), three quarters below.
-// Field line 0 copies the first field chroma line; field lines 2k + 1 and
-// 2k + 2 blend field chroma lines k and k + 1, or copy k when k + 1 is
-// missing (the last field line of a height that is a multiple of 4).
-int InterlacedChroma(const ChromaColumn& c, int32_t line) {
-  const bool top = line % 2 == 0;
-  const int32_t n = line / 2;
-  auto field = [&](int32_t j) { return c(2 * j + (top ? 0 : 1)); };
-  auto exists = [&](int32_t j) { return 2 * j + (top ? 0 : 1) < c.lines; };
-  if (n == 0) return field(0);
-  const int32_t k = (n - 1) / 2;
-  if (!exists(k + 1)) return field(k);
-  const bool odd = n % 2 == 1;  // field line 2k + 1
-  if (top) {
-    if (odd) return (5 * field(k) + 3 * field(k + 1) + 4) >> 3;
-    return (1 * field(k) + 7 * field(k + 1) + 4) >> 3;
-  }
-  if (odd) return (7 * field(k) + 1 * field(k + 1) + 4) >> 3;
-  return (3 * field(k) + 5 * field(k + 1) + 4) >> 3;
-}
-
 // A middle line of Automatic mode, group g = line / 4, as the detecting
 // schedule names it: the interlaced blend when flagged, else the progressive
 // blend of the two nearest chroma lines.
-int AutomaticMiddleChroma(const ChromaColumn& c, int32_t line, bool flagged) {
+int AutomaticMiddleChroma(const ChromaColumn<uint8_t>& c, int32_t line, bool flagged) {
   const int32_t g = line / 4;
   switch (line % 4) {
     case 0:
@@ -93,59 +44,14 @@ bool MiddleLineFlagged(const std::vector<uint8_t>& flags, int32_t chromaWidth, i
   return flags[first * chromaWidth + x] != 0 || flags[(first + 1) * chromaWidth + x] != 0;
 }
 
-// Adaptive mode's misfits: how far line n of a plane lies from the rounded
-// mean of its neighbours one line away (the other field) and two lines away
-// (its own field). Lines past an edge are mirrored back into the plane.
-struct PlaneView {
-  const std::vector<uint8_t>& samples;
-  int32_t width;
-  int32_t lines;
-
-  int At(int32_t n, int32_t x) const {
-    if (n < 0) n = -n;
-    if (n >= lines) n = 2 * (lines - 1) - n;
-    if (n < 0 || n >= lines || x < 0 || x >= width) std::abort();
-    return samples[n * width + x];
-  }
-  int Misfit(int32_t n, int32_t x, int32_t distance) const {
-    return std::abs(At(n, x) - ((At(n - distance, x) + At(n + distance, x) + 1) >> 1));
-  }
-};
-
 }  // namespace
 
 std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source) {
   const int32_t cw = source.chromaWidth();
   const int32_t ch = source.chromaLines();
-  const int32_t blocks = (cw + 47) / 48;
-  const PlaneView y{source.y, source.width, source.height};
-  const PlaneView u{source.u, cw, ch};
-  const PlaneView v{source.v, cw, ch};
-  std::vector<uint8_t> choices(static_cast<size_t>(ch * blocks), 0);
-  for (int32_t m = 0; m < ch; ++m) {
-    for (int32_t b = 0; b < blocks; ++b) {
-      // The block's 48 chroma columns and 96 luma columns, cut at the
-      // picture's right edge.
-      int64_t chromaFrame = 0, chromaField = 0, lumaFrame = 0, lumaField = 0;
-      for (int32_t x = 48 * b; x < 48 * (b + 1) && x < cw; ++x) {
-        for (int32_t k = m - 1; k <= m + 1; ++k) {
-          if (k < 0 || k >= ch) continue;
-          chromaFrame += u.Misfit(k, x, 1) + v.Misfit(k, x, 1);
-          chromaField += u.Misfit(k, x, 2) + v.Misfit(k, x, 2);
-        }
-      }
-      for (int32_t x = 96 * b; x < 96 * (b + 1) && x < source.width; ++x) {
-        lumaFrame += y.Misfit(2 * m, x, 1);
-        lumaField += y.Misfit(2 * m, x, 2);
-      }
-      // Chroma decides; luma adds weight only when it points to combing.
-      const int64_t lumaFieldOrLess = lumaField < lumaFrame ? lumaField : lumaFrame;
-      const bool interlaced =
-          (chromaField + 16) * (lumaFieldOrLess + 16) < (chromaFrame + 16) * (lumaFrame + 16);
-      choices[m * blocks + b] = interlaced ? 1 : 0;
-    }
-  }
-  return choices;
+  return AdaptiveChoices(PlaneView<uint8_t>{source.y, source.width, source.height, 255},
+                         PlaneView<uint8_t>{source.u, cw, ch, 255},
+                         PlaneView<uint8_t>{source.v, cw, ch, 255}, 16);
 }
 
 const char* ModeName(Mode mode) {
@@ -245,8 +151,8 @@ Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t thr
   for (int32_t line = 0; line < h; ++line) {
     const uint8_t* luma = source.y.data() + line * w;
     for (int32_t x = 0; x < cw; ++x) {
-      const ChromaColumn u{source.u, cw, ch, x};
-      const ChromaColumn v{source.v, cw, ch, x};
+      const ChromaColumn<uint8_t> u{source.u, cw, ch, x, 255};
+      const ChromaColumn<uint8_t> v{source.v, cw, ch, x, 255};
       const bool marked = marks[line * cw + x] != 0;
       int uValue = 0;
       int vValue = 0;

@@ -2,52 +2,13 @@
 
 #include <cstdlib>
 
+#include "tests/reference_rules.h"
+
 namespace velvane_test {
 
 namespace {
 
-// Chroma line k of one plane at one column, clamped to the depth.
-struct Column {
-  const std::vector<uint16_t>& plane;
-  int32_t chromaWidth;
-  int32_t lines;
-  int32_t x;
-  int maximum;
-
-  int operator()(int32_t k) const {
-    if (k < 0 || k >= lines) std::abort();  // a rule below named a missing line
-    const int s = plane[k * chromaWidth + x];
-    return s < maximum ? s : maximum;
-  }
-};
-
-// Progressive: chroma line k between picture lines 2k and 2k + 1.
-int Progressive(const Column& c, int32_t line) {
-  if (line == 0) return c(0);
-  if (line % 2 == 1) {
-    const int32_t k = (line - 1) / 2;
-    if (k + 1 >= c.lines) return c(k);
-    return (3 * c(k) + c(k + 1) + 2) >> 2;
-  }
-  const int32_t k = (line - 2) / 2;
-  return (3 * c(k + 1) + c(k) + 2) >> 2;
-}
-
-// Interlaced: each field on its own, in eighths between its own chroma lines.
-int Interlaced(const Column& c, int32_t line) {
-  const bool top = line % 2 == 0;
-  const int32_t n = line / 2;
-  auto field = [&](int32_t j) { return c(2 * j + (top ? 0 : 1)); };
-  auto exists = [&](int32_t j) { return 2 * j + (top ? 0 : 1) < c.lines; };
-  if (n == 0) return field(0);
-  const int32_t k = (n - 1) / 2;
-  if (!exists(k + 1)) return field(k);
-  const bool odd = n % 2 == 1;
-  if (top) return odd ? (5 * field(k) + 3 * field(k + 1) + 4) >> 3
-                      : (1 * field(k) + 7 * field(k + 1) + 4) >> 3;
-  return odd ? (7 * field(k) + 1 * field(k + 1) + 4) >> 3
-             : (3 * field(k) + 5 * field(k + 1) + 4) >> 3;
-}
+using Column = ChromaColumn<uint16_t>;
 
 // The sharp filter: six taps in 64ths around the line's place among its
 // frame's (or field's) chroma lines, lines past an edge taken as the edge.
@@ -102,29 +63,6 @@ int SharpInterlaced(const Column& c, int32_t line) {
   return SharpSum(w, s, c.maximum);
 }
 
-bool Combs(int p, int m, int n, int t) {
-  return std::abs(p - m) >= t && std::abs(n - m) >= t && ((m < p && m < n) || (m > p && m > n));
-}
-
-// Misfits of Adaptive, on clamped samples, lines mirrored at the edges.
-struct Plane {
-  const std::vector<uint16_t>& samples;
-  int32_t width;
-  int32_t lines;
-  int maximum;
-
-  int At(int32_t n, int32_t x) const {
-    if (n < 0) n = -n;
-    if (n >= lines) n = 2 * (lines - 1) - n;
-    if (n < 0 || n >= lines || x < 0 || x >= width) std::abort();
-    const int s = samples[n * width + x];
-    return s < maximum ? s : maximum;
-  }
-  int Misfit(int32_t n, int32_t x, int32_t distance) const {
-    return std::abs(At(n, x) - ((At(n - distance, x) + At(n + distance, x) + 1) >> 1));
-  }
-};
-
 void Put16(std::vector<uint8_t>& bytes, size_t at, int value) {
   bytes[at] = static_cast<uint8_t>(value);
   bytes[at + 1] = static_cast<uint8_t>(value >> 8);
@@ -152,10 +90,10 @@ WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uin
                             bool sharp) {
   if (mode == Mode::Test) sharp = false;
   auto frameValue = [&](const Column& c, int32_t line) {
-    return sharp ? SharpProgressive(c, line) : Progressive(c, line);
+    return sharp ? SharpProgressive(c, line) : ProgressiveChroma(c, line);
   };
   auto fieldValue = [&](const Column& c, int32_t line) {
-    return sharp ? SharpInterlaced(c, line) : Interlaced(c, line);
+    return sharp ? SharpInterlaced(c, line) : InterlacedChroma(c, line);
   };
   const int32_t w = source.width, h = source.height;
   const int32_t cw = source.chromaWidth(), ch = source.chromaLines();
@@ -177,34 +115,18 @@ WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uin
   for (int32_t k = 1; k + 1 < ch; ++k) {
     for (int32_t x = 0; x < cw; ++x) {
       const Column u{source.u, cw, ch, x, maximum}, v{source.v, cw, ch, x, maximum};
-      flags[k * cw + x] = Combs(u(k - 1), u(k), u(k + 1), t) || Combs(v(k - 1), v(k), v(k + 1), t);
+      flags[k * cw + x] = ReferenceCombTest(u(k - 1), u(k), u(k + 1), t) ||
+                          ReferenceCombTest(v(k - 1), v(k), v(k + 1), t);
     }
   }
   // Adaptive's choice per pair and block.
   const int32_t blocks = (cw + 47) / 48;
-  std::vector<uint8_t> choices(static_cast<size_t>(ch * blocks), 0);
-  if (mode == Mode::Adaptive) {
-    const Plane y{source.y, w, h, maximum}, u{source.u, cw, ch, maximum}, v{source.v, cw, ch, maximum};
-    for (int32_t m = 0; m < ch; ++m) {
-      for (int32_t b = 0; b < blocks; ++b) {
-        int64_t chromaFrame = 0, chromaField = 0, lumaFrame = 0, lumaField = 0;
-        for (int32_t x = 48 * b; x < 48 * (b + 1) && x < cw; ++x) {
-          for (int32_t k = m - 1; k <= m + 1; ++k) {
-            if (k < 0 || k >= ch) continue;
-            chromaFrame += u.Misfit(k, x, 1) + v.Misfit(k, x, 1);
-            chromaField += u.Misfit(k, x, 2) + v.Misfit(k, x, 2);
-          }
-        }
-        for (int32_t x = 96 * b; x < 96 * (b + 1) && x < w; ++x) {
-          lumaFrame += y.Misfit(2 * m, x, 1);
-          lumaField += y.Misfit(2 * m, x, 2);
-        }
-        const int64_t lumaLess = lumaField < lumaFrame ? lumaField : lumaFrame;
-        choices[m * blocks + b] =
-            (chromaField + floor) * (lumaLess + floor) < (chromaFrame + floor) * (lumaFrame + floor);
-      }
-    }
-  }
+  const std::vector<uint8_t> choices =
+      mode == Mode::Adaptive
+          ? AdaptiveChoices(PlaneView<uint16_t>{source.y, w, h, maximum},
+                            PlaneView<uint16_t>{source.u, cw, ch, maximum},
+                            PlaneView<uint16_t>{source.v, cw, ch, maximum}, floor)
+          : std::vector<uint8_t>();
 
   for (int32_t line = 0; line < h; ++line) {
     for (int32_t x = 0; x < cw; ++x) {
