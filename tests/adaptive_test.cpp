@@ -354,10 +354,7 @@ TEST(AdaptiveVector, LargeFramesEqualTheScalarTwinAlignedOrNot) {
           RunOnPaddedPlanes(*entry.scalar, entry.layout, source, offset, 0);
       const std::vector<uint8_t> got =
           RunOnPaddedPlanes(*entry.vector, entry.layout, source, offset, 0);
-      ASSERT_EQ(expected.size(), got.size());
-      size_t first = 0;
-      while (first < expected.size() && expected[first] == got[first]) ++first;
-      EXPECT_EQ(first, expected.size()) << "first difference at byte " << first;
+      EXPECT_TRUE(SameBytes(expected, got));
     }
   }
 }

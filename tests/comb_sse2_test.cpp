@@ -221,10 +221,7 @@ TEST(CombVectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
           RunOnPaddedPlanes(*driver.scalar, driver.layout, source, offset, 4);
       const std::vector<uint8_t> got =
           RunOnPaddedPlanes(*driver.vector, driver.layout, source, offset, 4);
-      ASSERT_EQ(expected.size(), got.size());
-      size_t first = 0;
-      while (first < expected.size() && expected[first] == got[first]) ++first;
-      EXPECT_EQ(first, expected.size()) << "first difference at byte " << first;
+      EXPECT_TRUE(SameBytes(expected, got));
     }
   }
 }

@@ -258,11 +258,7 @@ TEST(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
           results[run].insert(results[run].end(), d->base,
                               d->base + static_cast<size_t>(d->pitch) * d->rows);
       }
-      ASSERT_EQ(results[0].size(), results[1].size());
-      size_t first = 0;
-      while (first < results[0].size() && results[0][first] == results[1][first]) ++first;
-      EXPECT_EQ(first, results[0].size()) << "first difference at byte " << first
-                                          << " of the padded planes";
+      EXPECT_TRUE(SameBytes(results[0], results[1])) << "in the padded planes";
     }
   }
 }

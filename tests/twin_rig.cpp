@@ -107,6 +107,17 @@ struct PaddedPlane {
 
 }  // namespace
 
+::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected,
+                                     const std::vector<uint8_t>& got) {
+  if (expected.size() != got.size())
+    return ::testing::AssertionFailure()
+           << "sizes differ: " << expected.size() << " against " << got.size();
+  size_t first = 0;
+  while (first < expected.size() && expected[first] == got[first]) ++first;
+  if (first == expected.size()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "first difference at byte " << first;
+}
+
 std::vector<uint8_t> RunOnPaddedPlanes(const velvane::RoutineEntry& entry, Layout layout,
                                        const Frame420& source, int32_t offset,
                                        uint32_t threshold) {

@@ -74,6 +74,10 @@ std::vector<uint8_t> RunOnPaddedPlanes(const velvane::RoutineEntry& entry, Layou
                                        const Frame420& source, int32_t offset,
                                        uint32_t threshold);
 
+// Exact comparison of two runs' bytes, naming the first that differs.
+::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected,
+                                     const std::vector<uint8_t>& got);
+
 class TwinRig {
  public:
   // flagGuardPages: extra guard pages of the flag lines, or no flag lines.
