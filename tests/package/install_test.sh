@@ -68,14 +68,14 @@ readelf -d "$scratch/pc_shared" | has 'NEEDED.*libvelvane\.so\.1' || fail "not l
 "$scratch/pc_static"
 if readelf -d "$scratch/pc_static" | has 'libvelvane'; then fail "static build needs libvelvane.so"; fi
 
-echo "== the README's example"
-awk '/^## Use as a library/ { inside = 1 } inside && /^```c$/ { code = 1; next }
-     code && /^```$/ { exit } code { print }' "$here/../../README.md" > "$scratch/readme_example.c"
-[ -s "$scratch/readme_example.c" ] || fail "no C example under \"Use as a library\" in README.md"
+echo "== the example program of docs/library.md"
+awk '/^## A first program/ { inside = 1 } inside && /^```c$/ { code = 1; next }
+     code && /^```$/ { exit } code { print }' "$here/../../docs/library.md" > "$scratch/library_example.c"
+[ -s "$scratch/library_example.c" ] || fail "no C example under \"A first program\" in docs/library.md"
 # shellcheck disable=SC2046
-"$cc" -std=c99 -Wall -Wextra -Werror "$scratch/readme_example.c" -o "$scratch/readme_example" \
+"$cc" -std=c99 -Wall -Wextra -Werror "$scratch/library_example.c" -o "$scratch/library_example" \
   $(pkg-config --cflags --libs velvane) -Wl,-rpath,"$pc_libdir"
-"$scratch/readme_example"
+"$scratch/library_example"
 
 echo "== find_package"
 cmake -S "$here/consumer" -B "$scratch/consumer" -G Ninja -DCMAKE_C_COMPILER="$cc" \
