@@ -183,13 +183,15 @@ VELVANE_API velvane_status velvane_converter_create16(int width, int height, int
 
 /*
  * Since 1.1: converts one frame of words. Pitches are in bytes, negative for
- * bottom-up pictures; word planes (the source, planar and P210 destinations)
- * have even pitches and addresses (VELVANE_ERROR_BAD_PITCH otherwise). Source: Y (width words a row),
- * U and V ((width + 1) / 2 words). Destination: planar writes Y (width
- * words), U and V ((width + 1) / 2 words); P210 writes Y (width words) at
- * dst_y and the U V pairs (2 * ((width + 1) / 2) words) at dst_u, and
- * ignores dst_v; V210 writes velvane_v210_row_bytes(width) bytes a row at
- * dst_y only. Every sample is taken as at most the depth's maximum
+ * bottom-up pictures. Word planes (the source Y, U and V, and the planar and
+ * P210 destinations) must have even addresses and even pitches: an odd one
+ * gives VELVANE_ERROR_BAD_PITCH and nothing is read or written. A V210
+ * destination is bytes and may have any address and pitch (at least its
+ * row). Source: Y (width words a row), U and V ((width + 1) / 2 words).
+ * Destination: planar writes Y (width words), U and V ((width + 1) / 2
+ * words); P210 writes Y (width words) at dst_y and the U V pairs
+ * (2 * ((width + 1) / 2) words) at dst_u, and ignores dst_v; V210 writes
+ * velvane_v210_row_bytes(width) bytes a row at dst_y only. Every sample is taken as at most the depth's maximum
  * ((1 << depth) - 1): larger words are clamped, so every output sample lies
  * in range and every path gives the same words.
  */
