@@ -208,7 +208,9 @@ VELVANE_API velvane_status velvane_convert16(velvane_converter* converter,
 VELVANE_API int velvane_converter_depth(const velvane_converter* converter);
 
 /* Since 1.1: the bytes of a V210 row of `width` pixels: 16 for each 6
-   pixels, rounded up to a multiple of 128; 0 for a width below 1. */
+   pixels, rounded up to a multiple of 128. 0 for a width below 1, and for
+   a width above 805306320, whose row (2 GB or more) an int cannot hold; no
+   converter takes such a width. */
 VELVANE_API int velvane_v210_row_bytes(int width);
 
 #ifdef __cplusplus

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -65,6 +66,22 @@ TEST(CInterfaceWords, CreateRefusesWhatNoRoutineConverts) {
   EXPECT_EQ(velvane_v210_row_bytes(48), 128);
   EXPECT_EQ(velvane_v210_row_bytes(49), 256);
   EXPECT_EQ(velvane_v210_row_bytes(0), 0);
+}
+
+// A V210 row is 128 bytes for each 48 pixels begun; a row that an int
+// cannot hold (2 GB or more) gives 0, as a width below 1 does, never a
+// wrapped count.
+TEST(CInterfaceWords, V210RowBytesAreTheRowOrZero) {
+  const struct {
+    int width, bytes;
+  } cases[] = {
+      {1, 128},      {6, 128},   {47, 128},     {96, 256},
+      {97, 384},     {3840, 10240},
+      {805306320, 2147483520},  // the widest whose row fits
+      {805306321, 0},           {805306368, 0}, {INT_MAX, 0},
+      {0, 0},        {-1, 0},    {INT_MIN, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(velvane_v210_row_bytes(c.width), c.bytes) << c.width;
 }
 
 // Planes of one frame in a buffer with room and a sentinel pattern around
