@@ -21,9 +21,6 @@
 #include "tests/word_reference.h"
 #include "tests/word_rig.h"
 
-#if defined(VELVANE_SSE2_PATHS)
-#endif
-
 namespace velvane_test {
 namespace {
 
@@ -419,9 +416,9 @@ TEST(AdaptiveDecision, WordFloorSitsOnTheBoundaryAtEveryDepth) {
 }
 
 // ---------------------------------------------------------------------------
-// The vector twins of every table that can run here, called directly (so the
-// vector code surely runs) and compared with the scalar twins on the same
-// input.
+// The vector twins of each vector set, called directly (so the vector code
+// surely runs) and compared with the scalar twins on the same input; a set
+// whose table cannot run here is skipped with the reason.
 
 // Six extra guard pages for the flag lines, so their pitch is no other
 // plane's.
@@ -433,10 +430,18 @@ Frame422 RunAdaptive(TwinRig& rig, const VectorEntry& entry, bool vector) {
   });
 }
 
+// The Adaptive entries of one vector set.
+class AdaptiveVector : public VectorEntryTest {
+ protected:
+  AdaptiveVector() : VectorEntryTest({Mode::Adaptive}) {}
+  bool TwinsAgree(TwinRig& rig, const std::string& what) const;
+};
+VELVANE_PER_VECTOR_SET(AdaptiveVector);
+
 // Runs both twins on one source in all layouts; false after a mismatch.
-bool TwinsAgree(TwinRig& rig, const std::string& what) {
+bool AdaptiveVector::TwinsAgree(TwinRig& rig, const std::string& what) const {
   bool agree = true;
-  for (const VectorEntry& entry : RunnableVectorEntries({Mode::Adaptive})) {
+  for (const VectorEntry& entry : entries()) {
     SCOPED_TRACE(what + ", " + entry.name);
     const Frame422 scalar = RunAdaptive(rig, entry, false);
     const ::testing::AssertionResult same = FramesEqual(scalar, RunAdaptive(rig, entry, true));
@@ -450,8 +455,7 @@ bool TwinsAgree(TwinRig& rig, const std::string& what) {
 // block, where whole vectors, half-vector and single steps and the scalar
 // tails share each line. Each size runs with the guard after the rows and
 // before them, the pitch signs rotating through positive, negative and mixed.
-TEST(AdaptiveVector, EqualsTheScalarTwinForEverySmallSize) {
-  SKIP_WITHOUT_VECTOR_TABLES();
+TEST_P(AdaptiveVector, EqualsTheScalarTwinForEverySmallSize) {
   std::mt19937 rng(20241013);
   int failures = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -471,8 +475,7 @@ TEST(AdaptiveVector, EqualsTheScalarTwinForEverySmallSize) {
 
 // Widths of whole blocks (96 pixels each) with partial last blocks of every
 // kind, odd widths included, on content that mixes both choices.
-TEST(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
-  SKIP_WITHOUT_VECTOR_TABLES();
+TEST_P(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
   std::mt19937 rng(77);
   int index = 0;
   for (int32_t w : {95, 96, 97, 98, 111, 112, 113, 127, 128, 129, 143, 144, 145, 190, 191, 192,
@@ -492,12 +495,11 @@ TEST(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
 // destination row starts on 32 bytes and store through the cache otherwise,
 // with a partial last block and tail lines: against the scalar twin, on
 // padded planes.
-TEST(AdaptiveVector, LargeFramesEqualTheScalarTwinAlignedOrNot) {
-  SKIP_WITHOUT_VECTOR_TABLES();
+TEST_P(AdaptiveVector, LargeFramesEqualTheScalarTwinAlignedOrNot) {
   std::mt19937 rng(47);
   const Frame420 source = MotionPatchFrame(1802, 1799, 61, rng);
   for (int32_t offset : {0, 16}) {
-    for (const VectorEntry& entry : RunnableVectorEntries({Mode::Adaptive})) {
+    for (const VectorEntry& entry : entries()) {
       SCOPED_TRACE(entry.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
       const std::vector<uint8_t> expected =
           RunOnPaddedPlanes(*entry.scalar, entry.layout, source, offset, 0);
