@@ -331,6 +331,12 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
     oddDestination = planes;
     oddDestination.destination[1] += 1;
     EXPECT_EQ(converter.Convert(oddDestination), ConverterStatus::BadPitch);
+    for (int p = 0; p < 3; ++p) {
+      velvane::WordFramePlanes oddSource = planes;
+      oddSource.source[p] = reinterpret_cast<const uint16_t*>(
+          reinterpret_cast<const uint8_t*>(planes.source[p]) + 1);
+      EXPECT_EQ(converter.Convert(oddSource), ConverterStatus::BadPitch) << "source plane " << p;
+    }
     velvane::WordFramePlanes missing = planes;
     missing.destination[2] = nullptr;
     EXPECT_EQ(converter.Convert(missing), ConverterStatus::NullPlane);
