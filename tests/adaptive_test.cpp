@@ -257,6 +257,9 @@ TEST(AdaptiveDecision, FloorOf16SitsOnTheBoundary) {
       {0, 1, 19, 16, true},
       // Luma's field misfit counts only where it is the smaller one.
       {16, 48, 16, 40, false},
+      // (16 + 16) (16 + 16) < (32 + 16) (16 + 16); with the larger field
+      // misfit in place of the smaller, (16 + 16) (48 + 16) is not.
+      {32, 16, 16, 48, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("chroma frame " + std::to_string(c.chromaFrame) + " field " +
