@@ -2,6 +2,8 @@
 // throws (allocation is nothrow) and no C++ type reaches the caller.
 #include "velvane/velvane.h"
 
+#include <climits>
+#include <cstdint>
 #include <new>
 
 #include "core/converter.h"
@@ -123,7 +125,10 @@ int velvane_converter_depth(const velvane_converter* converter) {
 }
 
 int velvane_v210_row_bytes(int width) {
-  return width < 1 ? 0 : static_cast<int>(velvane::V210RowBytes(width));
+  if (width < 1) return 0;
+  // 0 rather than a wrapped count where the row does not fit the int.
+  const int64_t bytes = velvane::V210RowBytes(width);
+  return bytes > INT_MAX ? 0 : static_cast<int>(bytes);
 }
 
 velvane_status velvane_convert16(velvane_converter* converter, const uint16_t* src_y,

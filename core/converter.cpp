@@ -51,13 +51,15 @@ const char* ConverterStatusText(ConverterStatus status) {
     case ConverterStatus::NullArgument:
       return "the converter, or the place for it, is a null pointer";
     case ConverterStatus::NullPlane:
-      return "a plane address is null (only a packed destination may leave U and V null)";
+      return "a plane address the layout needs is null: the source needs Y, U and V, a planar "
+             "destination Y, U and V, P210 dst_y and dst_u, and YUY2, UYVY and V210 dst_y only";
     case ConverterStatus::TooSmall:
       return "the picture is smaller than 4 by 8";
     case ConverterStatus::TooLarge:
       return "the picture is too large: a plane would hold 2 GB or more";
     case ConverterStatus::UnknownLayout:
-      return "the output layout is not 0 (YUY2), 1 (UYVY) or 2 (planar 4:2:2)";
+      return "the output layout is not one of the converter's: 0 (YUY2), 1 (UYVY) or 2 (planar "
+             "4:2:2) for bytes, 2 (planar), 3 (P210) or 4 (V210) for words";
     case ConverterStatus::UnknownMode:
       return "the mode is not 0 (Progressive), 1 (Interlaced), 2 (Automatic), 3 (Test) or 4 "
              "(Adaptive)";
@@ -66,15 +68,17 @@ const char* ConverterStatusText(ConverterStatus status) {
     case ConverterStatus::UnknownPath:
       return "the path is not 0 (automatic), 1 (scalar), 2 (SSE2) or 3 (AVX2)";
     case ConverterStatus::BadPitch:
-      return "a pitch does not fit: a destination pitch is shorter than its row, or a plane "
+      return "a pitch or plane address does not fit: a word plane has an odd pitch or address, "
+             "a destination pitch is shorter than its row (the rows would overlap), or a plane "
              "spans 2 GB or more";
     case ConverterStatus::OutOfMemory:
       return "out of memory";
     case ConverterStatus::UnknownFilter:
       return "the filter is not 0 (bilinear) or 1 (sharp)";
     case ConverterStatus::BadDepth:
-      return "the sample depth does not fit: 8-bit planes take velvane_convert, 9 to 16 bits "
-             "velvane_convert16, and P210 and V210 hold 10 bits only";
+      return "the sample depth does not fit: words hold 9 to 16 bits, P210 and V210 10 bits "
+             "only, and a converter of bytes takes velvane_convert, one of words "
+             "velvane_convert16";
   }
   return "unknown status";
 }

@@ -158,21 +158,27 @@ ConverterStatus WordConverter::CheckFrame(const WordFramePlanes& frame) const {
   for (int p = 0; p < planes; ++p) {
     if (frame.destination[p] == nullptr) return ConverterStatus::NullPlane;
   }
+  // Word planes are read and written as uint16_t, so every row of one must
+  // start on an even address: an even first address and an even pitch.
+  auto oddWords = [](const void* plane, int64_t pitch) {
+    return reinterpret_cast<uintptr_t>(plane) % 2 != 0 || pitch % 2 != 0;
+  };
   const int64_t w = width_, h = height_, cw = (w + 1) >> 1, ch = (h + 1) >> 1;
   for (int p = 0; p < 3; ++p) {
     const int64_t pitch = frame.sourcePitches[p];
     const int64_t row = p == 0 ? 2 * w : 2 * cw;
-    if (pitch % 2 != 0 || !PlaneFits(row, p == 0 ? h : ch, pitch)) return ConverterStatus::BadPitch;
+    if (oddWords(frame.source[p], pitch) || !PlaneFits(row, p == 0 ? h : ch, pitch))
+      return ConverterStatus::BadPitch;
   }
-  // Planar and P210 rows are words: their addresses and pitches are even.
+  // Planar and P210 rows are words; V210 rows are bytes, written without
+  // any alignment, so they may start anywhere.
   const bool words = layout_ != WordLayout::V210;
   for (int p = 0; p < planes; ++p) {
     const int64_t pitch = frame.destinationPitches[p];
     const int64_t row = WordDestinationRowBytes(layout_, width_, p);
     if ((pitch < 0 ? -pitch : pitch) < row || !PlaneFits(row, h, pitch))
       return ConverterStatus::BadPitch;
-    if (words && (pitch % 2 != 0 || reinterpret_cast<uintptr_t>(frame.destination[p]) % 2 != 0))
-      return ConverterStatus::BadPitch;
+    if (words && oddWords(frame.destination[p], pitch)) return ConverterStatus::BadPitch;
   }
   return ConverterStatus::Ok;
 }

@@ -4,20 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernels/adaptive_evidence.h"
 #include "tests/frame_rig.h"
 #include "tests/guarded_planes.h"
 #include "tests/reference.h"
+#include "tests/reference_rules.h"
 #include "tests/twin_rig.h"
-
-#if defined(VELVANE_SSE2_PATHS)
-#endif
+#include "tests/word_reference.h"
+#include "tests/word_rig.h"
 
 namespace velvane_test {
 namespace {
@@ -255,6 +257,9 @@ TEST(AdaptiveDecision, FloorOf16SitsOnTheBoundary) {
       {0, 1, 19, 16, true},
       // Luma's field misfit counts only where it is the smaller one.
       {16, 48, 16, 40, false},
+      // (16 + 16) (16 + 16) < (32 + 16) (16 + 16); with the larger field
+      // misfit in place of the smaller, (16 + 16) (48 + 16) is not.
+      {32, 16, 16, 48, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("chroma frame " + std::to_string(c.chromaFrame) + " field " +
@@ -269,10 +274,154 @@ TEST(AdaptiveDecision, FloorOf16SitsOnTheBoundary) {
   }
 }
 
+// The same boundary on words, where the floor is F = 16 << (bits - 8): at
+// 10, 12 and 16 bits, frames whose misfits for one pair sit on the boundary
+// or one step inside it, through the scalar word routines and those of every
+// vector word table that runs here. Each boundary case leans one way: a floor
+// of F - 1 tips the first family to interlaced, one of F + 1 the second.
+// Each case gives the misfit sums of chroma lines m - 1 .. m + 1 and of luma
+// line 2m, for pair m = 3 of a 16 x 16 frame (one block), as a multiple of F
+// and a step: {3, -1} is 3F - 1.
+struct InF {
+  double timesF;
+  int64_t plus;
+  int64_t At(int64_t F) const { return static_cast<int64_t>(timesF * F) + plus; }
+};
+struct WordFloorCase {
+  const char* name;
+  InF chromaFrame, chromaField, lumaFrame, lumaField;
+  bool interlaced;
+};
+const WordFloorCase kWordFloorCases[] = {
+    // (3F + F) (0 + F) = (F + F) (F + F); a floor of F - 1 tips it.
+    {"first family on the boundary", {1, 0}, {3, 0}, {1, 0}, {0, 0}, false},
+    {"first family, chroma field - 1", {1, 0}, {3, -1}, {1, 0}, {0, 0}, true},
+    {"first family, chroma frame + 1", {1, 1}, {3, 0}, {1, 0}, {0, 0}, true},
+    {"first family, luma frame + 1", {1, 0}, {3, 0}, {1, 1}, {0, 0}, true},
+    // (3F + F) (2F + F) = (F + F) (5F + F); a floor of F + 1 tips it.
+    {"second family on the boundary", {1, 0}, {3, 0}, {5, 0}, {2, 0}, false},
+    {"second family, chroma field - 1", {1, 0}, {3, -1}, {5, 0}, {2, 0}, true},
+    {"second family, luma frame + 1", {1, 0}, {3, 0}, {5, 1}, {2, 0}, true},
+    // Luma's field misfit counts only where it is the smaller one: with the
+    // larger field misfit in its place the first would be progressive.
+    {"luma field above luma frame", {2, 0}, {1, 0}, {1, 0}, {3, 0}, true},
+    {"luma field above luma frame, on the boundary", {1, 0}, {3, 0}, {1, 0}, {2.5, 0}, false},
+};
+
+constexpr int32_t kFloorPair = 3;
+
+// A flat frame at mid-range with spikes, each in a column of its own, that
+// give the pair's misfit sums. With every line of a column flat but one,
+// raised by d (even): its own line misfits by d in both sums, the lines one
+// away by d / 2 in the frame misfit and those two away by d / 2 in the field
+// misfit. So, for chroma lines 2, 3, 4 (pair 3): a spike on line 3 adds
+// (2d, d), one on line 5 (d / 2, d / 2), one on line 6 (0, d / 2); for luma
+// line 6: a spike on line 6 adds (d, d), on line 5 (d / 2, 0), on line 4
+// (0, d / 2).
+WordFrame420 FloorFrame(const WordFloorCase& c, int bits) {
+  const int64_t F = int64_t{16} << (bits - 8);
+  const int64_t cf = c.chromaFrame.At(F), cd = c.chromaField.At(F);
+  const int64_t lf = c.lumaFrame.At(F), ld = c.lumaField.At(F);
+  WordFrame420 frame(16, 16);
+  const auto mid = static_cast<uint16_t>(1 << (bits - 1));
+  for (auto* plane : {&frame.y, &frame.u, &frame.v}) std::fill(plane->begin(), plane->end(), mid);
+  auto spike = [&](std::vector<uint16_t>& plane, int32_t width, int32_t line, int32_t column,
+                   int64_t d) {
+    plane[line * width + column] = static_cast<uint16_t>(mid + d);
+  };
+  const int32_t cw = frame.chromaWidth();
+  if (cf <= cd) {
+    spike(frame.u, cw, 5, 0, 2 * cf);
+    spike(frame.u, cw, 6, 1, 2 * (cd - cf));
+  } else {  // cf <= 2 cd: (2d, d) from line 3 and the rest from line 5
+    spike(frame.u, cw, 3, 0, cf - cd);
+    spike(frame.u, cw, 5, 1, 2 * (2 * cd - cf));
+  }
+  const int64_t both = std::min(lf, ld);
+  spike(frame.y, 16, 2 * kFloorPair, 0, both);
+  if (lf > ld) spike(frame.y, 16, 2 * kFloorPair - 1, 1, 2 * (lf - both));
+  if (ld > lf) spike(frame.y, 16, 2 * kFloorPair - 2, 1, 2 * (ld - both));
+  return frame;
+}
+
+// Misfit sums of pair 3, by the reference's own rules.
+struct PairMisfits {
+  int64_t chromaFrame = 0, chromaField = 0, lumaFrame = 0, lumaField = 0;
+};
+PairMisfits FloorPairMisfits(const WordFrame420& f, int bits) {
+  const int maximum = (1 << bits) - 1;
+  const PlaneView<uint16_t> y{f.y, f.width, f.height, maximum};
+  const PlaneView<uint16_t> u{f.u, f.chromaWidth(), f.chromaLines(), maximum};
+  const PlaneView<uint16_t> v{f.v, f.chromaWidth(), f.chromaLines(), maximum};
+  PairMisfits m;
+  for (int32_t x = 0; x < f.chromaWidth(); ++x) {
+    for (int32_t k = kFloorPair - 1; k <= kFloorPair + 1; ++k) {
+      m.chromaFrame += u.Misfit(k, x, 1) + v.Misfit(k, x, 1);
+      m.chromaField += u.Misfit(k, x, 2) + v.Misfit(k, x, 2);
+    }
+  }
+  for (int32_t x = 0; x < f.width; ++x) {
+    m.lumaFrame += y.Misfit(2 * kFloorPair, x, 1);
+    m.lumaField += y.Misfit(2 * kFloorPair, x, 2);
+  }
+  return m;
+}
+
+TEST(AdaptiveDecision, WordFloorSitsOnTheBoundaryAtEveryDepth) {
+  std::vector<std::pair<const char*, const velvane::WordRoutineTable*>> tables = {
+      {"scalar", &velvane::ScalarWordRoutines()}};
+  for (const WordTableInfo& t : RunnableWordTables()) tables.push_back({t.name, t.table});
+  for (int bits : {10, 12, 16}) {
+    const int64_t F = int64_t{16} << (bits - 8);
+    for (const WordFloorCase& c : kWordFloorCases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bits) + " bits");
+      const WordFrame420 frame = FloorFrame(c, bits);
+      // The fixture: the sums the case names, and a choice that shows.
+      const PairMisfits m = FloorPairMisfits(frame, bits);
+      ASSERT_EQ(m.chromaFrame, c.chromaFrame.At(F));
+      ASSERT_EQ(m.chromaField, c.chromaField.At(F));
+      ASSERT_EQ(m.lumaFrame, c.lumaFrame.At(F));
+      ASSERT_EQ(m.lumaField, c.lumaField.At(F));
+      const WordPlanar422 progressive = WordReference(frame, Mode::Progressive, bits, 0);
+      const WordPlanar422 interlaced = WordReference(frame, Mode::Interlaced, bits, 0);
+      const size_t pairBegin = static_cast<size_t>(2 * kFloorPair * frame.chromaWidth());
+      const size_t pairEnd = pairBegin + static_cast<size_t>(2 * frame.chromaWidth());
+      ASSERT_FALSE(std::equal(progressive.u.begin() + pairBegin, progressive.u.begin() + pairEnd,
+                              interlaced.u.begin() + pairBegin))
+          << "the pair's lines do not show the choice";
+      const WordPlanar422 adaptive = WordReference(frame, Mode::Adaptive, bits, 0);
+      const WordPlanar422& chosen = c.interlaced ? interlaced : progressive;
+      ASSERT_TRUE(std::equal(chosen.u.begin() + pairBegin, chosen.u.begin() + pairEnd,
+                             adaptive.u.begin() + pairBegin))
+          << "the reference chose " << (c.interlaced ? "progressive" : "interlaced");
+
+      WordRig rig(frame.width, frame.height, kRigConfigs[bits % 6], static_cast<uint32_t>(bits));
+      rig.LoadSource(frame);
+      for (velvane::RoutineFilter filter :
+           {velvane::RoutineFilter::Bilinear, velvane::RoutineFilter::Sharp}) {
+        const bool sharp = filter == velvane::RoutineFilter::Sharp;
+        const WordPlanar422 expected = WordReference(frame, Mode::Adaptive, bits, 0, sharp);
+        for (WordShape shape : kAllWordShapes) {
+          if (bits != 10 && shape != WordShape::Planar16) continue;
+          for (const auto& table : tables) {
+            const velvane::WordRoutineEntry& entry =
+                table.second->At(filter, velvane::RoutineMode::Adaptive,
+                                 static_cast<velvane::WordLayout>(shape));
+            if (!entry.present()) continue;
+            SCOPED_TRACE(std::string(table.first) + " " + entry.name);
+            EXPECT_TRUE(WordImagesEqual(WordImageOf(expected, shape, bits),
+                                        rig.Run(entry, shape, bits, 0, entry.name)));
+          }
+        }
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
-// The vector twins of every table that can run here, called directly (so the
-// vector code surely runs) and compared with the scalar twins on the same
-// input.
+// The vector twins of each vector set, called directly (so the vector code
+// surely runs) and compared with the scalar twins on the same input; a set
+// whose table cannot run here is skipped with the reason.
 
 // Six extra guard pages for the flag lines, so their pitch is no other
 // plane's.
@@ -284,10 +433,18 @@ Frame422 RunAdaptive(TwinRig& rig, const VectorEntry& entry, bool vector) {
   });
 }
 
+// The Adaptive entries of one vector set.
+class AdaptiveVector : public VectorEntryTest {
+ protected:
+  AdaptiveVector() : VectorEntryTest({Mode::Adaptive}) {}
+  bool TwinsAgree(TwinRig& rig, const std::string& what) const;
+};
+VELVANE_PER_VECTOR_SET(AdaptiveVector);
+
 // Runs both twins on one source in all layouts; false after a mismatch.
-bool TwinsAgree(TwinRig& rig, const std::string& what) {
+bool AdaptiveVector::TwinsAgree(TwinRig& rig, const std::string& what) const {
   bool agree = true;
-  for (const VectorEntry& entry : RunnableVectorEntries({Mode::Adaptive})) {
+  for (const VectorEntry& entry : entries()) {
     SCOPED_TRACE(what + ", " + entry.name);
     const Frame422 scalar = RunAdaptive(rig, entry, false);
     const ::testing::AssertionResult same = FramesEqual(scalar, RunAdaptive(rig, entry, true));
@@ -301,8 +458,7 @@ bool TwinsAgree(TwinRig& rig, const std::string& what) {
 // block, where whole vectors, half-vector and single steps and the scalar
 // tails share each line. Each size runs with the guard after the rows and
 // before them, the pitch signs rotating through positive, negative and mixed.
-TEST(AdaptiveVector, EqualsTheScalarTwinForEverySmallSize) {
-  SKIP_WITHOUT_VECTOR_TABLES();
+TEST_P(AdaptiveVector, EqualsTheScalarTwinForEverySmallSize) {
   std::mt19937 rng(20241013);
   int failures = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -322,8 +478,7 @@ TEST(AdaptiveVector, EqualsTheScalarTwinForEverySmallSize) {
 
 // Widths of whole blocks (96 pixels each) with partial last blocks of every
 // kind, odd widths included, on content that mixes both choices.
-TEST(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
-  SKIP_WITHOUT_VECTOR_TABLES();
+TEST_P(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
   std::mt19937 rng(77);
   int index = 0;
   for (int32_t w : {95, 96, 97, 98, 111, 112, 113, 127, 128, 129, 143, 144, 145, 190, 191, 192,
@@ -343,12 +498,11 @@ TEST(AdaptiveVector, EqualsTheScalarTwinOverManyBlocks) {
 // destination row starts on 32 bytes and store through the cache otherwise,
 // with a partial last block and tail lines: against the scalar twin, on
 // padded planes.
-TEST(AdaptiveVector, LargeFramesEqualTheScalarTwinAlignedOrNot) {
-  SKIP_WITHOUT_VECTOR_TABLES();
+TEST_P(AdaptiveVector, LargeFramesEqualTheScalarTwinAlignedOrNot) {
   std::mt19937 rng(47);
   const Frame420 source = MotionPatchFrame(1802, 1799, 61, rng);
   for (int32_t offset : {0, 16}) {
-    for (const VectorEntry& entry : RunnableVectorEntries({Mode::Adaptive})) {
+    for (const VectorEntry& entry : entries()) {
       SCOPED_TRACE(entry.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
       const std::vector<uint8_t> expected =
           RunOnPaddedPlanes(*entry.scalar, entry.layout, source, offset, 0);

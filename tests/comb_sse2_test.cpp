@@ -1,8 +1,9 @@
 // The vector routines of Automatic and Test mode, every entry of every
 // vector table that can run here, against their scalar twins and the
 // reference. Every test calls the vector routines themselves, so none of
-// them can compare scalar code with scalar code; where no vector table can
-// run (by the compiler's own processor check), they skip and say why.
+// them can compare scalar code with scalar code; each runs once per vector
+// set, and where a set's table cannot run (by the compiler's own processor
+// check) its tests skip and say why.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,12 @@ TEST(CombSchedule, MiddleLinesShareTheRowsTheVectorPathsReuse) {
 
 using Driver = VectorEntry;
 
-std::vector<VectorEntry> Drivers() { return RunnableVectorEntries({Mode::Automatic, Mode::Test}); }
+// The Automatic and Test entries of one vector set.
+class CombVectorDrivers : public VectorEntryTest {
+ protected:
+  CombVectorDrivers() : VectorEntryTest({Mode::Automatic, Mode::Test}) {}
+};
+VELVANE_PER_VECTOR_SET(CombVectorDrivers);
 
 // The flag lines sit next to their guard pages, with no extra ones.
 constexpr int32_t kFlagGuardPages = 0;
@@ -116,9 +122,8 @@ constexpr uint8_t kThresholds[] = {0, 1, 4, 255};
 // middle groups, and tail lines). Each size runs all four thresholds on one
 // of four kinds of content, with the guard after the rows or before them and
 // pitch signs rotating through positive, negative and mixed.
-TEST(CombVectorDrivers, EqualTheirScalarTwinsForEverySize) {
-  SKIP_WITHOUT_VECTOR_TABLES();
-  const std::vector<Driver> drivers = Drivers();
+TEST_P(CombVectorDrivers, EqualTheirScalarTwinsForEverySize) {
+  const std::vector<Driver>& drivers = entries();
   std::mt19937 rng(20241101);
   int failures = 0, runs = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -152,9 +157,8 @@ TEST(CombVectorDrivers, EqualTheirScalarTwinsForEverySize) {
 
 // Wider frames against the independent reference: several whole passes per
 // line and a tail, with thresholds between the edges.
-TEST(CombVectorDrivers, WideFramesEqualTheReference) {
-  SKIP_WITHOUT_VECTOR_TABLES();
-  const std::vector<Driver> drivers = Drivers();
+TEST_P(CombVectorDrivers, WideFramesEqualTheReference) {
+  const std::vector<Driver>& drivers = entries();
   std::mt19937 rng(29);
   const int32_t sizes[][2] = {{202, 28}, {127, 33}, {720, 16}};
   for (const auto& size : sizes) {
@@ -178,9 +182,8 @@ TEST(CombVectorDrivers, WideFramesEqualTheReference) {
 // Widths from 81 to 200 (lines of 40 to 100 columns: every split into
 // passes of 32, 16 and 8 columns and a scalar tail), on heights with one and
 // with several middle groups, each with all four thresholds.
-TEST(CombVectorDrivers, EqualTheirScalarTwinsOnWiderLines) {
-  SKIP_WITHOUT_VECTOR_TABLES();
-  const std::vector<Driver> drivers = Drivers();
+TEST_P(CombVectorDrivers, EqualTheirScalarTwinsOnWiderLines) {
+  const std::vector<Driver>& drivers = entries();
   std::mt19937 rng(20261222);
   int failures = 0, sizeIndex = 0;
   for (int32_t h : {12, 21}) {
@@ -210,12 +213,11 @@ TEST(CombVectorDrivers, EqualTheirScalarTwinsOnWiderLines) {
 // destination row starts on 32 bytes and store through the cache otherwise:
 // both against the scalar twin, on padded planes. The odd size leaves every
 // line a tail and the frame tail lines.
-TEST(CombVectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
-  SKIP_WITHOUT_VECTOR_TABLES();
+TEST_P(CombVectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
   std::mt19937 rng(43);
   const Frame420 source = PatchedCombFrame(1802, 1799, rng);
   for (int32_t offset : {0, 16}) {
-    for (const Driver& driver : Drivers()) {
+    for (const Driver& driver : entries()) {
       SCOPED_TRACE(driver.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
       const std::vector<uint8_t> expected =
           RunOnPaddedPlanes(*driver.scalar, driver.layout, source, offset, 4);

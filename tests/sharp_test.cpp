@@ -215,31 +215,41 @@ TEST(SharpTables, ScalarCellsAreCompleteAndNamed) {
   }
 }
 
-// A vector Sharp cell holds its own set's routine, never the scalar one.
+// A vector Sharp cell holds its own set's routine, never the scalar one: in
+// every table the build has, whether or not this processor runs it.
 TEST(SharpTables, VectorCellsAreTheirSetsOwnRoutines) {
   int cells = 0;
-  for (const VectorEntry& entry : RunnableVectorEntries(
-           {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
-           RoutineFilter::Sharp)) {
-    SCOPED_TRACE(entry.name);
-    EXPECT_NE(entry.name.find("ConvertSharp"), std::string::npos);
-    EXPECT_EQ(entry.name.substr(entry.name.size() - std::strlen(entry.set->name)),
-              entry.set->name);
-    EXPECT_TRUE(entry.vector->packed != entry.scalar->packed ||
-                entry.vector->planar != entry.scalar->planar);
-    ++cells;
+  for (velvane::InstructionSet set : {velvane::InstructionSet::Sse2, velvane::InstructionSet::Avx2}) {
+    for (const VectorEntry& entry : VectorEntriesOf(
+             set, {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
+             RoutineFilter::Sharp)) {
+      SCOPED_TRACE(entry.name);
+      EXPECT_NE(entry.name.find("ConvertSharp"), std::string::npos);
+      EXPECT_EQ(entry.name.substr(entry.name.size() - std::strlen(entry.set->name)),
+                entry.set->name);
+      EXPECT_TRUE(entry.vector->packed != entry.scalar->packed ||
+                  entry.vector->planar != entry.scalar->planar);
+      ++cells;
+    }
   }
-  if (cells == 0) GTEST_SKIP() << "no vector table can run here";
+  if (cells == 0) GTEST_SKIP() << "this build has no vector Sharp cells: " << NotRunnableText();
 }
+
+// The Sharp entries of one vector set.
+class SharpTwins : public VectorEntryTest {
+ protected:
+  SharpTwins()
+      : VectorEntryTest({Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
+                        RoutineFilter::Sharp) {}
+};
+VELVANE_PER_VECTOR_SET(SharpTwins);
 
 // Every vector Sharp cell against the scalar cell: every width from 4 to 80
 // and some wide ones, every height from 8 to 24 (wide ones fewer), two rig
 // configurations per size, the flag lines exactly (width + 1) / 2 bytes on
 // guard pages.
-TEST(SharpTwins, EqualTheirScalarTwinsForEverySize) {
-  const std::vector<VectorEntry> entries = RunnableVectorEntries(
-      {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive}, RoutineFilter::Sharp);
-  if (entries.empty()) GTEST_SKIP() << "no vector table can run here";
+TEST_P(SharpTwins, EqualTheirScalarTwinsForEverySize) {
+  const std::vector<VectorEntry>& entries = this->entries();
   int runs = 0, failures = 0, sizeIndex = 0;
   std::mt19937 rng(20261223);
   std::vector<SweepSize> sizes;

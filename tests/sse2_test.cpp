@@ -2,8 +2,9 @@
 // of every vector table that can run here, against their scalar twins and
 // the worked examples; and the SSE2 row kernels against the blend formulas.
 // Every test calls the vector routines themselves, so none of them can end
-// up comparing scalar code with scalar code; where no vector table can run
-// (by the compiler's own processor check), they skip and say why.
+// up comparing scalar code with scalar code; each runs once per vector set,
+// and where a set's table cannot run (by the compiler's own processor
+// check) its tests skip and say why.
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,12 @@ namespace {
 
 using Driver = VectorEntry;
 
-std::vector<VectorEntry> Drivers() {
-  return RunnableVectorEntries({Mode::Progressive, Mode::Interlaced});
-}
+// The Progressive and Interlaced entries of one vector set.
+class VectorDrivers : public VectorEntryTest {
+ protected:
+  VectorDrivers() : VectorEntryTest({Mode::Progressive, Mode::Interlaced}) {}
+};
+VELVANE_PER_VECTOR_SET(VectorDrivers);
 
 // One vector routine, or its scalar twin, on the rig's planes.
 Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
@@ -49,9 +53,8 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
 // form from width 32 or 64 on) with every height from 8 to 24. Each size runs
 // with the guard after the rows and before them, with pitch signs rotating
 // through positive, negative and mixed, so every size sees both signs.
-TEST(VectorDrivers, EqualTheirScalarTwinsForEverySize) {
-  SKIP_WITHOUT_VECTOR_TABLES();
-  const std::vector<Driver> drivers = Drivers();
+TEST_P(VectorDrivers, EqualTheirScalarTwinsForEverySize) {
+  const std::vector<Driver>& drivers = entries();
   std::mt19937 rng(20240923);
   int failures = 0, runs = 0, sizeIndex = 0;
   for (int32_t h = 8; h <= 24; ++h) {
@@ -138,9 +141,8 @@ Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::ve
 // The worked examples of both modes, at widths where the kernels do all of a
 // blended line (4 and 16), and where whole vectors, single steps and the
 // scalar tail share it (50).
-TEST(VectorDrivers, WorkedExamples) {
-  SKIP_WITHOUT_VECTOR_TABLES();
-  const std::vector<Driver> drivers = Drivers();
+TEST_P(VectorDrivers, WorkedExamples) {
+  const std::vector<Driver>& drivers = entries();
   struct Example {
     Mode mode;
     std::vector<uint8_t> u, v, expectedU, expectedV;
@@ -178,9 +180,8 @@ TEST(VectorDrivers, WorkedExamples) {
 
 // Frames of all 0 and all 255 come out as all 0 and all 255: no saturation
 // or rounding shows, in any form of the kernels or in the tails.
-TEST(VectorDrivers, FlatExtremeFramesStayFlat) {
-  SKIP_WITHOUT_VECTOR_TABLES();
-  const std::vector<Driver> drivers = Drivers();
+TEST_P(VectorDrivers, FlatExtremeFramesStayFlat) {
+  const std::vector<Driver>& drivers = entries();
   for (uint8_t value : {uint8_t{0}, uint8_t{255}}) {
     for (const auto& size : {std::pair<int32_t, int32_t>{70, 12}, {37, 13}}) {
       Frame420 source(size.first, size.second);
@@ -209,9 +210,8 @@ TEST(VectorDrivers, FlatExtremeFramesStayFlat) {
 // bytes and store through the cache otherwise: both against the scalar twin,
 // on planes padded with sentinels on both sides of every row. An odd size
 // leaves every line a tail.
-TEST(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
-  SKIP_WITHOUT_VECTOR_TABLES();
-  const std::vector<Driver> drivers = Drivers();
+TEST_P(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
+  const std::vector<Driver>& drivers = entries();
   const int32_t w = 2050, h = 2049, cw = ChromaWidthOf(w), ch = (h + 1) / 2;
   constexpr int32_t kPad = 64;
   std::mt19937 rng(41);
@@ -437,6 +437,12 @@ TEST(Sse2RowKernels, EveryOperandPairGivesTheFormula) {
     EXPECT_EQ(out, ExpectedPacked(k, luma.data(), a.data(), b.data(), b.data(), a.data(),
                                   kPairs / 2));
   }
+}
+
+#else
+
+TEST(Sse2RowKernels, NeedAnSse2Build) {
+  GTEST_SKIP() << "this build has no SSE2 routines: the SSE2 row kernels are not tested";
 }
 
 #endif  // VELVANE_EXPECT_SSE2

@@ -51,23 +51,39 @@ Frame422 TwinRig::Finish(Layout layout) {
 
 namespace velvane_test {
 
-std::vector<VectorEntry> RunnableVectorEntries(std::initializer_list<Mode> modes,
-                                               velvane::RoutineFilter filter) {
+std::vector<VectorEntry> VectorEntriesOf(velvane::InstructionSet set,
+                                         std::initializer_list<Mode> modes,
+                                         velvane::RoutineFilter filter) {
   std::vector<VectorEntry> entries;
-  for (const VectorSet* set : RunnableVectorSets()) {
+  for (const VectorSet& s : VectorSets()) {
+    if (s.set != set || s.table == nullptr) continue;
     for (Mode mode : modes) {
       for (Layout layout : kAllLayouts) {
         const auto f = filter;
         const auto m = static_cast<velvane::RoutineMode>(mode);
         const auto l = static_cast<velvane::RoutineLayout>(layout);
-        const velvane::RoutineEntry& vector = set->table->At(f, m, l);
+        const velvane::RoutineEntry& vector = s.table->At(f, m, l);
         if (!vector.present()) continue;
-        entries.push_back({set, mode, layout, &vector, &velvane::ScalarRoutines().At(f, m, l),
+        entries.push_back({&s, mode, layout, &vector, &velvane::ScalarRoutines().At(f, m, l),
                            vector.name != nullptr ? vector.name : "(unnamed)"});
       }
     }
   }
   return entries;
+}
+
+void VectorEntryTest::SetUp() {
+  PerVectorSet::SetUp();
+  if (IsSkipped()) return;
+  std::vector<VectorEntry> entries;
+  for (Mode mode : modes_) {
+    const std::vector<VectorEntry> own = VectorEntriesOf(set(), {mode}, filter_);
+    entries.insert(entries.end(), own.begin(), own.end());
+  }
+  entries_ = entries;
+  if (entries_.empty())
+    GTEST_SKIP() << "the " << velvane::InstructionSetName(set())
+                 << " table has no routines of its own for these modes";
 }
 
 void CallEntry(const velvane::RoutineEntry& entry, const TwinCall& c, uint32_t threshold) {

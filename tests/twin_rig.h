@@ -55,13 +55,30 @@ struct VectorEntry {
   std::string name;  // the vector routine's
 };
 
-// Every present entry of every runnable vector table for these modes, table
-// by table; a cell a table leaves empty is no entry (its converter runs the
-// entry below).
-// The bilinear cells unless another filter is asked for.
-std::vector<VectorEntry> RunnableVectorEntries(
-    std::initializer_list<Mode> modes,
+// Every present entry of the vector table of `set` for these modes (none
+// where the build lacks the table); a cell a table leaves empty is no entry
+// (its converter runs the entry below). The bilinear cells unless another
+// filter is asked for.
+std::vector<VectorEntry> VectorEntriesOf(
+    velvane::InstructionSet set, std::initializer_list<Mode> modes,
     velvane::RoutineFilter filter = velvane::RoutineFilter::Bilinear);
+
+// A twin test of the entries of one vector set for some modes (and a
+// filter), run once per set: skipped, with the reason, where the set's table
+// cannot run here or has no entries of its own for those modes.
+class VectorEntryTest : public PerVectorSet {
+ protected:
+  VectorEntryTest(std::initializer_list<Mode> modes,
+                  velvane::RoutineFilter filter = velvane::RoutineFilter::Bilinear)
+      : modes_(modes), filter_(filter) {}
+  void SetUp() override;
+  const std::vector<VectorEntry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Mode> modes_;
+  velvane::RoutineFilter filter_;
+  std::vector<VectorEntry> entries_;
+};
 
 // Runs one table entry on planes whose rows start on 32 bytes plus
 // `offset`, with every pitch a multiple of 32 and sentinel bytes on both

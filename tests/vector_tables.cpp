@@ -1,8 +1,22 @@
 #include "tests/vector_tables.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
 namespace velvane_test {
 
 namespace {
+
+// Whether VELVANE_TESTS_WITHOUT names `name` among its comma-separated sets.
+bool LeftOutByEnvironment(const char* name) {
+  const char* list = std::getenv("VELVANE_TESTS_WITHOUT");
+  if (list == nullptr) return false;
+  std::stringstream items(list);
+  for (std::string item; std::getline(items, item, ',');)
+    if (item == name) return true;
+  return false;
+}
 
 bool CompilerSaysProcessorHas(velvane::InstructionSet set) {
 #if defined(__i386__) || defined(__x86_64__)
@@ -28,9 +42,9 @@ bool ProcessorHas(velvane::InstructionSet set) { return CompilerSaysProcessorHas
 const std::vector<VectorSet>& VectorSets() {
   static const std::vector<VectorSet> sets = {
       {velvane::InstructionSet::Sse2, "SSE2", velvane::Sse2Routines(), VELVANE_EXPECT_SSE2 != 0,
-       ProcessorHas(velvane::InstructionSet::Sse2)},
+       ProcessorHas(velvane::InstructionSet::Sse2), LeftOutByEnvironment("SSE2")},
       {velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Routines(), VELVANE_EXPECT_AVX2 != 0,
-       ProcessorHas(velvane::InstructionSet::Avx2)},
+       ProcessorHas(velvane::InstructionSet::Avx2), LeftOutByEnvironment("AVX2")},
   };
   return sets;
 }
@@ -61,9 +75,40 @@ std::vector<const VectorSet*> RunnableVectorSets() {
     if (s.set == velvane::InstructionSet::Sse2 && !s.processorHas)
       ADD_FAILURE() << "an x86-64 processor without SSE2: the check is broken";
 #endif
-    if (s.table != nullptr && s.processorHas) runnable.push_back(&s);
+    if (WhyNotRunnable(s.set).empty()) runnable.push_back(&s);
   }
+  static bool noted = false;
+  for (const VectorSet& s : VectorSets()) {
+    const std::string why = WhyNotRunnable(s.set);
+    if (!noted && !why.empty())
+      std::printf("[ NOTE     ] %s tables not run: %s\n", s.name, why.c_str());
+  }
+  noted = true;
   return runnable;
+}
+
+std::string WhyNotRunnable(velvane::InstructionSet set) {
+  for (const VectorSet& s : VectorSets()) {
+    if (s.set != set) continue;
+    const std::string name = s.name;
+    if (s.table == nullptr) return "this build has no " + name + " table";
+    if (!s.processorHas)
+      return "this processor lacks " + name + " (by the compiler's check): its table cannot run";
+    if (s.leftOut) return name + " is left out by VELVANE_TESTS_WITHOUT";
+    return "";
+  }
+  return "no such vector set";
+}
+
+void PerVectorSet::SetUp() {
+  RunnableVectorSets();  // fails where the build lacks a table it asks for
+  const std::string why = WhyNotRunnable(GetParam());
+  if (!why.empty()) GTEST_SKIP() << "the " << velvane::InstructionSetName(GetParam())
+                                 << " twins do not run: " << why;
+}
+
+std::string VectorSetTestName(const ::testing::TestParamInfo<velvane::InstructionSet>& info) {
+  return velvane::InstructionSetName(info.param);
 }
 
 std::vector<velvane::InstructionSet> RunnableSets() {
@@ -77,7 +122,8 @@ std::string NotRunnableText() {
   for (const VectorSet& s : VectorSets()) {
     if (!text.empty()) text += "; ";
     text += std::string(s.name) + (s.table == nullptr ? " not in this build" : "") +
-            (s.processorHas ? "" : " not on this processor");
+            (s.processorHas ? "" : " not on this processor") +
+            (s.leftOut ? " left out by VELVANE_TESTS_WITHOUT" : "");
   }
   return text;
 }

@@ -26,14 +26,37 @@ int32_t DestinationRowBytes(WordShape shape, int32_t width, int plane) {
 
 }  // namespace
 
+const velvane::WordRoutineTable* WordTableOf(velvane::InstructionSet set) {
+  switch (set) {
+    case velvane::InstructionSet::Sse2:
+      return velvane::Sse2WordRoutines();
+    case velvane::InstructionSet::Avx2:
+      return velvane::Avx2WordRoutines();
+    default:
+      return nullptr;
+  }
+}
+
+std::vector<WordTableInfo> BuiltWordTables() {
+  std::vector<WordTableInfo> tables;
+  for (const VectorSet& set : VectorSets())
+    if (const velvane::WordRoutineTable* table = WordTableOf(set.set))
+      tables.push_back({set.set, set.name, table});
+  return tables;
+}
+
+std::vector<WordTableInfo> ProcessorWordTables() {
+  std::vector<WordTableInfo> tables;
+  for (const WordTableInfo& t : BuiltWordTables())
+    if (ProcessorHas(t.set)) tables.push_back(t);
+  return tables;
+}
+
 std::vector<WordTableInfo> RunnableWordTables() {
   std::vector<WordTableInfo> tables;
-  for (const VectorSet* set : RunnableVectorSets()) {
-    const velvane::WordRoutineTable* table = set->set == velvane::InstructionSet::Sse2
-                                                 ? velvane::Sse2WordRoutines()
-                                                 : velvane::Avx2WordRoutines();
-    if (table != nullptr) tables.push_back({set->set, set->name, table});
-  }
+  for (const VectorSet* set : RunnableVectorSets())
+    if (const velvane::WordRoutineTable* table = WordTableOf(set->set))
+      tables.push_back({set->set, set->name, table});
   return tables;
 }
 

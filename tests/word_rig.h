@@ -28,8 +28,20 @@ struct WordTableInfo {
   const velvane::WordRoutineTable* table;  // null when not built
 };
 
-// The vector word tables this build has and this processor runs (by the
-// compiler's own check).
+// The vector word table of `set` as the kernels expose it; null when not
+// built.
+const velvane::WordRoutineTable* WordTableOf(velvane::InstructionSet set);
+
+// The vector word tables this build has, whether this processor runs them
+// or not.
+std::vector<WordTableInfo> BuiltWordTables();
+
+// Those this processor runs (by the compiler's own check): the ones a
+// converter may choose.
+std::vector<WordTableInfo> ProcessorWordTables();
+
+// Those the twin tests run here: as ProcessorWordTables(), less any set
+// that VELVANE_TESTS_WITHOUT leaves out (tests/vector_tables.h).
 std::vector<WordTableInfo> RunnableWordTables();
 
 class WordRig {

@@ -1,8 +1,8 @@
 // The word routines at 8 to 16 bits: the word reference against the byte
 // reference, every scalar word routine against the word reference, and
-// every entry of every vector word table that can run here against its
-// scalar twin, all on guard pages with both pitch signs; and the word
-// converter's checks.
+// every entry of each vector word table against its scalar twin (a table
+// that cannot run here is skipped with the reason), all on guard pages with
+// both pitch signs; and the word converter's checks.
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ TEST(WordTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
       }
     }
   }
-  for (const WordTableInfo& t : RunnableWordTables()) {
+  for (const WordTableInfo& t : BuiltWordTables()) {
     for (RoutineFilter filter : kFilters) {
       for (Mode mode : kAllModes) {
         for (WordShape shape : kAllWordShapes) {
@@ -170,12 +170,27 @@ TEST(WordTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
   }
 }
 
-// Every entry of every vector word table that runs here against its scalar
-// twin: every width from 4 to 80 and height from 8 to 24, depths and
-// thresholds in turn, both guard sides and every pitch sign pattern.
-TEST(WordRoutines, VectorEntriesEqualTheirScalarTwins) {
-  const std::vector<WordTableInfo> tables = RunnableWordTables();
-  if (tables.empty()) GTEST_SKIP() << "no vector word table runs here: " << NotRunnableText();
+// The word table of one vector set; skipped, with the reason, where it cannot
+// run here or the build lacks it.
+class WordVectorRoutines : public PerVectorSet {
+ protected:
+  void SetUp() override {
+    PerVectorSet::SetUp();
+    if (IsSkipped()) return;
+    table_ = WordTableOf(set());
+    if (table_ == nullptr)
+      GTEST_SKIP() << "this build has no " << velvane::InstructionSetName(set()) << " word table";
+  }
+  const velvane::WordRoutineTable* table_ = nullptr;
+};
+VELVANE_PER_VECTOR_SET(WordVectorRoutines);
+
+// Every entry of the set's word table against its scalar twin: every width
+// from 4 to 80 and height from 8 to 24, depths and thresholds in turn, both
+// guard sides and every pitch sign pattern.
+TEST_P(WordVectorRoutines, EqualTheirScalarTwins) {
+  const std::vector<WordTableInfo> tables = {
+      {set(), velvane::InstructionSetName(set()), table_}};
   const int depths[] = {10, 12, 16, 10, 9};
   const uint32_t thresholds[] = {4, 0, 9, 255, 2};
   const velvane::WordRoutineTable& scalar = velvane::ScalarWordRoutines();
@@ -238,7 +253,7 @@ TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
                             {velvane::PathScalar, velvane::InstructionSet::Scalar},
                             {velvane::PathSse2, velvane::InstructionSet::Sse2},
                             {velvane::PathAvx2, velvane::InstructionSet::Avx2}};
-  const std::vector<WordTableInfo> tables = RunnableWordTables();
+  const std::vector<WordTableInfo> tables = ProcessorWordTables();
   for (const PathCase& p : paths) {
     // The best set the path allows that has a word table.
     velvane::InstructionSet expectedSet = velvane::InstructionSet::Scalar;
@@ -316,6 +331,12 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
     oddDestination = planes;
     oddDestination.destination[1] += 1;
     EXPECT_EQ(converter.Convert(oddDestination), ConverterStatus::BadPitch);
+    for (int p = 0; p < 3; ++p) {
+      velvane::WordFramePlanes oddSource = planes;
+      oddSource.source[p] = reinterpret_cast<const uint16_t*>(
+          reinterpret_cast<const uint8_t*>(planes.source[p]) + 1);
+      EXPECT_EQ(converter.Convert(oddSource), ConverterStatus::BadPitch) << "source plane " << p;
+    }
     velvane::WordFramePlanes missing = planes;
     missing.destination[2] = nullptr;
     EXPECT_EQ(converter.Convert(missing), ConverterStatus::NullPlane);

@@ -44,11 +44,14 @@ typedef enum velvane_status {
   VELVANE_ERROR_NULL_PLANE = 2,     /* a plane the layout needs is null */
   VELVANE_ERROR_TOO_SMALL = 3,      /* width below 4 or height below 8 */
   VELVANE_ERROR_TOO_LARGE = 4,      /* a plane would hold 2 GB or more */
-  VELVANE_ERROR_UNKNOWN_LAYOUT = 5,
+  VELVANE_ERROR_UNKNOWN_LAYOUT = 5, /* not a layout of the converter's depth */
   VELVANE_ERROR_UNKNOWN_MODE = 6,
   VELVANE_ERROR_BAD_THRESHOLD = 7,  /* outside 0..255 */
   VELVANE_ERROR_UNKNOWN_PATH = 8,
-  VELVANE_ERROR_BAD_PITCH = 9,      /* destination rows overlap, or a plane spans 2 GB */
+  /* A pitch or plane address that does not fit: an odd pitch or address of
+     a word plane (velvane_convert16), a destination pitch shorter than its
+     row (the rows would overlap), or a plane spanning 2 GB or more */
+  VELVANE_ERROR_BAD_PITCH = 9,
   VELVANE_ERROR_OUT_OF_MEMORY = 10,
   VELVANE_ERROR_UNKNOWN_FILTER = 11, /* since 1.1 */
   /* Since 1.1: a depth outside 9..16 for velvane_converter_create16, P210 or
@@ -183,15 +186,18 @@ VELVANE_API velvane_status velvane_converter_create16(int width, int height, int
 
 /*
  * Since 1.1: converts one frame of words. Pitches are in bytes, negative for
- * bottom-up pictures; word planes (the source, planar and P210 destinations)
- * have even pitches and addresses (VELVANE_ERROR_BAD_PITCH otherwise). Source: Y (width words a row),
- * U and V ((width + 1) / 2 words). Destination: planar writes Y (width
- * words), U and V ((width + 1) / 2 words); P210 writes Y (width words) at
- * dst_y and the U V pairs (2 * ((width + 1) / 2) words) at dst_u, and
- * ignores dst_v; V210 writes velvane_v210_row_bytes(width) bytes a row at
- * dst_y only. Every sample is taken as at most the depth's maximum
- * ((1 << depth) - 1): larger words are clamped, so every output sample lies
- * in range and every path gives the same words.
+ * bottom-up pictures. Word planes (the source Y, U and V, and the planar and
+ * P210 destinations) must have even addresses and even pitches: an odd one
+ * gives VELVANE_ERROR_BAD_PITCH and nothing is read or written. A V210
+ * destination is bytes and may have any address and pitch (at least its
+ * row). Source: Y (width words a row), U and V ((width + 1) / 2 words).
+ * Destination: planar writes Y (width words), U and V ((width + 1) / 2
+ * words); P210 writes Y (width words) at dst_y and the U V pairs
+ * (2 * ((width + 1) / 2) words) at dst_u, and ignores dst_v; V210 writes
+ * velvane_v210_row_bytes(width) bytes a row at dst_y only. Every sample is
+ * taken as at most the depth's maximum ((1 << depth) - 1): larger words are
+ * clamped, so every output sample lies in range and every path gives the
+ * same words.
  */
 VELVANE_API velvane_status velvane_convert16(velvane_converter* converter,
                                              const uint16_t* src_y, int src_pitch_y,
@@ -206,7 +212,9 @@ VELVANE_API velvane_status velvane_convert16(velvane_converter* converter,
 VELVANE_API int velvane_converter_depth(const velvane_converter* converter);
 
 /* Since 1.1: the bytes of a V210 row of `width` pixels: 16 for each 6
-   pixels, rounded up to a multiple of 128; 0 for a width below 1. */
+   pixels, rounded up to a multiple of 128. 0 for a width below 1, and for
+   a width above 805306320, whose row (2 GB or more) an int cannot hold; no
+   converter takes such a width. */
 VELVANE_API int velvane_v210_row_bytes(int width);
 
 #ifdef __cplusplus

@@ -458,6 +458,29 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
   }
 }
 
+// A status that stands for several causes names each of them, so that a
+// caller that shows the text tells the user what to mend.
+TEST(CInterface, StatusTextsNameEveryCause) {
+  const struct {
+    velvane_status status;
+    std::vector<std::string> phrases;
+  } cases[] = {
+      {VELVANE_ERROR_BAD_PITCH,
+       {"pitch", "odd", "address", "word plane", "shorter than its row", "overlap", "2 GB"}},
+      {VELVANE_ERROR_NULL_PLANE, {"null", "planar", "P210", "V210", "YUY2", "UYVY"}},
+      {VELVANE_ERROR_UNKNOWN_LAYOUT, {"0 (YUY2)", "1 (UYVY)", "2 (planar", "3 (P210)", "4 (V210)"}},
+      {VELVANE_ERROR_BAD_DEPTH,
+       {"9 to 16", "10 bits", "velvane_convert,", "velvane_convert16"}},
+      {VELVANE_ERROR_TOO_LARGE, {"2 GB"}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = velvane_status_text(c.status);
+    for (const std::string& phrase : c.phrases)
+      EXPECT_NE(text.find(phrase), std::string::npos)
+          << "status " << c.status << " does not say \"" << phrase << "\": " << text;
+  }
+}
+
 TEST(CInterface, VersionIsTheProjects) {
   EXPECT_STREQ(velvane_version_text(), VELVANE_PROJECT_VERSION);
   EXPECT_EQ(velvane_version(), VELVANE_VERSION_NUMBER);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,21 +68,41 @@ TEST(CInterfaceWords, CreateRefusesWhatNoRoutineConverts) {
   EXPECT_EQ(velvane_v210_row_bytes(0), 0);
 }
 
+// A V210 row is 128 bytes for each 48 pixels begun; a row that an int
+// cannot hold (2 GB or more) gives 0, as a width below 1 does, never a
+// wrapped count.
+TEST(CInterfaceWords, V210RowBytesAreTheRowOrZero) {
+  const struct {
+    int width, bytes;
+  } cases[] = {
+      {1, 128},      {6, 128},   {47, 128},     {96, 256},
+      {97, 384},     {3840, 10240},
+      {805306320, 2147483520},  // the widest whose row fits
+      {805306321, 0},           {805306368, 0}, {INT_MAX, 0},
+      {0, 0},        {-1, 0},    {INT_MIN, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(velvane_v210_row_bytes(c.width), c.bytes) << c.width;
+}
+
 // Planes of one frame in a buffer with room and a sentinel pattern around
-// every row; a negative pitch puts row 0 last in memory.
+// every row; a negative pitch puts row 0 last in memory. Rows start on even
+// addresses and the pitch is even; `shift` moves every row one byte up, and
+// `oddPitch` makes the pitch one byte longer.
 class PaddedPlane {
  public:
-  PaddedPlane(int rows, int rowBytes, int sign)
-      : rows_(rows), rowBytes_(rowBytes), slot_(rowBytes + 2 * kMargin + 6),
-        bytes_(static_cast<size_t>(slot_) * rows + 2 * kMargin) {
+  PaddedPlane(int rows, int rowBytes, int sign, bool shift = false, bool oddPitch = false)
+      : rows_(rows), rowBytes_(rowBytes), slot_(rowBytes + 2 * kMargin + 6 + (oddPitch ? 1 : 0)),
+        shift_(shift ? 1 : 0), bytes_(static_cast<size_t>(slot_) * rows + 2 * kMargin) {
     for (size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = static_cast<uint8_t>(i * 31 + 7);
     pattern_ = bytes_;
     sign_ = sign;
   }
   uint8_t* Row(int r) {
     const int slot = sign_ > 0 ? r : rows_ - 1 - r;
-    return bytes_.data() + kMargin + static_cast<size_t>(slot) * slot_ + kMargin;
+    return bytes_.data() + kMargin + static_cast<size_t>(slot) * slot_ + kMargin + shift_;
   }
+  // Not a byte written.
+  bool Unchanged() const { return bytes_ == pattern_; }
   int pitch() const { return sign_ * slot_; }
   void Load(const std::vector<uint16_t>& words) {
     for (int r = 0; r < rows_; ++r) std::memcpy(Row(r), words.data() + r * rowBytes_ / 2, rowBytes_);
@@ -103,7 +126,7 @@ class PaddedPlane {
 
  private:
   static constexpr int kMargin = 64;
-  int rows_, rowBytes_, slot_, sign_ = 1;
+  int rows_, rowBytes_, slot_, shift_, sign_ = 1;
   std::vector<uint8_t> bytes_, pattern_;
 };
 
@@ -166,6 +189,88 @@ TEST(CInterfaceWords, EveryLayoutAndModeEqualsTheReference) {
         }
         EXPECT_TRUE(y.Untouched() && u.Untouched() && v.Untouched());
         velvane_converter_destroy(converter);
+      }
+    }
+  }
+}
+
+// Word planes are read and written as 16-bit words, so a word plane whose
+// rows would start on odd addresses, by an odd first address or an odd
+// pitch, is refused before a byte is read or written; a V210 destination is
+// bytes and may start anywhere. Each plane in turn, in every word layout, on
+// both paths, both pitch signs and every mode.
+TEST(CInterfaceWords, OddWordAddressesAndPitchesAreRefused) {
+  const struct {
+    int depth, layout;
+    WordShape shape;
+  } cells[] = {{10, VELVANE_LAYOUT_PLANAR422, WordShape::Planar16},
+               {16, VELVANE_LAYOUT_PLANAR422, WordShape::Planar16},
+               {10, VELVANE_LAYOUT_P210, WordShape::P210},
+               {10, VELVANE_LAYOUT_V210, WordShape::V210}};
+  const char* const planeNames[] = {"source Y", "source U", "source V",
+                                    "destination 0", "destination 1", "destination 2"};
+  std::mt19937 rng(2027);
+  int index = 0;
+  for (const auto& cell : cells) {
+    for (const auto& size : {std::pair<int, int>{64, 16}, {37, 9}}) {
+      const int w = size.first, h = size.second, cw = (w + 1) / 2, ch = (h + 1) / 2;
+      const WordFrame420 source = WordFrameFrom(CombedFrame(w, h, rng), cell.depth, true, rng);
+      const WordImage shape = WordImageOf(WordReference(source, Mode::Progressive, cell.depth, 4),
+                                          cell.shape, cell.depth);
+      for (int path : {VELVANE_PATH_SCALAR, VELVANE_PATH_AUTOMATIC}) {
+        for (int plane = 0; plane < 3 + shape.planes; ++plane) {
+          for (bool oddPitch : {false, true}) {
+            const Mode mode = kAllModes[index % std::size(kAllModes)];
+            const int sign = index++ / 3 % 2 ? -1 : 1;
+            const bool bytes = plane >= 3 && cell.shape == WordShape::V210;
+            SCOPED_TRACE(std::string(WordShapeName(cell.shape)) + " " +
+                         std::to_string(cell.depth) + " bits " + std::to_string(w) + "x" +
+                         std::to_string(h) + " path " + std::to_string(path) + ", " +
+                         planeNames[plane] + (oddPitch ? " with an odd pitch" : " at an odd address") +
+                         ", " + ModeName(mode) + ", sign " + std::to_string(sign));
+            velvane_converter* converter = nullptr;
+            ASSERT_EQ(velvane_converter_create16(w, h, cell.depth, cell.layout,
+                                                 static_cast<int>(mode), 4, path, &converter),
+                      VELVANE_OK);
+            auto make = [&](int p, int rows, int rowBytes, int planeSign) {
+              return PaddedPlane(rows, rowBytes, planeSign, p == plane && !oddPitch,
+                                 p == plane && oddPitch);
+            };
+            PaddedPlane y = make(0, h, 2 * w, sign), u = make(1, ch, 2 * cw, -sign),
+                        v = make(2, ch, 2 * cw, sign);
+            y.Load(source.y), u.Load(source.u), v.Load(source.v);
+            std::vector<PaddedPlane> out;
+            for (int p = 0; p < shape.planes; ++p)
+              out.push_back(make(3 + p, h, shape.rowBytes[p], p % 2 ? sign : -sign));
+            void* d[3] = {nullptr, nullptr, nullptr};
+            int dp[3] = {0, 0, 0};
+            for (int p = 0; p < shape.planes; ++p) d[p] = out[p].Row(0), dp[p] = out[p].pitch();
+            const velvane_status status = velvane_convert16(
+                converter, reinterpret_cast<const uint16_t*>(y.Row(0)), y.pitch(),
+                reinterpret_cast<const uint16_t*>(u.Row(0)), u.pitch(),
+                reinterpret_cast<const uint16_t*>(v.Row(0)), v.pitch(), d[0], dp[0], d[1], dp[1],
+                d[2], dp[2]);
+            velvane_converter_destroy(converter);
+            if (!bytes) {
+              EXPECT_EQ(status, VELVANE_ERROR_BAD_PITCH);
+              for (int p = 0; p < shape.planes; ++p)
+                EXPECT_TRUE(out[p].Unchanged()) << "destination plane " << p << " was written";
+              continue;
+            }
+            ASSERT_EQ(status, VELVANE_OK);
+            WordImage got;
+            got.planes = shape.planes;
+            got.rows = h;
+            for (int p = 0; p < shape.planes; ++p) {
+              got.rowBytes[p] = shape.rowBytes[p];
+              got.bytes[p] = out[p].Read();
+              EXPECT_TRUE(out[p].Untouched()) << "destination plane " << p;
+            }
+            EXPECT_TRUE(WordImagesEqual(
+                WordImageOf(WordReference(source, mode, cell.depth, 4), cell.shape, cell.depth),
+                got));
+          }
+        }
       }
     }
   }
