@@ -1,5 +1,7 @@
 #include "tests/vector_tables.h"
 
+#include <cstdio>
+
 namespace velvane_test {
 
 namespace {
@@ -63,6 +65,14 @@ std::vector<const VectorSet*> RunnableVectorSets() {
 #endif
     if (s.table != nullptr && s.processorHas) runnable.push_back(&s);
   }
+  // Said once per program, for the run's summary of what did not run.
+  static bool said = false;
+  for (const VectorSet& s : VectorSets()) {
+    if (said || (s.table != nullptr && s.processorHas)) continue;
+    std::printf("[ NOT RUN  ] %s routine table: %s\n", s.name,
+                s.table == nullptr ? "not in this build" : "not on this processor");
+  }
+  said = true;
   return runnable;
 }
 
