@@ -251,16 +251,50 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
   return Status::Ok();
 }
 
+// Frames are binary: on a terminal they are noise that can leave it in a
+// strange state. As compressors do, velvane refuses, and says how to look
+// at them instead.
+Status RefuseTerminal(const Options& options, const std::string& what) {
+  if (what == "preview") {
+    return Status::InputError(
+        "refusing to write the preview's PNG picture to a terminal: give a file name");
+  }
+  if (options.y4mOutput) {
+    return Status::InputError(
+        "refusing to write a YUV4MPEG2 stream to a terminal: give an output file, or pipe it "
+        "on, e.g. '| ffplay -'");
+  }
+  std::string reader = "-f rawvideo -pixel_format ";
+  switch (options.packing) {
+    case WordPacking::kV210:
+      reader = "-f v210";
+      break;
+    case WordPacking::kP210:
+      reader += "p210le";
+      break;
+    case WordPacking::kNone:
+      reader += options.format == OutputYUY2   ? "yuyv422"
+                : options.format == OutputUYVY ? "uyvy422"
+                                               : "yuv422p";
+      break;
+  }
+  return Status::InputError(
+      "refusing to write raw frames to a terminal: give an output file, or pipe them on, e.g. "
+      "'| ffplay " + reader + " -video_size WxH -'");
+}
+
 // Opens the output and the preview (as temporaries where they are files)
 // and writes the output's stream header.
 Status OpenOutputs(const Options& options, const StreamHeader& stream, size_t frameBytes,
                    OutputFile* output, OutputFile* preview) {
   Status status = output->Open(options.output, "output");
   if (!status.ok()) return status;
+  if (isatty(fileno(output->file()))) return RefuseTerminal(options, "output");
   EnlargePipeBuffer(fileno(output->file()), frameBytes);
   if (!options.previewPath.empty()) {
     status = preview->Open(options.previewPath, "preview");
     if (!status.ok()) return status;
+    if (isatty(fileno(preview->file()))) return RefuseTerminal(options, "preview");
   }
   if (options.y4mOutput) {
     const std::string header = OutputStreamHeader(stream);
@@ -372,6 +406,9 @@ Status ResolveDepth(const StreamHeader& stream, Options* options) {
 
 Status ConvertStream(const Options& given, Console& console, ConversionReport* report) {
   *report = ConversionReport();
+  // Standard output is checked before any input is read; an output named
+  // as a terminal (/dev/tty) once it is open.
+  if (given.output == "-" && isatty(STDOUT_FILENO)) return RefuseTerminal(given, "output");
   Input input;
   Status status = OpenInput(given, &input);
   if (!status.ok()) return status;

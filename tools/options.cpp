@@ -379,7 +379,7 @@ std::string HelpText() {
          "        C422p10 and the like for deeper input);\n"
          "        any other name, or - for standard output: raw frames one after\n"
          "        another (ffmpeg: -f rawvideo -pix_fmt yuyv422, uyvy422 or yuv422p),\n"
-         "        unless --y4m is given\n"
+         "        unless --y4m is given; never a terminal, which velvane refuses\n"
          "\n"
          "Options (short ones may be bundled, as -qm adaptive; a value follows the\n"
          "option, or '=' after a long one; a long one may be cut to any start that\n"
