@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -145,6 +146,23 @@ struct Input {
   StreamHeader stream;
 };
 
+// `name` as a shell reads it back: bare where that is safe, else in single
+// quotes, and never taken for an option; `otherwise` for a name that a
+// message cannot show as it is.
+std::string ShellWord(const std::string& given, const char* otherwise) {
+  const std::string name = given.size() > 1 && given[0] == '-' ? "./" + given : given;
+  bool bare = !name.empty();
+  for (char c : name) {
+    if (c < 0x20 || c > 0x7e) return otherwise;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr("_-+./,:=@%", c))
+      bare = false;
+  }
+  if (bare) return name;
+  std::string word = "'";
+  for (char c : name) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 Status OpenInput(const Options& options, Input* input) {
   const bool fromStdin = options.input == "-";
   input->name = fromStdin ? "standard input" : Quote(options.input, 200);
@@ -161,6 +179,12 @@ Status OpenInput(const Options& options, Input* input) {
   input->source.reset(new DescriptorSource(input->descriptor.fd, "input " + input->name));
   input->reader.reset(new Y4mReader(*input->source));
   const Status status = input->reader->ReadStreamHeader(&input->stream);
+  if (!status.ok() && input->reader->otherFormat()) {
+    return Status::InputError(status.message() + "; ffmpeg turns video files into one: ffmpeg -i " +
+                              (fromStdin ? "-" : ShellWord(options.input, "INPUT")) +
+                              " -f yuv4mpegpipe - | velvane - " +
+                              ShellWord(options.output, "OUTPUT"));
+  }
   if (!status.ok()) return status;
   EnlargePipeBuffer(input->descriptor.fd, input->stream.FrameBytes());
   return status;

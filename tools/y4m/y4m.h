@@ -70,6 +70,11 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header);
 // Parses a FRAME line without its end of line; `index` counts from 0.
 Status ParseFrameHeader(const std::string& line, int64_t index, FrameHeader* header);
 
+// What a file that is no YUV4MPEG2 stream seems to be, told by its first
+// bytes ("a Matroska or WebM file" and the like), or "" when they tell
+// nothing.
+std::string OtherFormatName(const uint8_t* start, size_t size);
+
 const char* ChromaName(Chroma420 chroma);
 std::string InterlaceTagText(Interlace interlace);  // "Ip", ..., or "no I tag"
 
@@ -115,6 +120,9 @@ class Y4mReader {
   int64_t streamHeaderBytes() const { return streamHeaderBytes_; }
   // Bytes of the first FRAME line, end of line included (0 before it).
   int64_t firstFrameLineBytes() const { return firstFrameLineBytes_; }
+  // After ReadStreamHeader failed: the input does not start as a YUV4MPEG2
+  // stream at all.
+  bool otherFormat() const { return otherFormat_; }
 
  private:
   enum class Line { kComplete, kEnd, kTruncated, kTooLong };
@@ -130,6 +138,7 @@ class Y4mReader {
   int64_t bytesRead_ = 0;
   int64_t streamHeaderBytes_ = 0;
   int64_t firstFrameLineBytes_ = 0;
+  bool otherFormat_ = false;
 };
 
 // The header of the 4:2:2 stream written for `input`: chroma tag C422 in place
