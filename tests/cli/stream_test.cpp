@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -146,16 +147,23 @@ TEST(CliProgress, ShownOnATerminalOnly) {
   const std::string stream = Y4mStream(16, 16, "It", frames);
   WriteFile(dir.File("in.y4m"), stream);
 
-  // A file: the total is known.
+  // A file: the total is known, and so the time left.
   std::string screen = ShownOnTerminal({dir.File("in.y4m"), dir.File("out.yuy2")}, "");
   EXPECT_NE(screen.find("\rvelvane: frame 3 of 3, "), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" fps"), std::string::npos) << screen;
+  EXPECT_TRUE(std::regex_search(
+      screen, std::regex("\rvelvane: frame 3 of 3, [0-9.]+ fps, [0-9]+:[0-9]{2} elapsed, 0:00 "
+                         "left\x1b\\[K")))
+      << screen;
   EXPECT_NE(screen.find("3 frames converted"), std::string::npos) << screen;
 
   // A pipe: frames done, no total.
   screen = ShownOnTerminal({"-", dir.File("out.yuy2")}, stream);
   EXPECT_NE(screen.find("\rvelvane: frame 3, "), std::string::npos) << screen;
+  EXPECT_TRUE(std::regex_search(
+      screen, std::regex("\rvelvane: frame 3, [0-9.]+ fps, [0-9]+:[0-9]{2} elapsed\x1b\\[K")))
+      << screen;
   EXPECT_EQ(screen.find(" of "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" left"), std::string::npos) << screen;
 
   // Quiet: nothing at all.
   screen = ShownOnTerminal({"-q", dir.File("in.y4m"), dir.File("out.yuy2")}, "");

@@ -1,11 +1,12 @@
 // velvane on a terminal: frames are never written to one, whatever the
-// output's name.
+// output's name; the progress line's text.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/cli/cli_support.h"
+#include "tools/console.h"
 
 namespace velvane::clitest {
 namespace {
@@ -49,6 +50,27 @@ TEST(CliTerminal, RefusesToWriteFramesToATerminal) {
     EXPECT_EQ(run.screen.find('\x10'), std::string::npos) << "frame bytes on the terminal";
   }
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "in10.y4m"}));
+}
+
+// Frames, rate, time since the start, and the time left at that rate where
+// the total is known; whole seconds, hours from an hour on.
+TEST(CliProgress, TextTellsFramesRateAndTimes) {
+  struct Case {
+    int64_t done, total;
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 500, 0.0, "frame 0 of 500, 0:00 elapsed"},
+      {0, 500, 0.3, "frame 0 of 500, 0.0 fps, 0:00 elapsed"},
+      {120, 500, 2.5, "frame 120 of 500, 48.0 fps, 0:02 elapsed, 0:08 left"},
+      {120, -1, 2.5, "frame 120, 48.0 fps, 0:02 elapsed"},
+      {3, 3, 0.004, "frame 3 of 3, 750.0 fps, 0:00 elapsed, 0:00 left"},
+      {25, 100, 61.9, "frame 25 of 100, 0.4 fps, 1:01 elapsed, 3:06 left"},
+      {90000, 180000, 3725.0, "frame 90000 of 180000, 24.2 fps, 1:02:05 elapsed, 1:02:05 left"},
+      {12, 10, 1.0, "frame 12 of 10, 12.0 fps, 0:01 elapsed, 0:00 left"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli::ProgressText(c.done, c.total, c.seconds), c.text);
 }
 
 }  // namespace
