@@ -101,11 +101,12 @@ class StreamStages : public FrameStages {
     // The picture was made before the run; it is encoded after the run,
     // once the frame pool's memory is free again.
     if (!options_.previewPath.empty() && slot.index == options_.previewFrame) {
+      const YuvRange range = stream_.fullRange ? YuvRange::kFull : YuvRange::kLimited;
       if (stream_.bits > 8)
         RenderWordFrameInto(slot.destination.get(), stream_.bits, options_.packing,
-                            &report_->preview);
+                            &report_->preview, range);
       else
-        RenderFrameInto(slot.destination.get(), options_.format, &report_->preview);
+        RenderFrameInto(slot.destination.get(), options_.format, &report_->preview, range);
     }
     ++report_->frames;
     ++report_->framesByMode[slot.mode];

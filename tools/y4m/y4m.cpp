@@ -35,6 +35,11 @@ bool ParseSide(const std::string& digits, int32_t* value) {
   return true;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -246,6 +251,7 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
         break;
       case 'X':
         if (StartsWith(tag, "XYSCSS=") && sampling.empty()) sampling = tag;
+        if (StartsWith(tag, "XCOLORRANGE=")) h.fullRange = Lower(tag.substr(12)) == "full";
         break;
       default:
         break;  // frame rate, pixel shape, other extensions: carried through unread
@@ -254,9 +260,8 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
   // Some writers name the sampling only in XYSCSS; a C tag, when present,
   // is what counts.
   if (!h.chromaTagPresent && !sampling.empty()) {
-    std::string value = sampling.substr(7);
-    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!ParseSampling(value, &h.chroma, &h.bits)) return UnsupportedChroma(sampling);
+    if (!ParseSampling(Lower(sampling.substr(7)), &h.chroma, &h.bits))
+      return UnsupportedChroma(sampling);
   }
   if (!haveWidth) return Status::InputError("stream header has no width (W tag)");
   if (!haveHeight) return Status::InputError("stream header has no height (H tag)");

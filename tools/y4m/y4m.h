@@ -40,6 +40,9 @@ struct StreamHeader {
   // 16-bit little-endian words, the sample in the low bits).
   int32_t bits = 8;
   Interlace interlace = Interlace::kAbsent;
+  // XCOLORRANGE=FULL: the samples span 0..255 (at 8 bits), not the limited
+  // range; only the preview's colours depend on it.
+  bool fullRange = false;
   // Every tag after the signature, verbatim and in order ("W720", "F25:1", ...).
   std::vector<std::string> tags;
 
