@@ -92,7 +92,8 @@ TEST(CliDepth, RefusesSamplesAboveTheMaximum) {
   } cases[] = {
       {8, 8, 0, 8 * 3 + 5, 1024, false,
        "frame 1: Y sample 1024 at line 3, column 5 is above 1023, the largest 10-bit value"},
-      {8, 8, 1, 4 * 2 + 3, 65535, false, "frame 1: U sample 65535 at line 2, column 3 is above 1023"},
+      {8, 8, 1, 4 * 2 + 3, 65535, false,
+       "frame 1: U sample 65535 at line 2, column 3 is above 1023"},
       {8, 8, 2, 0, 2048, false, "frame 1: V sample 2048 at line 0, column 0 is above 1023"},
       {7, 9, 2, 4 * 5 - 1, 1024, false, "frame 1: V sample 1024 at line 4, column 3 is above 1023"},
       {7, 9, 2, 4 * 5 - 3, 4096, false, "frame 1: V sample 4096 at line 4, column 1 is above 1023"},
