@@ -77,13 +77,13 @@ std::vector<const VectorSet*> RunnableVectorSets() {
 #endif
     if (WhyNotRunnable(s.set).empty()) runnable.push_back(&s);
   }
-  static bool noted = false;
+  // Said once per program, for the run's summary of what did not run.
+  static bool said = false;
   for (const VectorSet& s : VectorSets()) {
     const std::string why = WhyNotRunnable(s.set);
-    if (!noted && !why.empty())
-      std::printf("[ NOTE     ] %s tables not run: %s\n", s.name, why.c_str());
+    if (!said && !why.empty()) std::printf("[ NOT RUN  ] %s routine table: %s\n", s.name, why.c_str());
   }
-  noted = true;
+  said = true;
   return runnable;
 }
 

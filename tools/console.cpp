@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace velvane::cli {
@@ -19,25 +21,47 @@ void Console::Error(const std::string& text) {
   std::fprintf(stderr, "velvane: %s\n", text.c_str());
 }
 
+namespace {
+
+// m:ss, or h:mm:ss from an hour on.
+std::string Duration(int64_t seconds) {
+  char text[32];
+  if (seconds >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 60),
+                  static_cast<int>(seconds % 60));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ProgressText(int64_t done, int64_t total, double seconds) {
+  std::string text = "frame " + std::to_string(done);
+  if (total >= 0) text += " of " + std::to_string(total);
+  if (seconds > 0) {
+    char fps[32];
+    std::snprintf(fps, sizeof fps, ", %.1f fps", double(done) / seconds);
+    text += fps;
+  }
+  text += ", " + Duration(static_cast<int64_t>(seconds)) + " elapsed";
+  if (total >= 0 && done > 0 && seconds > 0) {
+    const double left = double(std::max<int64_t>(total - done, 0)) * seconds / double(done);
+    text += ", " + Duration(std::llround(left)) + " left";
+  }
+  return text;
+}
+
 void Console::Progress(int64_t done, int64_t total, bool final) {
   if (!progress_) return;
   const auto now = std::chrono::steady_clock::now();
-  if (!started_) {
-    started_ = true;
-    start_ = now;
-    lastDrawn_ = now - std::chrono::seconds(1);
-  }
-  if (!final && now - lastDrawn_ < std::chrono::milliseconds(200)) return;
+  if (!final && drawn_ && now - lastDrawn_ < std::chrono::milliseconds(200)) return;
+  drawn_ = true;
   lastDrawn_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  char fps[32] = "";
-  if (seconds > 0) std::snprintf(fps, sizeof fps, ", %.1f fps", double(done) / seconds);
-  if (total >= 0) {
-    std::fprintf(stderr, "\rvelvane: frame %lld of %lld%s\x1b[K", static_cast<long long>(done),
-                 static_cast<long long>(total), fps);
-  } else {
-    std::fprintf(stderr, "\rvelvane: frame %lld%s\x1b[K", static_cast<long long>(done), fps);
-  }
+  std::fprintf(stderr, "\rvelvane: %s\x1b[K", ProgressText(done, total, seconds).c_str());
   std::fflush(stderr);
   lineOpen_ = true;
 }

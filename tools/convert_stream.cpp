@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -100,11 +101,12 @@ class StreamStages : public FrameStages {
     // The picture was made before the run; it is encoded after the run,
     // once the frame pool's memory is free again.
     if (!options_.previewPath.empty() && slot.index == options_.previewFrame) {
+      const YuvRange range = stream_.fullRange ? YuvRange::kFull : YuvRange::kLimited;
       if (stream_.bits > 8)
         RenderWordFrameInto(slot.destination.get(), stream_.bits, options_.packing,
-                            &report_->preview);
+                            &report_->preview, range);
       else
-        RenderFrameInto(slot.destination.get(), options_.format, &report_->preview);
+        RenderFrameInto(slot.destination.get(), options_.format, &report_->preview, range);
     }
     ++report_->frames;
     ++report_->framesByMode[slot.mode];
@@ -145,6 +147,23 @@ struct Input {
   StreamHeader stream;
 };
 
+// `name` as a shell reads it back: bare where that is safe, else in single
+// quotes, and never taken for an option; `otherwise` for a name that a
+// message cannot show as it is.
+std::string ShellWord(const std::string& given, const char* otherwise) {
+  const std::string name = given.size() > 1 && given[0] == '-' ? "./" + given : given;
+  bool bare = !name.empty();
+  for (char c : name) {
+    if (c < 0x20 || c > 0x7e) return otherwise;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr("_-+./,:=@%", c))
+      bare = false;
+  }
+  if (bare) return name;
+  std::string word = "'";
+  for (char c : name) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 Status OpenInput(const Options& options, Input* input) {
   const bool fromStdin = options.input == "-";
   input->name = fromStdin ? "standard input" : Quote(options.input, 200);
@@ -161,6 +180,12 @@ Status OpenInput(const Options& options, Input* input) {
   input->source.reset(new DescriptorSource(input->descriptor.fd, "input " + input->name));
   input->reader.reset(new Y4mReader(*input->source));
   const Status status = input->reader->ReadStreamHeader(&input->stream);
+  if (!status.ok() && input->reader->otherFormat()) {
+    return Status::InputError(status.message() + "; ffmpeg turns video files into one: ffmpeg -i " +
+                              (fromStdin ? "-" : ShellWord(options.input, "INPUT")) +
+                              " -f yuv4mpegpipe - | velvane - " +
+                              ShellWord(options.output, "OUTPUT"));
+  }
   if (!status.ok()) return status;
   EnlargePipeBuffer(input->descriptor.fd, input->stream.FrameBytes());
   return status;
@@ -251,16 +276,50 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
   return Status::Ok();
 }
 
+// Frames are binary: on a terminal they are noise that can leave it in a
+// strange state. As compressors do, velvane refuses, and says how to look
+// at them instead.
+Status RefuseTerminal(const Options& options, const std::string& what) {
+  if (what == "preview") {
+    return Status::InputError(
+        "refusing to write the preview's PNG picture to a terminal: give a file name");
+  }
+  if (options.y4mOutput) {
+    return Status::InputError(
+        "refusing to write a YUV4MPEG2 stream to a terminal: give an output file, or pipe it "
+        "on, e.g. '| ffplay -'");
+  }
+  std::string reader = "-f rawvideo -pixel_format ";
+  switch (options.packing) {
+    case WordPacking::kV210:
+      reader = "-f v210";
+      break;
+    case WordPacking::kP210:
+      reader += "p210le";
+      break;
+    case WordPacking::kNone:
+      reader += options.format == OutputYUY2   ? "yuyv422"
+                : options.format == OutputUYVY ? "uyvy422"
+                                               : "yuv422p";
+      break;
+  }
+  return Status::InputError(
+      "refusing to write raw frames to a terminal: give an output file, or pipe them on, e.g. "
+      "'| ffplay " + reader + " -video_size WxH -'");
+}
+
 // Opens the output and the preview (as temporaries where they are files)
 // and writes the output's stream header.
 Status OpenOutputs(const Options& options, const StreamHeader& stream, size_t frameBytes,
                    OutputFile* output, OutputFile* preview) {
   Status status = output->Open(options.output, "output");
   if (!status.ok()) return status;
+  if (isatty(fileno(output->file()))) return RefuseTerminal(options, "output");
   EnlargePipeBuffer(fileno(output->file()), frameBytes);
   if (!options.previewPath.empty()) {
     status = preview->Open(options.previewPath, "preview");
     if (!status.ok()) return status;
+    if (isatty(fileno(preview->file()))) return RefuseTerminal(options, "preview");
   }
   if (options.y4mOutput) {
     const std::string header = OutputStreamHeader(stream);
@@ -372,6 +431,9 @@ Status ResolveDepth(const StreamHeader& stream, Options* options) {
 
 Status ConvertStream(const Options& given, Console& console, ConversionReport* report) {
   *report = ConversionReport();
+  // Standard output is checked before any input is read; an output named
+  // as a terminal (/dev/tty) once it is open.
+  if (given.output == "-" && isatty(STDOUT_FILENO)) return RefuseTerminal(given, "output");
   Input input;
   Status status = OpenInput(given, &input);
   if (!status.ok()) return status;

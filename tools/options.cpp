@@ -2,7 +2,10 @@
 
 #include "core/converter.h"
 
+#include <getopt.h>
+
 #include <cctype>
+#include <cstring>
 
 #ifndef VELVANE_VERSION
 #define VELVANE_VERSION "unknown"
@@ -11,19 +14,51 @@
 namespace velvane::cli {
 namespace {
 
-struct KnownOption {
-  char shortName;  // 0: long form only
-  const char* longName;
-  bool takesValue;
+// Codes of the options that have no short form.
+enum LongOnly : int {
+  kNoSimd = 256,
+  kSimd,
+  kPreview,
+  kPreviewFrame,
+  kDemo,
+  kVersion,
+  kY4m,
+  kFilter,
 };
 
-constexpr KnownOption kOptions[] = {
-    {'f', "format", true}, {'m', "mode", true},   {'t', "threshold", true},   {0, "no-simd", false},
-    {0, "simd", true},
-    {'q', "quiet", false}, {0, "preview", true},  {0, "preview-frame", true}, {0, "demo", true},
-    {'h', "help", false},  {0, "version", false}, {0, "y4m", false},     {'j', "threads", true},
-    {0, "filter", true},
+const option kLongOptions[] = {
+    {"format", required_argument, nullptr, 'f'},
+    {"mode", required_argument, nullptr, 'm'},
+    {"threshold", required_argument, nullptr, 't'},
+    {"no-simd", no_argument, nullptr, kNoSimd},
+    {"simd", required_argument, nullptr, kSimd},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"preview", required_argument, nullptr, kPreview},
+    {"preview-frame", required_argument, nullptr, kPreviewFrame},
+    {"demo", required_argument, nullptr, kDemo},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"y4m", no_argument, nullptr, kY4m},
+    {"threads", required_argument, nullptr, 'j'},
+    {"filter", required_argument, nullptr, kFilter},
+    {nullptr, 0, nullptr, 0},
 };
+// '-': operands come back in their place (as code 1), so that every call
+// reads from the argument at optind and messages can quote it; ':': a
+// missing value comes back as ':', and getopt prints nothing itself.
+constexpr char kShortOptions[] = "-:f:m:t:qhj:";
+
+const char* LongName(int code) {
+  for (const option& o : kLongOptions)
+    if (o.name && o.val == code) return o.name;
+  return "?";
+}
+
+// The option of `code` as the user wrote it: long or short.
+std::string Shown(int code, const std::string& argument) {
+  if (argument.compare(0, 2, "--") == 0 || code > 255) return std::string("--") + LongName(code);
+  return std::string("-") + static_cast<char>(code);
+}
 
 Status Usage(const std::string& message) { return Status::UsageError(message); }
 
@@ -48,89 +83,129 @@ Status ParseNumber(const std::string& text, int64_t low, int64_t high, const cha
   return Status::Ok();
 }
 
-Status Apply(const KnownOption& known, const std::string& value, Options* o,
+Status Apply(int code, const std::string& value, Options* o,
              std::optional<OutputFormat>* format, bool* previewFrameGiven) {
-  const std::string name = known.longName;
-  if (name == "format") {
-    o->packing = WordPacking::kNone;
-    if (value == "yuy2") {
-      *format = OutputYUY2;
-    } else if (value == "uyvy") {
-      *format = OutputUYVY;
-    } else if (value == "planar422") {
-      *format = OutputPlanar422;
-    } else if (value == "v210" || value == "p210") {
-      *format = OutputPlanar422;
-      o->packing = value == "v210" ? WordPacking::kV210 : WordPacking::kP210;
-    } else {
-      return Usage("unknown format " + Quote(value) +
-                   ": expected yuy2, uyvy, planar422, v210 or p210");
+  switch (code) {
+    case 'f':
+      o->packing = WordPacking::kNone;
+      if (value == "yuy2") {
+        *format = OutputYUY2;
+      } else if (value == "uyvy") {
+        *format = OutputUYVY;
+      } else if (value == "planar422") {
+        *format = OutputPlanar422;
+      } else if (value == "v210" || value == "p210") {
+        *format = OutputPlanar422;
+        o->packing = value == "v210" ? WordPacking::kV210 : WordPacking::kP210;
+      } else {
+        return Usage("unknown format " + Quote(value) +
+                     ": expected yuy2, uyvy, planar422, v210 or p210");
+      }
+      break;
+    case 'm':
+      if (value == "progressive") {
+        o->mode = ModeProgressive;
+      } else if (value == "interlaced") {
+        o->mode = ModeInterlaced;
+      } else if (value == "automatic") {
+        o->mode = ModeAutomatic;
+      } else if (value == "test") {
+        o->mode = ModeTest;
+      } else if (value == "adaptive") {
+        o->mode = ModeAdaptive;
+      } else {
+        return Usage("unknown mode " + Quote(value) +
+                     ": expected progressive, interlaced, automatic, test or adaptive");
+      }
+      break;
+    case kFilter:
+      if (value == "bilinear") {
+        o->filter = FilterBilinear;
+      } else if (value == "sharp") {
+        o->filter = FilterSharp;
+      } else {
+        return Usage("unknown filter " + Quote(value) + ": expected bilinear or sharp");
+      }
+      break;
+    case 't': {
+      int64_t t;
+      Status s = ParseNumber(value, 0, 255, "threshold", &t);
+      if (!s.ok()) return s;
+      o->threshold = static_cast<uint8_t>(t);
+      break;
     }
-  } else if (name == "mode") {
-    if (value == "progressive") {
-      o->mode = ModeProgressive;
-    } else if (value == "interlaced") {
-      o->mode = ModeInterlaced;
-    } else if (value == "automatic") {
-      o->mode = ModeAutomatic;
-    } else if (value == "test") {
-      o->mode = ModeTest;
-    } else if (value == "adaptive") {
-      o->mode = ModeAdaptive;
-    } else {
-      return Usage("unknown mode " + Quote(value) +
-                   ": expected progressive, interlaced, automatic, test or adaptive");
+    case 'j': {
+      int64_t n;
+      Status s = ParseNumber(value, 0, kMaxThreads, "thread count", &n);
+      if (!s.ok()) return s;
+      o->threads = static_cast<int>(n);
+      break;
     }
-  } else if (name == "filter") {
-    if (value == "bilinear") {
-      o->filter = FilterBilinear;
-    } else if (value == "sharp") {
-      o->filter = FilterSharp;
-    } else {
-      return Usage("unknown filter " + Quote(value) + ": expected bilinear or sharp");
-    }
-  } else if (name == "threshold") {
-    int64_t t;
-    Status s = ParseNumber(value, 0, 255, "threshold", &t);
-    if (!s.ok()) return s;
-    o->threshold = static_cast<uint8_t>(t);
-  } else if (name == "threads") {
-    int64_t n;
-    Status s = ParseNumber(value, 0, kMaxThreads, "thread count", &n);
-    if (!s.ok()) return s;
-    o->threads = static_cast<int>(n);
-  } else if (name == "no-simd") {
-    o->path = PathScalar;
-  } else if (name == "simd") {
-    if (value == "none") {
+    case kNoSimd:
       o->path = PathScalar;
-    } else if (value == "sse2") {
-      o->path = PathSse2;
-    } else if (value == "avx2") {
-      o->path = PathAvx2;
-    } else {
-      return Usage("unknown instruction set " + Quote(value) + ": expected none, sse2 or avx2");
+      break;
+    case kSimd:
+      if (value == "none") {
+        o->path = PathScalar;
+      } else if (value == "sse2") {
+        o->path = PathSse2;
+      } else if (value == "avx2") {
+        o->path = PathAvx2;
+      } else {
+        return Usage("unknown instruction set " + Quote(value) + ": expected none, sse2 or avx2");
+      }
+      break;
+    case 'q':
+      o->quiet = true;
+      break;
+    case kPreview:
+      if (value.empty()) return Usage("--preview needs a file name");
+      o->previewPath = value;
+      break;
+    case kPreviewFrame: {
+      Status s = ParseNumber(value, 0, INT32_MAX, "preview frame", &o->previewFrame);
+      if (!s.ok()) return s;
+      *previewFrameGiven = true;
+      break;
     }
-  } else if (name == "quiet") {
-    o->quiet = true;
-  } else if (name == "preview") {
-    if (value.empty()) return Usage("--preview needs a file name");
-    o->previewPath = value;
-  } else if (name == "preview-frame") {
-    Status s = ParseNumber(value, 0, INT32_MAX, "preview frame", &o->previewFrame);
-    if (!s.ok()) return s;
-    *previewFrameGiven = true;
-  } else if (name == "demo") {
-    if (value.empty()) return Usage("--demo needs a directory");
-    o->demoDirectory = value;
-  } else if (name == "y4m") {
-    o->y4mOutput = true;
-  } else if (name == "help") {
-    o->help = true;
-  } else if (name == "version") {
-    o->version = true;
+    case kDemo:
+      if (value.empty()) return Usage("--demo needs a directory");
+      o->demoDirectory = value;
+      break;
+    case kY4m:
+      o->y4mOutput = true;
+      break;
+    case 'h':
+      o->help = true;
+      break;
+    case kVersion:
+      o->version = true;
+      break;
   }
   return Status::Ok();
+}
+
+// What getopt refused in `argument`: an unknown or ambiguous long option, a
+// value given to a long option that takes none, or an unknown letter.
+Status UnknownOption(const std::string& argument, int code) {
+  if (argument.compare(0, 2, "--") == 0) {
+    if (code != 0) return Usage("option " + Shown(code, argument) + " takes no value");
+    const std::string name = argument.substr(2, argument.find('=') - 2);
+    std::vector<std::string> candidates;
+    for (const option& o : kLongOptions)
+      if (o.name && !name.empty() && std::strncmp(o.name, name.c_str(), name.size()) == 0)
+        candidates.push_back(std::string("--") + o.name);
+    if (candidates.size() > 1) {
+      std::string list;
+      for (size_t i = 0; i < candidates.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == candidates.size() ? " or " : ", ") + candidates[i];
+      return Usage("option " + Quote("--" + name) + " is ambiguous: it could be " + list);
+    }
+    return Usage("unknown option " + Quote(argument));
+  }
+  const std::string letter = std::string("-") + static_cast<char>(code);
+  return Usage("unknown option " + Quote(letter) +
+               (argument.size() > 2 ? " in " + Quote(argument) : std::string()));
 }
 
 }  // namespace
@@ -191,53 +266,36 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options) 
   std::optional<OutputFormat> format;
   bool previewFrameGiven = false;
   std::vector<std::string> operands;
-  bool optionsEnded = false;
 
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-      operands.push_back(arg);
+  // getopt_long reads C strings; these copies live as long as it runs.
+  std::vector<std::string> copies;
+  copies.reserve(args.size() + 1);
+  copies.push_back("velvane");
+  copies.insert(copies.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copies.size());
+
+  optind = 0;  // a fresh scan, also when called again
+  opterr = 0;
+  for (;;) {
+    // Every call starts at the argument at optind, or goes on inside it.
+    const int at = optind == 0 ? 1 : optind;
+    const std::string argument = at < argc ? copies[size_t(at)] : std::string();
+    const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+    if (code == -1) break;
+    if (code == 1) {
+      operands.push_back(optarg);
       continue;
     }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const KnownOption* known = nullptr;
-    std::string value;
-    bool valueAttached = false;
-    std::string shown;  // the option as the user wrote it, for messages
-    if (arg[1] == '-') {
-      std::string name = arg.substr(2);
-      const size_t equals = name.find('=');
-      if (equals != std::string::npos) {
-        value = name.substr(equals + 1);
-        name.resize(equals);
-        valueAttached = true;
-      }
-      for (const KnownOption& s : kOptions)
-        if (name == s.longName) known = &s;
-      shown = "--" + name;
-    } else {
-      for (const KnownOption& s : kOptions)
-        if (s.shortName != 0 && arg[1] == s.shortName) known = &s;
-      shown = arg.substr(0, 2);
-      if (known && arg.size() > 2) {
-        if (!known->takesValue) known = nullptr;  // no bundling of flags
-        value = arg.substr(2);
-        valueAttached = true;
-      }
-    }
-    if (!known) return Usage("unknown option " + Quote(arg));
-    if (known->takesValue && !valueAttached) {
-      if (i + 1 >= args.size()) return Usage("option " + shown + " needs a value");
-      value = args[++i];
-    } else if (!known->takesValue && valueAttached) {
-      return Usage("option " + shown + " takes no value");
-    }
-    Status s = Apply(*known, value, &o, &format, &previewFrameGiven);
+    if (code == ':') return Usage("option " + Shown(optopt, argument) + " needs a value");
+    if (code == '?') return UnknownOption(argument, optopt);
+    Status s = Apply(code, optarg ? optarg : "", &o, &format, &previewFrameGiven);
     if (!s.ok()) return s;
   }
+  // After "--", the rest are operands.
+  for (int i = optind; i < argc; ++i) operands.push_back(copies[size_t(i)]);
 
   if (o.help || o.version) {
     *options = o;
@@ -316,14 +374,17 @@ std::string HelpText() {
          "\n"
          "INPUT   a YUV4MPEG2 file (420jpeg, 420mpeg2, 420paldv or 420; 420p9,\n"
          "        420p10, 420p12, 420p14 or 420p16 in 16-bit little-endian words),\n"
-         "        or - for standard input\n"
+         "        or - for standard input; other video files through ffmpeg:\n"
+         "        ffmpeg -i FILE -f yuv4mpegpipe - | velvane - OUTPUT\n"
          "OUTPUT  a name ending in .y4m: a YUV4MPEG2 stream, planar 4:2:2 (C422;\n"
          "        C422p10 and the like for deeper input);\n"
          "        any other name, or - for standard output: raw frames one after\n"
          "        another (ffmpeg: -f rawvideo -pix_fmt yuyv422, uyvy422 or yuv422p),\n"
-         "        unless --y4m is given\n"
+         "        unless --y4m is given; never a terminal, which velvane refuses\n"
          "\n"
-         "Options:\n"
+         "Options (short ones may be bundled, as -qm adaptive; a value follows the\n"
+         "option, or '=' after a long one; a long one may be cut to any start that\n"
+         "names it alone, as --thres 8):\n"
          "  -f, --format FORMAT    yuy2, uyvy or planar422 (default yuy2; planar422\n"
          "                         for a .y4m output, which takes no other); for\n"
          "                         deeper samples planar422 (the default: words, as\n"
@@ -355,8 +416,12 @@ std::string HelpText() {
          "                         one thread; 0 or no -j: one per processor, up to\n"
          "                         4; at most 64\n"
          "  -q, --quiet            no notes and no progress line on standard error\n"
+         "                         (where it is a terminal, the progress line shows\n"
+         "                         the frame, fps, the time elapsed and, for a file,\n"
+         "                         the time left)\n"
          "      --preview FILE     also write converted frame N as a PNG picture\n"
-         "                         (BT.601, limited range)\n"
+         "                         (BT.601; full range where the stream's header\n"
+         "                         says XCOLORRANGE=FULL, else limited range)\n"
          "      --preview-frame N  the frame for --preview, counting from 0 (default 0)\n"
          "      --demo DIR         make a synthetic interlaced clip, convert it in all\n"
          "                         four modes and write the clip, the outputs and PNG\n"

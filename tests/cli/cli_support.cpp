@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -118,6 +119,47 @@ int StartLaunch(const Launch& launch) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   execv(launch.program.c_str(), argv.data());
   _exit(127);
+}
+
+TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::string& stdinData) {
+  TerminalRun run;
+  int in[2];
+  if (pipe(in) != 0) return run;
+  std::vector<char*> argv = {const_cast<char*>(VelvanePath())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    execv(VelvanePath(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  if (pid < 0) {
+    close(in[1]);
+    return run;
+  }
+  size_t done = 0;
+  while (done < stdinData.size()) {
+    const ssize_t n = write(in[1], stdinData.data() + done, stdinData.size() - done);
+    if (n <= 0) break;  // velvane stopped reading
+    done += size_t(n);
+  }
+  close(in[1]);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the child has closed the terminal
+    run.screen.append(buffer, size_t(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
 }
 
 bool OffersUnnamedFiles(const std::string& directory) {

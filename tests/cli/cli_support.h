@@ -88,6 +88,16 @@ inline RunResult RunVelvane(const std::vector<std::string>& args,
   return RunProgram(VelvanePath(), args, stdinPath, stdoutPath);
 }
 
+struct TerminalRun {
+  int exitStatus = -1;  // 128 + signal when killed by a signal
+  std::string screen;   // what velvane wrote to the terminal, "\r\n" line ends
+};
+
+// Runs velvane with standard output and standard error on a new
+// pseudo-terminal, its controlling terminal, and standard input from a
+// pipe that is given `stdinData` and then closed.
+TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::string& stdinData = "");
+
 // Whether files made in `directory` may be written without a name first
 // (O_TMPFILE), as velvane writes its temporaries where it can.
 bool OffersUnnamedFiles(const std::string& directory);

@@ -1,10 +1,13 @@
 // velvane's frames against ConvertFrame's own bytes for the same input, in
 // every mode and layout, and the choice of mode from the stream's tags.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/conversion_plan.h"
@@ -207,6 +210,31 @@ TEST(CliThreads, TheDefaultTakesNoMoreWorkersThanAFileHasFrames) {
     const RunResult r = RunVelvane(args);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
+// Without -j a file of several frames gets one worker per processor that
+// velvane may use, up to 4, and no more than it has frames.
+TEST(CliThreads, WithoutJOnePerProcessorUpToFourAndNoMoreThanTheFrames) {
+  int processors = 0;
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) processors = CPU_COUNT(&set);
+  if (processors <= 0) processors = static_cast<int>(std::thread::hardware_concurrency());
+  if (processors < 2) {
+    GTEST_SKIP() << "this process may use one processor only: the default is one thread there, "
+                    "the same as -j 1, so the default cannot be told apart";
+  }
+  ScratchDirectory dir;
+  for (int frames : {2, 3, 6}) {
+    const int expected = std::min({processors, 4, frames});
+    SCOPED_TRACE(std::to_string(frames) + " frames, " + std::to_string(processors) +
+                 " processors");
+    WriteFile(dir.File("in.y4m"), Y4mStream(64, 48, "Ip", RandomFrames(64, 48, frames, 5)));
+    const RunResult r = RunVelvane({dir.File("in.y4m"), "-"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find(", converting on " + std::to_string(expected) + " threads\n"),
+              std::string::npos)
+        << r.err;
   }
 }
 

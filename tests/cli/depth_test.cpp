@@ -77,33 +77,45 @@ TEST(CliDepth, ReadsTheDepthFromTheChromaTag) {
 }
 
 // A sample above the depth's maximum is an input error that names the frame,
-// the plane, the position and the value; nothing is written.
+// the plane, the position and the value; nothing is written. 7x9 frames end
+// in words past the last whole 8 bytes; a sample equal to the maximum just
+// before the bad one is no fault.
 TEST(CliDepth, RefusesSamplesAboveTheMaximum) {
-  const int32_t w = 8, h = 8;
   std::mt19937 rng(5);
-  const WordFrame420 good = RandomWords(w, h, 10, rng);
   const struct {
+    int32_t w, h;
     int plane;
     size_t index;
     uint16_t value;
+    bool maximumBefore;  // the sample before it holds 1023
     const char* message;
   } cases[] = {
-      {0, 8 * 3 + 5, 1024, "frame 1: Y sample 1024 at line 3, column 5 is above 1023, the largest 10-bit value"},
-      {1, 4 * 2 + 3, 65535, "frame 1: U sample 65535 at line 2, column 3 is above 1023"},
-      {2, 0, 2048, "frame 1: V sample 2048 at line 0, column 0 is above 1023"},
+      {8, 8, 0, 8 * 3 + 5, 1024, false,
+       "frame 1: Y sample 1024 at line 3, column 5 is above 1023, the largest 10-bit value"},
+      {8, 8, 1, 4 * 2 + 3, 65535, false,
+       "frame 1: U sample 65535 at line 2, column 3 is above 1023"},
+      {8, 8, 2, 0, 2048, false, "frame 1: V sample 2048 at line 0, column 0 is above 1023"},
+      {7, 9, 2, 4 * 5 - 1, 1024, false, "frame 1: V sample 1024 at line 4, column 3 is above 1023"},
+      {7, 9, 2, 4 * 5 - 3, 4096, false, "frame 1: V sample 4096 at line 4, column 1 is above 1023"},
+      {8, 8, 0, 8 * 2 + 1, 1024, true, "frame 1: Y sample 1024 at line 2, column 1 is above 1023"},
+      {7, 9, 1, 4 * 3, 1024, true, "frame 1: U sample 1024 at line 3, column 0 is above 1023"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + ": " + c.message);
+    const WordFrame420 good = RandomWords(c.w, c.h, 10, rng);
     WordFrame420 bad = good;
     std::vector<uint16_t>* planes[3] = {&bad.y, &bad.u, &bad.v};
     (*planes[c.plane])[c.index] = c.value;
+    if (c.maximumBefore) (*planes[c.plane])[c.index - 1] = 1023;
     ScratchDirectory dir;
-    WriteFile(dir.File("in.y4m"), Y4mStream(w, h, "C420p10", {FrameBytes(good), FrameBytes(bad)}));
+    WriteFile(dir.File("in.y4m"),
+              Y4mStream(c.w, c.h, "C420p10", {FrameBytes(good), FrameBytes(bad)}));
     const RunResult r = RunVelvane({"-q", dir.File("in.y4m"), dir.File("out.yuv")});
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.err.find(std::string("velvane: ") + c.message), std::string::npos) << r.err;
     EXPECT_FALSE(FileExists(dir.File("out.yuv")));
   }
+  const int32_t w = 8, h = 8;
   // At 16 bits every word is a sample.
   WordFrame420 full = RandomWords(w, h, 16, rng);
   full.u[0] = 65535;

@@ -33,6 +33,33 @@ std::vector<ErrorCase> Cases() {
        {"@IN", "@OUT"},
        1,
        "not a YUV4MPEG2 stream: it starts with 'RIFF1234WA'"},
+      // Other formats get the pipe through ffmpeg that makes them a stream.
+      {"a Matroska file",
+       std::string("\x1a\x45\xdf\xa3\x9f\x42\x86\x81\x01\x42\xf7\x81\x01"),
+       {"@IN", "@OUT"},
+       1,
+       "not a YUV4MPEG2 stream: it starts with '\\x1aE\\xdf\\xa3\\x9fB\\x86\\x81\\x01B' (a "
+       "Matroska or WebM file); ffmpeg turns video files into one: ffmpeg -i @IN -f "
+       "yuv4mpegpipe - | velvane - @OUT"},
+      {"an MP4 file",
+       std::string("\0\0\0\x20" "ftypisom\0\0\x02\0", 16),
+       {"-q", "@IN", "-"},
+       1,
+       "not a YUV4MPEG2 stream: it starts with '\\x00\\x00\\x00 ftypis' (an MP4 or QuickTime "
+       "file); ffmpeg turns video files into one: ffmpeg -i @IN -f yuv4mpegpipe - | velvane - "
+       "-\n"},
+      {"an AVI file",
+       std::string("RIFF\x10\0\0\0" "AVI LIST", 16),
+       {"@IN", "@Y4M"},
+       1,
+       "not a YUV4MPEG2 stream: it starts with 'RIFF\\x10\\x00\\x00\\x00AV' (an AVI file); "
+       "ffmpeg turns video files into one: ffmpeg -i @IN -f yuv4mpegpipe - | velvane - @Y4M"},
+      {"text",
+       "Hello, world!\n",
+       {"@IN", "@OUT"},
+       1,
+       "not a YUV4MPEG2 stream: it starts with 'Hello, wor'; ffmpeg turns video files into one: "
+       "ffmpeg -i @IN"},
       {"no width",
        "YUV4MPEG2 H8\nFRAME\n" + kFrame,
        {"@IN", "@OUT"},
@@ -312,6 +339,40 @@ TEST(CliErrors, BadStandardInputIsNamedAsSuch) {
   EXPECT_NE(r.err.find("velvane: chroma format 'C444' is not supported"), std::string::npos)
       << r.err;
   EXPECT_EQ(dir.List(), std::vector<std::string>{"in.y4m"});
+}
+
+// The pipe that a message shows reads back as the names given: quoted
+// where a shell would split them, standard input as -, and no name taken
+// for an option.
+TEST(CliErrors, AnotherFormatShowsThePipeWithTheNamesAsGiven) {
+  ScratchDirectory dir;
+  const std::string mkv("\x1a\x45\xdf\xa3\x9f\x42\x86\x81\x01\x42\xf7\x81\x01");
+  WriteFile(dir.File("my clip.mkv"), mkv);
+  struct Case {
+    std::vector<std::string> args;
+    std::string stdinPath;
+    std::string pipe;
+  };
+  const Case cases[] = {
+      {{dir.File("my clip.mkv"), "it's.yuv"}, "/dev/null",
+       "ffmpeg -i '" + dir.File("my clip.mkv") +
+           "' -f yuv4mpegpipe - | velvane - 'it'\\''s.yuv'\n"},
+      {{"-", "--", "-out.yuv"}, dir.File("my clip.mkv"),
+       "ffmpeg -i - -f yuv4mpegpipe - | velvane - ./-out.yuv\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    Launch launch;
+    launch.args = c.args;
+    launch.stdinPath = c.stdinPath;
+    launch.directory = dir.path();  // where the relative names would be
+    const RunResult r = RunLaunch(launch);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("(a Matroska or WebM file); ffmpeg turns video files into one: " + c.pipe),
+              std::string::npos)
+        << r.err;
+  }
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"my clip.mkv"});
 }
 
 TEST(CliErrors, AFailedRunKeepsTheOldOutputUntouched) {

@@ -179,6 +179,37 @@ TEST(CliFfmpegRoundTrip, ConvertsFromAnFfmpegPipe) {
   EXPECT_TRUE(direct.out == ReadFile(dir.File("piped.yuy2")));
 }
 
+// A file that ffmpeg reads and velvane does not: the pipe that the message
+// shows converts it, run as it stands.
+TEST(CliFfmpegRoundTrip, ThePipeThatTheMessageShowsConvertsAnMkv) {
+  REQUIRE_FFMPEG();
+  ScratchDirectory dir;
+  MakeClip(dir, {128, 96, 3}, "interlace");
+  ASSERT_EQ(Ffmpeg({"-i", dir.File("in.y4m"), "-c:v", "ffv1", dir.File("in.mkv")}).exitStatus, 0);
+  const RunResult refused = RunVelvane({dir.File("in.mkv"), dir.File("out.yuv")});
+  EXPECT_EQ(refused.exitStatus, 1);
+  const std::string lead = "(a Matroska or WebM file); ffmpeg turns video files into one: ";
+  const size_t at = refused.err.find(lead);
+  ASSERT_NE(at, std::string::npos) << refused.err;
+  const std::string pipe = refused.err.substr(at + lead.size(),
+                                              refused.err.find('\n', at) - at - lead.size());
+  EXPECT_EQ(pipe, "ffmpeg -i " + dir.File("in.mkv") + " -f yuv4mpegpipe - | velvane - " +
+                      dir.File("out.yuv"));
+  // ffmpeg and velvane as the build found them, first on the path.
+  auto directory = [](const std::string& path) { return path.substr(0, path.rfind('/')); };
+  const RunResult piped = RunProgram(
+      "/bin/sh", {"-c", "PATH='" + directory(FfmpegPath()) + ":" + directory(VelvanePath()) +
+                            "':\"$PATH\"; " + pipe + " 2>/dev/null"});
+  ASSERT_EQ(piped.exitStatus, 0) << piped.err;
+  const RunResult back =
+      Ffmpeg({"-i", dir.File("in.mkv"), "-f", "yuv4mpegpipe", dir.File("back.y4m")});
+  ASSERT_EQ(back.exitStatus, 0) << back.err;
+  const RunResult direct = RunVelvane({"-q", dir.File("back.y4m"), "-"});
+  ASSERT_EQ(direct.exitStatus, 0) << direct.err;
+  EXPECT_EQ(direct.out.size(), 3u * 128 * 96 * 2);
+  EXPECT_TRUE(ReadFile(dir.File("out.yuv")) == direct.out);
+}
+
 // `velvane --y4m ... -` piped into `command`, run by the shell.
 RunResult PipeY4m(const std::string& input, const std::string& command) {
   return RunProgram("/bin/sh", {"-c", std::string("'") + VelvanePath() + "' -q --y4m '" + input +

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,75 @@ TEST(CliOptions, EveryOptionInEveryForm) {
   EXPECT_TRUE(o.version);
 }
 
+// What a parse set, beyond the defaults, in a few words.
+std::string Changed(const Options& o) {
+  std::string text;
+  auto add = [&text](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
+  if (o.quiet) add("quiet");
+  if (o.mode) add(std::string("mode=") + ModeName(*o.mode));
+  if (o.formatGiven) add(std::string("format=") + OutputFormatName(o));
+  if (o.threshold != 4) add("threshold=" + std::to_string(o.threshold));
+  if (o.threads != 0) add("threads=" + std::to_string(o.threads));
+  const char* const paths[] = {"automatic", "none", "sse2", "avx2"};
+  if (o.path != PathAutomatic) add(std::string("simd=") + paths[o.path]);
+  if (o.filter != FilterSharp) add(std::string("filter=") + FilterName(o.filter));
+  if (!o.previewPath.empty()) add("preview=" + o.previewPath);
+  if (o.previewFrame != 0) add("preview-frame=" + std::to_string(o.previewFrame));
+  if (!o.demoDirectory.empty()) add("demo=" + o.demoDirectory);
+  if (o.y4mOutput) add("y4m");
+  if (o.help) add("help");
+  if (o.version) add("version");
+  if (!o.input.empty() || !o.output.empty()) add(o.input + " -> " + o.output);
+  return text;
+}
+
+// Short options bundled, values attached or after '=', long names cut to
+// any unambiguous start, options among the operands: as in GNU tools.
+TEST(CliOptions, TheFormsOfGnuTools) {
+  struct Case {
+    Args args;
+    const char* set;
+  };
+  const Case cases[] = {
+      {{"-qm", "adaptive", "a", "b"}, "quiet mode=adaptive a -> b"},
+      {{"-qmadaptive", "a", "b"}, "quiet mode=adaptive a -> b"},
+      {{"-qj2", "-fuyvy", "a", "b"}, "quiet format=uyvy threads=2 a -> b"},
+      {{"-qt", "9", "-hq"}, "quiet threshold=9 help"},
+      {{"--form=uyvy", "--thres", "9", "--threa=3", "--mo", "test", "a", "b"},
+       "mode=test format=uyvy threshold=9 threads=3 a -> b"},
+      {{"--no", "--fil=bilinear", "a", "b"}, "simd=none filter=bilinear a -> b"},
+      {{"--si=sse2", "--y4", "a", "-"}, "simd=sse2 y4m a -> -"},
+      {{"--qui", "--preview=p.png", "--preview-f", "2", "a", "b"},
+       "quiet preview=p.png preview-frame=2 a -> b"},
+      // A whole name is no abbreviation of a longer one.
+      {{"--preview", "p.png", "a", "b"}, "preview=p.png a -> b"},
+      {{"--de", "d"}, "demo=d"},
+      {{"--he"}, "help"},
+      {{"--vers"}, "version"},
+      {{"a", "-q", "b", "-m", "test"}, "quiet mode=test a -> b"},
+      {{"-q", "--", "-a", "--b"}, "quiet -a -> --b"},
+      {{"-", "-f", "--", "b"}, "unknown format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    Options o;
+    const Status s = ParseCommandLine(c.args, &o);
+    if (s.ok()) {
+      EXPECT_EQ(Changed(o), c.set);
+    } else {
+      EXPECT_NE(s.message().find(c.set), std::string::npos) << s.message();
+    }
+  }
+  // The order of options and operands stays free where the environment
+  // asks getopt for POSIX order.
+  setenv("POSIXLY_CORRECT", "1", 1);
+  Options o;
+  const Status s = ParseCommandLine({"a", "b", "-q"}, &o);
+  unsetenv("POSIXLY_CORRECT");
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(Changed(o), "quiet a -> b");
+}
+
 TEST(CliOptions, UsageErrorsNameTheOptionAndTheValue) {
   struct Case {
     Args args;
@@ -111,7 +181,17 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheValue) {
       {{"a", "b", "c"}, "unexpected argument 'c'"},
       {{"--frobnicate", "a", "b"}, "unknown option '--frobnicate'"},
       {{"-x", "a", "b"}, "unknown option '-x'"},
-      {{"-qv", "a", "b"}, "unknown option '-qv'"},
+      {{"-qv", "a", "b"}, "unknown option '-v' in '-qv'"},
+      {{"-q5", "a", "b"}, "unknown option '-5' in '-q5'"},
+      {{"--t", "1", "a", "b"}, "option '--t' is ambiguous: it could be --threshold or --threads"},
+      {{"--pre", "p.png", "a", "b"},
+       "option '--pre' is ambiguous: it could be --preview or --preview-frame"},
+      {{"--f=yuy2", "a", "b"}, "option '--f' is ambiguous: it could be --format or --filter"},
+      {{"--=x", "a", "b"}, "unknown option '--=x'"},
+      {{"--qui=yes", "a", "b"}, "option --quiet takes no value"},
+      {{"a", "b", "-qj"}, "option -j needs a value"},
+      {{"a", "b", "--form"}, "option --format needs a value"},
+      {{"a", "b", "--preview-f"}, "option --preview-frame needs a value"},
       {{"--quiet=yes", "a", "b"}, "option --quiet takes no value"},
       {{"a", "b", "--format"}, "option --format needs a value"},
       {{"-f", "rgb", "a", "b"}, "unknown format 'rgb': expected yuy2, uyvy, planar422, v210 or p210"},

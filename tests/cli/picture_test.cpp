@@ -58,6 +58,80 @@ TEST(CliPicture, Bt601LimitedRangeKnownAnswers) {
   }
 }
 
+TEST(CliPicture, Bt601FullRangeKnownAnswers) {
+  struct Case {
+    uint8_t y, u, v;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {0, 128, 128, 0, 0, 0},    {255, 128, 128, 255, 255, 255}, {128, 128, 128, 128, 128, 128},
+      {76, 85, 255, 254, 0, 0},  {150, 44, 21, 0, 255, 1},       {29, 255, 107, 0, 0, 255},
+      {100, 150, 90, 47, 120, 139},
+  };
+  for (const Case& c : cases) {
+    const cli::Rgb rgb = cli::YuvToRgb(c.y, c.u, c.v, cli::YuvRange::kFull);
+    SCOPED_TRACE(std::to_string(c.y) + " " + std::to_string(c.u) + " " + std::to_string(c.v));
+    EXPECT_NEAR(rgb.r, c.r, 1);
+    EXPECT_NEAR(rgb.g, c.g, 1);
+    EXPECT_NEAR(rgb.b, c.b, 1);
+  }
+}
+
+// A stream whose header says XCOLORRANGE=FULL gets a full-range preview;
+// LIMITED, or no such tag, a limited-range one; at every depth and layout.
+// Y 100, U 150, V 90 is (47, 120, 139) in full range, (37, 120, 142) in
+// limited range.
+TEST(CliPicture, PreviewFollowsTheStreamsColourRange) {
+  const int32_t w = 22, h = 10, cw = 11, ch = 5;
+  auto flat = [&](int bits) {
+    const int shift = bits - 8;
+    std::string frame;
+    for (const auto& [value, count] : {std::pair<int, int32_t>{100, w * h}, {150, cw * ch},
+                                       {90, cw * ch}}) {
+      for (int32_t i = 0; i < count; ++i) {
+        if (bits == 8) {
+          frame += char(value);
+        } else {
+          frame += char((value << shift) & 0xFF);
+          frame += char((value << shift) >> 8);
+        }
+      }
+    }
+    return frame;
+  };
+  struct Case {
+    const char* tags;
+    int bits;
+    const char* format;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {"XCOLORRANGE=FULL", 8, "yuy2", 47, 120, 139},
+      {"XCOLORRANGE=FULL", 8, "planar422", 47, 120, 139},
+      {"C420p10 XCOLORRANGE=FULL", 10, "planar422", 47, 120, 139},
+      {"C420p10 XCOLORRANGE=FULL", 10, "v210", 47, 120, 139},
+      {"XCOLORRANGE=LIMITED", 8, "uyvy", 37, 120, 142},
+      {"", 8, "yuy2", 37, 120, 142},
+      {"C420p10", 10, "p210", 37, 120, 142},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tags) + " " + c.format);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), Y4mStream(w, h, c.tags, {flat(c.bits)}));
+    const RunResult r = RunVelvane({"-q", "-f", c.format, "--preview", dir.File("p.png"),
+                                    dir.File("in.y4m"), dir.File("out")});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const Png png = ReadPng(dir.File("p.png"));
+    ASSERT_TRUE(png.ok) << png.error;
+    ASSERT_EQ(png.rgb.size(), size_t(w) * h * 3);
+    size_t matching = 0;
+    for (size_t i = 0; i < png.rgb.size(); i += 3)
+      matching += png.rgb[i] == c.r && png.rgb[i + 1] == c.g && png.rgb[i + 2] == c.b;
+    EXPECT_EQ(matching, size_t(w) * h) << "first pixel " << int(png.rgb[0]) << " "
+                                       << int(png.rgb[1]) << " " << int(png.rgb[2]);
+  }
+}
+
 // Frames of one flat colour each; the preview of frame 1 is all green,
 // whatever the layout.
 TEST(CliPicture, PreviewShowsTheChosenFrame) {

@@ -2,7 +2,6 @@
 // the progress line appears on a terminal only.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -135,36 +135,10 @@ TEST(CliStreaming, PipesGetAFramesWorthOfBuffer) {
 }
 
 // Runs velvane with standard error on a terminal and returns what it showed.
-std::string RunOnTerminal(const std::vector<std::string>& args, const std::string& stdinData) {
-  int in[2];
-  EXPECT_EQ(pipe(in), 0);
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    dup2(in[0], 0);
-    close(in[0]);
-    close(in[1]);
-    std::vector<char*> argv = {const_cast<char*>(VelvanePath())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(VelvanePath(), argv.data());
-    _exit(127);
-  }
-  close(in[0]);
-  WriteAll(in[1], stdinData);
-  close(in[1]);
-  std::string screen;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;  // EIO once the child has closed the terminal
-    screen.append(buffer, size_t(n));
-  }
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
-  return screen;
+std::string ShownOnTerminal(const std::vector<std::string>& args, const std::string& stdinData) {
+  const TerminalRun run = RunOnTerminal(args, stdinData);
+  EXPECT_EQ(run.exitStatus, 0) << run.screen;
+  return run.screen;
 }
 
 TEST(CliProgress, ShownOnATerminalOnly) {
@@ -173,19 +147,26 @@ TEST(CliProgress, ShownOnATerminalOnly) {
   const std::string stream = Y4mStream(16, 16, "It", frames);
   WriteFile(dir.File("in.y4m"), stream);
 
-  // A file: the total is known.
-  std::string screen = RunOnTerminal({dir.File("in.y4m"), dir.File("out.yuy2")}, "");
+  // A file: the total is known, and so the time left.
+  std::string screen = ShownOnTerminal({dir.File("in.y4m"), dir.File("out.yuy2")}, "");
   EXPECT_NE(screen.find("\rvelvane: frame 3 of 3, "), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" fps"), std::string::npos) << screen;
+  EXPECT_TRUE(std::regex_search(
+      screen, std::regex("\rvelvane: frame 3 of 3, [0-9.]+ fps, [0-9]+:[0-9]{2} elapsed, 0:00 "
+                         "left\x1b\\[K")))
+      << screen;
   EXPECT_NE(screen.find("3 frames converted"), std::string::npos) << screen;
 
   // A pipe: frames done, no total.
-  screen = RunOnTerminal({"-", dir.File("out.yuy2")}, stream);
+  screen = ShownOnTerminal({"-", dir.File("out.yuy2")}, stream);
   EXPECT_NE(screen.find("\rvelvane: frame 3, "), std::string::npos) << screen;
+  EXPECT_TRUE(std::regex_search(
+      screen, std::regex("\rvelvane: frame 3, [0-9.]+ fps, [0-9]+:[0-9]{2} elapsed\x1b\\[K")))
+      << screen;
   EXPECT_EQ(screen.find(" of "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" left"), std::string::npos) << screen;
 
   // Quiet: nothing at all.
-  screen = RunOnTerminal({"-q", dir.File("in.y4m"), dir.File("out.yuy2")}, "");
+  screen = ShownOnTerminal({"-q", dir.File("in.y4m"), dir.File("out.yuy2")}, "");
   EXPECT_EQ(screen, "");
 }
 

@@ -28,7 +28,9 @@ void PrintTo(const FrameCase& c, std::ostream* out) { *out << Name(c); }
 class HostFrames : public ::testing::TestWithParam<FrameCase> {};
 
 // The whole clip frame; an odd width with a height that is not a multiple of
-// 4; the smallest picture start admits.
+// 4; the smallest picture start admits; widths of 8 and more whose planar
+// chroma rows are still narrower than 8 samples (scalar), and the narrowest
+// ones of 8 (vector).
 INSTANTIATE_TEST_SUITE_P(
     DemoClip, HostFrames,
     ::testing::Values(FrameCase{320, 240, 1, Placement::GuardAfter},
@@ -36,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{317, 238, 1, Placement::GuardBefore},
                       FrameCase{317, 238, -1, Placement::GuardAfter},
                       FrameCase{4, 8, 1, Placement::GuardAfter},
-                      FrameCase{4, 8, -1, Placement::GuardBefore}),
+                      FrameCase{4, 8, -1, Placement::GuardBefore},
+                      FrameCase{8, 8, 1, Placement::GuardBefore},
+                      FrameCase{14, 12, -1, Placement::GuardAfter},
+                      FrameCase{15, 8, 1, Placement::GuardAfter},
+                      FrameCase{16, 10, -1, Placement::GuardBefore}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return Name(info.param); });
 
 TEST_P(HostFrames, EqualTheReferenceInEveryModeLayoutAndPath) {

@@ -78,11 +78,17 @@ RgbImage::RgbImage(int32_t w, int32_t h, Rgb fill) : width(w), height(h) {
   }
 }
 
-Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v) {
-  // 8.8 fixed point: 298 = 255/219, 409 = 1.402 * 255/224, and so on.
-  const int32_t c = 298 * (y - 16) + 128;
+Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v, YuvRange range) {
   const int32_t d = u - 128;
   const int32_t e = v - 128;
+  if (range == YuvRange::kFull) {
+    // 8.8 fixed point: 359 = 1.402, 88 = 0.344136, 183 = 0.714136, 454 = 1.772.
+    const int32_t c = 256 * y + 128;
+    return {Clamp((c + 359 * e) >> 8), Clamp((c - 88 * d - 183 * e) >> 8),
+            Clamp((c + 454 * d) >> 8)};
+  }
+  // 8.8 fixed point: 298 = 255/219, 409 = 1.402 * 255/224, and so on.
+  const int32_t c = 298 * (y - 16) + 128;
   return {Clamp((c + 409 * e) >> 8), Clamp((c - 100 * d - 208 * e) >> 8),
           Clamp((c + 516 * d) >> 8)};
 }
@@ -93,7 +99,8 @@ RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, Output
   return image;
 }
 
-void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image) {
+void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image,
+                     YuvRange range) {
   const int32_t width = image->width, height = image->height;
   const int32_t cw = ChromaWidth(width);
   for (int32_t row = 0; row < height; ++row) {
@@ -124,7 +131,7 @@ void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image)
         cu = static_cast<uint8_t>((cu + u[(i + 1) * chromaStep] + 1) >> 1);
         cv = static_cast<uint8_t>((cv + v[(i + 1) * chromaStep] + 1) >> 1);
       }
-      const Rgb c = YuvToRgb(y[size_t(x) * lumaStep], cu, cv);
+      const Rgb c = YuvToRgb(y[size_t(x) * lumaStep], cu, cv, range);
       uint8_t* out = image->at(x, row);
       out[0] = c.r;
       out[1] = c.g;

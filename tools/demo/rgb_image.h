@@ -26,15 +26,20 @@ struct RgbImage {
   }
 };
 
-// BT.601 limited range (luma 16..235, chroma 16..240 around 128) to RGB.
-Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v);
+// How the samples span their bytes: limited range (luma 16..235, chroma
+// 16..240 around 128), or full range (0..255 each, as JPEG has it).
+enum class YuvRange { kLimited, kFull };
+
+// BT.601 YUV of `range` to RGB.
+Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v, YuvRange range = YuvRange::kLimited);
 
 // A converted 4:2:2 frame, laid out as FrameConverter writes it, as RGB.
 // Chroma sits on the even pixels; odd pixels take the mean of their two
 // neighbours.
 RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, OutputFormat format);
 // The same into `image`, whose size is the frame's; allocates nothing.
-void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image);
+void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image,
+                     YuvRange range = YuvRange::kLimited);
 
 // The region (x, y, w, h) of `image`, each pixel made a factor-by-factor
 // block, so that single lines stay visible.

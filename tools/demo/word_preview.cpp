@@ -19,7 +19,7 @@ uint32_t V210Sample(const uint8_t* group, int32_t s) {
 }  // namespace
 
 void RenderWordFrameInto(const uint8_t* frame, int32_t bits, WordPacking packing,
-                         RgbImage* image) {
+                         RgbImage* image, YuvRange range) {
   const int32_t width = image->width, height = image->height;
   const size_t w = size_t(width), h = size_t(height), cw = size_t(ChromaWidth(width));
   const int shift = bits - 8;
@@ -58,7 +58,7 @@ void RenderWordFrameInto(const uint8_t* frame, int32_t bits, WordPacking packing
         cu = (cu + chroma(0, i + 1) + 1) >> 1;
         cv = (cv + chroma(1, i + 1) + 1) >> 1;
       }
-      const Rgb c = YuvToRgb(uint8_t(luma(size_t(x))), uint8_t(cu), uint8_t(cv));
+      const Rgb c = YuvToRgb(uint8_t(luma(size_t(x))), uint8_t(cu), uint8_t(cv), range);
       uint8_t* out = image->at(x, row);
       out[0] = c.r;
       out[1] = c.g;

@@ -12,6 +12,6 @@ namespace velvane::cli {
 // `frame` as FrameConverter writes frames of `bits` bits with `packing`;
 // `image` has the frame's size. Allocates nothing.
 void RenderWordFrameInto(const uint8_t* frame, int32_t bits, WordPacking packing,
-                         RgbImage* image);
+                         RgbImage* image, YuvRange range = YuvRange::kLimited);
 
 }  // namespace velvane::cli

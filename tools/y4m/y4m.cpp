@@ -35,6 +35,11 @@ bool ParseSide(const std::string& digits, int32_t* value) {
   return true;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -128,6 +133,43 @@ Status CheckSampleRange(const StreamHeader& stream, const uint8_t* data, int64_t
 
 size_t StreamHeader::FrameBytes() const { return LumaBytes() + 2 * ChromaPlaneBytes(); }
 
+std::string OtherFormatName(const uint8_t* start, size_t size) {
+  auto at = [&](size_t offset, const char* bytes, size_t length) {
+    return size >= offset + length && std::memcmp(start + offset, bytes, length) == 0;
+  };
+  struct Signature {
+    size_t offset;
+    const char* bytes;
+    size_t length;
+    const char* name;
+  };
+  static const Signature kSignatures[] = {
+      {0, "\x1a\x45\xdf\xa3", 4, "a Matroska or WebM file"},
+      {4, "ftyp", 4, "an MP4 or QuickTime file"},
+      {4, "moov", 4, "a QuickTime file"},
+      {4, "mdat", 4, "a QuickTime file"},
+      {0, "RIFF", 4, nullptr},  // told apart below
+      {0, "OggS", 4, "an Ogg file"},
+      {0, "FLV\x01", 4, "an FLV file"},
+      {0, "\x30\x26\xb2\x75", 4, "an ASF or WMV file"},
+      {0, "DKIF", 4, "an IVF file (VP8, VP9 or AV1)"},
+      {0, "\x00\x00\x01\xba", 4, "an MPEG program stream"},
+      {0, "\x00\x00\x01\xb3", 4, "an MPEG video stream"},
+      {0, "\x00\x00\x00\x01", 4, "a raw H.264 or H.265 stream"},
+      {0, "\x89PNG", 4, "a PNG picture"},
+      {0, "\xff\xd8\xff", 3, "a JPEG picture"},
+      {0, "GIF8", 4, "a GIF picture"},
+  };
+  for (const Signature& s : kSignatures) {
+    if (!at(s.offset, s.bytes, s.length)) continue;
+    if (s.name) return s.name;
+    if (at(8, "AV", 2)) return "an AVI file";
+    if (at(8, "WA", 2)) return "a WAV file";
+    return "a RIFF file";
+  }
+  return "";
+}
+
 const char* ChromaName(Chroma420 chroma) {
   switch (chroma) {
     case Chroma420::kJpeg:
@@ -209,6 +251,7 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
         break;
       case 'X':
         if (StartsWith(tag, "XYSCSS=") && sampling.empty()) sampling = tag;
+        if (StartsWith(tag, "XCOLORRANGE=")) h.fullRange = Lower(tag.substr(12)) == "full";
         break;
       default:
         break;  // frame rate, pixel shape, other extensions: carried through unread
@@ -217,9 +260,8 @@ Status ParseStreamHeader(const std::string& line, StreamHeader* header) {
   // Some writers name the sampling only in XYSCSS; a C tag, when present,
   // is what counts.
   if (!h.chromaTagPresent && !sampling.empty()) {
-    std::string value = sampling.substr(7);
-    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!ParseSampling(value, &h.chroma, &h.bits)) return UnsupportedChroma(sampling);
+    if (!ParseSampling(Lower(sampling.substr(7)), &h.chroma, &h.bits))
+      return UnsupportedChroma(sampling);
   }
   if (!haveWidth) return Status::InputError("stream header has no width (W tag)");
   if (!haveHeight) return Status::InputError("stream header has no height (H tag)");
@@ -309,7 +351,10 @@ Status Y4mReader::ReadStreamHeader(StreamHeader* header) {
       if (line.compare(0, n, kSignature, n) == 0)
         return Status::InputError("stream header ends without an end of line: " + Quote(line));
     }
-    return Status::InputError("not a YUV4MPEG2 stream: it starts with " + Quote(line, 12));
+    otherFormat_ = true;
+    const std::string kind = OtherFormatName(start, n);
+    return Status::InputError("not a YUV4MPEG2 stream: it starts with " + Quote(line, 12) +
+                              (kind.empty() ? "" : " (" + kind + ")"));
   }
   if (start[kSignatureLength] == '\n') {
     line.pop_back();

@@ -40,6 +40,9 @@ struct StreamHeader {
   // 16-bit little-endian words, the sample in the low bits).
   int32_t bits = 8;
   Interlace interlace = Interlace::kAbsent;
+  // XCOLORRANGE=FULL: the samples span 0..255 (at 8 bits), not the limited
+  // range; only the preview's colours depend on it.
+  bool fullRange = false;
   // Every tag after the signature, verbatim and in order ("W720", "F25:1", ...).
   std::vector<std::string> tags;
 
@@ -69,6 +72,11 @@ std::string DepthTagSuffix(int32_t bits);
 Status ParseStreamHeader(const std::string& line, StreamHeader* header);
 // Parses a FRAME line without its end of line; `index` counts from 0.
 Status ParseFrameHeader(const std::string& line, int64_t index, FrameHeader* header);
+
+// What a file that is no YUV4MPEG2 stream seems to be, told by its first
+// bytes ("a Matroska or WebM file" and the like), or "" when they tell
+// nothing.
+std::string OtherFormatName(const uint8_t* start, size_t size);
 
 const char* ChromaName(Chroma420 chroma);
 std::string InterlaceTagText(Interlace interlace);  // "Ip", ..., or "no I tag"
@@ -115,6 +123,9 @@ class Y4mReader {
   int64_t streamHeaderBytes() const { return streamHeaderBytes_; }
   // Bytes of the first FRAME line, end of line included (0 before it).
   int64_t firstFrameLineBytes() const { return firstFrameLineBytes_; }
+  // After ReadStreamHeader failed: the input does not start as a YUV4MPEG2
+  // stream at all.
+  bool otherFormat() const { return otherFormat_; }
 
  private:
   enum class Line { kComplete, kEnd, kTruncated, kTooLong };
@@ -130,6 +141,7 @@ class Y4mReader {
   int64_t bytesRead_ = 0;
   int64_t streamHeaderBytes_ = 0;
   int64_t firstFrameLineBytes_ = 0;
+  bool otherFormat_ = false;
 };
 
 // The header of the 4:2:2 stream written for `input`: chroma tag C422 in place
