@@ -2,8 +2,9 @@
 # Cross-builds for 32-bit Windows and runs those tests under Wine on a
 # virtual display: frames against the native build's bytes, the test host
 # driving the real TAMRO_Velvane.vdf, the real dialog clicked and typed into
-# as a user would, the plug-in's exports and imports. Writes a picture of the
-# dialog to build/windows/dialog.png.
+# as a user would, the plug-in's exports and imports, and the download, whose
+# unzipped plug-in the test host loads. Writes a picture of the dialog to
+# build/windows/dialog.png.
 #
 #   scripts/test-windows.sh [NATIVE_BUILD_DIR]   (default build/release)
 #
