@@ -44,10 +44,19 @@ for entry in "$source"/scripts/*; do ln -s "$entry" "$tree/scripts/"; done
 rm "$tree/scripts/install-deps.sh"
 printf '#!/usr/bin/env bash\nexit 0\n' >"$tree/scripts/install-deps.sh"
 
+# The stand-in ends the script, and all it started, at the first build step,
+# whether or not the script stops at a failed command.
 real_cmake=$(command -v cmake)
+reached=$scratch/reached-build
 cat >"$scratch/bin/cmake" <<EOF
 #!/usr/bin/env bash
-for argument; do [ "\$argument" = --build ] && exit 97; done
+for argument; do
+  if [ "\$argument" = --build ]; then
+    : >"$reached"
+    kill -TERM 0
+    exit 1
+  fi
+done
 exec "$real_cmake" "\$@"
 EOF
 chmod +x "$scratch/bin/cmake"
@@ -75,9 +84,12 @@ run_script() {  # STATE ENTRY: runs the table's ENTRY over build/release as STAT
   local state=$1 label=$2 log status=0
   step=$((step + 1))
   log=$scratch/logs/$step.log
+  rm -f "$reached"
+  # In a process group of its own, which the stand-in ends.
   # shellcheck disable=SC2086
-  (cd "$tree" && PATH=$scratch/bin:$PATH bash ${label//SCRATCH/$scratch}) >"$log" 2>&1 || status=$?
-  if [ "$status" -ne 97 ]; then
+  { (cd "$tree" && PATH=$scratch/bin:$PATH setsid --wait bash ${label//SCRATCH/$scratch}) \
+      >"$log" 2>&1 </dev/null; } 2>/dev/null || status=$?
+  if [ ! -f "$reached" ]; then
     cat "$log" >&2
     fail "$label (after $state) ended with status $status before its build step"
   fi
