@@ -11,8 +11,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELVANE_BUILD_BENCH=ON \
-  -DCMAKE_CXX_COMPILER=g++ >/dev/null
+bash scripts/configure-release.sh build/release >/dev/null
 cmake --build build/release -j "$(nproc)" --target velvane_bench
 
 runs=${RUNS:-3}

@@ -8,7 +8,7 @@ out=${1:-demo-out}
 
 bash scripts/install-deps.sh
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+bash scripts/configure-release.sh build/release
 cmake --build build/release -j "$(nproc)" --target velvane
 build/release/tools/velvane --demo "$out"
 echo "Demo written to $out/ (side-by-side picture: $out/side-by-side.png)"

@@ -19,6 +19,7 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly   # matroskamux, x264enc in the pipeline tests
   valgrind                                              # the element's tests under memcheck
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest  # the 32-bit Windows cross build
+  zip unzip                                              # its download, packed and tested
   wine wine32:i386 fonts-wine xvfb xauth                   # its tests, under Wine on a virtual display
 )
 

@@ -2,10 +2,14 @@
 # Cross-builds for 32-bit Windows and runs those tests under Wine on a
 # virtual display: frames against the native build's bytes, the test host
 # driving the real TAMRO_Velvane.vdf, the real dialog clicked and typed into
-# as a user would, the plug-in's exports and imports. Writes a picture of the
-# dialog to build/windows/dialog.png.
+# as a user would, the plug-in's exports and imports, and the download, whose
+# unzipped plug-in the test host loads. Writes a picture of the dialog to
+# build/windows/dialog.png.
 #
 #   scripts/test-windows.sh [NATIVE_BUILD_DIR]   (default build/release)
+#
+# The native folder is configured as every script configures build/release
+# (scripts/configure-release.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build/release}
@@ -14,9 +18,7 @@ out=build/windows
 bash scripts/install-deps.sh
 
 # What the native build makes of the same frames, and the demo clip.
-if [ ! -f "$native/build.ninja" ]; then
-  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-fi
+bash scripts/configure-release.sh "$native"
 cmake --build "$native" -j "$(nproc)" --target velvane_wine_reference
 mkdir -p "$out"
 "$native/tests/windows/velvane_wine_reference" "$out/native-frame-digests.txt" "$out/demo-frames.yuv"

@@ -11,8 +11,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== release build (g++)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELVANE_WERROR=ON -DVELVANE_BUILD_BENCH=ON \
-  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
+bash scripts/configure-release.sh build/release
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs" \
   --output-junit "$PWD/build/release/ctest-results.xml"

@@ -43,8 +43,7 @@ frames=${VELVANE_QUALITY_FRAMES:-4}
 thresholds=(0 2 4 6 8 12 16 24 32 48 64)
 
 bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELVANE_WERROR=ON \
-  -DVELVANE_BUILD_BENCH=ON -DCMAKE_CXX_COMPILER=g++ >/dev/null
+bash scripts/configure-release.sh build/release >/dev/null
 cmake --build build/release -j "$(nproc)" --target velvane velvane_chroma_psnr \
   velvane_zimg_convert velvane_sharp_taps >/dev/null
 velvane=$root/build/release/tools/velvane

@@ -30,7 +30,7 @@ threads=()
 [ -n "${THREADS:-}" ] && threads=(-j "$THREADS")
 
 bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ >/dev/null
+bash scripts/configure-release.sh build/release >/dev/null
 cmake --build build/release -j "$(nproc)" --target velvane >/dev/null
 velvane=$PWD/build/release/tools/velvane
 
