@@ -48,6 +48,8 @@ struct _GstVelvane {
   gint converter_mode;
   gint converter_threshold;
   gint converter_filter;
+  /* The library's output layout of the negotiated caps. */
+  gint layout;
 };
 
 G_DEFINE_TYPE(GstVelvane, gst_velvane, GST_TYPE_VIDEO_FILTER)
@@ -410,11 +412,116 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   self->converter_mode = first_mode;
   self->converter_threshold = threshold;
   self->converter_filter = filter_value;
+  self->layout = layout;
   GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s code", width,
                   height, GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info),
                   kind_name(kind), library_mode_name(first_mode), filter_name(filter_value),
                   velvane_converter_uses_simd(converter) ? "vector" : "scalar");
   return TRUE;
+}
+
+/* One frame's planes as the library takes them: Y, U, V of the source, and
+   of the destination Y, U, V (planar) or the one packed plane. */
+typedef struct {
+  const guint8* source[3];
+  gint source_stride[3];
+  guint8* destination[3];
+  gint destination_stride[3];
+} FramePlanes;
+
+static const char* const kPlaneNames[3] = {"Y", "U", "V"};
+
+/* The bytes the library writes into a row of destination plane `plane`. */
+static gint64 destination_row_bytes(gint layout, gint width, gint sample_bytes, int plane) {
+  const gint64 chroma_width = ((gint64)width + 1) / 2;
+  switch (layout) {
+    case VELVANE_LAYOUT_YUY2:
+    case VELVANE_LAYOUT_UYVY:
+      return 4 * chroma_width;
+    case VELVANE_LAYOUT_V210:
+      return velvane_v210_row_bytes(width);
+    default:
+      return (plane == 0 ? width : chroma_width) * sample_bytes;
+  }
+}
+
+/* Why the library cannot take a plane, as a clause, or NULL. Words are read
+   and written two bytes at a time, so word planes need even addresses and
+   strides; destination rows shorter than what is written into them would
+   overlap; and the library's row arithmetic is 32-bit, so no plane may span
+   2 GB. `side` is "" for the input, "output " for the output. */
+static gchar* plane_fault(const char* side, const char* name, const guint8* data, gsize offset,
+                          gint stride, gint64 rows, gint64 row_bytes, gint depth, gboolean words,
+                          gboolean destination) {
+  if (words && offset % 2 != 0)
+    return g_strdup_printf("the %s%s plane's offset %" G_GSIZE_FORMAT " is odd; %d-bit planes "
+                           "need even offsets", side, name, offset, depth);
+  if (words && (guintptr)data % 2 != 0)
+    return g_strdup_printf("the %s%s plane starts at an odd address; %d-bit planes need even "
+                           "addresses", side, name, depth);
+  if (words && stride % 2 != 0)
+    return g_strdup_printf("the %s%s plane's stride %d is odd; %d-bit planes need even strides",
+                           side, name, stride, depth);
+  const gint64 pitch = stride < 0 ? -(gint64)stride : stride;
+  if (destination && pitch < row_bytes)
+    return g_strdup_printf("the %s%s plane's stride %d is shorter than its rows of %" G_GINT64_FORMAT
+                           " bytes", side, name, stride, row_bytes);
+  if (pitch * (rows - 1) + row_bytes > G_MAXINT32 || row_bytes * rows > G_MAXINT32)
+    return g_strdup_printf("the %s%s plane spans 2 GB or more: %" G_GINT64_FORMAT " rows %d bytes "
+                           "apart", side, name, rows, stride);
+  return NULL;
+}
+
+/* Gathers the frame's planes, or says why one cannot be converted. */
+static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, gint layout,
+                            gint depth, FramePlanes* planes) {
+  const gint width = GST_VIDEO_FRAME_WIDTH(in);
+  const gint height = GST_VIDEO_FRAME_HEIGHT(in);
+  const gint sample_bytes = depth > 8 ? 2 : 1;
+  const gboolean words = depth > 8;
+  const gint64 chroma_width = ((gint64)width + 1) / 2;
+  for (int c = 0; c < 3; ++c) {
+    planes->source[c] = GST_VIDEO_FRAME_COMP_DATA(in, c);
+    planes->source_stride[c] = GST_VIDEO_FRAME_COMP_STRIDE(in, c);
+    gchar* fault = plane_fault("", kPlaneNames[c], planes->source[c],
+                               GST_VIDEO_INFO_COMP_OFFSET(&in->info, c), planes->source_stride[c],
+                               c == 0 ? height : (height + 1) / 2,
+                               (c == 0 ? width : chroma_width) * sample_bytes, depth, words, FALSE);
+    if (fault) return fault;
+  }
+  /* Packed frames have one plane, and the library ignores the chroma planes
+     for them. */
+  const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
+  for (int c = 0; c < 3; ++c) {
+    planes->destination[c] = NULL;
+    planes->destination_stride[c] = 0;
+    if (c > 0 && !planar) continue;
+    planes->destination[c] =
+        planar ? GST_VIDEO_FRAME_COMP_DATA(out, c) : GST_VIDEO_FRAME_PLANE_DATA(out, 0);
+    planes->destination_stride[c] =
+        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, c) : GST_VIDEO_FRAME_PLANE_STRIDE(out, 0);
+    gchar* fault = plane_fault(
+        "output ", planar ? kPlaneNames[c] : "packed", planes->destination[c],
+        planar ? GST_VIDEO_INFO_COMP_OFFSET(&out->info, c) : GST_VIDEO_INFO_PLANE_OFFSET(&out->info, 0),
+        planes->destination_stride[c], height,
+        destination_row_bytes(layout, width, sample_bytes, c), depth,
+        words && layout != VELVANE_LAYOUT_V210, TRUE);
+    if (fault) return fault;
+  }
+  return NULL;
+}
+
+static velvane_status convert_planes(velvane_converter* converter, const FramePlanes* p) {
+  if (velvane_converter_depth(converter) > 8)
+    return velvane_convert16(
+        converter, (const uint16_t*)p->source[0], p->source_stride[0],
+        (const uint16_t*)p->source[1], p->source_stride[1], (const uint16_t*)p->source[2],
+        p->source_stride[2], p->destination[0], p->destination_stride[0], p->destination[1],
+        p->destination_stride[1], p->destination[2], p->destination_stride[2]);
+  return velvane_convert(converter, p->source[0], p->source_stride[0], p->source[1],
+                         p->source_stride[1], p->source[2], p->source_stride[2],
+                         p->destination[0], p->destination_stride[0], p->destination[1],
+                         p->destination_stride[1], p->destination[2], p->destination_stride[2]);
 }
 
 static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVideoFrame* in,
@@ -424,6 +531,17 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
     GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, ("No caps were set before the first frame."),
                       (NULL));
     return GST_FLOW_NOT_NEGOTIATED;
+  }
+
+  FramePlanes planes;
+  gchar* fault =
+      gather_planes(in, out, self->layout, velvane_converter_depth(self->converter), &planes);
+  if (fault) {
+    GST_ELEMENT_ERROR(self, STREAM, FORMAT, ("Cannot convert a frame: %s.", fault),
+                      ("%s in, %s out", GST_VIDEO_INFO_NAME(&in->info),
+                       GST_VIDEO_INFO_NAME(&out->info)));
+    g_free(fault);
+    return GST_FLOW_ERROR;
   }
 
   GST_OBJECT_LOCK(self);
@@ -446,37 +564,7 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
     status = velvane_converter_set_filter(self->converter, filter_value);
     if (status == VELVANE_OK) self->converter_filter = filter_value;
   }
-  if (status == VELVANE_OK) {
-    /* Planar and packed layouts alike: packed frames have one plane, and
-       the library ignores the chroma planes for them. */
-    const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
-    if (velvane_converter_depth(self->converter) > 8)
-      status = velvane_convert16(
-          self->converter, (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
-          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
-          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
-          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_U),
-          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_V),
-          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_V), GST_VIDEO_FRAME_PLANE_DATA(out, 0),
-          GST_VIDEO_FRAME_PLANE_STRIDE(out, 0),
-          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_U) : NULL,
-          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_U) : 0,
-          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_V) : NULL,
-          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_V) : 0);
-    else
-      status = velvane_convert(
-        self->converter, GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
-        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
-        GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
-        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_U),
-        GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_V),
-        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_V), GST_VIDEO_FRAME_PLANE_DATA(out, 0),
-        GST_VIDEO_FRAME_PLANE_STRIDE(out, 0),
-        planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_U) : NULL,
-        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_U) : 0,
-        planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_V) : NULL,
-        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_V) : 0);
-  }
+  if (status == VELVANE_OK) status = convert_planes(self->converter, &planes);
   if (status != VELVANE_OK) {
     GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
                                              velvane_status_text(status)),

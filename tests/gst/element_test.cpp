@@ -87,30 +87,40 @@ struct Padding {
   int plane = 0;
 };
 
-// A 4:2:0 buffer of random samples (U and V differ, so a swap shows), with
-// a video meta when its strides are not the default ones: bytes, or words
-// of the format's depth. Padding bytes hold 0xEE, which the converter must
-// never copy.
-GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& padding = {}) {
-  const GstVideoInfo info = InfoOf(picture);
-  const bool padded = padding.row || padding.plane;
-  gsize offsets[GST_VIDEO_MAX_PLANES] = {};
-  gint strides[GST_VIDEO_MAX_PLANES] = {};
-  gsize size = GST_VIDEO_INFO_SIZE(&info);
+// Where a buffer's planes lie, in bytes, and how large it is.
+struct Layout {
+  gsize offset[GST_VIDEO_MAX_PLANES] = {};
+  gint stride[GST_VIDEO_MAX_PLANES] = {};
+  gsize size = 0;
+};
+
+// GStreamer's own layout of the frame, rows and planes padded as asked.
+Layout LayoutOf(const GstVideoInfo& info, const Padding& padding = {}) {
+  Layout layout;
+  layout.size = GST_VIDEO_INFO_SIZE(&info);
   for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
-    offsets[p] = GST_VIDEO_INFO_PLANE_OFFSET(&info, p);
-    strides[p] = GST_VIDEO_INFO_PLANE_STRIDE(&info, p);
+    layout.offset[p] = GST_VIDEO_INFO_PLANE_OFFSET(&info, p);
+    layout.stride[p] = GST_VIDEO_INFO_PLANE_STRIDE(&info, p);
   }
-  if (padded) {
-    size = 0;
-    for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
-      strides[p] += padding.row;
-      size += padding.plane;
-      offsets[p] = size;
-      size += static_cast<gsize>(strides[p]) * GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
-    }
+  if (!padding.row && !padding.plane) return layout;
+  layout.size = 0;
+  for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
+    layout.stride[p] += padding.row;
+    layout.size += padding.plane;
+    layout.offset[p] = layout.size;
+    layout.size += static_cast<gsize>(layout.stride[p]) * GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
   }
-  GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+  return layout;
+}
+
+// A 4:2:0 buffer of random samples (U and V differ, so a swap shows) laid
+// out as given, with a video meta that says so when `meta` is set: bytes,
+// or words of the format's depth, written a byte at a time, so that any
+// offset and stride can be tried. Bytes outside the samples hold 0xEE, which
+// the converter must never copy.
+GstBuffer* MakeBuffer(const Picture& picture, const Layout& layout, bool meta, uint32_t seed) {
+  const GstVideoInfo info = InfoOf(picture);
+  GstBuffer* buffer = gst_buffer_new_allocate(nullptr, layout.size, nullptr);
   GstMapInfo map;
   gst_buffer_map(buffer, &map, GST_MAP_WRITE);
   std::memset(map.data, 0xEE, map.size);
@@ -121,7 +131,7 @@ GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& paddi
     const int rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
     const int samples = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
     for (int r = 0; r < rows; ++r) {
-      uint8_t* row = map.data + offsets[p] + static_cast<gsize>(r) * strides[p];
+      uint8_t* row = map.data + layout.offset[p] + static_cast<gsize>(r) * layout.stride[p];
       for (int x = 0; x < samples; ++x) {
         const uint32_t value = random() & mask;
         if (words) {
@@ -134,11 +144,23 @@ GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& paddi
     }
   }
   gst_buffer_unmap(buffer, &map);
-  if (padded)
+  if (meta) {
+    gsize offsets[GST_VIDEO_MAX_PLANES];
+    gint strides[GST_VIDEO_MAX_PLANES];
+    std::memcpy(offsets, layout.offset, sizeof offsets);
+    std::memcpy(strides, layout.stride, sizeof strides);
     gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE,
                                    GST_VIDEO_INFO_FORMAT(&info), picture.width,
                                    picture.height, GST_VIDEO_INFO_N_PLANES(&info), offsets, strides);
+  }
   return buffer;
+}
+
+// A buffer in GStreamer's layout, or, padded, with a video meta that
+// gives its strides.
+GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& padding = {}) {
+  return MakeBuffer(picture, LayoutOf(InfoOf(picture), padding), padding.row || padding.plane,
+                    seed);
 }
 
 // The planes the library writes for one frame, rows packed without gaps.
@@ -438,6 +460,41 @@ TEST(VelvaneElement, ReadsThroughThePaddedStridesOfAVideoMeta) {
         EXPECT_TRUE(h.Convert(MakeInput(picture, seed++, padding), picture, layout.library,
                               VELVANE_MODE_AUTOMATIC, 4));
       }
+}
+
+TEST(VelvaneElement, RefusesOddWordPlanesNamingThePlaneAndTheValue) {
+  // Words are read two bytes at a time: a meta that puts a word plane at an
+  // odd offset or gives it an odd stride is refused before the library sees
+  // it, with the plane, the value and the rule.
+  struct Case {
+    const char* format;
+    int plane;  // 0 Y, 1 U, 2 V (I420's plane order)
+    int offset_shift, stride_shift;
+    const char* says[2];
+  };
+  constexpr Case kCases[] = {
+      {"I420_10LE", 0, 1, 0, {"the Y plane's offset 65 is odd", "10-bit planes need even offsets"}},
+      {"I420_10LE", 1, 1, 0, {"the U plane's offset 4225 is odd", "10-bit planes need even offsets"}},
+      {"I420_12LE", 2, 0, 1, {"the V plane's stride 129 is odd", "12-bit planes need even strides"}},
+      {"I420_10LE", 0, 0, 1, {"the Y plane's stride 257 is odd", "10-bit planes need even strides"}},
+      {"I420_12LE", 2, -1, 0, {"the V plane's offset 5311 is odd", "12-bit planes need even offsets"}},
+  };
+  for (const Case c : kCases) {
+    SCOPED_TRACE(c.says[0]);
+    const Picture picture{c.format, 128, 16, "progressive"};
+    // Each plane 64 bytes after the last, so that a shift stays inside.
+    Layout layout = LayoutOf(InfoOf(picture), {0, 64});
+    layout.size += 64;
+    layout.offset[c.plane] += c.offset_shift;
+    layout.stride[c.plane] += c.stride_shift;
+    Harness h;
+    h.SetCaps(Caps(picture), Caps(std::string(c.format) == "I420_10LE" ? "I422_10LE" : "I422_12LE",
+                                  128, 16, "progressive"));
+    EXPECT_EQ(gst_harness_push(h.get(), MakeBuffer(picture, layout, true, 1)), GST_FLOW_ERROR);
+    const std::string error = h.ErrorText();
+    for (const char* part : c.says) EXPECT_NE(error.find(part), std::string::npos) << error;
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), 0u);
+  }
 }
 
 // Answers the element's allocation query as a downstream element whose pool
