@@ -462,6 +462,42 @@ TEST(VelvaneElement, ReadsThroughThePaddedStridesOfAVideoMeta) {
       }
 }
 
+TEST(VelvaneElement, ReadsUAndVThroughTheirOwnStridesAndOffsets) {
+  // A producer's meta that puts V before U, with a longer stride than U's
+  // and gaps of other sizes between the planes: each chroma plane is found
+  // only through its own offset and stride.
+  constexpr const char* kFormats[] = {"I420", "YV12", "I420_10LE", "I420_12LE"};
+  uint32_t seed = 170;
+  for (const char* format : kFormats)
+    for (const char* output : {"Y42B", "UYVY", "I422_10LE", "I422_12LE"}) {
+      const Picture picture{format, 38, 20, "progressive"};
+      const GstVideoInfo info = InfoOf(picture);
+      const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&info, 0));
+      const int output_depth = std::string(output).find("_12") != std::string::npos ? 12
+                               : std::string(output).find("_10") != std::string::npos ? 10
+                                                                                      : 8;
+      if (depth != output_depth) continue;
+      SCOPED_TRACE(std::string(format) + " to " + output);
+      const int u = GST_VIDEO_INFO_COMP_PLANE(&info, GST_VIDEO_COMP_U);
+      const int v = GST_VIDEO_INFO_COMP_PLANE(&info, GST_VIDEO_COMP_V);
+      const int chroma_row = GST_VIDEO_INFO_COMP_WIDTH(&info, 1) * (depth > 8 ? 2 : 1);
+      Layout layout;
+      layout.stride[0] = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0) + 6;
+      layout.stride[v] = chroma_row + 42;
+      layout.stride[u] = chroma_row + 10;
+      layout.offset[0] = 16;
+      layout.offset[v] = layout.offset[0] + static_cast<gsize>(layout.stride[0]) * 20 + 4;
+      layout.offset[u] = layout.offset[v] + static_cast<gsize>(layout.stride[v]) * 10 + 100;
+      layout.size = layout.offset[u] + static_cast<gsize>(layout.stride[u]) * 10 + 8;
+      const int library_layout = std::string(output) == "UYVY" ? VELVANE_LAYOUT_UYVY
+                                                               : VELVANE_LAYOUT_PLANAR422;
+      Harness h;
+      h.SetCaps(Caps(picture), Caps(output, 38, 20, "progressive"));
+      EXPECT_TRUE(h.Convert(MakeBuffer(picture, layout, true, seed++), picture, library_layout,
+                            VELVANE_MODE_PROGRESSIVE, 4));
+    }
+}
+
 TEST(VelvaneElement, RefusesOddWordPlanesNamingThePlaneAndTheValue) {
   // Words are read two bytes at a time: a meta that puts a word plane at an
   // odd offset or gives it an odd stride is refused before the library sees
