@@ -472,6 +472,31 @@ static gchar* plane_fault(const char* side, const char* name, const guint8* data
   return NULL;
 }
 
+/* Why a plane's rows do not lie within what is mapped of it, or NULL. A
+   frame mapped without a video meta was checked whole against the buffer's
+   size; a meta gives each plane's place, and GStreamer checks only that its
+   first byte is in the buffer. */
+static gchar* extent_fault(const char* side, const char* name, const GstVideoFrame* frame,
+                           gint plane, const guint8* data, gint stride, gint64 rows,
+                           gint64 row_bytes) {
+  if (!frame->meta) return NULL;
+  const GstMapInfo* map = &frame->map[plane];
+  const gint64 start = data - map->data;
+  const gint64 last_row = (rows - 1) * stride;
+  const gint64 low = start + MIN(0, last_row);
+  const gint64 high = start + MAX(0, last_row) + row_bytes;
+  if (low >= 0 && high <= (gint64)map->size) return NULL;
+  if (stride < 0 || start < 0 || start > (gint64)map->size)
+    return g_strdup_printf("the %s%s plane does not fit in the buffer: its %" G_GINT64_FORMAT
+                           " rows, %d bytes apart, reach outside it", side, name, rows, stride);
+  return g_strdup_printf("the %s%s plane does not fit in the buffer: its %" G_GINT64_FORMAT
+                         " rows, %d bytes apart, need %" G_GINT64_FORMAT " bytes from offset %"
+                         G_GSIZE_FORMAT ", and only %" G_GINT64_FORMAT " are there",
+                         side, name, rows, stride, high - start,
+                         GST_VIDEO_INFO_PLANE_OFFSET(&frame->info, plane),
+                         (gint64)map->size - start);
+}
+
 /* Gathers the frame's planes, or says why one cannot be converted. */
 static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, gint layout,
                             gint depth, FramePlanes* planes) {
@@ -483,10 +508,14 @@ static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, g
   for (int c = 0; c < 3; ++c) {
     planes->source[c] = GST_VIDEO_FRAME_COMP_DATA(in, c);
     planes->source_stride[c] = GST_VIDEO_FRAME_COMP_STRIDE(in, c);
+    const gint64 rows = c == 0 ? height : (height + 1) / 2;
+    const gint64 row_bytes = (c == 0 ? width : chroma_width) * sample_bytes;
     gchar* fault = plane_fault("", kPlaneNames[c], planes->source[c],
                                GST_VIDEO_INFO_COMP_OFFSET(&in->info, c), planes->source_stride[c],
-                               c == 0 ? height : (height + 1) / 2,
-                               (c == 0 ? width : chroma_width) * sample_bytes, depth, words, FALSE);
+                               rows, row_bytes, depth, words, FALSE);
+    if (!fault)
+      fault = extent_fault("", kPlaneNames[c], in, GST_VIDEO_INFO_COMP_PLANE(&in->info, c),
+                           planes->source[c], planes->source_stride[c], rows, row_bytes);
     if (fault) return fault;
   }
   /* Packed frames have one plane, and the library ignores the chroma planes
@@ -506,6 +535,11 @@ static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, g
         planes->destination_stride[c], height,
         destination_row_bytes(layout, width, sample_bytes, c), depth,
         words && layout != VELVANE_LAYOUT_V210, TRUE);
+    if (!fault)
+      fault = extent_fault("output ", planar ? kPlaneNames[c] : "packed", out,
+                           planar ? GST_VIDEO_INFO_COMP_PLANE(&out->info, c) : 0,
+                           planes->destination[c], planes->destination_stride[c], height,
+                           destination_row_bytes(layout, width, sample_bytes, c));
     if (fault) return fault;
   }
   return NULL;
@@ -527,12 +561,6 @@ static velvane_status convert_planes(velvane_converter* converter, const FramePl
 static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVideoFrame* in,
                                                  GstVideoFrame* out) {
   GstVelvane* self = GST_VELVANE(filter);
-  if (!self->converter) {
-    GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, ("No caps were set before the first frame."),
-                      (NULL));
-    return GST_FLOW_NOT_NEGOTIATED;
-  }
-
   FramePlanes planes;
   gchar* fault =
       gather_planes(in, out, self->layout, velvane_converter_depth(self->converter), &planes);
@@ -575,6 +603,66 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d, %s filter",
                  library_mode_name(wanted_mode), threshold, filter_name(filter_value));
   return GST_FLOW_OK;
+}
+
+/* Why the buffer cannot hold a frame of the caps, or NULL: without a video
+   meta it must hold GStreamer's layout of the frame; with one, the meta must
+   describe such a frame (its planes are checked once mapped). */
+static gchar* buffer_fault(GstBuffer* buffer, const GstVideoInfo* info) {
+  const GstVideoMeta* meta = gst_buffer_get_video_meta(buffer);
+  if (!meta) {
+    const gsize size = gst_buffer_get_size(buffer);
+    if (size >= GST_VIDEO_INFO_SIZE(info)) return NULL;
+    return g_strdup_printf("the buffer holds %" G_GSIZE_FORMAT " bytes, and a %dx%d %s frame "
+                           "needs %" G_GSIZE_FORMAT, size, GST_VIDEO_INFO_WIDTH(info),
+                           GST_VIDEO_INFO_HEIGHT(info), GST_VIDEO_INFO_NAME(info),
+                           GST_VIDEO_INFO_SIZE(info));
+  }
+  if (meta->format == GST_VIDEO_INFO_FORMAT(info) &&
+      meta->width >= (guint)GST_VIDEO_INFO_WIDTH(info) &&
+      meta->height >= (guint)GST_VIDEO_INFO_HEIGHT(info) &&
+      meta->n_planes == GST_VIDEO_INFO_N_PLANES(info))
+    return NULL;
+  return g_strdup_printf("the buffer's video meta describes %ux%u %s frames of %u planes, not "
+                         "the caps' %dx%d %s", meta->width, meta->height,
+                         gst_video_format_to_string(meta->format), meta->n_planes,
+                         GST_VIDEO_INFO_WIDTH(info), GST_VIDEO_INFO_HEIGHT(info),
+                         GST_VIDEO_INFO_NAME(info));
+}
+
+/* GstVideoFilter's own transform posts a warning for a buffer it cannot map
+   and pushes the output buffer unwritten, which from a pool still holds an
+   earlier picture. A frame that cannot be converted is an error here,
+   posted with the reason: a buffer that disagrees with its caps usually
+   comes from a producer that lays out every frame so. */
+static GstFlowReturn gst_velvane_transform(GstBaseTransform* trans, GstBuffer* inbuf,
+                                           GstBuffer* outbuf) {
+  GstVideoFilter* filter = GST_VIDEO_FILTER(trans);
+  if (!GST_VELVANE(trans)->converter) {
+    GST_ELEMENT_ERROR(trans, CORE, NEGOTIATION, ("No caps were set before the first frame."),
+                      (NULL));
+    return GST_FLOW_NOT_NEGOTIATED;
+  }
+  gchar* fault = buffer_fault(inbuf, &filter->in_info);
+  GstVideoFrame in, out;
+  if (!fault && !gst_video_frame_map(&in, &filter->in_info, inbuf,
+                                     GST_MAP_READ | GST_VIDEO_FRAME_MAP_FLAG_NO_REF))
+    fault = g_strdup("the input buffer cannot be mapped");
+  else if (!fault && !gst_video_frame_map(&out, &filter->out_info, outbuf,
+                                          GST_MAP_WRITE | GST_VIDEO_FRAME_MAP_FLAG_NO_REF)) {
+    gst_video_frame_unmap(&in);
+    fault = g_strdup("the output buffer cannot be mapped");
+  }
+  if (fault) {
+    GST_ELEMENT_ERROR(trans, STREAM, FORMAT, ("Cannot convert a frame: %s.", fault),
+                      ("in %" GST_PTR_FORMAT, inbuf));
+    g_free(fault);
+    return GST_FLOW_ERROR;
+  }
+  const GstFlowReturn flow = gst_velvane_transform_frame(filter, &in, &out);
+  gst_video_frame_unmap(&out);
+  gst_video_frame_unmap(&in);
+  return flow;
 }
 
 static gboolean gst_velvane_stop(GstBaseTransform* trans) {
@@ -684,8 +772,11 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
   transform_class->transform_caps = GST_DEBUG_FUNCPTR(gst_velvane_transform_caps);
   transform_class->accept_caps = GST_DEBUG_FUNCPTR(gst_velvane_accept_caps);
   transform_class->stop = GST_DEBUG_FUNCPTR(gst_velvane_stop);
+  transform_class->transform = GST_DEBUG_FUNCPTR(gst_velvane_transform);
   transform_class->passthrough_on_same_caps = FALSE;
   filter_class->set_info = GST_DEBUG_FUNCPTR(gst_velvane_set_info);
+  /* Called by gst_velvane_transform; set also because GstVideoFilter takes
+     a filter without transform_frame for one that works in place. */
   filter_class->transform_frame = GST_DEBUG_FUNCPTR(gst_velvane_transform_frame);
 
   gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_MODE, 0);

@@ -533,6 +533,60 @@ TEST(VelvaneElement, RefusesOddWordPlanesNamingThePlaneAndTheValue) {
   }
 }
 
+TEST(VelvaneElement, ABufferSmallerThanItsFrameIsAnErrorNamingTheSizes) {
+  // A whole frame first, so that the pool holds a buffer with its picture;
+  // then one that cannot hold a frame, which must not bring that picture
+  // back out: the element posts an error that names the sizes.
+  const Picture picture{"I420", 64, 16, "progressive"};
+  const GstVideoInfo info = InfoOf(picture);
+  struct Case {
+    const char* what;
+    GstBuffer* (*make)(const Picture&, const GstVideoInfo&);
+    const char* says[2];
+  };
+  const Case kCases[] = {
+      {"10 bytes short",
+       [](const Picture& p, const GstVideoInfo& i) {
+         GstBuffer* b = MakeInput(p, 2);
+         gst_buffer_resize(b, 0, GST_VIDEO_INFO_SIZE(&i) - 10);
+         return b;
+       },
+       {"the buffer holds 1526 bytes", "64x16 I420 frame needs 1536"}},
+      {"10 bytes short, with a video meta",
+       [](const Picture& p, const GstVideoInfo& i) {
+         GstBuffer* b = MakeBuffer(p, LayoutOf(i), true, 2);
+         gst_buffer_resize(b, 0, GST_VIDEO_INFO_SIZE(&i) - 10);
+         return b;
+       },
+       {"the V plane does not fit in the buffer", "need 256 bytes from offset 1280, and only 246"}},
+      {"a video meta of half the height",
+       [](const Picture& p, const GstVideoInfo& i) {
+         GstBuffer* b = MakeBuffer(p, LayoutOf(i), false, 2);
+         gsize offsets[GST_VIDEO_MAX_PLANES] = {};
+         gint strides[GST_VIDEO_MAX_PLANES] = {};
+         for (guint n = 0; n < GST_VIDEO_INFO_N_PLANES(&i); ++n) {
+           offsets[n] = GST_VIDEO_INFO_PLANE_OFFSET(&i, n);
+           strides[n] = GST_VIDEO_INFO_PLANE_STRIDE(&i, n);
+         }
+         gst_buffer_add_video_meta_full(b, GST_VIDEO_FRAME_FLAG_NONE, GST_VIDEO_FORMAT_I420, 64,
+                                        8, 3, offsets, strides);
+         return b;
+       },
+       {"video meta describes 64x8 I420 frames", "the caps' 64x16 I420"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.SetCaps(Caps(picture), Caps("YUY2", 64, 16, "progressive"));
+    ASSERT_TRUE(h.Convert(MakeInput(picture, 1), picture, VELVANE_LAYOUT_YUY2,
+                          VELVANE_MODE_PROGRESSIVE, 4));
+    EXPECT_EQ(gst_harness_push(h.get(), c.make(picture, info)), GST_FLOW_ERROR);
+    const std::string error = h.ErrorText();
+    for (const char* part : c.says) EXPECT_NE(error.find(part), std::string::npos) << error;
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), 1u);
+  }
+}
+
 // Answers the element's allocation query as a downstream element whose pool
 // pads every row on the right and the picture at the bottom.
 GstPadProbeReturn OfferPaddedPool(GstPad*, GstPadProbeInfo* info, gpointer) {
