@@ -1,6 +1,7 @@
 #include "gstvelvane.h"
 
 #include <gst/video/video.h>
+#include <string.h>
 #include <velvane/velvane.h>
 
 GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
@@ -14,6 +15,12 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 /* The converter's smallest frame. */
 #define MIN_WIDTH 4
 #define MIN_HEIGHT 8
+
+/* Interlaced frames of 4n + 2 lines: the lines of the frame two lines taller
+   that are converted apart, and how many of the frame's last lines they
+   replace (see convert_last_lines). */
+#define TAIL_LINES 64
+#define TAIL_KEPT 32
 
 enum { PROP_0, PROP_MODE, PROP_THRESHOLD, PROP_FILTER };
 
@@ -50,6 +57,12 @@ struct _GstVelvane {
   gint converter_filter;
   /* The library's output layout of the negotiated caps. */
   gint layout;
+  /* For interlaced caps of 4n + 2 lines: the converter of the last lines,
+     TAIL_LINES or fewer, their copy and what it makes of them. */
+  velvane_converter* tail;
+  gint tail_height;
+  guint8* tail_source;
+  guint8* tail_output;
 };
 
 G_DEFINE_TYPE(GstVelvane, gst_velvane, GST_TYPE_VIDEO_FILTER)
@@ -317,12 +330,53 @@ static gboolean gst_velvane_accept_caps(GstBaseTransform* trans, GstPadDirection
   return FALSE;
 }
 
+/* The bytes the library writes into a row of destination plane `plane`
+   (0 for the chroma planes of packed layouts). */
+static gint64 destination_row_bytes(gint layout, gint width, gint sample_bytes, int plane) {
+  const gint64 chroma_width = ((gint64)width + 1) / 2;
+  switch (layout) {
+    case VELVANE_LAYOUT_YUY2:
+    case VELVANE_LAYOUT_UYVY:
+      return plane == 0 ? 4 * chroma_width : 0;
+    case VELVANE_LAYOUT_V210:
+      return plane == 0 ? velvane_v210_row_bytes(width) : 0;
+    default:
+      return (plane == 0 ? width : chroma_width) * sample_bytes;
+  }
+}
+
+/* A converter of words or bytes with the settings it starts with. */
+static velvane_status make_converter(gint width, gint height, gint depth, int layout, int mode,
+                                     gint threshold, gint filter,
+                                     velvane_converter** converter) {
+  velvane_status status =
+      depth == 8 ? velvane_converter_create(width, height, layout, mode, threshold,
+                                            VELVANE_PATH_AUTOMATIC, converter)
+                 : velvane_converter_create16(width, height, depth, layout, mode, threshold,
+                                              VELVANE_PATH_AUTOMATIC, converter);
+  if (status == VELVANE_OK) status = velvane_converter_set_filter(*converter, filter);
+  if (status != VELVANE_OK) {
+    velvane_converter_destroy(*converter);
+    *converter = NULL;
+  }
+  return status;
+}
+
+static void drop_converters(GstVelvane* self) {
+  velvane_converter_destroy(self->converter);
+  self->converter = NULL;
+  velvane_converter_destroy(self->tail);
+  self->tail = NULL;
+  self->tail_height = 0;
+  g_clear_pointer(&self->tail_source, g_free);
+  g_clear_pointer(&self->tail_output, g_free);
+}
+
 /* Drops the converter of earlier caps, so that nothing converts until new
    caps are accepted. True the first time these caps are refused; later
    attempts only log. */
 static gboolean first_refusal(GstVelvane* self, GstCaps* caps) {
-  velvane_converter_destroy(self->converter);
-  self->converter = NULL;
+  drop_converters(self);
   if (self->refused_caps && gst_caps_is_equal(self->refused_caps, caps)) {
     GST_DEBUG_OBJECT(self, "refused again: %" GST_PTR_FORMAT, caps);
     return FALSE;
@@ -392,31 +446,50 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
                              : frame_mode(mode, kind, NULL);
 
   velvane_converter* converter = NULL;
-  velvane_status status =
-      depth == 8 ? velvane_converter_create(width, height, layout, first_mode, threshold,
-                                            VELVANE_PATH_AUTOMATIC, &converter)
-                 : velvane_converter_create16(width, height, depth, layout, first_mode, threshold,
-                                              VELVANE_PATH_AUTOMATIC, &converter);
-  if (status == VELVANE_OK) status = velvane_converter_set_filter(converter, filter_value);
+  velvane_status status = make_converter(width, height, depth, layout, first_mode, threshold,
+                                         filter_value, &converter);
+  /* Interlaced frames of 4n + 2 lines also need the converter of their last
+     lines. Mixed streams may have them in any buffer. */
+  const gint tail_height = kind == SOURCE_KIND_INTERLEAVED || kind == SOURCE_KIND_MIXED
+                               ? (height % 4 == 2 ? MIN(height + 2, TAIL_LINES) : 0)
+                               : 0;
+  velvane_converter* tail = NULL;
+  if (status == VELVANE_OK && tail_height > 0)
+    status = make_converter(width, tail_height, depth, layout, first_mode, threshold,
+                            filter_value, &tail);
   if (status != VELVANE_OK) {
     velvane_converter_destroy(converter);
+    velvane_converter_destroy(tail);
     REFUSE(self, incaps,
            ("Cannot convert frames of %dx%d: %s", width, height, velvane_status_text(status)),
            ("in %" GST_PTR_FORMAT, incaps));
   }
 
-  velvane_converter_destroy(self->converter);
+  drop_converters(self);
   self->converter = converter;
+  if (tail) {
+    const gsize sample_bytes = depth > 8 ? 2 : 1;
+    const gsize chroma_width = ((gsize)width + 1) / 2;
+    self->tail = tail;
+    self->tail_height = tail_height;
+    self->tail_source =
+        g_malloc((gsize)tail_height * ((gsize)width + chroma_width) * sample_bytes);
+    gsize output_bytes = 0;
+    for (int c = 0; c < 3; ++c)
+      output_bytes += (gsize)destination_row_bytes(layout, width, (gint)sample_bytes, c);
+    self->tail_output = g_malloc((gsize)tail_height * output_bytes);
+  }
   gst_caps_replace(&self->refused_caps, NULL);
   self->source_kind = kind;
   self->converter_mode = first_mode;
   self->converter_threshold = threshold;
   self->converter_filter = filter_value;
   self->layout = layout;
-  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s code", width,
+  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s code%s", width,
                   height, GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info),
                   kind_name(kind), library_mode_name(first_mode), filter_name(filter_value),
-                  velvane_converter_uses_simd(converter) ? "vector" : "scalar");
+                  velvane_converter_uses_simd(converter) ? "vector" : "scalar",
+                  tail ? ", interlaced frames' last lines apart" : "");
   return TRUE;
 }
 
@@ -430,20 +503,6 @@ typedef struct {
 } FramePlanes;
 
 static const char* const kPlaneNames[3] = {"Y", "U", "V"};
-
-/* The bytes the library writes into a row of destination plane `plane`. */
-static gint64 destination_row_bytes(gint layout, gint width, gint sample_bytes, int plane) {
-  const gint64 chroma_width = ((gint64)width + 1) / 2;
-  switch (layout) {
-    case VELVANE_LAYOUT_YUY2:
-    case VELVANE_LAYOUT_UYVY:
-      return 4 * chroma_width;
-    case VELVANE_LAYOUT_V210:
-      return velvane_v210_row_bytes(width);
-    default:
-      return (plane == 0 ? width : chroma_width) * sample_bytes;
-  }
-}
 
 /* Why the library cannot take a plane, as a clause, or NULL. Words are read
    and written two bytes at a time, so word planes need even addresses and
@@ -499,7 +558,7 @@ static gchar* extent_fault(const char* side, const char* name, const GstVideoFra
 
 /* Gathers the frame's planes, or says why one cannot be converted. */
 static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, gint layout,
-                            gint depth, FramePlanes* planes) {
+                            gint depth, gint chroma_rows, FramePlanes* planes) {
   const gint width = GST_VIDEO_FRAME_WIDTH(in);
   const gint height = GST_VIDEO_FRAME_HEIGHT(in);
   const gint sample_bytes = depth > 8 ? 2 : 1;
@@ -508,7 +567,7 @@ static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, g
   for (int c = 0; c < 3; ++c) {
     planes->source[c] = GST_VIDEO_FRAME_COMP_DATA(in, c);
     planes->source_stride[c] = GST_VIDEO_FRAME_COMP_STRIDE(in, c);
-    const gint64 rows = c == 0 ? height : (height + 1) / 2;
+    const gint64 rows = c == 0 ? height : chroma_rows;
     const gint64 row_bytes = (c == 0 ? width : chroma_width) * sample_bytes;
     gchar* fault = plane_fault("", kPlaneNames[c], planes->source[c],
                                GST_VIDEO_INFO_COMP_OFFSET(&in->info, c), planes->source_stride[c],
@@ -558,12 +617,86 @@ static velvane_status convert_planes(velvane_converter* converter, const FramePl
                          p->destination_stride[1], p->destination[2], p->destination_stride[2]);
 }
 
+/*
+ * Interlaced frames of 4n + 2 lines. GStreamer gives each field of an
+ * interlaced frame whole chroma lines of its own: frame line L takes chroma
+ * row 2 * (L / 4) + L % 2, so a frame of h = 4n + 2 lines has 2n + 2 rows,
+ * one more than the (h + 1) / 2 the library reads for h lines, and the last
+ * is the bottom field's:
+ *
+ *   line   4n-4 4n-3 4n-2 4n-1   4n  4n+1  | 4n+2 4n+3 (not in the frame)
+ *   field    T    B    T    B    T    B    |   T    B
+ *   chroma  2n-2 2n-1 2n-2 2n-1  2n  2n+1  |  2n  2n+1
+ *
+ * The element converts such a frame as the library converts the frame of
+ * h + 2 lines that has all these chroma rows, each field's last luma line
+ * repeated below it, and keeps its first h lines. No mode makes a line from
+ * source lines more than 16 lines away (the sharp field filter's six field
+ * chroma lines, Adaptive's misfits around three chroma lines, a group's comb
+ * flags), so that frame's lines above the last TAIL_KEPT are the library's
+ * lines of the h-line frame, converted in place; and its last TAIL_KEPT
+ * lines are those of its last TAIL_LINES lines converted alone, from a copy.
+ * A frame of h + 2 <= TAIL_LINES lines is converted from the copy whole.
+ */
+static velvane_status convert_last_lines(GstVelvane* self, const FramePlanes* frame, gint width,
+                                         gint height) {
+  const gint lines = self->tail_height;
+  const gboolean whole = lines == height + 2;
+  if (!whole) {
+    const velvane_status status = convert_planes(self->converter, frame);
+    if (status != VELVANE_OK) return status;
+  }
+  /* The copy's first line is a multiple of 4: a top-field line, chroma row
+     first / 2 the top field's. */
+  const gint first = height + 2 - lines;
+  const gint sample_bytes = velvane_converter_depth(self->tail) > 8 ? 2 : 1;
+  FramePlanes tail;
+  tail.source_stride[0] = width * sample_bytes;
+  tail.source_stride[1] = tail.source_stride[2] = (width + 1) / 2 * sample_bytes;
+  tail.source[0] = self->tail_source;
+  tail.source[1] = tail.source[0] + (gsize)lines * tail.source_stride[0];
+  tail.source[2] = tail.source[1] + (gsize)(lines / 2) * tail.source_stride[1];
+  for (gint r = 0; r < lines; ++r) {
+    const gint line = first + r < height ? first + r : first + r - 2;
+    memcpy((guint8*)tail.source[0] + (gsize)r * tail.source_stride[0],
+           frame->source[0] + (gint64)line * frame->source_stride[0],
+           (gsize)tail.source_stride[0]);
+  }
+  for (int c = 1; c < 3; ++c)
+    for (gint r = 0; r < lines / 2; ++r)
+      memcpy((guint8*)tail.source[c] + (gsize)r * tail.source_stride[c],
+             frame->source[c] + (gint64)(first / 2 + r) * frame->source_stride[c],
+             (gsize)tail.source_stride[c]);
+  guint8* output = self->tail_output;
+  for (int c = 0; c < 3; ++c) {
+    tail.destination_stride[c] =
+        (gint)destination_row_bytes(self->layout, width, sample_bytes, c);
+    tail.destination[c] = frame->destination[c] ? output : NULL;
+    if (!frame->destination[c]) tail.destination_stride[c] = 0;
+    output += (gsize)lines * tail.destination_stride[c];
+  }
+  const velvane_status status = convert_planes(self->tail, &tail);
+  if (status != VELVANE_OK) return status;
+  const gint kept = whole ? height : TAIL_KEPT;
+  for (int c = 0; c < 3; ++c) {
+    if (!frame->destination[c]) continue;
+    for (gint line = height - kept; line < height; ++line)
+      memcpy(frame->destination[c] + (gint64)line * frame->destination_stride[c],
+             tail.destination[c] + (gsize)(line - first) * tail.destination_stride[c],
+             (gsize)tail.destination_stride[c]);
+  }
+  return VELVANE_OK;
+}
+
 static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVideoFrame* in,
                                                  GstVideoFrame* out) {
   GstVelvane* self = GST_VELVANE(filter);
+  const gint height = GST_VIDEO_FRAME_HEIGHT(in);
+  /* GST_VIDEO_FRAME_IS_INTERLACED: the frame has GStreamer's field layout. */
+  const gboolean last_lines_apart = self->tail && GST_VIDEO_FRAME_IS_INTERLACED(in);
   FramePlanes planes;
-  gchar* fault =
-      gather_planes(in, out, self->layout, velvane_converter_depth(self->converter), &planes);
+  gchar* fault = gather_planes(in, out, self->layout, velvane_converter_depth(self->converter),
+                               last_lines_apart ? height / 2 + 1 : (height + 1) / 2, &planes);
   if (fault) {
     GST_ELEMENT_ERROR(self, STREAM, FORMAT, ("Cannot convert a frame: %s.", fault),
                       ("%s in, %s out", GST_VIDEO_INFO_NAME(&in->info),
@@ -580,19 +713,25 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
 
   velvane_status status = VELVANE_OK;
   const int wanted_mode = frame_mode(mode, self->source_kind, in);
-  if (wanted_mode != self->converter_mode) {
-    status = velvane_converter_set_mode(self->converter, wanted_mode);
-    if (status == VELVANE_OK) self->converter_mode = wanted_mode;
+  velvane_converter* const converters[2] = {self->converter, self->tail};
+  for (int i = 0; i < 2 && status == VELVANE_OK; ++i) {
+    if (!converters[i]) continue;
+    if (wanted_mode != self->converter_mode)
+      status = velvane_converter_set_mode(converters[i], wanted_mode);
+    if (status == VELVANE_OK && threshold != self->converter_threshold)
+      status = velvane_converter_set_threshold(converters[i], threshold);
+    if (status == VELVANE_OK && filter_value != self->converter_filter)
+      status = velvane_converter_set_filter(converters[i], filter_value);
   }
-  if (status == VELVANE_OK && threshold != self->converter_threshold) {
-    status = velvane_converter_set_threshold(self->converter, threshold);
-    if (status == VELVANE_OK) self->converter_threshold = threshold;
+  if (status == VELVANE_OK) {
+    self->converter_mode = wanted_mode;
+    self->converter_threshold = threshold;
+    self->converter_filter = filter_value;
+    if (!last_lines_apart)
+      status = convert_planes(self->converter, &planes);
+    else
+      status = convert_last_lines(self, &planes, GST_VIDEO_FRAME_WIDTH(in), height);
   }
-  if (status == VELVANE_OK && filter_value != self->converter_filter) {
-    status = velvane_converter_set_filter(self->converter, filter_value);
-    if (status == VELVANE_OK) self->converter_filter = filter_value;
-  }
-  if (status == VELVANE_OK) status = convert_planes(self->converter, &planes);
   if (status != VELVANE_OK) {
     GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
                                              velvane_status_text(status)),
@@ -667,8 +806,7 @@ static GstFlowReturn gst_velvane_transform(GstBaseTransform* trans, GstBuffer* i
 
 static gboolean gst_velvane_stop(GstBaseTransform* trans) {
   GstVelvane* self = GST_VELVANE(trans);
-  velvane_converter_destroy(self->converter);
-  self->converter = NULL;
+  drop_converters(self);
   gst_caps_replace(&self->refused_caps, NULL);
   GST_OBJECT_LOCK(self);
   gst_caps_replace(&self->small_caps, NULL);
@@ -720,8 +858,7 @@ static void gst_velvane_get_property(GObject* object, guint prop_id, GValue* val
 
 static void gst_velvane_finalize(GObject* object) {
   GstVelvane* self = GST_VELVANE(object);
-  velvane_converter_destroy(self->converter);
-  self->converter = NULL;
+  drop_converters(self);
   gst_caps_replace(&self->refused_caps, NULL);
   gst_caps_replace(&self->small_caps, NULL);
   G_OBJECT_CLASS(gst_velvane_parent_class)->finalize(object);
@@ -788,6 +925,10 @@ static void gst_velvane_init(GstVelvane* self) {
   self->threshold = DEFAULT_THRESHOLD;
   self->filter = DEFAULT_FILTER;
   self->converter = NULL;
+  self->tail = NULL;
+  self->tail_height = 0;
+  self->tail_source = NULL;
+  self->tail_output = NULL;
   self->refused_caps = NULL;
   self->small_caps = NULL;
   self->source_kind = SOURCE_KIND_UNKNOWN;

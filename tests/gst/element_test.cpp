@@ -80,6 +80,17 @@ GstVideoInfo InfoOf(const Picture& picture) {
   return info;
 }
 
+// The rows of a plane that hold samples. GStreamer gives each field of an
+// interlaced frame its own chroma lines: field line j of field f (frame
+// line 2j + f) takes chroma row 2 * (j / 2) + f, so a frame of 4n + 2 lines
+// has 2n + 2 chroma rows, one more than (h + 1) / 2.
+int PlaneRows(const GstVideoInfo& info, guint plane) {
+  const int height = GST_VIDEO_INFO_HEIGHT(&info);
+  if (plane == 0) return height;
+  return GST_VIDEO_INFO_IS_INTERLACED(&info) && height % 4 == 2 ? height / 2 + 1
+                                                                : (height + 1) / 2;
+}
+
 // Extra bytes after each row of a plane, and before each plane, for a
 // producer whose buffers are not laid out as GstVideoInfo would lay them.
 struct Padding {
@@ -108,7 +119,7 @@ Layout LayoutOf(const GstVideoInfo& info, const Padding& padding = {}) {
     layout.stride[p] += padding.row;
     layout.size += padding.plane;
     layout.offset[p] = layout.size;
-    layout.size += static_cast<gsize>(layout.stride[p]) * GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
+    layout.size += static_cast<gsize>(layout.stride[p]) * PlaneRows(info, p);
   }
   return layout;
 }
@@ -128,7 +139,7 @@ GstBuffer* MakeBuffer(const Picture& picture, const Layout& layout, bool meta, u
   const bool words = GST_VIDEO_INFO_COMP_PSTRIDE(&info, 0) == 2;
   const uint32_t mask = (1u << GST_VIDEO_INFO_COMP_DEPTH(&info, 0)) - 1;
   for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
-    const int rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
+    const int rows = PlaneRows(info, p);
     const int samples = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
     for (int r = 0; r < rows; ++r) {
       uint8_t* row = map.data + layout.offset[p] + static_cast<gsize>(r) * layout.stride[p];
@@ -171,18 +182,41 @@ struct Planes {
 };
 
 // What the library makes of the buffer's frame, read through the same
-// mapping the element gets.
+// mapping the element gets. An interlaced frame of 4n + 2 lines is converted
+// as the library converts one of two more lines, each field's last luma
+// line repeated below it, whose chroma rows are all of GStreamer's; of that
+// the first h lines.
 Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int mode,
                      int threshold, int filter = kDefaultFilter) {
   GstVideoInfo info = InfoOf(picture);
-  const int width = picture.width, height = picture.height;
+  const int width = picture.width;
   GstVideoFrame frame;
   EXPECT_TRUE(gst_video_frame_map(&frame, &info, input, GST_MAP_READ));
-  Planes out;
-  out.rows = height;
+  const bool extended = GST_VIDEO_FRAME_IS_INTERLACED(&frame) && picture.height % 4 == 2;
+  const int height = picture.height + (extended ? 2 : 0);
   const int chroma_width = (width + 1) / 2;
   const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&info, 0));
   const int sample_bytes = depth > 8 ? 2 : 1;
+
+  // The source planes, rows packed, extended as above.
+  std::vector<uint8_t> source[3];
+  int source_pitch[3];
+  for (int c = 0; c < 3; ++c) {
+    const int rows = c == 0 ? height : (height + 1) / 2;
+    source_pitch[c] = (c == 0 ? width : chroma_width) * sample_bytes;
+    source[c].resize(static_cast<size_t>(source_pitch[c]) * rows);
+    const auto* base = static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, c));
+    for (int r = 0; r < rows; ++r) {
+      const int from = c == 0 && r >= picture.height ? r - 2 : r;
+      std::memcpy(source[c].data() + static_cast<size_t>(r) * source_pitch[c],
+                  base + static_cast<ptrdiff_t>(from) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, c),
+                  source_pitch[c]);
+    }
+  }
+  gst_video_frame_unmap(&frame);
+
+  Planes out;
+  out.rows = height;
   if (layout == VELVANE_LAYOUT_PLANAR422) {
     out.pitch[0] = width * sample_bytes;
     out.pitch[1] = out.pitch[2] = chroma_width * sample_bytes;
@@ -198,35 +232,29 @@ Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int m
                                          VELVANE_PATH_AUTOMATIC, &converter),
               VELVANE_OK);
     EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
-    EXPECT_EQ(velvane_convert16(
-                  converter, reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
-                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
-                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 1)),
-                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1),
-                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 2)),
-                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2), out.plane[0].data(), out.pitch[0],
-                  out.plane[1].data(), out.pitch[1], out.plane[2].data(), out.pitch[2]),
+    EXPECT_EQ(velvane_convert16(converter, reinterpret_cast<const uint16_t*>(source[0].data()),
+                                source_pitch[0],
+                                reinterpret_cast<const uint16_t*>(source[1].data()),
+                                source_pitch[1],
+                                reinterpret_cast<const uint16_t*>(source[2].data()),
+                                source_pitch[2], out.plane[0].data(), out.pitch[0],
+                                out.plane[1].data(), out.pitch[1], out.plane[2].data(),
+                                out.pitch[2]),
               VELVANE_OK);
-    velvane_converter_destroy(converter);
-    gst_video_frame_unmap(&frame);
-    return out;
+  } else {
+    EXPECT_EQ(velvane_converter_create(width, height, layout, mode, threshold,
+                                       VELVANE_PATH_AUTOMATIC, &converter),
+              VELVANE_OK);
+    EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
+    EXPECT_EQ(velvane_convert(converter, source[0].data(), source_pitch[0], source[1].data(),
+                              source_pitch[1], source[2].data(), source_pitch[2],
+                              out.plane[0].data(), out.pitch[0], out.plane[1].data(),
+                              out.pitch[1], out.plane[2].data(), out.pitch[2]),
+              VELVANE_OK);
   }
-  EXPECT_EQ(velvane_converter_create(width, height, layout, mode, threshold,
-                                     VELVANE_PATH_AUTOMATIC, &converter),
-            VELVANE_OK);
-  EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
-  EXPECT_EQ(velvane_convert(converter,
-                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
-                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
-                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 1)),
-                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1),
-                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 2)),
-                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2), out.plane[0].data(),
-                            out.pitch[0], out.plane[1].data(), out.pitch[1],
-                            out.plane[2].data(), out.pitch[2]),
-            VELVANE_OK);
   velvane_converter_destroy(converter);
-  gst_video_frame_unmap(&frame);
+  out.rows = picture.height;
+  for (int p = 0; p < 3; ++p) out.plane[p].resize(static_cast<size_t>(out.pitch[p]) * out.rows);
   return out;
 }
 
@@ -387,6 +415,158 @@ TEST(VelvaneElement, WordsGiveTheLibrarysWordsInEveryModeAndFilter) {
             EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, pair.layout, mode.library,
                                   9, filter.library));
         }
+}
+
+// Interlaced mode written plainly from its definition, field by field:
+// field f holds frame lines f, f + 2, ..., and its chroma lines F(j) are
+// chroma rows 2j + f, as many as half its lines, rounded up. Field line t
+// lies between F(k) and F(k + 1), k = floor((t - 1) / 2): the top field's
+// odd lines 3/8 of the way, its even lines 7/8; the bottom field's 1/8 and
+// 5/8. Bilinear blends the two in eighths (line 0, and a line without
+// F(k + 1), copies F(k) or F(0)); sharp weighs F(k - 2) .. F(k + 3), taken
+// at the first or last where they lie outside, in 64ths.
+std::vector<uint32_t> FieldReference(const std::vector<uint32_t>& chroma, int width, int height,
+                                     bool sharp, int depth) {
+  constexpr int kEighths[2][2] = {{7, 3}, {5, 1}};  // [field][t odd]
+  constexpr int kTaps[2][2][6] = {{{0, 1, 0, 73, -15, 5}, {5, -16, 54, 27, -9, 3}},
+                                  {{3, -9, 27, 54, -16, 5}, {5, -15, 73, 0, 1, 0}}};
+  std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+  for (int f = 0; f < 2; ++f) {
+    const int lines = (height - f + 1) / 2;
+    const int chroma_lines = (lines + 1) / 2;
+    auto at = [&](int j, int x) {
+      j = j < 0 ? 0 : j >= chroma_lines ? chroma_lines - 1 : j;
+      return static_cast<int>(chroma[static_cast<size_t>(2 * j + f) * width + x]);
+    };
+    for (int t = 0; t < lines; ++t) {
+      const int k = t == 0 ? -1 : (t - 1) / 2;
+      for (int x = 0; x < width; ++x) {
+        int value;
+        if (sharp) {
+          int sum = 32;
+          for (int i = 0; i < 6; ++i) sum += kTaps[f][t % 2][i] * at(k - 2 + i, x);
+          value = sum < 0 ? 0 : sum >> 6;
+          value = value > (1 << depth) - 1 ? (1 << depth) - 1 : value;
+        } else if (t == 0 || k + 1 >= chroma_lines) {
+          value = at(k < 0 ? 0 : k, x);
+        } else {
+          const int w = kEighths[f][t % 2];
+          value = ((8 - w) * at(k, x) + w * at(k + 1, x) + 4) >> 3;
+        }
+        out[static_cast<size_t>(2 * t + f) * width + x] = static_cast<uint32_t>(value);
+      }
+    }
+  }
+  return out;
+}
+
+// Samples of a component of a mapped frame, rows packed.
+std::vector<uint32_t> Samples(const GstVideoFrame& frame, int component, int rows) {
+  const int width = GST_VIDEO_FRAME_COMP_WIDTH(&frame, component);
+  const bool words = GST_VIDEO_FRAME_COMP_PSTRIDE(&frame, component) == 2;
+  const auto* base = static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, component));
+  std::vector<uint32_t> samples;
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* row = base + static_cast<ptrdiff_t>(r) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component);
+    for (int x = 0; x < width; ++x)
+      samples.push_back(words ? row[2 * x] | row[2 * x + 1] << 8 : row[x]);
+  }
+  return samples;
+}
+
+TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesTakeEachFieldsOwnChromaLines) {
+  // 720x486 (NTSC) and 64x10: GStreamer gives such interlaced frames 244
+  // and 6 chroma rows, and the last is the bottom field's last chroma line,
+  // which its last lines are made from.
+  struct Case {
+    const char* input;
+    const char* output;
+    int width, height;
+  };
+  constexpr Case kCases[] = {{"I420", "Y42B", 720, 486},
+                             {"I420", "Y42B", 64, 10},
+                             {"YV12", "Y42B", 64, 10},
+                             {"I420_10LE", "I422_10LE", 64, 10},
+                             {"I420_12LE", "I422_12LE", 720, 486}};
+  uint32_t seed = 300;
+  for (const Case c : kCases)
+    for (const FilterName filter : kFilters) {
+      SCOPED_TRACE(std::string(c.input) + " " + std::to_string(c.width) + "x" +
+                   std::to_string(c.height) + ", " + filter.nick);
+      const Picture picture{c.input, c.width, c.height, "interleaved"};
+      Harness h;
+      gst_util_set_object_arg(G_OBJECT(h.element()), "filter", filter.nick);
+      h.SetCaps(Caps(picture), Caps(c.output, c.width, c.height, "interleaved"));
+      GstBuffer* input = MakeInput(picture, seed++);
+      GstVideoInfo in_info = InfoOf(picture);
+      GstVideoFrame in;
+      ASSERT_TRUE(gst_video_frame_map(&in, &in_info, input, GST_MAP_READ));
+      ASSERT_EQ(PlaneRows(in_info, 1), c.height / 2 + 1);
+      std::vector<uint32_t> want[3] = {Samples(in, 0, c.height), {}, {}};
+      const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&in_info, 0));
+      for (int component = 1; component < 3; ++component)
+        want[component] = FieldReference(Samples(in, component, c.height / 2 + 1),
+                                         (c.width + 1) / 2, c.height,
+                                         filter.library == VELVANE_FILTER_SHARP, depth);
+      gst_video_frame_unmap(&in);
+
+      ASSERT_EQ(gst_harness_push(h.get(), input), GST_FLOW_OK) << h.ErrorText();
+      GstBuffer* output = gst_harness_pull(h.get());
+      GstVideoInfo out_info;
+      gst_video_info_set_interlaced_format(&out_info, gst_video_format_from_string(c.output),
+                                           GST_VIDEO_INTERLACE_MODE_INTERLEAVED, c.width,
+                                           c.height);
+      GstVideoFrame out;
+      ASSERT_TRUE(gst_video_frame_map(&out, &out_info, output, GST_MAP_READ));
+      for (int component = 0; component < 3; ++component) {
+        const std::vector<uint32_t> got = Samples(out, component, c.height);
+        const int width = component ? (c.width + 1) / 2 : c.width;
+        size_t i = 0;
+        while (i < got.size() && got[i] == want[component][i]) ++i;
+        EXPECT_EQ(i, got.size()) << "component " << component << " line " << i / width
+                                 << " sample " << i % width << ": " << got[i] << ", the fields give "
+                                 << want[component][i];
+      }
+      gst_video_frame_unmap(&out);
+      gst_buffer_unref(output);
+    }
+}
+
+TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesInEveryModeAndLayout) {
+  // Frames of up to 62 lines, and the last lines of taller ones, are made
+  // apart from the rest: every mode, filter and layout gives the library's
+  // bytes for the frame two lines taller (see LibraryOutput) at each size.
+  struct Format {
+    const char* input;
+    const char* output;
+    int layout;
+  };
+  constexpr Format kFormats[] = {{"I420", "YUY2", VELVANE_LAYOUT_YUY2},
+                                 {"YV12", "UYVY", VELVANE_LAYOUT_UYVY},
+                                 {"I420", "Y42B", VELVANE_LAYOUT_PLANAR422},
+                                 {"I420_10LE", "v210", VELVANE_LAYOUT_V210},
+                                 {"I420_12LE", "I422_12LE", VELVANE_LAYOUT_PLANAR422}};
+  constexpr Size kTallSizes[] = {{64, 10}, {37, 62}, {100, 66}, {150, 130}};
+  uint32_t seed = 400;
+  for (const Size size : kTallSizes)
+    for (const Format format : kFormats)
+      for (const ModeName mode : kModes)
+        for (const FilterName filter : kFilters)
+          for (const int threshold : {4, 120}) {
+            if (threshold != 4 && mode.library != VELVANE_MODE_AUTOMATIC) continue;
+            SCOPED_TRACE(std::string(format.input) + " to " + format.output + ", " + mode.nick +
+                         ", " + filter.nick + ", threshold " + std::to_string(threshold) + ", " +
+                         std::to_string(size.width) + "x" + std::to_string(size.height));
+            const Picture picture{format.input, size.width, size.height, "interleaved"};
+            Harness h;
+            gst_util_set_object_arg(G_OBJECT(h.element()), "mode", mode.nick);
+            gst_util_set_object_arg(G_OBJECT(h.element()), "filter", filter.nick);
+            g_object_set(h.element(), "threshold", threshold, nullptr);
+            h.SetCaps(Caps(picture),
+                      Caps(format.output, size.width, size.height, "interleaved"));
+            EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, format.layout,
+                                  mode.library, threshold, filter.library));
+          }
 }
 
 TEST(VelvaneElement, WordsNegotiateOnlyIntoTheirOwnDepth) {
