@@ -217,6 +217,87 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
   return result;
 }
 
+/* The sink pad's formats by rank, most wanted first: I420, then YV12, then
+   words, so that a source free to choose (videotestsrc lists the deepest
+   formats first) gives 8-bit frames unless downstream takes only words.
+   Formats of one rank keep the order they come in. */
+typedef struct {
+  const char* format;
+  guint rank;
+} FormatRank;
+static const FormatRank kSinkPreference[] = {
+    {"I420", 0}, {"YV12", 1}, {"I420_10LE", 2}, {"I420_12LE", 2}};
+#define UNRANKED 3
+
+static guint preference_of(const char* format) {
+  for (guint i = 0; i < G_N_ELEMENTS(kSinkPreference); ++i)
+    if (g_strcmp0(format, kSinkPreference[i].format) == 0) return kSinkPreference[i].rank;
+  return UNRANKED;
+}
+
+/* The structure's formats in the order of preference, and the rank of its
+   most wanted one. */
+static guint order_formats(GstStructure* s) {
+  const GValue* value = gst_structure_get_value(s, "format");
+  if (!value) return UNRANKED;
+  if (G_VALUE_HOLDS_STRING(value)) return preference_of(g_value_get_string(value));
+  if (!GST_VALUE_HOLDS_LIST(value)) return UNRANKED;
+  GValue list = G_VALUE_INIT;
+  g_value_init(&list, GST_TYPE_LIST);
+  guint best = UNRANKED;
+  for (guint rank = 0; rank <= UNRANKED; ++rank)
+    for (guint i = 0; i < gst_value_list_get_size(value); ++i) {
+      const GValue* item = gst_value_list_get_value(value, i);
+      const guint item_rank =
+          G_VALUE_HOLDS_STRING(item) ? preference_of(g_value_get_string(item))
+                                     : UNRANKED;
+      if (item_rank != rank) continue;
+      gst_value_list_append_value(&list, item);
+      best = MIN(best, rank);
+    }
+  gst_structure_take_value(s, "format", &list);
+  return best;
+}
+
+/* The base class answers a caps query in the order of the query's filter,
+   which is the upstream element's own; the sink pad's answer is put in the
+   element's order of preference instead, format lists and structures both,
+   so that the source's fixation takes the most wanted format it can give. */
+static GstCaps* in_order_of_preference(GstCaps* caps) {
+  const guint n = gst_caps_get_size(caps);
+  if (n == 0 || gst_caps_is_any(caps)) return caps;
+  GstCaps* ordered = gst_caps_new_empty();
+  guint* ranks = g_new(guint, n);
+  GstCaps* sorted = gst_caps_make_writable(caps);
+  for (guint i = 0; i < n; ++i) ranks[i] = order_formats(gst_caps_get_structure(sorted, i));
+  for (guint rank = 0; rank <= UNRANKED; ++rank)
+    for (guint i = 0; i < n; ++i) {
+      if (ranks[i] != rank) continue;
+      GstCapsFeatures* features = gst_caps_get_features(sorted, i);
+      gst_caps_append_structure_full(ordered, gst_structure_copy(gst_caps_get_structure(sorted, i)),
+                                     features ? gst_caps_features_copy(features) : NULL);
+    }
+  g_free(ranks);
+  gst_caps_unref(sorted);
+  return ordered;
+}
+
+static gboolean gst_velvane_query(GstBaseTransform* trans, GstPadDirection direction,
+                                  GstQuery* query) {
+  if (!GST_BASE_TRANSFORM_CLASS(gst_velvane_parent_class)->query(trans, direction, query))
+    return FALSE;
+  if (direction == GST_PAD_SINK && GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
+    GstCaps* caps = NULL;
+    gst_query_parse_caps_result(query, &caps);
+    if (caps) {
+      GstCaps* ordered = in_order_of_preference(gst_caps_ref(caps));
+      gst_query_set_caps_result(query, ordered);
+      gst_caps_unref(ordered);
+    }
+  }
+  return TRUE;
+}
+
 static int layout_of(GstVideoFormat format) {
   switch (format) {
     case GST_VIDEO_FORMAT_YUY2:
@@ -908,6 +989,7 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
 
   transform_class->transform_caps = GST_DEBUG_FUNCPTR(gst_velvane_transform_caps);
   transform_class->accept_caps = GST_DEBUG_FUNCPTR(gst_velvane_accept_caps);
+  transform_class->query = GST_DEBUG_FUNCPTR(gst_velvane_query);
   transform_class->stop = GST_DEBUG_FUNCPTR(gst_velvane_stop);
   transform_class->transform = GST_DEBUG_FUNCPTR(gst_velvane_transform);
   transform_class->passthrough_on_same_caps = FALSE;

@@ -905,6 +905,43 @@ TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
   gst_caps_unref(offered);
 }
 
+TEST(VelvaneElement, AFlexibleSourceIsAskedFor8BitFramesUnlessDownstreamTakesOnlyWords) {
+  // A source that can make any format lists the deepest first, and fixates
+  // the first format the element's sink pad answers with: 8-bit frames
+  // where downstream takes bytes, the words downstream asks for otherwise.
+  struct Case {
+    const char* downstream;
+    const char* source_formats;
+    const char* chosen;
+  };
+  constexpr Case kCases[] = {
+      {"video/x-raw", "{I420_12LE,I420_10LE,I420,YV12}", "I420"},
+      {"video/x-raw", "{I420_12LE,I420_10LE,YV12,I420}", "I420"},
+      {"video/x-raw", "{I420_12LE,YV12}", "YV12"},
+      {"video/x-raw,format={I422_12LE,UYVY}", "{I420_12LE,I420_10LE,I420}", "I420"},
+      {"video/x-raw,format=I422_10LE", "{I420_12LE,I420_10LE,I420}", "I420_10LE"},
+      {"video/x-raw,format={I422_12LE,v210}", "{I420_12LE,I420_10LE,I420}", "I420_12LE"},
+  };
+  for (const Case c : kCases) {
+    SCOPED_TRACE(std::string(c.downstream) + ", source " + c.source_formats);
+    Harness h;
+    gst_harness_set_sink_caps_str(h.get(), c.downstream);
+    GstCaps* source = gst_caps_from_string(
+        (std::string("video/x-raw,format=") + c.source_formats +
+         ",width=[1,2147483647],height=[1,2147483647],framerate=[0/1,2147483647/1]")
+            .c_str());
+    GstPad* sink = gst_element_get_static_pad(h.element(), "sink");
+    GstCaps* answer = gst_pad_query_caps(sink, source);
+    gst_object_unref(sink);
+    gst_caps_unref(source);
+    ASSERT_FALSE(gst_caps_is_empty(answer));
+    answer = gst_caps_fixate(answer);
+    EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(answer, 0), "format"), c.chosen)
+        << gst_caps_to_string(answer);
+    gst_caps_unref(answer);
+  }
+}
+
 TEST(VelvaneElement, RefusesFramesBelow4x8NamingTheSize) {
   struct Case {
     int width, height;

@@ -130,6 +130,22 @@ probe=$(ffprobe -v error -select_streams v:0 -count_frames \
 [ "$probe" = "h264,320,240,yuv422p,10" ] || fail "ffprobe reads the x264enc stream as $probe"
 echo "x264enc: $probe"
 
+echo "== a source free to choose its format"
+# videotestsrc lists the deepest formats first; the element asks for 8-bit
+# frames unless downstream takes only words.
+negotiates() {
+  local expected=$1 log
+  shift
+  log=$(launch "videotestsrc ! velvane $*" -v videotestsrc num-buffers=1 ! velvane "$@" 2>&1) \
+    || fail "videotestsrc ! velvane $* failed: $log"
+  grep -q "velvane0.GstPad:sink: caps = video/x-raw, format=(string)$expected," <<< "$log" \
+    || fail "videotestsrc ! velvane $* negotiates $(grep -o 'velvane0.GstPad:sink: caps = [^,]*, [^,]*' <<< "$log")"
+  echo "videotestsrc ! velvane $*: $expected"
+}
+negotiates I420 ! fakesink
+negotiates I420 ! video/x-raw,format=UYVY ! fakesink
+negotiates I420_10LE ! video/x-raw,format=I422_10LE ! fakesink
+
 echo "== frames below 4x8"
 # A source fixed to 3x8 does not link: the pipeline fails as it is built,
 # before any data flows, saying so once with the size.
