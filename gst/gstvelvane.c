@@ -110,7 +110,9 @@ GType gst_velvane_filter_get_type(void) {
 }
 
 /* Which 4:2:2 formats each 4:2:0 format converts into: bytes into bytes,
-   words into words of the same depth (v210 holds 10 bits only). */
+   words into words of the same depth (v210 holds 10 bits only); and the
+   4:2:2 formats, which pass through unchanged where upstream already gives
+   the one downstream takes. */
 typedef struct {
   const char* sink;
   const char* src;
@@ -119,6 +121,8 @@ static const FormatPair kFormatPairs[] = {
     {"I420", "YUY2"},           {"I420", "UYVY"},      {"I420", "Y42B"},
     {"YV12", "YUY2"},           {"YV12", "UYVY"},      {"YV12", "Y42B"},
     {"I420_10LE", "I422_10LE"}, {"I420_10LE", "v210"}, {"I420_12LE", "I422_12LE"},
+    {"YUY2", "YUY2"},           {"UYVY", "UYVY"},      {"Y42B", "Y42B"},
+    {"I422_10LE", "I422_10LE"}, {"I422_12LE", "I422_12LE"}, {"v210", "v210"},
 };
 
 /* Sizes below 4x8 are outside the templates, so they never negotiate:
@@ -132,8 +136,8 @@ static const FormatPair kFormatPairs[] = {
 
 static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12, I420_10LE, I420_12LE }, "
-                    SIZE_FIELDS
+    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12, I420_10LE, I420_12LE, YUY2, "
+                    "UYVY, Y42B, I422_10LE, I422_12LE, v210 }, " SIZE_FIELDS
                     "framerate = " GST_VIDEO_FPS_RANGE ", "
                     "interlace-mode = (string) { progressive, interleaved, mixed }"));
 
@@ -217,21 +221,19 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
   return result;
 }
 
-/* The sink pad's formats by rank, most wanted first: I420, then YV12, then
-   words, so that a source free to choose (videotestsrc lists the deepest
-   formats first) gives 8-bit frames unless downstream takes only words.
-   Formats of one rank keep the order they come in. */
-typedef struct {
-  const char* format;
-  guint rank;
-} FormatRank;
-static const FormatRank kSinkPreference[] = {
-    {"I420", 0}, {"YV12", 1}, {"I420_10LE", 2}, {"I420_12LE", 2}};
-#define UNRANKED 3
+/* The sink pad's formats, most wanted first: bytes before words, so that a
+   source free to choose (videotestsrc lists the deepest formats first)
+   gives 8-bit frames unless downstream takes only words, and of words the
+   deeper; 4:2:0 before the 4:2:2 formats that pass through, so that such a
+   source gives the frames the element is there to convert. */
+static const char* const kSinkPreference[] = {"I420",      "YV12",      "I420_12LE", "I420_10LE",
+                                              "Y42B",      "YUY2",      "UYVY",      "I422_12LE",
+                                              "I422_10LE", "v210"};
+#define UNRANKED G_N_ELEMENTS(kSinkPreference)
 
 static guint preference_of(const char* format) {
   for (guint i = 0; i < G_N_ELEMENTS(kSinkPreference); ++i)
-    if (g_strcmp0(format, kSinkPreference[i].format) == 0) return kSinkPreference[i].rank;
+    if (g_strcmp0(format, kSinkPreference[i]) == 0) return i;
   return UNRANKED;
 }
 
@@ -296,6 +298,11 @@ static gboolean gst_velvane_query(GstBaseTransform* trans, GstPadDirection direc
     }
   }
   return TRUE;
+}
+
+static gboolean is_420(GstVideoFormat format) {
+  return format == GST_VIDEO_FORMAT_I420 || format == GST_VIDEO_FORMAT_YV12 ||
+         format == GST_VIDEO_FORMAT_I420_10LE || format == GST_VIDEO_FORMAT_I420_12LE;
 }
 
 static int layout_of(GstVideoFormat format) {
@@ -482,9 +489,21 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   const int layout = layout_of(GST_VIDEO_INFO_FORMAT(out_info));
   /* 8 for bytes; 10 or 12 for words, with the sample in the low bits. */
   const gint depth = (gint)GST_VIDEO_INFO_COMP_DEPTH(in_info, 0);
+  const gboolean same_size =
+      GST_VIDEO_INFO_WIDTH(out_info) == width && GST_VIDEO_INFO_HEIGHT(out_info) == height;
 
-  if (GST_VIDEO_INFO_WIDTH(out_info) != width || GST_VIDEO_INFO_HEIGHT(out_info) != height ||
-      layout < 0 || (gint)GST_VIDEO_INFO_COMP_DEPTH(out_info, 0) != depth) {
+  /* 4:2:2 already, in the format downstream takes: the buffers pass through. */
+  if (same_size && layout >= 0 && GST_VIDEO_INFO_FORMAT(in_info) == GST_VIDEO_INFO_FORMAT(out_info)) {
+    drop_converters(self);
+    gst_caps_replace(&self->refused_caps, NULL);
+    gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), TRUE);
+    GST_INFO_OBJECT(self, "%dx%d %s passes through", width, height, GST_VIDEO_INFO_NAME(in_info));
+    return TRUE;
+  }
+  gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), FALSE);
+
+  if (!same_size || layout < 0 || !is_420(GST_VIDEO_INFO_FORMAT(in_info)) ||
+      (gint)GST_VIDEO_INFO_COMP_DEPTH(out_info, 0) != depth) {
     REFUSE(self, incaps,
            ("Cannot convert %dx%d %s frames into %dx%d %s frames.", width, height,
             GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_WIDTH(out_info),
@@ -984,7 +1003,8 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
       element_class, "Velvane 4:2:0 to 4:2:2", "Filter/Converter/Video",
       "Upsamples the chroma of planar 4:2:0 frames into 4:2:2 (YUY2, UYVY or Y42B; "
       "10 and 12 bits into planar words of the same depth, 10 also into v210): "
-      "progressive, interlaced, or chosen per sample or block",
+      "progressive, interlaced, or chosen per sample or block; 4:2:2 frames in the "
+      "format downstream takes pass through",
       "Velvane developers <velvane@example.invalid>");
 
   transform_class->transform_caps = GST_DEBUG_FUNCPTR(gst_velvane_transform_caps);
@@ -992,7 +1012,8 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
   transform_class->query = GST_DEBUG_FUNCPTR(gst_velvane_query);
   transform_class->stop = GST_DEBUG_FUNCPTR(gst_velvane_stop);
   transform_class->transform = GST_DEBUG_FUNCPTR(gst_velvane_transform);
-  transform_class->passthrough_on_same_caps = FALSE;
+  /* set_info also says so, for any caps of one 4:2:2 format on both pads. */
+  transform_class->passthrough_on_same_caps = TRUE;
   filter_class->set_info = GST_DEBUG_FUNCPTR(gst_velvane_set_info);
   /* Called by gst_velvane_transform; set also because GstVideoFilter takes
      a filter without transform_frame for one that works in place. */

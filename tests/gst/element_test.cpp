@@ -864,8 +864,8 @@ bool CanIntersect(GstCaps* caps, const char* text) {
 
 TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
   Harness h;
-  // With UYVY downstream, the sink pad takes both 4:2:0 formats, whole
-  // frames of 4x8 and more, and nothing else.
+  // With UYVY downstream, the sink pad takes both 8-bit 4:2:0 formats,
+  // whole frames of 4x8 and more, and UYVY itself, which passes through.
   gst_harness_set_sink_caps_str(h.get(), "video/x-raw,format=UYVY");
   GstPad* sink = gst_element_get_static_pad(h.element(), "sink");
   GstCaps* taken = gst_pad_query_caps(sink, nullptr);
@@ -880,7 +880,9 @@ TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420,width=64,height=7"));
   EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=I420,interlace-mode=mixed"));
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=NV12"));
-  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=UYVY"));
+  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=UYVY"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=YUY2"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420_10LE"));
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420,interlace-mode=fields"));
   gst_caps_unref(taken);
 
@@ -908,7 +910,8 @@ TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
 TEST(VelvaneElement, AFlexibleSourceIsAskedFor8BitFramesUnlessDownstreamTakesOnlyWords) {
   // A source that can make any format lists the deepest first, and fixates
   // the first format the element's sink pad answers with: 8-bit frames
-  // where downstream takes bytes, the words downstream asks for otherwise.
+  // where downstream takes bytes, the words downstream asks for otherwise,
+  // the deeper first; 4:2:0 before 4:2:2 that would pass through.
   struct Case {
     const char* downstream;
     const char* source_formats;
@@ -921,6 +924,11 @@ TEST(VelvaneElement, AFlexibleSourceIsAskedFor8BitFramesUnlessDownstreamTakesOnl
       {"video/x-raw,format={I422_12LE,UYVY}", "{I420_12LE,I420_10LE,I420}", "I420"},
       {"video/x-raw,format=I422_10LE", "{I420_12LE,I420_10LE,I420}", "I420_10LE"},
       {"video/x-raw,format={I422_12LE,v210}", "{I420_12LE,I420_10LE,I420}", "I420_12LE"},
+      // 4:2:2 that passes through only where the source has no 4:2:0.
+      {"video/x-raw,format=Y42B", "{I422_12LE,Y42B,I420_12LE,I420}", "I420"},
+      {"video/x-raw", "{I422_12LE,UYVY,Y42B}", "Y42B"},
+      {"video/x-raw", "{v210,I422_10LE,I422_12LE}", "I422_12LE"},
+      {"video/x-raw,format=UYVY", "{Y42B,UYVY}", "UYVY"},
   };
   for (const Case c : kCases) {
     SCOPED_TRACE(std::string(c.downstream) + ", source " + c.source_formats);
@@ -940,6 +948,51 @@ TEST(VelvaneElement, AFlexibleSourceIsAskedFor8BitFramesUnlessDownstreamTakesOnl
         << gst_caps_to_string(answer);
     gst_caps_unref(answer);
   }
+}
+
+TEST(VelvaneElement, PassesThroughThe422FormatDownstreamTakesWhereUpstreamGivesIt) {
+  // Each 4:2:2 format, and the 4:2:0 format that converts into it.
+  struct Format {
+    const char* format;
+    const char* from;
+    int layout;
+  };
+  constexpr Format kFormats[] = {{"YUY2", "I420", VELVANE_LAYOUT_YUY2},
+                                 {"UYVY", "YV12", VELVANE_LAYOUT_UYVY},
+                                 {"Y42B", "I420", VELVANE_LAYOUT_PLANAR422},
+                                 {"I422_10LE", "I420_10LE", VELVANE_LAYOUT_PLANAR422},
+                                 {"I422_12LE", "I420_12LE", VELVANE_LAYOUT_PLANAR422},
+                                 {"v210", "I420_10LE", VELVANE_LAYOUT_V210}};
+  for (const Format f : kFormats)
+    for (const bool named : {false, true}) {
+      const char* format = f.format;
+      SCOPED_TRACE(std::string(format) + (named ? ", named downstream" : ", any downstream"));
+      Harness h;
+      gst_harness_set_sink_caps_str(
+          h.get(), named ? (std::string("video/x-raw,format=") + format).c_str() : "video/x-raw");
+      const std::string caps = Caps(format, 46, 30, "interleaved");
+      gst_harness_set_src_caps_str(h.get(), caps.c_str());
+      GstVideoInfo info;
+      gst_video_info_set_interlaced_format(&info, gst_video_format_from_string(format),
+                                           GST_VIDEO_INTERLACE_MODE_INTERLEAVED, 46, 30);
+      GstBuffer* input = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr);
+      gst_buffer_memset(input, 0, 0x5A, GST_VIDEO_INFO_SIZE(&info));
+      ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(input)), GST_FLOW_OK) << h.ErrorText();
+      GstBuffer* output = gst_harness_pull(h.get());
+      // The buffer itself, untouched, under the same caps.
+      EXPECT_EQ(output, input);
+      GstCaps* negotiated = gst_pad_get_current_caps(h.get()->sinkpad);
+      GstCaps* want = gst_caps_from_string(caps.c_str());
+      EXPECT_TRUE(gst_caps_is_equal(negotiated, want)) << gst_caps_to_string(negotiated);
+      gst_caps_unref(want);
+      gst_caps_unref(negotiated);
+      gst_buffer_unref(output);
+      gst_buffer_unref(input);
+      // 4:2:0 caps after it convert again.
+      const Picture picture{f.from, 46, 30, "interleaved"};
+      h.SetCaps(Caps(picture), caps);
+      EXPECT_TRUE(h.Convert(MakeInput(picture, 33), picture, f.layout, VELVANE_MODE_INTERLACED, 4));
+    }
 }
 
 TEST(VelvaneElement, RefusesFramesBelow4x8NamingTheSize) {
