@@ -1005,7 +1005,7 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
       "10 and 12 bits into planar words of the same depth, 10 also into v210): "
       "progressive, interlaced, or chosen per sample or block; 4:2:2 frames in the "
       "format downstream takes pass through",
-      "Velvane developers <velvane@example.invalid>");
+      "Velvane developers");
 
   transform_class->transform_caps = GST_DEBUG_FUNCPTR(gst_velvane_transform_caps);
   transform_class->accept_caps = GST_DEBUG_FUNCPTR(gst_velvane_accept_caps);

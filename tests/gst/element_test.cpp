@@ -1318,8 +1318,8 @@ int main(int argc, char** argv) {
   gst_init(&argc, &argv);
   if (!gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "velvane",
                                   "Planar YUV 4:2:0 to 4:2:2 conversion", gst_velvane_register,
-                                  "test", "unknown", "velvane", "velvane",
-                                  "https://velvane.example.invalid/")) {
+                                  "test", "MIT/X11", "velvane", "velvane",
+                                  "Velvane developers")) {
     fprintf(stderr, "cannot register the velvane element\n");
     return 1;
   }

@@ -42,9 +42,14 @@ for expected in 'Klass +Filter/Converter/Video' 'Filename +.*/libgstvelvane\.so'
                 '\(0\): bilinear' '\(1\): sharp' \
                 'format: \{ \(string\)I420, \(string\)YV12, \(string\)I420_10LE, \(string\)I420_12LE, \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}' \
                 'width: \[ 4, 2147483647 \]' 'height: \[ 8, 2147483647 \]' \
-                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}'; do
+                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}' \
+                'Author +Velvane developers$' 'License +MIT/X11$' 'Binary package +velvane$' \
+                'Origin URL +Velvane developers$'; do
   grep -Eq "$expected" <<< "$inspect" || fail "gst-inspect-1.0 velvane shows no /$expected/"
 done
+! grep -n 'example\.invalid\|^ .* unknown$' <<< "$(sed -n '/^Factory Details/,/^GObject/p' <<< "$inspect")" \
+  || fail "gst-inspect-1.0 velvane shows a placeholder"
+
 
 # Raw 4:2:0 frames as a YUV4MPEG2 stream for the command-line converter.
 #   to_y4m RAW FRAMES WIDTH HEIGHT TAG COLOUR SAMPLE_BYTES > OUT
