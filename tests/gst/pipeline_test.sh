@@ -2,9 +2,9 @@
 # The plug-in module in the system's GStreamer: gst-inspect-1.0 shows its
 # properties; gst-launch-1.0 pipelines give the command-line converter's
 # bytes on the same frames with each filter, feed x264enc a 4:2:2 stream,
-# convert decodebin's 4:2:0 frames and pass its 4:2:2 ones through, make a
-# source free to choose give 8-bit frames, and do not link to a source of
-# frames below 4x8.
+# convert decodebin's 4:2:0 frames and pass its 4:2:2 ones through, run the
+# README's decodebin pipelines, make a source free to choose give 8-bit
+# frames, and do not link to a source of frames below 4x8.
 #   pipeline_test.sh PLUGIN_DIR VELVANE_PROGRAM SCRATCH_DIR
 set -euo pipefail
 plugin_dir=$1 velvane=$2 scratch=$3
@@ -179,6 +179,39 @@ to_y4m "$scratch/coded-I420.decoded" 5 104 60 Ip 420jpeg 1 > "$scratch/coded-I42
 cmp "$scratch/coded-I420.gst" "$scratch/coded-I420.tool" \
   || fail "decodebin ! velvane's bytes from the 4:2:0 file differ from the command-line tool's"
 echo "4:2:0 file: $(stat -c %s "$scratch/coded-I420.gst") bytes, equal to the command-line tool's"
+
+echo "== the README's decodebin pipelines, as it gives them"
+# Their inputs: a few frames of H.264 in Matroska and in MPEG-TS (mpegtsmux
+# and tsdemux are gstreamer1.0-plugins-bad's, avenc_ffv1 gstreamer1.0-libav's).
+readme=$scratch/readme
+mkdir -p "$readme"
+launch "the README's in.mkv" -q videotestsrc num-buffers=6 $zone_plate \
+  ! video/x-raw,format=I420,width=160,height=96,framerate=25/1 ! x264enc speed-preset=ultrafast \
+  ! matroskamux ! filesink location="$readme/in.mkv" || fail "cannot make the README's in.mkv"
+launch "the README's in.ts" -q videotestsrc num-buffers=6 $zone_plate \
+  ! video/x-raw,format=I420,width=160,height=96,framerate=25/1 ! x264enc speed-preset=ultrafast \
+  ! mpegtsmux ! filesink location="$readme/in.ts" || fail "cannot make the README's in.ts"
+# Runs a pipeline in the README's folder and reads what it wrote.
+#   readme_pipeline NAME EXPECTED_PROBE GST_LAUNCH_ARGUMENTS...
+readme_pipeline() {
+  local name=$1 expected=$2 probe
+  shift 2
+  rm -f "$readme/out-422.mkv"
+  (cd "$readme" && launch "$name" "$@") > "$readme/$name.log" 2>&1 \
+    || fail "the README's $name pipeline failed: $(cat "$readme/$name.log")"
+  probe=$(ffprobe -v error -select_streams v:0 -count_frames \
+          -show_entries stream=codec_name,pix_fmt,width,height,nb_read_frames -of csv=p=0 \
+          "$readme/out-422.mkv")
+  [ "$probe" = "$expected" ] || fail "ffprobe reads the README's $name output as $probe"
+  echo "README's $name pipeline: $probe"
+}
+readme_pipeline ffv1 ffv1,160,96,yuv422p,6 \
+  filesrc location=in.mkv ! decodebin ! videoconvert ! video/x-raw,format=I420 \
+  ! velvane ! video/x-raw,format=Y42B ! avenc_ffv1 ! matroskamux ! filesink location=out-422.mkv
+readme_pipeline x264 h264,160,96,yuv422p,6 \
+  filesrc location=in.ts ! decodebin ! videoconvert ! video/x-raw,format=I420 \
+  ! velvane mode=automatic threshold=16 ! video/x-raw,format=Y42B \
+  ! x264enc ! matroskamux ! filesink location=out-422.mkv
 
 echo "== a source free to choose its format"
 # videotestsrc lists the deepest formats first; the element asks for 8-bit
