@@ -261,10 +261,11 @@ static guint order_formats(GstStructure* s) {
   return best;
 }
 
-/* The base class answers a caps query in the order of the query's filter,
-   which is the upstream element's own; the sink pad's answer is put in the
-   element's order of preference instead, format lists and structures both,
-   so that the source's fixation takes the most wanted format it can give. */
+/* The base class answers a caps query in the order its intersections with
+   the query's filter leave, mostly the filter's: the upstream element's own
+   caps, in its order. The sink pad's answer is put in the element's order
+   of preference instead, format lists and structures both, so that the
+   source's fixation takes the most wanted format it can give. */
 static GstCaps* in_order_of_preference(GstCaps* caps) {
   const guint n = gst_caps_get_size(caps);
   if (n == 0 || gst_caps_is_any(caps)) return caps;
