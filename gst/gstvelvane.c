@@ -494,7 +494,8 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
       GST_VIDEO_INFO_WIDTH(out_info) == width && GST_VIDEO_INFO_HEIGHT(out_info) == height;
 
   /* 4:2:2 already, in the format downstream takes: the buffers pass through. */
-  if (same_size && layout >= 0 && GST_VIDEO_INFO_FORMAT(in_info) == GST_VIDEO_INFO_FORMAT(out_info)) {
+  if (same_size && layout >= 0 &&
+      GST_VIDEO_INFO_FORMAT(in_info) == GST_VIDEO_INFO_FORMAT(out_info)) {
     drop_converters(self);
     gst_caps_replace(&self->refused_caps, NULL);
     gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), TRUE);
@@ -624,8 +625,8 @@ static gchar* plane_fault(const char* side, const char* name, const guint8* data
                            side, name, stride, depth);
   const gint64 pitch = stride < 0 ? -(gint64)stride : stride;
   if (destination && pitch < row_bytes)
-    return g_strdup_printf("the %s%s plane's stride %d is shorter than its rows of %" G_GINT64_FORMAT
-                           " bytes", side, name, stride, row_bytes);
+    return g_strdup_printf("the %s%s plane's stride %d is shorter than its rows of "
+                           "%" G_GINT64_FORMAT " bytes", side, name, stride, row_bytes);
   if (pitch * (rows - 1) + row_bytes > G_MAXINT32 || row_bytes * rows > G_MAXINT32)
     return g_strdup_printf("the %s%s plane spans 2 GB or more: %" G_GINT64_FORMAT " rows %d bytes "
                            "apart", side, name, rows, stride);
@@ -691,7 +692,8 @@ static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, g
         planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, c) : GST_VIDEO_FRAME_PLANE_STRIDE(out, 0);
     gchar* fault = plane_fault(
         "output ", planar ? kPlaneNames[c] : "packed", planes->destination[c],
-        planar ? GST_VIDEO_INFO_COMP_OFFSET(&out->info, c) : GST_VIDEO_INFO_PLANE_OFFSET(&out->info, 0),
+        planar ? GST_VIDEO_INFO_COMP_OFFSET(&out->info, c)
+               : GST_VIDEO_INFO_PLANE_OFFSET(&out->info, 0),
         planes->destination_stride[c], height,
         destination_row_bytes(layout, width, sample_bytes, c), depth,
         words && layout != VELVANE_LAYOUT_V210, TRUE);

@@ -1,8 +1,10 @@
 // The velvane element inside GStreamer, through GstHarness: every mode and
 // layout against the library's own bytes for the same planes, with strides
 // as GStreamer lays them out and as padding producers and pools set them;
-// negotiation and its refusals, mode=auto, both filters, and properties
-// changed between buffers.
+// interlaced frames of 4n + 2 lines against a reference made from the
+// fields; planes and buffers it refuses, and why; negotiation and its
+// refusals, the formats a free source is asked for, 4:2:2 passthrough,
+// mode=auto, both filters, and properties changed between buffers.
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -162,7 +164,8 @@ GstBuffer* MakeBuffer(const Picture& picture, const Layout& layout, bool meta, u
     std::memcpy(strides, layout.stride, sizeof strides);
     gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE,
                                    GST_VIDEO_INFO_FORMAT(&info), picture.width,
-                                   picture.height, GST_VIDEO_INFO_N_PLANES(&info), offsets, strides);
+                                   picture.height, GST_VIDEO_INFO_N_PLANES(&info), offsets,
+                                   strides);
   }
   return buffer;
 }
@@ -467,7 +470,8 @@ std::vector<uint32_t> Samples(const GstVideoFrame& frame, int component, int row
   const auto* base = static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, component));
   std::vector<uint32_t> samples;
   for (int r = 0; r < rows; ++r) {
-    const uint8_t* row = base + static_cast<ptrdiff_t>(r) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component);
+    const uint8_t* row =
+        base + static_cast<ptrdiff_t>(r) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component);
     for (int x = 0; x < width; ++x)
       samples.push_back(words ? row[2 * x] | row[2 * x + 1] << 8 : row[x]);
   }
@@ -524,8 +528,8 @@ TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesTakeEachFieldsOwnChromaLines)
         size_t i = 0;
         while (i < got.size() && got[i] == want[component][i]) ++i;
         EXPECT_EQ(i, got.size()) << "component " << component << " line " << i / width
-                                 << " sample " << i % width << ": " << got[i] << ", the fields give "
-                                 << want[component][i];
+                                 << " sample " << i % width << ": " << got[i]
+                                 << ", the fields give " << want[component][i];
       }
       gst_video_frame_unmap(&out);
       gst_buffer_unref(output);
@@ -690,10 +694,14 @@ TEST(VelvaneElement, RefusesOddWordPlanesNamingThePlaneAndTheValue) {
   };
   constexpr Case kCases[] = {
       {"I420_10LE", 0, 1, 0, {"the Y plane's offset 65 is odd", "10-bit planes need even offsets"}},
-      {"I420_10LE", 1, 1, 0, {"the U plane's offset 4225 is odd", "10-bit planes need even offsets"}},
-      {"I420_12LE", 2, 0, 1, {"the V plane's stride 129 is odd", "12-bit planes need even strides"}},
-      {"I420_10LE", 0, 0, 1, {"the Y plane's stride 257 is odd", "10-bit planes need even strides"}},
-      {"I420_12LE", 2, -1, 0, {"the V plane's offset 5311 is odd", "12-bit planes need even offsets"}},
+      {"I420_10LE", 1, 1, 0,
+       {"the U plane's offset 4225 is odd", "10-bit planes need even offsets"}},
+      {"I420_12LE", 2, 0, 1,
+       {"the V plane's stride 129 is odd", "12-bit planes need even strides"}},
+      {"I420_10LE", 0, 0, 1,
+       {"the Y plane's stride 257 is odd", "10-bit planes need even strides"}},
+      {"I420_12LE", 2, -1, 0,
+       {"the V plane's offset 5311 is odd", "12-bit planes need even offsets"}},
   };
   for (const Case c : kCases) {
     SCOPED_TRACE(c.says[0]);
