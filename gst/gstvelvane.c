@@ -1,6 +1,7 @@
 #include "gstvelvane.h"
 
 #include <gst/video/video.h>
+#include <string.h>
 #include <velvane/velvane.h>
 
 GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
@@ -14,6 +15,12 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 /* The converter's smallest frame. */
 #define MIN_WIDTH 4
 #define MIN_HEIGHT 8
+
+/* Interlaced frames of 4n + 2 lines: the lines of the frame two lines taller
+   that are converted apart, and how many of the frame's last lines they
+   replace (see convert_last_lines). */
+#define TAIL_LINES 64
+#define TAIL_KEPT 32
 
 enum { PROP_0, PROP_MODE, PROP_THRESHOLD, PROP_FILTER };
 
@@ -48,6 +55,14 @@ struct _GstVelvane {
   gint converter_mode;
   gint converter_threshold;
   gint converter_filter;
+  /* The library's output layout of the negotiated caps. */
+  gint layout;
+  /* For interlaced caps of 4n + 2 lines: the converter of the last lines,
+     TAIL_LINES or fewer, their copy and what it makes of them. */
+  velvane_converter* tail;
+  gint tail_height;
+  guint8* tail_source;
+  guint8* tail_output;
 };
 
 G_DEFINE_TYPE(GstVelvane, gst_velvane, GST_TYPE_VIDEO_FILTER)
@@ -95,7 +110,9 @@ GType gst_velvane_filter_get_type(void) {
 }
 
 /* Which 4:2:2 formats each 4:2:0 format converts into: bytes into bytes,
-   words into words of the same depth (v210 holds 10 bits only). */
+   words into words of the same depth (v210 holds 10 bits only); and the
+   4:2:2 formats, which pass through unchanged where upstream already gives
+   the one downstream takes. */
 typedef struct {
   const char* sink;
   const char* src;
@@ -104,6 +121,8 @@ static const FormatPair kFormatPairs[] = {
     {"I420", "YUY2"},           {"I420", "UYVY"},      {"I420", "Y42B"},
     {"YV12", "YUY2"},           {"YV12", "UYVY"},      {"YV12", "Y42B"},
     {"I420_10LE", "I422_10LE"}, {"I420_10LE", "v210"}, {"I420_12LE", "I422_12LE"},
+    {"YUY2", "YUY2"},           {"UYVY", "UYVY"},      {"Y42B", "Y42B"},
+    {"I422_10LE", "I422_10LE"}, {"I422_12LE", "I422_12LE"}, {"v210", "v210"},
 };
 
 /* Sizes below 4x8 are outside the templates, so they never negotiate:
@@ -117,8 +136,8 @@ static const FormatPair kFormatPairs[] = {
 
 static GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12, I420_10LE, I420_12LE }, "
-                    SIZE_FIELDS
+    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12, I420_10LE, I420_12LE, YUY2, "
+                    "UYVY, Y42B, I422_10LE, I422_12LE, v210 }, " SIZE_FIELDS
                     "framerate = " GST_VIDEO_FPS_RANGE ", "
                     "interlace-mode = (string) { progressive, interleaved, mixed }"));
 
@@ -200,6 +219,91 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
   GST_LOG_OBJECT(trans, "%s caps %" GST_PTR_FORMAT " give %" GST_PTR_FORMAT,
                  to_src ? "sink" : "src", caps, result);
   return result;
+}
+
+/* The sink pad's formats, most wanted first: bytes before words, so that a
+   source free to choose (videotestsrc lists the deepest formats first)
+   gives 8-bit frames unless downstream takes only words, and of words the
+   deeper; 4:2:0 before the 4:2:2 formats that pass through, so that such a
+   source gives the frames the element is there to convert. */
+static const char* const kSinkPreference[] = {"I420",      "YV12",      "I420_12LE", "I420_10LE",
+                                              "Y42B",      "YUY2",      "UYVY",      "I422_12LE",
+                                              "I422_10LE", "v210"};
+#define UNRANKED G_N_ELEMENTS(kSinkPreference)
+
+static guint preference_of(const char* format) {
+  for (guint i = 0; i < G_N_ELEMENTS(kSinkPreference); ++i)
+    if (g_strcmp0(format, kSinkPreference[i]) == 0) return i;
+  return UNRANKED;
+}
+
+/* The structure's formats in the order of preference, and the rank of its
+   most wanted one. */
+static guint order_formats(GstStructure* s) {
+  const GValue* value = gst_structure_get_value(s, "format");
+  if (!value) return UNRANKED;
+  if (G_VALUE_HOLDS_STRING(value)) return preference_of(g_value_get_string(value));
+  if (!GST_VALUE_HOLDS_LIST(value)) return UNRANKED;
+  GValue list = G_VALUE_INIT;
+  g_value_init(&list, GST_TYPE_LIST);
+  guint best = UNRANKED;
+  for (guint rank = 0; rank <= UNRANKED; ++rank)
+    for (guint i = 0; i < gst_value_list_get_size(value); ++i) {
+      const GValue* item = gst_value_list_get_value(value, i);
+      const guint item_rank =
+          G_VALUE_HOLDS_STRING(item) ? preference_of(g_value_get_string(item))
+                                     : UNRANKED;
+      if (item_rank != rank) continue;
+      gst_value_list_append_value(&list, item);
+      best = MIN(best, rank);
+    }
+  gst_structure_take_value(s, "format", &list);
+  return best;
+}
+
+/* The base class answers a caps query in the order its intersections with
+   the query's filter leave, mostly the filter's: the upstream element's own
+   caps, in its order. The sink pad's answer is put in the element's order
+   of preference instead, format lists and structures both, so that the
+   source's fixation takes the most wanted format it can give. */
+static GstCaps* in_order_of_preference(GstCaps* caps) {
+  const guint n = gst_caps_get_size(caps);
+  if (n == 0 || gst_caps_is_any(caps)) return caps;
+  GstCaps* ordered = gst_caps_new_empty();
+  guint* ranks = g_new(guint, n);
+  GstCaps* sorted = gst_caps_make_writable(caps);
+  for (guint i = 0; i < n; ++i) ranks[i] = order_formats(gst_caps_get_structure(sorted, i));
+  for (guint rank = 0; rank <= UNRANKED; ++rank)
+    for (guint i = 0; i < n; ++i) {
+      if (ranks[i] != rank) continue;
+      GstCapsFeatures* features = gst_caps_get_features(sorted, i);
+      gst_caps_append_structure_full(ordered, gst_structure_copy(gst_caps_get_structure(sorted, i)),
+                                     features ? gst_caps_features_copy(features) : NULL);
+    }
+  g_free(ranks);
+  gst_caps_unref(sorted);
+  return ordered;
+}
+
+static gboolean gst_velvane_query(GstBaseTransform* trans, GstPadDirection direction,
+                                  GstQuery* query) {
+  if (!GST_BASE_TRANSFORM_CLASS(gst_velvane_parent_class)->query(trans, direction, query))
+    return FALSE;
+  if (direction == GST_PAD_SINK && GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
+    GstCaps* caps = NULL;
+    gst_query_parse_caps_result(query, &caps);
+    if (caps) {
+      GstCaps* ordered = in_order_of_preference(gst_caps_ref(caps));
+      gst_query_set_caps_result(query, ordered);
+      gst_caps_unref(ordered);
+    }
+  }
+  return TRUE;
+}
+
+static gboolean is_420(GstVideoFormat format) {
+  return format == GST_VIDEO_FORMAT_I420 || format == GST_VIDEO_FORMAT_YV12 ||
+         format == GST_VIDEO_FORMAT_I420_10LE || format == GST_VIDEO_FORMAT_I420_12LE;
 }
 
 static int layout_of(GstVideoFormat format) {
@@ -315,12 +419,53 @@ static gboolean gst_velvane_accept_caps(GstBaseTransform* trans, GstPadDirection
   return FALSE;
 }
 
+/* The bytes the library writes into a row of destination plane `plane`
+   (0 for the chroma planes of packed layouts). */
+static gint64 destination_row_bytes(gint layout, gint width, gint sample_bytes, int plane) {
+  const gint64 chroma_width = ((gint64)width + 1) / 2;
+  switch (layout) {
+    case VELVANE_LAYOUT_YUY2:
+    case VELVANE_LAYOUT_UYVY:
+      return plane == 0 ? 4 * chroma_width : 0;
+    case VELVANE_LAYOUT_V210:
+      return plane == 0 ? velvane_v210_row_bytes(width) : 0;
+    default:
+      return (plane == 0 ? width : chroma_width) * sample_bytes;
+  }
+}
+
+/* A converter of words or bytes with the settings it starts with. */
+static velvane_status make_converter(gint width, gint height, gint depth, int layout, int mode,
+                                     gint threshold, gint filter,
+                                     velvane_converter** converter) {
+  velvane_status status =
+      depth == 8 ? velvane_converter_create(width, height, layout, mode, threshold,
+                                            VELVANE_PATH_AUTOMATIC, converter)
+                 : velvane_converter_create16(width, height, depth, layout, mode, threshold,
+                                              VELVANE_PATH_AUTOMATIC, converter);
+  if (status == VELVANE_OK) status = velvane_converter_set_filter(*converter, filter);
+  if (status != VELVANE_OK) {
+    velvane_converter_destroy(*converter);
+    *converter = NULL;
+  }
+  return status;
+}
+
+static void drop_converters(GstVelvane* self) {
+  velvane_converter_destroy(self->converter);
+  self->converter = NULL;
+  velvane_converter_destroy(self->tail);
+  self->tail = NULL;
+  self->tail_height = 0;
+  g_clear_pointer(&self->tail_source, g_free);
+  g_clear_pointer(&self->tail_output, g_free);
+}
+
 /* Drops the converter of earlier caps, so that nothing converts until new
    caps are accepted. True the first time these caps are refused; later
    attempts only log. */
 static gboolean first_refusal(GstVelvane* self, GstCaps* caps) {
-  velvane_converter_destroy(self->converter);
-  self->converter = NULL;
+  drop_converters(self);
   if (self->refused_caps && gst_caps_is_equal(self->refused_caps, caps)) {
     GST_DEBUG_OBJECT(self, "refused again: %" GST_PTR_FORMAT, caps);
     return FALSE;
@@ -345,9 +490,22 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   const int layout = layout_of(GST_VIDEO_INFO_FORMAT(out_info));
   /* 8 for bytes; 10 or 12 for words, with the sample in the low bits. */
   const gint depth = (gint)GST_VIDEO_INFO_COMP_DEPTH(in_info, 0);
+  const gboolean same_size =
+      GST_VIDEO_INFO_WIDTH(out_info) == width && GST_VIDEO_INFO_HEIGHT(out_info) == height;
 
-  if (GST_VIDEO_INFO_WIDTH(out_info) != width || GST_VIDEO_INFO_HEIGHT(out_info) != height ||
-      layout < 0 || (gint)GST_VIDEO_INFO_COMP_DEPTH(out_info, 0) != depth) {
+  /* 4:2:2 already, in the format downstream takes: the buffers pass through. */
+  if (same_size && layout >= 0 &&
+      GST_VIDEO_INFO_FORMAT(in_info) == GST_VIDEO_INFO_FORMAT(out_info)) {
+    drop_converters(self);
+    gst_caps_replace(&self->refused_caps, NULL);
+    gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), TRUE);
+    GST_INFO_OBJECT(self, "%dx%d %s passes through", width, height, GST_VIDEO_INFO_NAME(in_info));
+    return TRUE;
+  }
+  gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), FALSE);
+
+  if (!same_size || layout < 0 || !is_420(GST_VIDEO_INFO_FORMAT(in_info)) ||
+      (gint)GST_VIDEO_INFO_COMP_DEPTH(out_info, 0) != depth) {
     REFUSE(self, incaps,
            ("Cannot convert %dx%d %s frames into %dx%d %s frames.", width, height,
             GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_WIDTH(out_info),
@@ -390,40 +548,264 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
                              : frame_mode(mode, kind, NULL);
 
   velvane_converter* converter = NULL;
-  velvane_status status =
-      depth == 8 ? velvane_converter_create(width, height, layout, first_mode, threshold,
-                                            VELVANE_PATH_AUTOMATIC, &converter)
-                 : velvane_converter_create16(width, height, depth, layout, first_mode, threshold,
-                                              VELVANE_PATH_AUTOMATIC, &converter);
-  if (status == VELVANE_OK) status = velvane_converter_set_filter(converter, filter_value);
+  velvane_status status = make_converter(width, height, depth, layout, first_mode, threshold,
+                                         filter_value, &converter);
+  /* Interlaced frames of 4n + 2 lines also need the converter of their last
+     lines. Mixed streams may have them in any buffer. */
+  const gint tail_height = kind == SOURCE_KIND_INTERLEAVED || kind == SOURCE_KIND_MIXED
+                               ? (height % 4 == 2 ? MIN(height + 2, TAIL_LINES) : 0)
+                               : 0;
+  velvane_converter* tail = NULL;
+  if (status == VELVANE_OK && tail_height > 0)
+    status = make_converter(width, tail_height, depth, layout, first_mode, threshold,
+                            filter_value, &tail);
   if (status != VELVANE_OK) {
     velvane_converter_destroy(converter);
+    velvane_converter_destroy(tail);
     REFUSE(self, incaps,
            ("Cannot convert frames of %dx%d: %s", width, height, velvane_status_text(status)),
            ("in %" GST_PTR_FORMAT, incaps));
   }
 
-  velvane_converter_destroy(self->converter);
+  drop_converters(self);
   self->converter = converter;
+  if (tail) {
+    const gsize sample_bytes = depth > 8 ? 2 : 1;
+    const gsize chroma_width = ((gsize)width + 1) / 2;
+    self->tail = tail;
+    self->tail_height = tail_height;
+    self->tail_source =
+        g_malloc((gsize)tail_height * ((gsize)width + chroma_width) * sample_bytes);
+    gsize output_bytes = 0;
+    for (int c = 0; c < 3; ++c)
+      output_bytes += (gsize)destination_row_bytes(layout, width, (gint)sample_bytes, c);
+    self->tail_output = g_malloc((gsize)tail_height * output_bytes);
+  }
   gst_caps_replace(&self->refused_caps, NULL);
   self->source_kind = kind;
   self->converter_mode = first_mode;
   self->converter_threshold = threshold;
   self->converter_filter = filter_value;
-  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s code", width,
+  self->layout = layout;
+  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s code%s", width,
                   height, GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info),
                   kind_name(kind), library_mode_name(first_mode), filter_name(filter_value),
-                  velvane_converter_uses_simd(converter) ? "vector" : "scalar");
+                  velvane_converter_uses_simd(converter) ? "vector" : "scalar",
+                  tail ? ", interlaced frames' last lines apart" : "");
   return TRUE;
+}
+
+/* One frame's planes as the library takes them: Y, U, V of the source, and
+   of the destination Y, U, V (planar) or the one packed plane. */
+typedef struct {
+  const guint8* source[3];
+  gint source_stride[3];
+  guint8* destination[3];
+  gint destination_stride[3];
+} FramePlanes;
+
+static const char* const kPlaneNames[3] = {"Y", "U", "V"};
+
+/* Why the library cannot take a plane, as a clause, or NULL. Words are read
+   and written two bytes at a time, so word planes need even addresses and
+   strides; destination rows shorter than what is written into them would
+   overlap; and the library's row arithmetic is 32-bit, so no plane may span
+   2 GB. `side` is "" for the input, "output " for the output. */
+static gchar* plane_fault(const char* side, const char* name, const guint8* data, gsize offset,
+                          gint stride, gint64 rows, gint64 row_bytes, gint depth, gboolean words,
+                          gboolean destination) {
+  if (words && offset % 2 != 0)
+    return g_strdup_printf("the %s%s plane's offset %" G_GSIZE_FORMAT " is odd; %d-bit planes "
+                           "need even offsets", side, name, offset, depth);
+  if (words && (guintptr)data % 2 != 0)
+    return g_strdup_printf("the %s%s plane starts at an odd address; %d-bit planes need even "
+                           "addresses", side, name, depth);
+  if (words && stride % 2 != 0)
+    return g_strdup_printf("the %s%s plane's stride %d is odd; %d-bit planes need even strides",
+                           side, name, stride, depth);
+  const gint64 pitch = stride < 0 ? -(gint64)stride : stride;
+  if (destination && pitch < row_bytes)
+    return g_strdup_printf("the %s%s plane's stride %d is shorter than its rows of "
+                           "%" G_GINT64_FORMAT " bytes", side, name, stride, row_bytes);
+  if (pitch * (rows - 1) + row_bytes > G_MAXINT32 || row_bytes * rows > G_MAXINT32)
+    return g_strdup_printf("the %s%s plane spans 2 GB or more: %" G_GINT64_FORMAT " rows %d bytes "
+                           "apart", side, name, rows, stride);
+  return NULL;
+}
+
+/* Why a plane's rows do not lie within what is mapped of it, or NULL. A
+   frame mapped without a video meta was checked whole against the buffer's
+   size; a meta gives each plane's place, and GStreamer checks only that its
+   first byte is in the buffer. */
+static gchar* extent_fault(const char* side, const char* name, const GstVideoFrame* frame,
+                           gint plane, const guint8* data, gint stride, gint64 rows,
+                           gint64 row_bytes) {
+  if (!frame->meta) return NULL;
+  const GstMapInfo* map = &frame->map[plane];
+  const gint64 start = data - map->data;
+  const gint64 last_row = (rows - 1) * stride;
+  const gint64 low = start + MIN(0, last_row);
+  const gint64 high = start + MAX(0, last_row) + row_bytes;
+  if (low >= 0 && high <= (gint64)map->size) return NULL;
+  if (stride < 0 || start < 0 || start > (gint64)map->size)
+    return g_strdup_printf("the %s%s plane does not fit in the buffer: its %" G_GINT64_FORMAT
+                           " rows, %d bytes apart, reach outside it", side, name, rows, stride);
+  return g_strdup_printf("the %s%s plane does not fit in the buffer: its %" G_GINT64_FORMAT
+                         " rows, %d bytes apart, need %" G_GINT64_FORMAT " bytes from offset %"
+                         G_GSIZE_FORMAT ", and only %" G_GINT64_FORMAT " are there",
+                         side, name, rows, stride, high - start,
+                         GST_VIDEO_INFO_PLANE_OFFSET(&frame->info, plane),
+                         (gint64)map->size - start);
+}
+
+/* Gathers the frame's planes, or says why one cannot be converted. */
+static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, gint layout,
+                            gint depth, gint chroma_rows, FramePlanes* planes) {
+  const gint width = GST_VIDEO_FRAME_WIDTH(in);
+  const gint height = GST_VIDEO_FRAME_HEIGHT(in);
+  const gint sample_bytes = depth > 8 ? 2 : 1;
+  const gboolean words = depth > 8;
+  const gint64 chroma_width = ((gint64)width + 1) / 2;
+  for (int c = 0; c < 3; ++c) {
+    planes->source[c] = GST_VIDEO_FRAME_COMP_DATA(in, c);
+    planes->source_stride[c] = GST_VIDEO_FRAME_COMP_STRIDE(in, c);
+    const gint64 rows = c == 0 ? height : chroma_rows;
+    const gint64 row_bytes = (c == 0 ? width : chroma_width) * sample_bytes;
+    gchar* fault = plane_fault("", kPlaneNames[c], planes->source[c],
+                               GST_VIDEO_INFO_COMP_OFFSET(&in->info, c), planes->source_stride[c],
+                               rows, row_bytes, depth, words, FALSE);
+    if (!fault)
+      fault = extent_fault("", kPlaneNames[c], in, GST_VIDEO_INFO_COMP_PLANE(&in->info, c),
+                           planes->source[c], planes->source_stride[c], rows, row_bytes);
+    if (fault) return fault;
+  }
+  /* Packed frames have one plane, and the library ignores the chroma planes
+     for them. */
+  const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
+  for (int c = 0; c < 3; ++c) {
+    planes->destination[c] = NULL;
+    planes->destination_stride[c] = 0;
+    if (c > 0 && !planar) continue;
+    planes->destination[c] =
+        planar ? GST_VIDEO_FRAME_COMP_DATA(out, c) : GST_VIDEO_FRAME_PLANE_DATA(out, 0);
+    planes->destination_stride[c] =
+        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, c) : GST_VIDEO_FRAME_PLANE_STRIDE(out, 0);
+    gchar* fault = plane_fault(
+        "output ", planar ? kPlaneNames[c] : "packed", planes->destination[c],
+        planar ? GST_VIDEO_INFO_COMP_OFFSET(&out->info, c)
+               : GST_VIDEO_INFO_PLANE_OFFSET(&out->info, 0),
+        planes->destination_stride[c], height,
+        destination_row_bytes(layout, width, sample_bytes, c), depth,
+        words && layout != VELVANE_LAYOUT_V210, TRUE);
+    if (!fault)
+      fault = extent_fault("output ", planar ? kPlaneNames[c] : "packed", out,
+                           planar ? GST_VIDEO_INFO_COMP_PLANE(&out->info, c) : 0,
+                           planes->destination[c], planes->destination_stride[c], height,
+                           destination_row_bytes(layout, width, sample_bytes, c));
+    if (fault) return fault;
+  }
+  return NULL;
+}
+
+static velvane_status convert_planes(velvane_converter* converter, const FramePlanes* p) {
+  if (velvane_converter_depth(converter) > 8)
+    return velvane_convert16(
+        converter, (const uint16_t*)p->source[0], p->source_stride[0],
+        (const uint16_t*)p->source[1], p->source_stride[1], (const uint16_t*)p->source[2],
+        p->source_stride[2], p->destination[0], p->destination_stride[0], p->destination[1],
+        p->destination_stride[1], p->destination[2], p->destination_stride[2]);
+  return velvane_convert(converter, p->source[0], p->source_stride[0], p->source[1],
+                         p->source_stride[1], p->source[2], p->source_stride[2],
+                         p->destination[0], p->destination_stride[0], p->destination[1],
+                         p->destination_stride[1], p->destination[2], p->destination_stride[2]);
+}
+
+/*
+ * Interlaced frames of 4n + 2 lines. GStreamer gives each field of an
+ * interlaced frame whole chroma lines of its own: frame line L takes chroma
+ * row 2 * (L / 4) + L % 2, so a frame of h = 4n + 2 lines has 2n + 2 rows,
+ * one more than the (h + 1) / 2 the library reads for h lines, and the last
+ * is the bottom field's:
+ *
+ *   line   4n-4 4n-3 4n-2 4n-1   4n  4n+1  | 4n+2 4n+3 (not in the frame)
+ *   field    T    B    T    B    T    B    |   T    B
+ *   chroma  2n-2 2n-1 2n-2 2n-1  2n  2n+1  |  2n  2n+1
+ *
+ * The element converts such a frame as the library converts the frame of
+ * h + 2 lines that has all these chroma rows, each field's last luma line
+ * repeated below it, and keeps its first h lines. No mode makes a line from
+ * source lines more than 16 lines away (the sharp field filter's six field
+ * chroma lines, Adaptive's misfits around three chroma lines, a group's comb
+ * flags), so that frame's lines above the last TAIL_KEPT are the library's
+ * lines of the h-line frame, converted in place; and its last TAIL_KEPT
+ * lines are those of its last TAIL_LINES lines converted alone, from a copy.
+ * A frame of h + 2 <= TAIL_LINES lines is converted from the copy whole.
+ */
+static velvane_status convert_last_lines(GstVelvane* self, const FramePlanes* frame, gint width,
+                                         gint height) {
+  const gint lines = self->tail_height;
+  const gboolean whole = lines == height + 2;
+  if (!whole) {
+    const velvane_status status = convert_planes(self->converter, frame);
+    if (status != VELVANE_OK) return status;
+  }
+  /* The copy's first line is a multiple of 4: a top-field line, chroma row
+     first / 2 the top field's. */
+  const gint first = height + 2 - lines;
+  const gint sample_bytes = velvane_converter_depth(self->tail) > 8 ? 2 : 1;
+  FramePlanes tail;
+  tail.source_stride[0] = width * sample_bytes;
+  tail.source_stride[1] = tail.source_stride[2] = (width + 1) / 2 * sample_bytes;
+  tail.source[0] = self->tail_source;
+  tail.source[1] = tail.source[0] + (gsize)lines * tail.source_stride[0];
+  tail.source[2] = tail.source[1] + (gsize)(lines / 2) * tail.source_stride[1];
+  for (gint r = 0; r < lines; ++r) {
+    const gint line = first + r < height ? first + r : first + r - 2;
+    memcpy((guint8*)tail.source[0] + (gsize)r * tail.source_stride[0],
+           frame->source[0] + (gint64)line * frame->source_stride[0],
+           (gsize)tail.source_stride[0]);
+  }
+  for (int c = 1; c < 3; ++c)
+    for (gint r = 0; r < lines / 2; ++r)
+      memcpy((guint8*)tail.source[c] + (gsize)r * tail.source_stride[c],
+             frame->source[c] + (gint64)(first / 2 + r) * frame->source_stride[c],
+             (gsize)tail.source_stride[c]);
+  guint8* output = self->tail_output;
+  for (int c = 0; c < 3; ++c) {
+    tail.destination_stride[c] =
+        (gint)destination_row_bytes(self->layout, width, sample_bytes, c);
+    tail.destination[c] = frame->destination[c] ? output : NULL;
+    if (!frame->destination[c]) tail.destination_stride[c] = 0;
+    output += (gsize)lines * tail.destination_stride[c];
+  }
+  const velvane_status status = convert_planes(self->tail, &tail);
+  if (status != VELVANE_OK) return status;
+  const gint kept = whole ? height : TAIL_KEPT;
+  for (int c = 0; c < 3; ++c) {
+    if (!frame->destination[c]) continue;
+    for (gint line = height - kept; line < height; ++line)
+      memcpy(frame->destination[c] + (gint64)line * frame->destination_stride[c],
+             tail.destination[c] + (gsize)(line - first) * tail.destination_stride[c],
+             (gsize)tail.destination_stride[c]);
+  }
+  return VELVANE_OK;
 }
 
 static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVideoFrame* in,
                                                  GstVideoFrame* out) {
   GstVelvane* self = GST_VELVANE(filter);
-  if (!self->converter) {
-    GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, ("No caps were set before the first frame."),
-                      (NULL));
-    return GST_FLOW_NOT_NEGOTIATED;
+  const gint height = GST_VIDEO_FRAME_HEIGHT(in);
+  /* GST_VIDEO_FRAME_IS_INTERLACED: the frame has GStreamer's field layout. */
+  const gboolean last_lines_apart = self->tail && GST_VIDEO_FRAME_IS_INTERLACED(in);
+  FramePlanes planes;
+  gchar* fault = gather_planes(in, out, self->layout, velvane_converter_depth(self->converter),
+                               last_lines_apart ? height / 2 + 1 : (height + 1) / 2, &planes);
+  if (fault) {
+    GST_ELEMENT_ERROR(self, STREAM, FORMAT, ("Cannot convert a frame: %s.", fault),
+                      ("%s in, %s out", GST_VIDEO_INFO_NAME(&in->info),
+                       GST_VIDEO_INFO_NAME(&out->info)));
+    g_free(fault);
+    return GST_FLOW_ERROR;
   }
 
   GST_OBJECT_LOCK(self);
@@ -434,48 +816,24 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
 
   velvane_status status = VELVANE_OK;
   const int wanted_mode = frame_mode(mode, self->source_kind, in);
-  if (wanted_mode != self->converter_mode) {
-    status = velvane_converter_set_mode(self->converter, wanted_mode);
-    if (status == VELVANE_OK) self->converter_mode = wanted_mode;
-  }
-  if (status == VELVANE_OK && threshold != self->converter_threshold) {
-    status = velvane_converter_set_threshold(self->converter, threshold);
-    if (status == VELVANE_OK) self->converter_threshold = threshold;
-  }
-  if (status == VELVANE_OK && filter_value != self->converter_filter) {
-    status = velvane_converter_set_filter(self->converter, filter_value);
-    if (status == VELVANE_OK) self->converter_filter = filter_value;
+  velvane_converter* const converters[2] = {self->converter, self->tail};
+  for (int i = 0; i < 2 && status == VELVANE_OK; ++i) {
+    if (!converters[i]) continue;
+    if (wanted_mode != self->converter_mode)
+      status = velvane_converter_set_mode(converters[i], wanted_mode);
+    if (status == VELVANE_OK && threshold != self->converter_threshold)
+      status = velvane_converter_set_threshold(converters[i], threshold);
+    if (status == VELVANE_OK && filter_value != self->converter_filter)
+      status = velvane_converter_set_filter(converters[i], filter_value);
   }
   if (status == VELVANE_OK) {
-    /* Planar and packed layouts alike: packed frames have one plane, and
-       the library ignores the chroma planes for them. */
-    const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
-    if (velvane_converter_depth(self->converter) > 8)
-      status = velvane_convert16(
-          self->converter, (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
-          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
-          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
-          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_U),
-          (const uint16_t*)GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_V),
-          GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_V), GST_VIDEO_FRAME_PLANE_DATA(out, 0),
-          GST_VIDEO_FRAME_PLANE_STRIDE(out, 0),
-          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_U) : NULL,
-          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_U) : 0,
-          planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_V) : NULL,
-          planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_V) : 0);
+    self->converter_mode = wanted_mode;
+    self->converter_threshold = threshold;
+    self->converter_filter = filter_value;
+    if (!last_lines_apart)
+      status = convert_planes(self->converter, &planes);
     else
-      status = velvane_convert(
-        self->converter, GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_Y),
-        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_Y),
-        GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_U),
-        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_U),
-        GST_VIDEO_FRAME_COMP_DATA(in, GST_VIDEO_COMP_V),
-        GST_VIDEO_FRAME_COMP_STRIDE(in, GST_VIDEO_COMP_V), GST_VIDEO_FRAME_PLANE_DATA(out, 0),
-        GST_VIDEO_FRAME_PLANE_STRIDE(out, 0),
-        planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_U) : NULL,
-        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_U) : 0,
-        planar ? GST_VIDEO_FRAME_COMP_DATA(out, GST_VIDEO_COMP_V) : NULL,
-        planar ? GST_VIDEO_FRAME_COMP_STRIDE(out, GST_VIDEO_COMP_V) : 0);
+      status = convert_last_lines(self, &planes, GST_VIDEO_FRAME_WIDTH(in), height);
   }
   if (status != VELVANE_OK) {
     GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
@@ -489,10 +847,69 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   return GST_FLOW_OK;
 }
 
+/* Why the buffer cannot hold a frame of the caps, or NULL: without a video
+   meta it must hold GStreamer's layout of the frame; with one, the meta must
+   describe such a frame (its planes are checked once mapped). */
+static gchar* buffer_fault(GstBuffer* buffer, const GstVideoInfo* info) {
+  const GstVideoMeta* meta = gst_buffer_get_video_meta(buffer);
+  if (!meta) {
+    const gsize size = gst_buffer_get_size(buffer);
+    if (size >= GST_VIDEO_INFO_SIZE(info)) return NULL;
+    return g_strdup_printf("the buffer holds %" G_GSIZE_FORMAT " bytes, and a %dx%d %s frame "
+                           "needs %" G_GSIZE_FORMAT, size, GST_VIDEO_INFO_WIDTH(info),
+                           GST_VIDEO_INFO_HEIGHT(info), GST_VIDEO_INFO_NAME(info),
+                           GST_VIDEO_INFO_SIZE(info));
+  }
+  if (meta->format == GST_VIDEO_INFO_FORMAT(info) &&
+      meta->width >= (guint)GST_VIDEO_INFO_WIDTH(info) &&
+      meta->height >= (guint)GST_VIDEO_INFO_HEIGHT(info) &&
+      meta->n_planes == GST_VIDEO_INFO_N_PLANES(info))
+    return NULL;
+  return g_strdup_printf("the buffer's video meta describes %ux%u %s frames of %u planes, not "
+                         "the caps' %dx%d %s", meta->width, meta->height,
+                         gst_video_format_to_string(meta->format), meta->n_planes,
+                         GST_VIDEO_INFO_WIDTH(info), GST_VIDEO_INFO_HEIGHT(info),
+                         GST_VIDEO_INFO_NAME(info));
+}
+
+/* GstVideoFilter's own transform posts a warning for a buffer it cannot map
+   and pushes the output buffer unwritten, which from a pool still holds an
+   earlier picture. A frame that cannot be converted is an error here,
+   posted with the reason: a buffer that disagrees with its caps usually
+   comes from a producer that lays out every frame so. */
+static GstFlowReturn gst_velvane_transform(GstBaseTransform* trans, GstBuffer* inbuf,
+                                           GstBuffer* outbuf) {
+  GstVideoFilter* filter = GST_VIDEO_FILTER(trans);
+  if (!GST_VELVANE(trans)->converter) {
+    GST_ELEMENT_ERROR(trans, CORE, NEGOTIATION, ("No caps were set before the first frame."),
+                      (NULL));
+    return GST_FLOW_NOT_NEGOTIATED;
+  }
+  gchar* fault = buffer_fault(inbuf, &filter->in_info);
+  GstVideoFrame in, out;
+  if (!fault && !gst_video_frame_map(&in, &filter->in_info, inbuf,
+                                     GST_MAP_READ | GST_VIDEO_FRAME_MAP_FLAG_NO_REF))
+    fault = g_strdup("the input buffer cannot be mapped");
+  else if (!fault && !gst_video_frame_map(&out, &filter->out_info, outbuf,
+                                          GST_MAP_WRITE | GST_VIDEO_FRAME_MAP_FLAG_NO_REF)) {
+    gst_video_frame_unmap(&in);
+    fault = g_strdup("the output buffer cannot be mapped");
+  }
+  if (fault) {
+    GST_ELEMENT_ERROR(trans, STREAM, FORMAT, ("Cannot convert a frame: %s.", fault),
+                      ("in %" GST_PTR_FORMAT, inbuf));
+    g_free(fault);
+    return GST_FLOW_ERROR;
+  }
+  const GstFlowReturn flow = gst_velvane_transform_frame(filter, &in, &out);
+  gst_video_frame_unmap(&out);
+  gst_video_frame_unmap(&in);
+  return flow;
+}
+
 static gboolean gst_velvane_stop(GstBaseTransform* trans) {
   GstVelvane* self = GST_VELVANE(trans);
-  velvane_converter_destroy(self->converter);
-  self->converter = NULL;
+  drop_converters(self);
   gst_caps_replace(&self->refused_caps, NULL);
   GST_OBJECT_LOCK(self);
   gst_caps_replace(&self->small_caps, NULL);
@@ -544,8 +961,7 @@ static void gst_velvane_get_property(GObject* object, guint prop_id, GValue* val
 
 static void gst_velvane_finalize(GObject* object) {
   GstVelvane* self = GST_VELVANE(object);
-  velvane_converter_destroy(self->converter);
-  self->converter = NULL;
+  drop_converters(self);
   gst_caps_replace(&self->refused_caps, NULL);
   gst_caps_replace(&self->small_caps, NULL);
   G_OBJECT_CLASS(gst_velvane_parent_class)->finalize(object);
@@ -590,14 +1006,20 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
       element_class, "Velvane 4:2:0 to 4:2:2", "Filter/Converter/Video",
       "Upsamples the chroma of planar 4:2:0 frames into 4:2:2 (YUY2, UYVY or Y42B; "
       "10 and 12 bits into planar words of the same depth, 10 also into v210): "
-      "progressive, interlaced, or chosen per sample or block",
-      "Velvane developers <velvane@example.invalid>");
+      "progressive, interlaced, or chosen per sample or block; 4:2:2 frames in the "
+      "format downstream takes pass through",
+      "Velvane developers");
 
   transform_class->transform_caps = GST_DEBUG_FUNCPTR(gst_velvane_transform_caps);
   transform_class->accept_caps = GST_DEBUG_FUNCPTR(gst_velvane_accept_caps);
+  transform_class->query = GST_DEBUG_FUNCPTR(gst_velvane_query);
   transform_class->stop = GST_DEBUG_FUNCPTR(gst_velvane_stop);
-  transform_class->passthrough_on_same_caps = FALSE;
+  transform_class->transform = GST_DEBUG_FUNCPTR(gst_velvane_transform);
+  /* set_info also says so, for any caps of one 4:2:2 format on both pads. */
+  transform_class->passthrough_on_same_caps = TRUE;
   filter_class->set_info = GST_DEBUG_FUNCPTR(gst_velvane_set_info);
+  /* Called by gst_velvane_transform; set also because GstVideoFilter takes
+     a filter without transform_frame for one that works in place. */
   filter_class->transform_frame = GST_DEBUG_FUNCPTR(gst_velvane_transform_frame);
 
   gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_MODE, 0);
@@ -609,6 +1031,10 @@ static void gst_velvane_init(GstVelvane* self) {
   self->threshold = DEFAULT_THRESHOLD;
   self->filter = DEFAULT_FILTER;
   self->converter = NULL;
+  self->tail = NULL;
+  self->tail_height = 0;
+  self->tail_source = NULL;
+  self->tail_output = NULL;
   self->refused_caps = NULL;
   self->small_caps = NULL;
   self->source_kind = SOURCE_KIND_UNKNOWN;

@@ -17,6 +17,7 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev  # the GStreamer element; gstcheck for its tests
   gstreamer1.0-tools gstreamer1.0-plugins-base          # gst-launch-1.0, gst-inspect-1.0, videotestsrc
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly   # matroskamux, x264enc in the pipeline tests
+  gstreamer1.0-libav gstreamer1.0-plugins-bad           # decodebin's avdec_h264 and h264parse, avenc_ffv1, mpegtsmux
   valgrind                                              # the element's tests under memcheck
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest  # the 32-bit Windows cross build
   zip unzip                                              # its download, packed and tested

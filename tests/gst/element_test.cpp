@@ -1,8 +1,10 @@
 // The velvane element inside GStreamer, through GstHarness: every mode and
 // layout against the library's own bytes for the same planes, with strides
 // as GStreamer lays them out and as padding producers and pools set them;
-// negotiation and its refusals, mode=auto, both filters, and properties
-// changed between buffers.
+// interlaced frames of 4n + 2 lines against a reference made from the
+// fields; planes and buffers it refuses, and why; negotiation and its
+// refusals, the formats a free source is asked for, 4:2:2 passthrough,
+// mode=auto, both filters, and properties changed between buffers.
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -80,6 +82,17 @@ GstVideoInfo InfoOf(const Picture& picture) {
   return info;
 }
 
+// The rows of a plane that hold samples. GStreamer gives each field of an
+// interlaced frame its own chroma lines: field line j of field f (frame
+// line 2j + f) takes chroma row 2 * (j / 2) + f, so a frame of 4n + 2 lines
+// has 2n + 2 chroma rows, one more than (h + 1) / 2.
+int PlaneRows(const GstVideoInfo& info, guint plane) {
+  const int height = GST_VIDEO_INFO_HEIGHT(&info);
+  if (plane == 0) return height;
+  return GST_VIDEO_INFO_IS_INTERLACED(&info) && height % 4 == 2 ? height / 2 + 1
+                                                                : (height + 1) / 2;
+}
+
 // Extra bytes after each row of a plane, and before each plane, for a
 // producer whose buffers are not laid out as GstVideoInfo would lay them.
 struct Padding {
@@ -87,30 +100,40 @@ struct Padding {
   int plane = 0;
 };
 
-// A 4:2:0 buffer of random samples (U and V differ, so a swap shows), with
-// a video meta when its strides are not the default ones: bytes, or words
-// of the format's depth. Padding bytes hold 0xEE, which the converter must
-// never copy.
-GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& padding = {}) {
-  const GstVideoInfo info = InfoOf(picture);
-  const bool padded = padding.row || padding.plane;
-  gsize offsets[GST_VIDEO_MAX_PLANES] = {};
-  gint strides[GST_VIDEO_MAX_PLANES] = {};
-  gsize size = GST_VIDEO_INFO_SIZE(&info);
+// Where a buffer's planes lie, in bytes, and how large it is.
+struct Layout {
+  gsize offset[GST_VIDEO_MAX_PLANES] = {};
+  gint stride[GST_VIDEO_MAX_PLANES] = {};
+  gsize size = 0;
+};
+
+// GStreamer's own layout of the frame, rows and planes padded as asked.
+Layout LayoutOf(const GstVideoInfo& info, const Padding& padding = {}) {
+  Layout layout;
+  layout.size = GST_VIDEO_INFO_SIZE(&info);
   for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
-    offsets[p] = GST_VIDEO_INFO_PLANE_OFFSET(&info, p);
-    strides[p] = GST_VIDEO_INFO_PLANE_STRIDE(&info, p);
+    layout.offset[p] = GST_VIDEO_INFO_PLANE_OFFSET(&info, p);
+    layout.stride[p] = GST_VIDEO_INFO_PLANE_STRIDE(&info, p);
   }
-  if (padded) {
-    size = 0;
-    for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
-      strides[p] += padding.row;
-      size += padding.plane;
-      offsets[p] = size;
-      size += static_cast<gsize>(strides[p]) * GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
-    }
+  if (!padding.row && !padding.plane) return layout;
+  layout.size = 0;
+  for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
+    layout.stride[p] += padding.row;
+    layout.size += padding.plane;
+    layout.offset[p] = layout.size;
+    layout.size += static_cast<gsize>(layout.stride[p]) * PlaneRows(info, p);
   }
-  GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+  return layout;
+}
+
+// A 4:2:0 buffer of random samples (U and V differ, so a swap shows) laid
+// out as given, with a video meta that says so when `meta` is set: bytes,
+// or words of the format's depth, written a byte at a time, so that any
+// offset and stride can be tried. Bytes outside the samples hold 0xEE, which
+// the converter must never copy.
+GstBuffer* MakeBuffer(const Picture& picture, const Layout& layout, bool meta, uint32_t seed) {
+  const GstVideoInfo info = InfoOf(picture);
+  GstBuffer* buffer = gst_buffer_new_allocate(nullptr, layout.size, nullptr);
   GstMapInfo map;
   gst_buffer_map(buffer, &map, GST_MAP_WRITE);
   std::memset(map.data, 0xEE, map.size);
@@ -118,10 +141,10 @@ GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& paddi
   const bool words = GST_VIDEO_INFO_COMP_PSTRIDE(&info, 0) == 2;
   const uint32_t mask = (1u << GST_VIDEO_INFO_COMP_DEPTH(&info, 0)) - 1;
   for (guint p = 0; p < GST_VIDEO_INFO_N_PLANES(&info); ++p) {
-    const int rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, p);
+    const int rows = PlaneRows(info, p);
     const int samples = GST_VIDEO_INFO_COMP_WIDTH(&info, p);
     for (int r = 0; r < rows; ++r) {
-      uint8_t* row = map.data + offsets[p] + static_cast<gsize>(r) * strides[p];
+      uint8_t* row = map.data + layout.offset[p] + static_cast<gsize>(r) * layout.stride[p];
       for (int x = 0; x < samples; ++x) {
         const uint32_t value = random() & mask;
         if (words) {
@@ -134,11 +157,24 @@ GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& paddi
     }
   }
   gst_buffer_unmap(buffer, &map);
-  if (padded)
+  if (meta) {
+    gsize offsets[GST_VIDEO_MAX_PLANES];
+    gint strides[GST_VIDEO_MAX_PLANES];
+    std::memcpy(offsets, layout.offset, sizeof offsets);
+    std::memcpy(strides, layout.stride, sizeof strides);
     gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE,
                                    GST_VIDEO_INFO_FORMAT(&info), picture.width,
-                                   picture.height, GST_VIDEO_INFO_N_PLANES(&info), offsets, strides);
+                                   picture.height, GST_VIDEO_INFO_N_PLANES(&info), offsets,
+                                   strides);
+  }
   return buffer;
+}
+
+// A buffer in GStreamer's layout, or, padded, with a video meta that
+// gives its strides.
+GstBuffer* MakeInput(const Picture& picture, uint32_t seed, const Padding& padding = {}) {
+  return MakeBuffer(picture, LayoutOf(InfoOf(picture), padding), padding.row || padding.plane,
+                    seed);
 }
 
 // The planes the library writes for one frame, rows packed without gaps.
@@ -149,18 +185,41 @@ struct Planes {
 };
 
 // What the library makes of the buffer's frame, read through the same
-// mapping the element gets.
+// mapping the element gets. An interlaced frame of 4n + 2 lines is converted
+// as the library converts one of two more lines, each field's last luma
+// line repeated below it, whose chroma rows are all of GStreamer's; of that
+// the first h lines.
 Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int mode,
                      int threshold, int filter = kDefaultFilter) {
   GstVideoInfo info = InfoOf(picture);
-  const int width = picture.width, height = picture.height;
+  const int width = picture.width;
   GstVideoFrame frame;
   EXPECT_TRUE(gst_video_frame_map(&frame, &info, input, GST_MAP_READ));
-  Planes out;
-  out.rows = height;
+  const bool extended = GST_VIDEO_FRAME_IS_INTERLACED(&frame) && picture.height % 4 == 2;
+  const int height = picture.height + (extended ? 2 : 0);
   const int chroma_width = (width + 1) / 2;
   const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&info, 0));
   const int sample_bytes = depth > 8 ? 2 : 1;
+
+  // The source planes, rows packed, extended as above.
+  std::vector<uint8_t> source[3];
+  int source_pitch[3];
+  for (int c = 0; c < 3; ++c) {
+    const int rows = c == 0 ? height : (height + 1) / 2;
+    source_pitch[c] = (c == 0 ? width : chroma_width) * sample_bytes;
+    source[c].resize(static_cast<size_t>(source_pitch[c]) * rows);
+    const auto* base = static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, c));
+    for (int r = 0; r < rows; ++r) {
+      const int from = c == 0 && r >= picture.height ? r - 2 : r;
+      std::memcpy(source[c].data() + static_cast<size_t>(r) * source_pitch[c],
+                  base + static_cast<ptrdiff_t>(from) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, c),
+                  source_pitch[c]);
+    }
+  }
+  gst_video_frame_unmap(&frame);
+
+  Planes out;
+  out.rows = height;
   if (layout == VELVANE_LAYOUT_PLANAR422) {
     out.pitch[0] = width * sample_bytes;
     out.pitch[1] = out.pitch[2] = chroma_width * sample_bytes;
@@ -176,35 +235,29 @@ Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int m
                                          VELVANE_PATH_AUTOMATIC, &converter),
               VELVANE_OK);
     EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
-    EXPECT_EQ(velvane_convert16(
-                  converter, reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
-                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
-                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 1)),
-                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1),
-                  reinterpret_cast<const uint16_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 2)),
-                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2), out.plane[0].data(), out.pitch[0],
-                  out.plane[1].data(), out.pitch[1], out.plane[2].data(), out.pitch[2]),
+    EXPECT_EQ(velvane_convert16(converter, reinterpret_cast<const uint16_t*>(source[0].data()),
+                                source_pitch[0],
+                                reinterpret_cast<const uint16_t*>(source[1].data()),
+                                source_pitch[1],
+                                reinterpret_cast<const uint16_t*>(source[2].data()),
+                                source_pitch[2], out.plane[0].data(), out.pitch[0],
+                                out.plane[1].data(), out.pitch[1], out.plane[2].data(),
+                                out.pitch[2]),
               VELVANE_OK);
-    velvane_converter_destroy(converter);
-    gst_video_frame_unmap(&frame);
-    return out;
+  } else {
+    EXPECT_EQ(velvane_converter_create(width, height, layout, mode, threshold,
+                                       VELVANE_PATH_AUTOMATIC, &converter),
+              VELVANE_OK);
+    EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
+    EXPECT_EQ(velvane_convert(converter, source[0].data(), source_pitch[0], source[1].data(),
+                              source_pitch[1], source[2].data(), source_pitch[2],
+                              out.plane[0].data(), out.pitch[0], out.plane[1].data(),
+                              out.pitch[1], out.plane[2].data(), out.pitch[2]),
+              VELVANE_OK);
   }
-  EXPECT_EQ(velvane_converter_create(width, height, layout, mode, threshold,
-                                     VELVANE_PATH_AUTOMATIC, &converter),
-            VELVANE_OK);
-  EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
-  EXPECT_EQ(velvane_convert(converter,
-                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 0)),
-                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0),
-                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 1)),
-                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1),
-                            static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, 2)),
-                            GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2), out.plane[0].data(),
-                            out.pitch[0], out.plane[1].data(), out.pitch[1],
-                            out.plane[2].data(), out.pitch[2]),
-            VELVANE_OK);
   velvane_converter_destroy(converter);
-  gst_video_frame_unmap(&frame);
+  out.rows = picture.height;
+  for (int p = 0; p < 3; ++p) out.plane[p].resize(static_cast<size_t>(out.pitch[p]) * out.rows);
   return out;
 }
 
@@ -367,6 +420,159 @@ TEST(VelvaneElement, WordsGiveTheLibrarysWordsInEveryModeAndFilter) {
         }
 }
 
+// Interlaced mode written plainly from its definition, field by field:
+// field f holds frame lines f, f + 2, ..., and its chroma lines F(j) are
+// chroma rows 2j + f, as many as half its lines, rounded up. Field line t
+// lies between F(k) and F(k + 1), k = floor((t - 1) / 2): the top field's
+// odd lines 3/8 of the way, its even lines 7/8; the bottom field's 1/8 and
+// 5/8. Bilinear blends the two in eighths (line 0, and a line without
+// F(k + 1), copies F(k) or F(0)); sharp weighs F(k - 2) .. F(k + 3), taken
+// at the first or last where they lie outside, in 64ths.
+std::vector<uint32_t> FieldReference(const std::vector<uint32_t>& chroma, int width, int height,
+                                     bool sharp, int depth) {
+  constexpr int kEighths[2][2] = {{7, 3}, {5, 1}};  // [field][t odd]
+  constexpr int kTaps[2][2][6] = {{{0, 1, 0, 73, -15, 5}, {5, -16, 54, 27, -9, 3}},
+                                  {{3, -9, 27, 54, -16, 5}, {5, -15, 73, 0, 1, 0}}};
+  std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+  for (int f = 0; f < 2; ++f) {
+    const int lines = (height - f + 1) / 2;
+    const int chroma_lines = (lines + 1) / 2;
+    auto at = [&](int j, int x) {
+      j = j < 0 ? 0 : j >= chroma_lines ? chroma_lines - 1 : j;
+      return static_cast<int>(chroma[static_cast<size_t>(2 * j + f) * width + x]);
+    };
+    for (int t = 0; t < lines; ++t) {
+      const int k = t == 0 ? -1 : (t - 1) / 2;
+      for (int x = 0; x < width; ++x) {
+        int value;
+        if (sharp) {
+          int sum = 32;
+          for (int i = 0; i < 6; ++i) sum += kTaps[f][t % 2][i] * at(k - 2 + i, x);
+          value = sum < 0 ? 0 : sum >> 6;
+          value = value > (1 << depth) - 1 ? (1 << depth) - 1 : value;
+        } else if (t == 0 || k + 1 >= chroma_lines) {
+          value = at(k < 0 ? 0 : k, x);
+        } else {
+          const int w = kEighths[f][t % 2];
+          value = ((8 - w) * at(k, x) + w * at(k + 1, x) + 4) >> 3;
+        }
+        out[static_cast<size_t>(2 * t + f) * width + x] = static_cast<uint32_t>(value);
+      }
+    }
+  }
+  return out;
+}
+
+// Samples of a component of a mapped frame, rows packed.
+std::vector<uint32_t> Samples(const GstVideoFrame& frame, int component, int rows) {
+  const int width = GST_VIDEO_FRAME_COMP_WIDTH(&frame, component);
+  const bool words = GST_VIDEO_FRAME_COMP_PSTRIDE(&frame, component) == 2;
+  const auto* base = static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, component));
+  std::vector<uint32_t> samples;
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* row =
+        base + static_cast<ptrdiff_t>(r) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component);
+    for (int x = 0; x < width; ++x)
+      samples.push_back(words ? row[2 * x] | row[2 * x + 1] << 8 : row[x]);
+  }
+  return samples;
+}
+
+TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesTakeEachFieldsOwnChromaLines) {
+  // 720x486 (NTSC) and 64x10: GStreamer gives such interlaced frames 244
+  // and 6 chroma rows, and the last is the bottom field's last chroma line,
+  // which its last lines are made from.
+  struct Case {
+    const char* input;
+    const char* output;
+    int width, height;
+  };
+  constexpr Case kCases[] = {{"I420", "Y42B", 720, 486},
+                             {"I420", "Y42B", 64, 10},
+                             {"YV12", "Y42B", 64, 10},
+                             {"I420_10LE", "I422_10LE", 64, 10},
+                             {"I420_12LE", "I422_12LE", 720, 486}};
+  uint32_t seed = 300;
+  for (const Case c : kCases)
+    for (const FilterName filter : kFilters) {
+      SCOPED_TRACE(std::string(c.input) + " " + std::to_string(c.width) + "x" +
+                   std::to_string(c.height) + ", " + filter.nick);
+      const Picture picture{c.input, c.width, c.height, "interleaved"};
+      Harness h;
+      gst_util_set_object_arg(G_OBJECT(h.element()), "filter", filter.nick);
+      h.SetCaps(Caps(picture), Caps(c.output, c.width, c.height, "interleaved"));
+      GstBuffer* input = MakeInput(picture, seed++);
+      GstVideoInfo in_info = InfoOf(picture);
+      GstVideoFrame in;
+      ASSERT_TRUE(gst_video_frame_map(&in, &in_info, input, GST_MAP_READ));
+      ASSERT_EQ(PlaneRows(in_info, 1), c.height / 2 + 1);
+      std::vector<uint32_t> want[3] = {Samples(in, 0, c.height), {}, {}};
+      const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&in_info, 0));
+      for (int component = 1; component < 3; ++component)
+        want[component] = FieldReference(Samples(in, component, c.height / 2 + 1),
+                                         (c.width + 1) / 2, c.height,
+                                         filter.library == VELVANE_FILTER_SHARP, depth);
+      gst_video_frame_unmap(&in);
+
+      ASSERT_EQ(gst_harness_push(h.get(), input), GST_FLOW_OK) << h.ErrorText();
+      GstBuffer* output = gst_harness_pull(h.get());
+      GstVideoInfo out_info;
+      gst_video_info_set_interlaced_format(&out_info, gst_video_format_from_string(c.output),
+                                           GST_VIDEO_INTERLACE_MODE_INTERLEAVED, c.width,
+                                           c.height);
+      GstVideoFrame out;
+      ASSERT_TRUE(gst_video_frame_map(&out, &out_info, output, GST_MAP_READ));
+      for (int component = 0; component < 3; ++component) {
+        const std::vector<uint32_t> got = Samples(out, component, c.height);
+        const int width = component ? (c.width + 1) / 2 : c.width;
+        size_t i = 0;
+        while (i < got.size() && got[i] == want[component][i]) ++i;
+        EXPECT_EQ(i, got.size()) << "component " << component << " line " << i / width
+                                 << " sample " << i % width << ": " << got[i]
+                                 << ", the fields give " << want[component][i];
+      }
+      gst_video_frame_unmap(&out);
+      gst_buffer_unref(output);
+    }
+}
+
+TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesInEveryModeAndLayout) {
+  // Frames of up to 62 lines, and the last lines of taller ones, are made
+  // apart from the rest: every mode, filter and layout gives the library's
+  // bytes for the frame two lines taller (see LibraryOutput) at each size.
+  struct Format {
+    const char* input;
+    const char* output;
+    int layout;
+  };
+  constexpr Format kFormats[] = {{"I420", "YUY2", VELVANE_LAYOUT_YUY2},
+                                 {"YV12", "UYVY", VELVANE_LAYOUT_UYVY},
+                                 {"I420", "Y42B", VELVANE_LAYOUT_PLANAR422},
+                                 {"I420_10LE", "v210", VELVANE_LAYOUT_V210},
+                                 {"I420_12LE", "I422_12LE", VELVANE_LAYOUT_PLANAR422}};
+  constexpr Size kTallSizes[] = {{64, 10}, {37, 62}, {100, 66}, {150, 130}};
+  uint32_t seed = 400;
+  for (const Size size : kTallSizes)
+    for (const Format format : kFormats)
+      for (const ModeName mode : kModes)
+        for (const FilterName filter : kFilters)
+          for (const int threshold : {4, 120}) {
+            if (threshold != 4 && mode.library != VELVANE_MODE_AUTOMATIC) continue;
+            SCOPED_TRACE(std::string(format.input) + " to " + format.output + ", " + mode.nick +
+                         ", " + filter.nick + ", threshold " + std::to_string(threshold) + ", " +
+                         std::to_string(size.width) + "x" + std::to_string(size.height));
+            const Picture picture{format.input, size.width, size.height, "interleaved"};
+            Harness h;
+            gst_util_set_object_arg(G_OBJECT(h.element()), "mode", mode.nick);
+            gst_util_set_object_arg(G_OBJECT(h.element()), "filter", filter.nick);
+            g_object_set(h.element(), "threshold", threshold, nullptr);
+            h.SetCaps(Caps(picture),
+                      Caps(format.output, size.width, size.height, "interleaved"));
+            EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, format.layout,
+                                  mode.library, threshold, filter.library));
+          }
+}
+
 TEST(VelvaneElement, WordsNegotiateOnlyIntoTheirOwnDepth) {
   struct Case {
     const char* input;
@@ -438,6 +644,135 @@ TEST(VelvaneElement, ReadsThroughThePaddedStridesOfAVideoMeta) {
         EXPECT_TRUE(h.Convert(MakeInput(picture, seed++, padding), picture, layout.library,
                               VELVANE_MODE_AUTOMATIC, 4));
       }
+}
+
+TEST(VelvaneElement, ReadsUAndVThroughTheirOwnStridesAndOffsets) {
+  // A producer's meta that puts V before U, with a longer stride than U's
+  // and gaps of other sizes between the planes: each chroma plane is found
+  // only through its own offset and stride.
+  constexpr const char* kFormats[] = {"I420", "YV12", "I420_10LE", "I420_12LE"};
+  uint32_t seed = 170;
+  for (const char* format : kFormats)
+    for (const char* output : {"Y42B", "UYVY", "I422_10LE", "I422_12LE"}) {
+      const Picture picture{format, 38, 20, "progressive"};
+      const GstVideoInfo info = InfoOf(picture);
+      const int depth = static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&info, 0));
+      const int output_depth = std::string(output).find("_12") != std::string::npos ? 12
+                               : std::string(output).find("_10") != std::string::npos ? 10
+                                                                                      : 8;
+      if (depth != output_depth) continue;
+      SCOPED_TRACE(std::string(format) + " to " + output);
+      const int u = GST_VIDEO_INFO_COMP_PLANE(&info, GST_VIDEO_COMP_U);
+      const int v = GST_VIDEO_INFO_COMP_PLANE(&info, GST_VIDEO_COMP_V);
+      const int chroma_row = GST_VIDEO_INFO_COMP_WIDTH(&info, 1) * (depth > 8 ? 2 : 1);
+      Layout layout;
+      layout.stride[0] = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0) + 6;
+      layout.stride[v] = chroma_row + 42;
+      layout.stride[u] = chroma_row + 10;
+      layout.offset[0] = 16;
+      layout.offset[v] = layout.offset[0] + static_cast<gsize>(layout.stride[0]) * 20 + 4;
+      layout.offset[u] = layout.offset[v] + static_cast<gsize>(layout.stride[v]) * 10 + 100;
+      layout.size = layout.offset[u] + static_cast<gsize>(layout.stride[u]) * 10 + 8;
+      const int library_layout = std::string(output) == "UYVY" ? VELVANE_LAYOUT_UYVY
+                                                               : VELVANE_LAYOUT_PLANAR422;
+      Harness h;
+      h.SetCaps(Caps(picture), Caps(output, 38, 20, "progressive"));
+      EXPECT_TRUE(h.Convert(MakeBuffer(picture, layout, true, seed++), picture, library_layout,
+                            VELVANE_MODE_PROGRESSIVE, 4));
+    }
+}
+
+TEST(VelvaneElement, RefusesOddWordPlanesNamingThePlaneAndTheValue) {
+  // Words are read two bytes at a time: a meta that puts a word plane at an
+  // odd offset or gives it an odd stride is refused before the library sees
+  // it, with the plane, the value and the rule.
+  struct Case {
+    const char* format;
+    int plane;  // 0 Y, 1 U, 2 V (I420's plane order)
+    int offset_shift, stride_shift;
+    const char* says[2];
+  };
+  constexpr Case kCases[] = {
+      {"I420_10LE", 0, 1, 0, {"the Y plane's offset 65 is odd", "10-bit planes need even offsets"}},
+      {"I420_10LE", 1, 1, 0,
+       {"the U plane's offset 4225 is odd", "10-bit planes need even offsets"}},
+      {"I420_12LE", 2, 0, 1,
+       {"the V plane's stride 129 is odd", "12-bit planes need even strides"}},
+      {"I420_10LE", 0, 0, 1,
+       {"the Y plane's stride 257 is odd", "10-bit planes need even strides"}},
+      {"I420_12LE", 2, -1, 0,
+       {"the V plane's offset 5311 is odd", "12-bit planes need even offsets"}},
+  };
+  for (const Case c : kCases) {
+    SCOPED_TRACE(c.says[0]);
+    const Picture picture{c.format, 128, 16, "progressive"};
+    // Each plane 64 bytes after the last, so that a shift stays inside.
+    Layout layout = LayoutOf(InfoOf(picture), {0, 64});
+    layout.size += 64;
+    layout.offset[c.plane] += c.offset_shift;
+    layout.stride[c.plane] += c.stride_shift;
+    Harness h;
+    h.SetCaps(Caps(picture), Caps(std::string(c.format) == "I420_10LE" ? "I422_10LE" : "I422_12LE",
+                                  128, 16, "progressive"));
+    EXPECT_EQ(gst_harness_push(h.get(), MakeBuffer(picture, layout, true, 1)), GST_FLOW_ERROR);
+    const std::string error = h.ErrorText();
+    for (const char* part : c.says) EXPECT_NE(error.find(part), std::string::npos) << error;
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), 0u);
+  }
+}
+
+TEST(VelvaneElement, ABufferSmallerThanItsFrameIsAnErrorNamingTheSizes) {
+  // A whole frame first, so that the pool holds a buffer with its picture;
+  // then one that cannot hold a frame, which must not bring that picture
+  // back out: the element posts an error that names the sizes.
+  const Picture picture{"I420", 64, 16, "progressive"};
+  const GstVideoInfo info = InfoOf(picture);
+  struct Case {
+    const char* what;
+    GstBuffer* (*make)(const Picture&, const GstVideoInfo&);
+    const char* says[2];
+  };
+  const Case kCases[] = {
+      {"10 bytes short",
+       [](const Picture& p, const GstVideoInfo& i) {
+         GstBuffer* b = MakeInput(p, 2);
+         gst_buffer_resize(b, 0, GST_VIDEO_INFO_SIZE(&i) - 10);
+         return b;
+       },
+       {"the buffer holds 1526 bytes", "64x16 I420 frame needs 1536"}},
+      {"10 bytes short, with a video meta",
+       [](const Picture& p, const GstVideoInfo& i) {
+         GstBuffer* b = MakeBuffer(p, LayoutOf(i), true, 2);
+         gst_buffer_resize(b, 0, GST_VIDEO_INFO_SIZE(&i) - 10);
+         return b;
+       },
+       {"the V plane does not fit in the buffer", "need 256 bytes from offset 1280, and only 246"}},
+      {"a video meta of half the height",
+       [](const Picture& p, const GstVideoInfo& i) {
+         GstBuffer* b = MakeBuffer(p, LayoutOf(i), false, 2);
+         gsize offsets[GST_VIDEO_MAX_PLANES] = {};
+         gint strides[GST_VIDEO_MAX_PLANES] = {};
+         for (guint n = 0; n < GST_VIDEO_INFO_N_PLANES(&i); ++n) {
+           offsets[n] = GST_VIDEO_INFO_PLANE_OFFSET(&i, n);
+           strides[n] = GST_VIDEO_INFO_PLANE_STRIDE(&i, n);
+         }
+         gst_buffer_add_video_meta_full(b, GST_VIDEO_FRAME_FLAG_NONE, GST_VIDEO_FORMAT_I420, 64,
+                                        8, 3, offsets, strides);
+         return b;
+       },
+       {"video meta describes 64x8 I420 frames", "the caps' 64x16 I420"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.SetCaps(Caps(picture), Caps("YUY2", 64, 16, "progressive"));
+    ASSERT_TRUE(h.Convert(MakeInput(picture, 1), picture, VELVANE_LAYOUT_YUY2,
+                          VELVANE_MODE_PROGRESSIVE, 4));
+    EXPECT_EQ(gst_harness_push(h.get(), c.make(picture, info)), GST_FLOW_ERROR);
+    const std::string error = h.ErrorText();
+    for (const char* part : c.says) EXPECT_NE(error.find(part), std::string::npos) << error;
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), 1u);
+  }
 }
 
 // Answers the element's allocation query as a downstream element whose pool
@@ -537,8 +872,8 @@ bool CanIntersect(GstCaps* caps, const char* text) {
 
 TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
   Harness h;
-  // With UYVY downstream, the sink pad takes both 4:2:0 formats, whole
-  // frames of 4x8 and more, and nothing else.
+  // With UYVY downstream, the sink pad takes both 8-bit 4:2:0 formats,
+  // whole frames of 4x8 and more, and UYVY itself, which passes through.
   gst_harness_set_sink_caps_str(h.get(), "video/x-raw,format=UYVY");
   GstPad* sink = gst_element_get_static_pad(h.element(), "sink");
   GstCaps* taken = gst_pad_query_caps(sink, nullptr);
@@ -553,7 +888,9 @@ TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420,width=64,height=7"));
   EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=I420,interlace-mode=mixed"));
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=NV12"));
-  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=UYVY"));
+  EXPECT_TRUE(CanIntersect(taken, "video/x-raw,format=UYVY"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=YUY2"));
+  EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420_10LE"));
   EXPECT_FALSE(CanIntersect(taken, "video/x-raw,format=I420,interlace-mode=fields"));
   gst_caps_unref(taken);
 
@@ -576,6 +913,94 @@ TEST(VelvaneElement, AnswersCapsQueriesWithTheOtherSidesFormats) {
   EXPECT_FALSE(CanIntersect(offered, "video/x-raw,framerate=25/1"));
   EXPECT_FALSE(CanIntersect(offered, "video/x-raw,interlace-mode=progressive"));
   gst_caps_unref(offered);
+}
+
+TEST(VelvaneElement, AFlexibleSourceIsAskedFor8BitFramesUnlessDownstreamTakesOnlyWords) {
+  // A source that can make any format lists the deepest first, and fixates
+  // the first format the element's sink pad answers with: 8-bit frames
+  // where downstream takes bytes, the words downstream asks for otherwise,
+  // the deeper first; 4:2:0 before 4:2:2 that would pass through.
+  struct Case {
+    const char* downstream;
+    const char* source_formats;
+    const char* chosen;
+  };
+  constexpr Case kCases[] = {
+      {"video/x-raw", "{I420_12LE,I420_10LE,I420,YV12}", "I420"},
+      {"video/x-raw", "{I420_12LE,I420_10LE,YV12,I420}", "I420"},
+      {"video/x-raw", "{I420_12LE,YV12}", "YV12"},
+      {"video/x-raw,format={I422_12LE,UYVY}", "{I420_12LE,I420_10LE,I420}", "I420"},
+      {"video/x-raw,format=I422_10LE", "{I420_12LE,I420_10LE,I420}", "I420_10LE"},
+      {"video/x-raw,format={I422_12LE,v210}", "{I420_12LE,I420_10LE,I420}", "I420_12LE"},
+      // 4:2:2 that passes through only where the source has no 4:2:0.
+      {"video/x-raw,format=Y42B", "{I422_12LE,Y42B,I420_12LE,I420}", "I420"},
+      {"video/x-raw", "{I422_12LE,UYVY,Y42B}", "Y42B"},
+      {"video/x-raw", "{v210,I422_10LE,I422_12LE}", "I422_12LE"},
+      {"video/x-raw,format=UYVY", "{Y42B,UYVY}", "UYVY"},
+  };
+  for (const Case c : kCases) {
+    SCOPED_TRACE(std::string(c.downstream) + ", source " + c.source_formats);
+    Harness h;
+    gst_harness_set_sink_caps_str(h.get(), c.downstream);
+    GstCaps* source = gst_caps_from_string(
+        (std::string("video/x-raw,format=") + c.source_formats +
+         ",width=[1,2147483647],height=[1,2147483647],framerate=[0/1,2147483647/1]")
+            .c_str());
+    GstPad* sink = gst_element_get_static_pad(h.element(), "sink");
+    GstCaps* answer = gst_pad_query_caps(sink, source);
+    gst_object_unref(sink);
+    gst_caps_unref(source);
+    ASSERT_FALSE(gst_caps_is_empty(answer));
+    answer = gst_caps_fixate(answer);
+    EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(answer, 0), "format"), c.chosen)
+        << gst_caps_to_string(answer);
+    gst_caps_unref(answer);
+  }
+}
+
+TEST(VelvaneElement, PassesThroughThe422FormatDownstreamTakesWhereUpstreamGivesIt) {
+  // Each 4:2:2 format, and the 4:2:0 format that converts into it.
+  struct Format {
+    const char* format;
+    const char* from;
+    int layout;
+  };
+  constexpr Format kFormats[] = {{"YUY2", "I420", VELVANE_LAYOUT_YUY2},
+                                 {"UYVY", "YV12", VELVANE_LAYOUT_UYVY},
+                                 {"Y42B", "I420", VELVANE_LAYOUT_PLANAR422},
+                                 {"I422_10LE", "I420_10LE", VELVANE_LAYOUT_PLANAR422},
+                                 {"I422_12LE", "I420_12LE", VELVANE_LAYOUT_PLANAR422},
+                                 {"v210", "I420_10LE", VELVANE_LAYOUT_V210}};
+  for (const Format f : kFormats)
+    for (const bool named : {false, true}) {
+      const char* format = f.format;
+      SCOPED_TRACE(std::string(format) + (named ? ", named downstream" : ", any downstream"));
+      Harness h;
+      gst_harness_set_sink_caps_str(
+          h.get(), named ? (std::string("video/x-raw,format=") + format).c_str() : "video/x-raw");
+      const std::string caps = Caps(format, 46, 30, "interleaved");
+      gst_harness_set_src_caps_str(h.get(), caps.c_str());
+      GstVideoInfo info;
+      gst_video_info_set_interlaced_format(&info, gst_video_format_from_string(format),
+                                           GST_VIDEO_INTERLACE_MODE_INTERLEAVED, 46, 30);
+      GstBuffer* input = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr);
+      gst_buffer_memset(input, 0, 0x5A, GST_VIDEO_INFO_SIZE(&info));
+      ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(input)), GST_FLOW_OK) << h.ErrorText();
+      GstBuffer* output = gst_harness_pull(h.get());
+      // The buffer itself, untouched, under the same caps.
+      EXPECT_EQ(output, input);
+      GstCaps* negotiated = gst_pad_get_current_caps(h.get()->sinkpad);
+      GstCaps* want = gst_caps_from_string(caps.c_str());
+      EXPECT_TRUE(gst_caps_is_equal(negotiated, want)) << gst_caps_to_string(negotiated);
+      gst_caps_unref(want);
+      gst_caps_unref(negotiated);
+      gst_buffer_unref(output);
+      gst_buffer_unref(input);
+      // 4:2:0 caps after it convert again.
+      const Picture picture{f.from, 46, 30, "interleaved"};
+      h.SetCaps(Caps(picture), caps);
+      EXPECT_TRUE(h.Convert(MakeInput(picture, 33), picture, f.layout, VELVANE_MODE_INTERLACED, 4));
+    }
 }
 
 TEST(VelvaneElement, RefusesFramesBelow4x8NamingTheSize) {
@@ -901,8 +1326,8 @@ int main(int argc, char** argv) {
   gst_init(&argc, &argv);
   if (!gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "velvane",
                                   "Planar YUV 4:2:0 to 4:2:2 conversion", gst_velvane_register,
-                                  "test", "unknown", "velvane", "velvane",
-                                  "https://velvane.example.invalid/")) {
+                                  "test", "MIT/X11", "velvane", "velvane",
+                                  "Velvane developers")) {
     fprintf(stderr, "cannot register the velvane element\n");
     return 1;
   }

@@ -2,7 +2,9 @@
 # The plug-in module in the system's GStreamer: gst-inspect-1.0 shows its
 # properties; gst-launch-1.0 pipelines give the command-line converter's
 # bytes on the same frames with each filter, feed x264enc a 4:2:2 stream,
-# and do not link to a source of frames below 4x8.
+# convert decodebin's 4:2:0 frames and pass its 4:2:2 ones through, run the
+# README's decodebin pipelines, make a source free to choose give 8-bit
+# frames, and do not link to a source of frames below 4x8.
 #   pipeline_test.sh PLUGIN_DIR VELVANE_PROGRAM SCRATCH_DIR
 set -euo pipefail
 plugin_dir=$1 velvane=$2 scratch=$3
@@ -38,11 +40,28 @@ for expected in 'Klass +Filter/Converter/Video' 'Filename +.*/libgstvelvane\.so'
                 '\(5\): adaptive' 'threshold +: ' 'Integer\. Range: 0 - 255 Default: 4' \
                 'filter +: ' 'Enum "GstVelvaneFilter" Default: 1, "sharp"' \
                 '\(0\): bilinear' '\(1\): sharp' \
-                'format: \{ \(string\)I420, \(string\)YV12, \(string\)I420_10LE, \(string\)I420_12LE \}' \
+                'format: \{ \(string\)I420, \(string\)YV12, \(string\)I420_10LE, \(string\)I420_12LE, \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}' \
                 'width: \[ 4, 2147483647 \]' 'height: \[ 8, 2147483647 \]' \
-                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}'; do
+                'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}' \
+                'Author +Velvane developers$' 'License +MIT/X11$' 'Binary package +velvane$' \
+                'Origin URL +Velvane developers$'; do
   grep -Eq "$expected" <<< "$inspect" || fail "gst-inspect-1.0 velvane shows no /$expected/"
 done
+! grep -n 'example\.invalid\|^ .* unknown$' <<< "$(sed -n '/^Factory Details/,/^GObject/p' <<< "$inspect")" \
+  || fail "gst-inspect-1.0 velvane shows a placeholder"
+
+
+# Raw 4:2:0 frames as a YUV4MPEG2 stream for the command-line converter.
+#   to_y4m RAW FRAMES WIDTH HEIGHT TAG COLOUR SAMPLE_BYTES > OUT
+to_y4m() {
+  local raw=$1 frames=$2 width=$3 height=$4 tag=$5 colour=$6 sample_bytes=$7
+  local frame_size=$((sample_bytes * (width * height + 2 * ((width + 1) / 2) * ((height + 1) / 2))))
+  printf 'YUV4MPEG2 W%d H%d F25:1 %s A1:1 C%s\n' "$width" "$height" "$tag" "$colour"
+  for ((i = 0; i < frames; ++i)); do
+    printf 'FRAME\n'
+    dd if="$raw" bs=$frame_size skip=$i count=1 status=none
+  done
+}
 
 # The same frames into velvane and into a raw file, from one source, so the
 # two branches see identical pictures. The raw branch is read back as a
@@ -72,13 +91,8 @@ convert_and_compare() {
   local frame_size=$((sample_bytes * (width * height + 2 * ((width + 1) / 2) * ((height + 1) / 2))))
   [ "$(stat -c %s "$scratch/$name.i420")" -eq $((frames * frame_size)) ] \
     || fail "$name: the raw branch has $(stat -c %s "$scratch/$name.i420") bytes"
-  {
-    printf 'YUV4MPEG2 W%d H%d F25:1 %s A1:1 C%s\n' $width $height "$y4m_tag" $colour
-    for ((i = 0; i < frames; ++i)); do
-      printf 'FRAME\n'
-      dd if="$scratch/$name.i420" bs=$frame_size skip=$i count=1 status=none
-    done
-  } > "$scratch/$name.y4m"
+  to_y4m "$scratch/$name.i420" $frames $width $height "$y4m_tag" $colour $sample_bytes \
+    > "$scratch/$name.y4m"
   # shellcheck disable=SC2086
   "$velvane" -q $tool_options -f "$tool_format" "$scratch/$name.y4m" "$scratch/$name.tool"
   [ -s "$scratch/$name.gst" ] || fail "$name: velvane wrote nothing"
@@ -129,6 +143,91 @@ probe=$(ffprobe -v error -select_streams v:0 -count_frames \
         "$scratch/x264.mkv")
 [ "$probe" = "h264,320,240,yuv422p,10" ] || fail "ffprobe reads the x264enc stream as $probe"
 echo "x264enc: $probe"
+
+echo "== decodebin ! velvane, from files of 4:2:0 and of 4:2:2 frames"
+# H.264 in Matroska, as x264enc makes it from the chroma it is given;
+# decodebin plugs h264parse and avdec_h264.
+for element in h264parse avdec_h264; do
+  gst-inspect-1.0 "$element" > /dev/null 2>&1 \
+    || fail "GStreamer has no $element (Debian: gstreamer1.0-plugins-bad and gstreamer1.0-libav," \
+            "as scripts/install-deps.sh installs them)"
+done
+for chroma in I420 Y42B; do
+  launch "the $chroma file" -q videotestsrc num-buffers=5 $zone_plate \
+    ! "video/x-raw,format=$chroma,width=104,height=60,framerate=25/1" \
+    ! x264enc speed-preset=ultrafast ! matroskamux ! filesink location="$scratch/coded-$chroma.mkv" \
+    || fail "cannot make the $chroma file"
+  launch "decodebin ! velvane, $chroma" -q filesrc location="$scratch/coded-$chroma.mkv" \
+    ! decodebin ! velvane ! video/x-raw,format=Y42B ! filesink location="$scratch/coded-$chroma.gst" \
+    || fail "decodebin ! velvane fails on the $chroma file"
+  [ -s "$scratch/coded-$chroma.gst" ] || fail "decodebin ! velvane wrote nothing from the $chroma file"
+done
+# 4:2:2 frames pass through: the decoder's own bytes.
+launch "decodebin, Y42B" -q filesrc location="$scratch/coded-Y42B.mkv" ! decodebin \
+  ! video/x-raw,format=Y42B ! filesink location="$scratch/coded-Y42B.decoded" \
+  || fail "decodebin fails on the Y42B file"
+cmp "$scratch/coded-Y42B.gst" "$scratch/coded-Y42B.decoded" \
+  || fail "decodebin ! velvane changed the 4:2:2 frames it should pass through"
+echo "4:2:2 file: $(stat -c %s "$scratch/coded-Y42B.gst") bytes, passed through"
+# 4:2:0 frames are converted: the command-line converter's bytes for the
+# decoder's frames (progressive, so Progressive and the sharp filter on both sides).
+launch "decodebin, I420" -q filesrc location="$scratch/coded-I420.mkv" ! decodebin \
+  ! video/x-raw,format=I420 ! filesink location="$scratch/coded-I420.decoded" \
+  || fail "decodebin fails on the I420 file"
+to_y4m "$scratch/coded-I420.decoded" 5 104 60 Ip 420jpeg 1 > "$scratch/coded-I420.y4m"
+"$velvane" -q -f planar422 "$scratch/coded-I420.y4m" "$scratch/coded-I420.tool"
+cmp "$scratch/coded-I420.gst" "$scratch/coded-I420.tool" \
+  || fail "decodebin ! velvane's bytes from the 4:2:0 file differ from the command-line tool's"
+echo "4:2:0 file: $(stat -c %s "$scratch/coded-I420.gst") bytes, equal to the command-line tool's"
+
+echo "== the README's decodebin pipelines, as it gives them"
+# Their inputs: a few frames of H.264 in Matroska and in MPEG-TS (mpegtsmux
+# and tsdemux are gstreamer1.0-plugins-bad's, avenc_ffv1 gstreamer1.0-libav's).
+readme=$scratch/readme
+mkdir -p "$readme"
+launch "the README's in.mkv" -q videotestsrc num-buffers=6 $zone_plate \
+  ! video/x-raw,format=I420,width=160,height=96,framerate=25/1 ! x264enc speed-preset=ultrafast \
+  ! matroskamux ! filesink location="$readme/in.mkv" || fail "cannot make the README's in.mkv"
+launch "the README's in.ts" -q videotestsrc num-buffers=6 $zone_plate \
+  ! video/x-raw,format=I420,width=160,height=96,framerate=25/1 ! x264enc speed-preset=ultrafast \
+  ! mpegtsmux ! filesink location="$readme/in.ts" || fail "cannot make the README's in.ts"
+# Runs a pipeline in the README's folder and reads what it wrote.
+#   readme_pipeline NAME EXPECTED_PROBE GST_LAUNCH_ARGUMENTS...
+readme_pipeline() {
+  local name=$1 expected=$2 probe
+  shift 2
+  rm -f "$readme/out-422.mkv"
+  (cd "$readme" && launch "$name" "$@") > "$readme/$name.log" 2>&1 \
+    || fail "the README's $name pipeline failed: $(cat "$readme/$name.log")"
+  probe=$(ffprobe -v error -select_streams v:0 -count_frames \
+          -show_entries stream=codec_name,pix_fmt,width,height,nb_read_frames -of csv=p=0 \
+          "$readme/out-422.mkv")
+  [ "$probe" = "$expected" ] || fail "ffprobe reads the README's $name output as $probe"
+  echo "README's $name pipeline: $probe"
+}
+readme_pipeline ffv1 ffv1,160,96,yuv422p,6 \
+  filesrc location=in.mkv ! decodebin ! videoconvert ! video/x-raw,format=I420 \
+  ! velvane ! video/x-raw,format=Y42B ! avenc_ffv1 ! matroskamux ! filesink location=out-422.mkv
+readme_pipeline x264 h264,160,96,yuv422p,6 \
+  filesrc location=in.ts ! decodebin ! videoconvert ! video/x-raw,format=I420 \
+  ! velvane mode=automatic threshold=16 ! video/x-raw,format=Y42B \
+  ! x264enc ! matroskamux ! filesink location=out-422.mkv
+
+echo "== a source free to choose its format"
+# videotestsrc lists the deepest formats first; the element asks for 8-bit
+# frames unless downstream takes only words.
+negotiates() {
+  local expected=$1 log
+  shift
+  log=$(launch "videotestsrc ! velvane $*" -v videotestsrc num-buffers=1 ! velvane "$@" 2>&1) \
+    || fail "videotestsrc ! velvane $* failed: $log"
+  grep -q "velvane0.GstPad:sink: caps = video/x-raw, format=(string)$expected," <<< "$log" \
+    || fail "videotestsrc ! velvane $* negotiates $(grep -o 'velvane0.GstPad:sink: caps = [^,]*, [^,]*' <<< "$log")"
+  echo "videotestsrc ! velvane $*: $expected"
+}
+negotiates I420 ! fakesink
+negotiates I420 ! video/x-raw,format=UYVY ! fakesink
+negotiates I420_10LE ! video/x-raw,format=I422_10LE ! fakesink
 
 echo "== frames below 4x8"
 # A source fixed to 3x8 does not link: the pipeline fails as it is built,
