@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  dpkg-dev                   # dpkg-shlibdeps, for the Debian package's dependencies
+  dpkg-dev build-essential debhelper lintian  # the Debian packages: dpkg-buildpackage, their check
   clang libclang-rt-14-dev   # sanitizer and fuzzer builds
   libgtest-dev               # unit tests
   libbenchmark-dev           # benchmarks

@@ -1,134 +1,176 @@
 #!/usr/bin/env bash
-# Builds the Debian packages with cpack, checks their control fields,
-# declared dependencies and file lists, unpacks them with dpkg -x into a
-# scratch folder and runs the program, a C program built from there and,
-# when the GStreamer plug-in is built (GST=ON), gst-inspect-1.0 and a
-# pipeline on the unpacked plug-in.
-#   deb_test.sh BUILD_DIR SCRATCH_DIR C_COMPILER VERSION GST
+# Builds the Debian packages from a copy of the source tree with
+# dpkg-buildpackage, has lintian check them (no error, no warning), checks
+# their control fields, dependencies, file lists and copyright files, then
+# installs them with apt into a scratch root and uses them there
+# (deb_installed_checks.sh). The scratch root is an overlay over this
+# machine's root in a mount namespace of its own: what apt installs lands in
+# the overlay, and the machine itself is left as it was.
+#   deb_test.sh SOURCE_DIR SCRATCH_DIR C_COMPILER VERSION
+# Exits 77 (skipped, with the reason) where the machine lacks what a step
+# needs.
 set -euo pipefail
-build=$1 scratch=$2 cc=$3 version=$4 gst=${5:-OFF}
+source_dir=$(cd "$1" && pwd) scratch=$2 cc=$3 version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; exit 77; }
 # grep that reads all of its input: with pipefail, grep -q quitting early
 # would fail the pipeline when the writer then dies of SIGPIPE.
 has() { grep "$@" > /dev/null; }
 
+for tool in dpkg-buildpackage dpkg-checkbuilddeps dh lintian; do
+  command -v "$tool" > /dev/null || skip "no $tool (scripts/install-deps.sh installs it)"
+done
+
 rm -rf "$scratch"
-mkdir -p "$scratch"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" > "$scratch/cpack.log" \
-  || { cat "$scratch/cpack.log"; fail "cpack failed"; }
+mkdir -p "$scratch/src/velvane"
+scratch=$(cd "$scratch" && pwd)
+src=$scratch/src/velvane
+# dpkg-buildpackage builds in the tree it is given and writes the packages
+# beside it: a copy keeps the work tree and its parent clean.
+tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$src" -xf -
+
+echo "== changelog"
+changelog_version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version) \
+  || fail "no version in debian/changelog"
+[ "$changelog_version" = "$version" ] \
+  || fail "debian/changelog is at $changelog_version, the project at $version"
+
+echo "== dpkg-buildpackage"
+missing=$(cd "$src" && dpkg-checkbuilddeps 2>&1) || skip "build dependencies missing: $missing"
+# Beside the other tests: at most 4 jobs.
+jobs=$(nproc)
+[ "$jobs" -le 4 ] || jobs=4
+(cd "$src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -b -us -uc) \
+  > "$scratch/build.log" 2>&1 || { tail -n 40 "$scratch/build.log"; fail "dpkg-buildpackage failed"; }
 arch=$(dpkg --print-architecture)
-deb=$scratch/out/velvane_${version}_${arch}.deb
-[ -f "$deb" ] || fail "no $deb (cpack made: $(ls "$scratch/out"))"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+changes=$scratch/src/velvane_${version}_${arch}.changes
+[ -f "$changes" ] || fail "no $changes"
+deb() { echo "$scratch/src/$1_${version}_${arch}.deb"; }
+
+echo "== lintian"
+status=0
+lintian --fail-on error,warning --tag-display-limit 0 "$changes" > "$scratch/lintian.txt" 2>&1 \
+  || status=$?
+cat "$scratch/lintian.txt"
+if [ $status -ne 0 ] || has -E '^[EW]: ' "$scratch/lintian.txt"; then
+  fail "lintian reports errors or warnings (exit status $status)"
+fi
 
 echo "== control fields"
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = velvane ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
-[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or description"
-depends=$(field Depends)
-echo "Depends: $depends"
-# What the program and the library link: found by dpkg-shlibdeps, not typed in.
-packages=$(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' ')
-for needed in libc6 libpng16-16 libstdc++6 libgcc-s1; do
-  grep -Fqx "$needed" <<< "$packages" || fail "Depends lacks $needed"
-done
-# Every dependency is a package of this distribution, as installed here.
-for package in $packages; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | has "install ok installed" \
-    || fail "dependency $package is not a package of this machine"
-done
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | has '^\./shlibs$' || fail "no shlibs file"
-dpkg-deb -I "$deb" shlibs | has "^libvelvane 1 velvane (= $version)" || fail "shlibs: $(dpkg-deb -I "$deb" shlibs)"
-dpkg-deb -I "$deb" postinst | has '^[[:space:]]*ldconfig' || fail "postinst runs no ldconfig"
-# Description lines as dpkg shows them: none longer than 80 columns.
-dpkg-deb -f "$deb" Description | awk 'length > 80 { bad = 1 } END { exit bad }' \
-  || fail "description lines longer than 80 columns"
-
-echo "== file list"
-dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort > "$scratch/files"
-cat "$scratch/files"
-grep -v '^/usr/' "$scratch/files" && fail "files outside /usr"
-for f in /usr/bin/velvane /usr/include/velvane/velvane.h /usr/share/man/man1/velvane.1.gz; do
-  grep -qx "$f" "$scratch/files" || fail "$f is not in the package"
-done
-for f in libvelvane.so.$version libvelvane.so.1 libvelvane.so libvelvane.a pkgconfig/velvane.pc \
-         cmake/velvane/velvaneConfig.cmake cmake/velvane/velvaneTargets.cmake; do
-  grep -Eq "^/usr/lib/([a-z0-9_-]+/)?$f$" "$scratch/files" || fail "$f is not in the package"
-done
-# Nothing else: no plug-in module, no tests, no benchmarks.
-others=$(grep -Ev '^/usr/(bin/velvane|include/velvane/velvane\.h|share/man/man1/velvane\.1\.gz|lib/([a-z0-9_-]+/)?(libvelvane\.(a|so(\.1(\.[0-9]+\.[0-9]+)?)?)|pkgconfig/velvane\.pc|cmake/velvane/velvane(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake))$' \
-         "$scratch/files" || true)
-[ -z "$others" ] || fail "unexpected files in the package: $others"
-
-echo "== unpacked"
-root=$scratch/root
-dpkg -x "$deb" "$root"
-"$root/usr/bin/velvane" --version | has -x "velvane $version" || fail "velvane --version"
-# One 16x8 frame through the unpacked program.
-{
-  printf 'YUV4MPEG2 W16 H8 F25:1 Ip C420jpeg\nFRAME\n'
-  head -c $((16 * 8 + 2 * 8 * 4)) /dev/zero | tr '\0' '\200'
-} > "$scratch/in.y4m"
-"$root/usr/bin/velvane" -q -f uyvy "$scratch/in.y4m" "$scratch/out.uyvy"
-[ "$(stat -c %s "$scratch/out.uyvy")" -eq $((16 * 8 * 2)) ] || fail "output size"
-[ -z "$(tr -d '\200' < "$scratch/out.uyvy")" ] || fail "a flat frame did not stay flat"
-# A C program against the unpacked library, found through its relocatable .pc file.
-pcdir=$(dirname "$(find "$root/usr/lib" -name velvane.pc)")
-export PKG_CONFIG_PATH=$pcdir
-libdir=$(pkg-config --variable=libdir velvane)
-[ "$(cd "$libdir" && pwd -P)" = "$(cd "$pcdir/.." && pwd -P)" ] || fail "pc libdir $libdir"
-# shellcheck disable=SC2046
-"$cc" -std=c99 "$here/consumer/convert_frame.c" -o "$scratch/from_package" \
-  $(pkg-config --cflags --libs velvane) -Wl,-rpath,"$libdir"
-"$scratch/from_package"
-
-if [ "$gst" = ON ]; then
-  echo "== gstreamer1.0-velvane"
-  gdeb=$scratch/out/gstreamer1.0-velvane_${version}_${arch}.deb
-  [ -f "$gdeb" ] || fail "no $gdeb (cpack made: $(ls "$scratch/out"))"
-  gfield() { dpkg-deb -f "$gdeb" "$1"; }
-  [ "$(gfield Package)" = gstreamer1.0-velvane ] || fail "Package: $(gfield Package)"
-  [ "$(gfield Version)" = "$version" ] || fail "Version: $(gfield Version)"
-  [ "$(gfield Section)" = video ] || fail "Section: $(gfield Section)"
-  gdepends=$(gfield Depends)
-  echo "Depends: $gdepends"
-  tr ',' '\n' <<< "$gdepends" | sed 's/^ *//' | has -Fx "velvane (= $version)" \
-    || fail "gstreamer1.0-velvane does not depend on velvane (= $version)"
-  gpackages=$(tr ',' '\n' <<< "$gdepends" | sed 's/(.*)//; s/|.*//' | tr -d ' ')
-  for needed in libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libglib2.0-0; do
-    grep -Fqx "$needed" <<< "$gpackages" || fail "gstreamer1.0-velvane's Depends lacks $needed"
+maintainer=$(sed -n 's/^Maintainer: //p' "$src/debian/control")
+for package in libvelvane1 libvelvane-dev velvane gstreamer1.0-velvane; do
+  file=$(deb "$package")
+  [ -f "$file" ] || fail "no $file"
+  for pair in "Package=$package" "Version=$version" "Architecture=$arch" "Maintainer=$maintainer"; do
+    value=$(dpkg-deb -f "$file" "${pair%%=*}")
+    [ "$value" = "${pair#*=}" ] || fail "$package: ${pair%%=*}: $value"
   done
-  gfield Description | sed -n 1p | has GStreamer || fail "summary: $(gfield Description | sed -n 1p)"
-  gfield Description | awk 'length > 80 { bad = 1 } END { exit bad }' \
-    || fail "description lines longer than 80 columns"
-  # The module alone, in the system's GStreamer plug-in folder.
-  gfiles=$(dpkg-deb -c "$gdeb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$')
-  [ "$gfiles" = "$(pkg-config --variable=pluginsdir gstreamer-1.0)/libgstvelvane.so" ] \
-    || fail "gstreamer1.0-velvane holds $gfiles"
-  dpkg -x "$gdeb" "$root"
-  plugin_dir=$root$(dirname "$gfiles")
-  # The registry of this test only; the plug-in from the unpacked tree only,
-  # with the library beside it found through the module's run path.
-  # The variable users set, not the versioned one that would take precedence.
-  unset GST_PLUGIN_PATH_1_0
-  export GST_REGISTRY_1_0=$scratch/registry.bin GST_PLUGIN_PATH=$plugin_dir
-  gst-inspect-1.0 velvane > "$scratch/inspect.txt" || fail "gst-inspect-1.0 finds no velvane"
-  grep -Eq "Filename +$plugin_dir/libgstvelvane\.so" "$scratch/inspect.txt" \
-    || fail "gst-inspect-1.0 shows another module: $(grep Filename "$scratch/inspect.txt")"
-  grep -Eq "Version +$version" "$scratch/inspect.txt" || fail "plug-in version"
-  grep -Eq '^ +mode +:' "$scratch/inspect.txt" || fail "no mode property"
-  # Under a time limit: gst-launch-1.0 can wait for ever after an error
-  # posted as the pipeline starts.
-  status=0
-  timeout -k 10 60 gst-launch-1.0 -q videotestsrc num-buffers=2 \
-    ! video/x-raw,format=I420,width=16,height=8 ! velvane ! video/x-raw,format=UYVY \
-    ! filesink location="$scratch/unpacked.uyvy" < /dev/null || status=$?
-  [ $status -ne 124 ] && [ $status -ne 137 ] \
-    || fail "a pipeline through the unpacked plug-in did not end within 60 s"
-  [ $status -eq 0 ] && [ "$(stat -c %s "$scratch/unpacked.uyvy")" -eq $((2 * 16 * 8 * 2)) ] \
-    || fail "a pipeline through the unpacked plug-in"
-fi
-echo "Debian package: all checks passed"
+done
+
+# Each package's Depends, one name a line, with the version constraint.
+depends() { dpkg-deb -f "$(deb "$1")" Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//'; }
+depends libvelvane-dev | has -Fx "libvelvane1 (= $version)" \
+  || fail "libvelvane-dev does not depend on libvelvane1 (= $version): $(depends libvelvane-dev)"
+# What the binaries link, found by dpkg-shlibdeps rather than typed in.
+while read -r package needed; do
+  names=$(depends "$package" | sed 's/ *(.*//; s/ *|.*//')
+  for name in $needed; do
+    grep -Fqx "$name" <<< "$names" || fail "$package's Depends lacks $name: $(depends "$package")"
+  done
+done <<'EOF'
+libvelvane1 libc6 libstdc++6 libgcc-s1
+velvane libc6 libstdc++6 libpng16-16
+gstreamer1.0-velvane libvelvane1 libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libglib2.0-0
+EOF
+
+lib=$(deb libvelvane1)
+dpkg-deb -I "$lib" shlibs | has -x "libvelvane 1 libvelvane1 (>= $version)" \
+  || fail "shlibs: $(dpkg-deb -I "$lib" shlibs)"
+dpkg-deb -I "$lib" triggers | has -x 'activate-noawait ldconfig' || fail "no ldconfig trigger"
+# The symbols file names exactly what the library exports.
+mkdir -p "$scratch/unpacked/libvelvane1"
+dpkg -x "$lib" "$scratch/unpacked/libvelvane1"
+so=$scratch/unpacked/libvelvane1/usr/lib/$multiarch/libvelvane.so.$version
+nm -D --defined-only "$so" | awk '{print $3}' | sort > "$scratch/exported"
+dpkg-deb -I "$lib" symbols | sed -n 's/^ \([^@ ]*\)@Base .*/\1/p' | sort > "$scratch/symbols"
+diff "$scratch/exported" "$scratch/symbols" || fail "the symbols file and the exports differ"
+readelf -d "$so" | has 'SONAME.*\[libvelvane\.so\.1\]' || fail "SONAME is not libvelvane.so.1"
+
+echo "== file lists"
+while read -r package files; do
+  expected=$(for f in $files "/usr/share/doc/$package/changelog.gz" "/usr/share/doc/$package/copyright"; do
+               echo "${f//@M@/$multiarch}"; done | sed "s/@V@/$version/" | sort)
+  actual=$(dpkg-deb -c "$(deb "$package")" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort)
+  [ "$actual" = "$expected" ] || fail "$package holds:
+$actual
+instead of:
+$expected"
+done <<'EOF'
+libvelvane1 /usr/lib/@M@/libvelvane.so.1 /usr/lib/@M@/libvelvane.so.@V@
+libvelvane-dev /usr/include/velvane/velvane.h /usr/lib/@M@/libvelvane.so /usr/lib/@M@/libvelvane.a /usr/lib/@M@/pkgconfig/velvane.pc /usr/lib/@M@/cmake/velvane/velvaneConfig.cmake /usr/lib/@M@/cmake/velvane/velvaneConfigVersion.cmake /usr/lib/@M@/cmake/velvane/velvaneTargets.cmake /usr/lib/@M@/cmake/velvane/velvaneTargets-none.cmake
+velvane /usr/bin/velvane /usr/share/man/man1/velvane.1.gz
+gstreamer1.0-velvane /usr/lib/@M@/gstreamer-1.0/libgstvelvane.so
+EOF
+# The element sits where this system's GStreamer looks for plug-ins.
+[ "$(pkg-config --variable=pluginsdir gstreamer-1.0)" = "/usr/lib/$multiarch/gstreamer-1.0" ] \
+  || fail "GStreamer's plug-in folder is $(pkg-config --variable=pluginsdir gstreamer-1.0)"
+# No binary carries a run path: the loader finds the library by itself.
+for package in velvane gstreamer1.0-velvane; do
+  dpkg -x "$(deb "$package")" "$scratch/unpacked/$package"
+done
+for binary in "$so" "$scratch/unpacked/velvane/usr/bin/velvane" \
+              "$scratch/unpacked/gstreamer1.0-velvane/usr/lib/$multiarch/gstreamer-1.0/libgstvelvane.so"; do
+  if readelf -d "$binary" | has -E 'R(UN)?PATH'; then fail "$binary has a run path"; fi
+done
+
+echo "== copyright"
+for package in libvelvane1 libvelvane-dev velvane gstreamer1.0-velvane; do
+  dpkg-deb --fsys-tarfile "$(deb "$package")" | tar -xO "./usr/share/doc/$package/copyright" \
+    | cmp - "$src/debian/copyright" || fail "$package's copyright file is not debian/copyright"
+done
+# debian/copyright says what LICENSE says.
+holder=$(sed -n 's/^Copyright (c) //p' "$src/LICENSE")
+has -Fx "Copyright: $holder" "$src/debian/copyright" || fail "debian/copyright does not name $holder"
+diff <(awk '/^Permission is hereby granted/ { p = 1 } p' "$src/LICENSE") \
+     <(awk '/^License: Expat$/ { p = 1; next } p && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
+            { p = 0 }' "$src/debian/copyright") \
+  || fail "the licence text of debian/copyright differs from LICENSE"
+
+echo "== installed into a scratch root"
+[ "$(id -u)" -eq 0 ] || skip "installing the packages into a scratch root needs root"
+unshare --mount true 2> /dev/null || skip "no mount namespace (unshare --mount) for the scratch root"
+has -w overlay /proc/filesystems || skip "this kernel has no overlay file system for the scratch root"
+# What the checks inside need, all within the scratch folder, which is the
+# one folder of the machine that the scratch root shares.
+cp "$here/deb_installed_checks.sh" "$scratch/"
+cp -r "$here/consumer" "$scratch/consumer"
+awk '/^## Use as a library/ { inside = 1 } inside && /^```c$/ { code = 1; next }
+     code && /^```$/ { exit } code { print }' "$src/README.md" > "$scratch/readme_example.c"
+[ -s "$scratch/readme_example.c" ] || fail "no C example under \"Use as a library\" in README.md"
+root=$scratch/root
+mkdir -p "$root/upper" "$root/work" "$root/merged"
+status=0
+unshare --mount --propagation private bash -euo pipefail -c '
+  root=$1 scratch=$2; shift 2
+  if ! mount -t overlay overlay -o "lowerdir=/,upperdir=$root/upper,workdir=$root/work" \
+       "$root/merged"; then
+    touch "$root/no-overlay"
+    exit 1
+  fi
+  mount --rbind /dev "$root/merged/dev"
+  mount -t proc proc "$root/merged/proc"
+  mkdir -p "$root/merged$scratch"
+  mount --bind "$scratch" "$root/merged$scratch"
+  # A clean environment: nothing of this shell helps the loader, pkg-config
+  # or GStreamer find what the packages installed.
+  exec chroot "$root/merged" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    LANG=C.UTF-8 bash "$scratch/deb_installed_checks.sh" "$@"
+' _ "$root" "$scratch" "$scratch" "$cc" "$version" \
+  "$(deb libvelvane1)" "$(deb libvelvane-dev)" "$(deb velvane)" "$(deb gstreamer1.0-velvane)" \
+  || status=$?
+[ ! -e "$root/no-overlay" ] || skip "the overlay for the scratch root could not be mounted"
+[ $status -eq 0 ] || fail "the packages in the scratch root (exit status $status)"
+echo "Debian packages: all checks passed"
