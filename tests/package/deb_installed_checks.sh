@@ -2,7 +2,7 @@
 # Run by deb_test.sh inside the scratch root, as root, in a clean
 # environment: installs the packages with apt, as a user would, and uses
 # them with no run path, LD_LIBRARY_PATH, PKG_CONFIG_PATH, CMAKE_PREFIX_PATH
-# or GST_PLUGIN_PATH: the program, C programs built from the README's example
+# or GST_PLUGIN_PATH: the program, C programs built from the library guide's example
 # and the consumer/ sources through pkg-config and find_package, and a
 # pipeline through the element in the system's plug-in folder. Then removes
 # them again.

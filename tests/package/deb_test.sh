@@ -147,9 +147,9 @@ has -w overlay /proc/filesystems || skip "this kernel has no overlay file system
 # one folder of the machine that the scratch root shares.
 cp "$here/deb_installed_checks.sh" "$scratch/"
 cp -r "$here/consumer" "$scratch/consumer"
-awk '/^## Use as a library/ { inside = 1 } inside && /^```c$/ { code = 1; next }
-     code && /^```$/ { exit } code { print }' "$src/README.md" > "$scratch/readme_example.c"
-[ -s "$scratch/readme_example.c" ] || fail "no C example under \"Use as a library\" in README.md"
+awk '/^## A first program/ { inside = 1 } inside && /^```c$/ { code = 1; next }
+     code && /^```$/ { exit } code { print }' "$src/docs/library.md" > "$scratch/readme_example.c"
+[ -s "$scratch/readme_example.c" ] || fail "no C example under \"A first program\" in docs/library.md"
 root=$scratch/root
 mkdir -p "$root/upper" "$root/work" "$root/merged"
 status=0
