@@ -162,16 +162,24 @@ TEST(CliOutput, ALinkToStandardOutputWritesThroughIt) {
 TEST(CliOutput, AReplacedFileKeepsItsPermissions) {
   const mode_t mask = umask(022);
   umask(mask);
+  // The set-user-ID, set-group-ID and sticky bits are not carried over.
   struct Case {
     const char* name;
     bool exists;
     mode_t mode;  // of the existing file
     bool throughLink;
+    mode_t result;  // of the new file, when one existed
   };
   const Case cases[] = {
-      {"rw-r-----", true, 0640, false},     {"rw----r--", true, 0604, false},
-      {"r--r--r--", true, 0444, false},     {"rwx------", true, 0700, false},
-      {"through a link", true, 0600, true}, {"new file", false, 0, false},
+      {"rw-r-----", true, 0640, false, 0640},
+      {"rw----r--", true, 0604, false, 0604},
+      {"r--r--r--", true, 0444, false, 0444},
+      {"rwx------", true, 0700, false, 0700},
+      {"through a link", true, 0600, true, 0600},
+      {"new file", false, 0, false, 0},
+      {"set-user-ID", true, 04755, false, 0755},
+      {"set-group-ID", true, 02750, false, 0750},
+      {"set-user-ID, set-group-ID and sticky, through a link", true, 07711, true, 0711},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +198,7 @@ TEST(CliOutput, AReplacedFileKeepsItsPermissions) {
         RunVelvane({"-q", dir.File("in.y4m"), dir.File(c.throughLink ? "link.raw" : "out.raw")});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")));
-    EXPECT_EQ(ModeOf(dir.File("out.raw")), c.exists ? c.mode : 0666 & ~mask);
+    EXPECT_EQ(ModeOf(dir.File("out.raw")), c.exists ? c.result : 0666 & ~mask);
   }
 }
 
@@ -252,11 +260,14 @@ TEST(CliOutput, AReplacedFileKeepsItsOwnerAndGroupWhereTheSystemAllows) {
     int runAs;      // -1: root
     int expectedOwner;
     mode_t mode;
+    mode_t result;
   };
   const Case cases[] = {
-      {"root replaces another user's file", kNobody, -1, kNobody, 0640},
-      {"root replaces another user's read-only file", kNobody, -1, kNobody, 0444},
-      {"a user replaces root's file that anyone may write", 0, kNobody, kNobody, 0666},
+      {"root replaces another user's file", kNobody, -1, kNobody, 0640, 0640},
+      {"root replaces another user's read-only file", kNobody, -1, kNobody, 0444, 0444},
+      {"a user replaces root's file that anyone may write", 0, kNobody, kNobody, 0666, 0666},
+      {"root replaces another user's set-user-ID program", kNobody, -1, kNobody, 04755, 0755},
+      {"a user replaces root's set-group-ID file", 0, kNobody, kNobody, 02777, 0777},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,7 +286,7 @@ TEST(CliOutput, AReplacedFileKeepsItsOwnerAndGroupWhereTheSystemAllows) {
     const struct stat st = StatOf(dir.File("out.raw"));
     EXPECT_EQ(int(st.st_uid), c.expectedOwner);
     EXPECT_EQ(int(st.st_gid), c.expectedOwner);
-    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_mode & 07777, c.result);
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw"}));
   }
 }

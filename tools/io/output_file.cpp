@@ -246,7 +246,10 @@ Status OutputFile::CreateTemporary(const OutputTarget& target) {
   // A file that is replaced keeps its owner and group where the system lets
   // this user give them (root may; others keep only a group they belong
   // to), then its permissions, which a change of owner would clear; a new
-  // one gets those of a plain create (0666 less the umask).
+  // one gets those of a plain create (0666 less the umask). The set-user-ID,
+  // set-group-ID and sticky bits are not carried over: a program made
+  // privileged for its old contents must not stay so for new ones, and a
+  // change of owner would clear the first two anyway.
   if (target.kind == OutputTarget::Kind::kRegular) {
     if (fchown(fd, target.owner, target.group) != 0) {
       [[maybe_unused]] const int kept = fchown(fd, uid_t(-1), target.group);
