@@ -879,6 +879,18 @@ TEST(CliOutput, ARunLeavesTheTemporariesOfARunningOneAlone) {
   EXPECT_EQ(ReadFile(dir.File("out.raw")).size(), 2u * 16 * 8 * 2);
 }
 
+// The environment of a run under strace: `variables`, and under
+// AddressSanitizer no leak check, which cannot work under ptrace (the runs
+// that are not traced check for leaks).
+std::vector<std::string> Traced(std::vector<std::string> variables) {
+#ifdef VELVANE_UNDER_ASAN
+  const char* given = getenv("ASAN_OPTIONS");
+  variables.push_back(std::string("ASAN_OPTIONS=") + (given && *given ? given : "") +
+                      (given && *given ? ":" : "") + "detect_leaks=0");
+#endif
+  return variables;
+}
+
 // strace's path, or "" with the reason in `why` when strace is missing or
 // may not trace here.
 std::string Strace(std::string* why) {
@@ -944,7 +956,7 @@ TEST(CliOutput, ASignalWhileTheOutputsTakeTheirNamesLeavesOnlyWhatIsSaid) {
                            VelvanePath(), "-q", "-j", "1", "--preview", "p.png", "in.y4m",
                            "out.raw"};
             launch.directory = dir.path();
-            if (named) launch.environment = kNamedTemporaries;
+            launch.environment = Traced(named ? kNamedTemporaries : NoVariables());
             const RunResult r = RunLaunch(launch);
             ASSERT_TRUE(r.exitStatus == 0 || r.exitStatus == 128 + sig.number)
                 << r.exitStatus << " " << r.err;
@@ -1062,6 +1074,7 @@ TEST(CliOutput, WhatTakesTheOutputsNameInTheInstantBeforeTheSwapIsPutBack) {
                    "p.png",      "in.y4m", "out.raw"};
     launch.directory = dir.path();
     launch.stderrFd = err;
+    launch.environment = Traced(NoVariables());
     const pid_t tracer = StartLaunch(launch);
     close(err);
     // The stop comes before velvane returns from the linkat, so once the
@@ -1117,6 +1130,7 @@ TEST(CliOutput, ARunLeavesTheHiddenLinkOfARunningOneAlone) {
   first.args = {"-qq", "-o", "/dev/null", "-e", "inject=linkat:signal=SIGSTOP:when=1",
                 VelvanePath(), "-q", "-j", "1", "two.y4m", "out.raw"};
   first.directory = dir.path();
+  first.environment = Traced(NoVariables());
   const pid_t tracer = StartLaunch(first);
   const pid_t tracee = TraceeOnceLinked(tracer, dir, "out.raw");
   if (tracee < 0) {
