@@ -4,9 +4,9 @@
 // at the end; until then nothing at the name changes, and Discard(), the
 // destructor or a signal that ends the process removes the temporary. Where
 // the file system offers unnamed files (O_TMPFILE), the temporary has no
-// name while it is written, so that not even SIGKILL leaves it behind: a new
-// output is linked straight to its name, and one that replaces an old file
-// gets a hidden name only for the instant of the exchange. Elsewhere the
+// name while it is written: a new output is linked straight to its name, so
+// that not even SIGKILL leaves anything behind, and one that replaces an old
+// file gets a hidden name only for the instant of the exchange. Elsewhere the
 // temporary has a hidden name, .NAME.velvane-XXXXXX, from the start. Each
 // temporary is locked (flock) by its run, so that a later run on the same
 // output can tell a stale one, left by SIGKILL, from one in use and remove
