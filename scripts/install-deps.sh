@@ -14,6 +14,7 @@ packages=(
   ffmpeg                     # round-trip tests of the command-line tool
   mate-backgrounds           # the photographs of the chroma quality measurement
   x264                       # reads the tool's YUV4MPEG2 from a pipe in its tests
+  strace                     # stops or kills the tool at its links and renames in the output tests
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev  # the GStreamer element; gstcheck for its tests
   gstreamer1.0-tools gstreamer1.0-plugins-base          # gst-launch-1.0, gst-inspect-1.0, videotestsrc
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly   # matroskamux, x264enc in the pipeline tests

@@ -83,6 +83,19 @@ int StartLaunch(const Launch& launch) {
   argv.push_back(const_cast<char*>(launch.program.c_str()));
   for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> variables = launch.environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    const bool replaced =
+        std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
+          return v.compare(0, name.size() + 1, name + "=") == 0;
+        });
+    if (!replaced) variables.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (const std::string& v : variables) envp.push_back(const_cast<char*>(v.c_str()));
+  envp.push_back(nullptr);
   const int outFlags = O_WRONLY | O_CREAT | (launch.appendStdout ? O_APPEND : O_TRUNC);
 
   const pid_t pid = fork();
@@ -117,7 +130,7 @@ int StartLaunch(const Launch& launch) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execv(launch.program.c_str(), argv.data());
+  execve(launch.program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 

@@ -57,6 +57,7 @@ struct Launch {
   uint64_t fileSize = 0;      // RLIMIT_FSIZE in bytes; 0 leaves it
   int user = -1;              // user and group to run as (needs root); -1 keeps the test's
   int group = -1;
+  std::vector<std::string> environment;  // NAME=value, added to the test's own
 };
 
 // Forks and starts `launch`; the caller waits for the returned process.

@@ -6,11 +6,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -69,6 +72,21 @@ std::string InDir(std::string text, const ScratchDirectory& dir) {
   const size_t at = text.find("@DIR");
   if (at != std::string::npos) text.replace(at, 4, dir.path());
   return text;
+}
+
+// The test switch that makes velvane's temporaries named from the start,
+// as on a file system without unnamed files.
+const std::vector<std::string> kNamedTemporaries = {"VELVANE_TEST_NAMED_TEMPORARIES=1"};
+std::vector<std::string> NoVariables() { return {}; }
+
+// Whether `name` is a hidden temporary of the output `output` (of ASCII
+// characters): "." + the name, cut to leave room within 255 bytes, +
+// ".velvane-" + six letters or digits.
+bool IsTemporaryOf(const std::string& name, const std::string& output) {
+  const std::string prefix = "." + output.substr(0, 255 - 16) + ".velvane-";
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + long(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 TEST(CliOutput, SymbolicLinksAreFollowedAndStay) {
@@ -162,16 +180,24 @@ TEST(CliOutput, ALinkToStandardOutputWritesThroughIt) {
 TEST(CliOutput, AReplacedFileKeepsItsPermissions) {
   const mode_t mask = umask(022);
   umask(mask);
+  // The set-user-ID, set-group-ID and sticky bits are not carried over.
   struct Case {
     const char* name;
     bool exists;
     mode_t mode;  // of the existing file
     bool throughLink;
+    mode_t result;  // of the new file, when one existed
   };
   const Case cases[] = {
-      {"rw-r-----", true, 0640, false},     {"rw----r--", true, 0604, false},
-      {"r--r--r--", true, 0444, false},     {"rwx------", true, 0700, false},
-      {"through a link", true, 0600, true}, {"new file", false, 0, false},
+      {"rw-r-----", true, 0640, false, 0640},
+      {"rw----r--", true, 0604, false, 0604},
+      {"r--r--r--", true, 0444, false, 0444},
+      {"rwx------", true, 0700, false, 0700},
+      {"through a link", true, 0600, true, 0600},
+      {"new file", false, 0, false, 0},
+      {"set-user-ID", true, 04755, false, 0755},
+      {"set-group-ID", true, 02750, false, 0750},
+      {"set-user-ID, set-group-ID and sticky, through a link", true, 07711, true, 0711},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +216,7 @@ TEST(CliOutput, AReplacedFileKeepsItsPermissions) {
         RunVelvane({"-q", dir.File("in.y4m"), dir.File(c.throughLink ? "link.raw" : "out.raw")});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")));
-    EXPECT_EQ(ModeOf(dir.File("out.raw")), c.exists ? c.mode : 0666 & ~mask);
+    EXPECT_EQ(ModeOf(dir.File("out.raw")), c.exists ? c.result : 0666 & ~mask);
   }
 }
 
@@ -252,11 +278,14 @@ TEST(CliOutput, AReplacedFileKeepsItsOwnerAndGroupWhereTheSystemAllows) {
     int runAs;      // -1: root
     int expectedOwner;
     mode_t mode;
+    mode_t result;
   };
   const Case cases[] = {
-      {"root replaces another user's file", kNobody, -1, kNobody, 0640},
-      {"root replaces another user's read-only file", kNobody, -1, kNobody, 0444},
-      {"a user replaces root's file that anyone may write", 0, kNobody, kNobody, 0666},
+      {"root replaces another user's file", kNobody, -1, kNobody, 0640, 0640},
+      {"root replaces another user's read-only file", kNobody, -1, kNobody, 0444, 0444},
+      {"a user replaces root's file that anyone may write", 0, kNobody, kNobody, 0666, 0666},
+      {"root replaces another user's set-user-ID program", kNobody, -1, kNobody, 04755, 0755},
+      {"a user replaces root's set-group-ID file", 0, kNobody, kNobody, 02777, 0777},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,7 +304,7 @@ TEST(CliOutput, AReplacedFileKeepsItsOwnerAndGroupWhereTheSystemAllows) {
     const struct stat st = StatOf(dir.File("out.raw"));
     EXPECT_EQ(int(st.st_uid), c.expectedOwner);
     EXPECT_EQ(int(st.st_gid), c.expectedOwner);
-    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_mode & 07777, c.result);
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw"}));
   }
 }
@@ -549,7 +578,8 @@ struct Waiting {
 };
 
 Waiting StartWaiting(const ScratchDirectory& dir, const std::string& output,
-                     const std::vector<int>& ignored = {}) {
+                     const std::vector<int>& ignored = {},
+                     const std::vector<std::string>& environment = {}) {
   Waiting w;
   int in[2], err[2];
   EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
@@ -560,6 +590,7 @@ Waiting StartWaiting(const ScratchDirectory& dir, const std::string& output,
   launch.stdinFd = in[0];
   launch.stderrFd = err[1];
   launch.ignored = ignored;
+  launch.environment = environment;
   w.pid = StartLaunch(launch);
   close(in[0]);
   close(err[1]);
@@ -578,7 +609,8 @@ Waiting StartWaiting(const ScratchDirectory& dir, const std::string& output,
 
 // Waits at most 30 s for the run to end; one that is still there then is
 // killed, and the test fails saying so rather than waiting for the runner.
-int Finish(Waiting& w) {
+// What it said on standard error from then on goes to `said`.
+int Finish(Waiting& w, std::string* said = nullptr) {
   close(w.input);
   int status = 0;
   pid_t ended = 0;
@@ -591,6 +623,9 @@ int Finish(Waiting& w) {
     kill(w.pid, SIGKILL);
     waitpid(w.pid, &status, 0);
   }
+  char buffer[512];
+  for (ssize_t n; said && (n = read(w.errors, buffer, sizeof buffer)) > 0;)
+    said->append(buffer, size_t(n));
   close(w.errors);
   return status;
 }
@@ -626,19 +661,23 @@ TEST(CliOutput, EverySignalThatEndsTheProcessRemovesTheTemporaries) {
       {SIGRTMIN}, {SIGRTMAX}, {SIGSEGV}, {SIGBUS},  {SIGFPE},  {SIGILL},
   };
   const std::string longName = std::string(251, 'n') + ".raw";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(strsignal(c.signal));
-    ScratchDirectory dir;
-    Waiting w = StartWaiting(dir, longName);
-    const std::vector<std::string> temporaries = dir.List();
-    // Unnamed files where the file system offers them, else hidden names.
-    ASSERT_EQ(temporaries.size(), OffersUnnamedFiles(dir.path()) ? 0u : 2u);
-    for (const std::string& name : temporaries) EXPECT_EQ(name[0], '.') << name;
-    kill(w.pid, c.signal);
-    const int status = Finish(w);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), c.signal) << strsignal(WTERMSIG(status));
-    EXPECT_EQ(dir.List(), std::vector<std::string>{});
+  // Unnamed files where the file system offers them, else hidden names;
+  // the test switch makes them hidden names here too.
+  for (const bool named : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(strsignal(c.signal)) + (named ? ", named temporaries" : ""));
+      ScratchDirectory dir;
+      Waiting w = StartWaiting(dir, longName, {}, named ? kNamedTemporaries : NoVariables());
+      const std::vector<std::string> temporaries = dir.List();
+      ASSERT_EQ(temporaries.size(), named || !OffersUnnamedFiles(dir.path()) ? 2u : 0u);
+      for (const std::string& name : temporaries)
+        EXPECT_TRUE(IsTemporaryOf(name, longName) || IsTemporaryOf(name, "p.png")) << name;
+      kill(w.pid, c.signal);
+      const int status = Finish(w);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+      EXPECT_EQ(WTERMSIG(status), c.signal) << strsignal(WTERMSIG(status));
+      EXPECT_EQ(dir.List(), std::vector<std::string>{});
+    }
   }
 }
 
@@ -660,6 +699,459 @@ TEST(CliOutput, UnnamedTemporariesLeaveNothingAfterSigkill) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.raw", "p.png"}));
   EXPECT_EQ(ReadFile(dir.File("out.raw")), "old contents");
   EXPECT_EQ(ReadFile(dir.File("p.png")), "old picture");
+}
+
+// What takes the output's name while the run goes and is not a regular file
+// stays where it is, untouched, and the run fails as a rename over it would
+// (a directory: "Is a directory"); neither the output nor the preview takes
+// its name, and no temporary is left.
+TEST(CliOutput, WhatTakesTheOutputsNameMeanwhileIsNeverMoved) {
+  signal(SIGPIPE, SIG_IGN);
+  enum class Kind { kDirectory, kPipe, kSocket, kLink };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool oldFile;  // out.raw was a file when the run started
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a directory where nothing was", Kind::kDirectory, false, "Is a directory"},
+      {"a directory where a file was", Kind::kDirectory, true, "Is a directory"},
+      {"a named pipe", Kind::kPipe, false, "File exists"},
+      {"a socket where a file was", Kind::kSocket, true, "File exists"},
+      {"a symbolic link to a file", Kind::kLink, false, "File exists"},
+  };
+  for (const bool named : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (named ? ", named temporaries" : ""));
+      ScratchDirectory dir;
+      WriteFile(dir.File("p.png"), "old picture");
+      WriteFile(dir.File("other.raw"), "another file");
+      if (c.oldFile) WriteFile(dir.File("out.raw"), "old contents");
+      Waiting w = StartWaiting(dir, "out.raw", {}, named ? kNamedTemporaries : NoVariables());
+      const std::string out = dir.File("out.raw");
+      if (c.oldFile) {
+        ASSERT_EQ(unlink(out.c_str()), 0);
+      }
+      switch (c.kind) {
+        case Kind::kDirectory:
+          ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+          WriteFile(dir.File("out.raw/notes.txt"), "x\n");
+          break;
+        case Kind::kPipe:
+          ASSERT_EQ(mkfifo(out.c_str(), 0644), 0);
+          break;
+        case Kind::kSocket:
+          ASSERT_EQ(mknod(out.c_str(), S_IFSOCK | 0644, 0), 0);
+          break;
+        case Kind::kLink:
+          ASSERT_EQ(symlink("other.raw", out.c_str()), 0);
+          break;
+      }
+      struct stat before {};
+      ASSERT_EQ(lstat(out.c_str(), &before), 0);
+      std::string said;
+      const int status = Finish(w, &said);
+      ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+      EXPECT_NE(said.find("velvane: cannot write output 'out.raw': " + std::string(c.said)),
+                std::string::npos)
+          << said;
+      struct stat after {};
+      ASSERT_EQ(lstat(out.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      if (c.kind == Kind::kDirectory) {
+        EXPECT_EQ(ReadFile(dir.File("out.raw/notes.txt")), "x\n");
+      }
+      if (c.kind == Kind::kLink) {
+        EXPECT_EQ(LinkText(out), "other.raw");
+      }
+      EXPECT_EQ(ReadFile(dir.File("other.raw")), "another file");
+      EXPECT_EQ(ReadFile(dir.File("p.png")), "old picture");
+      EXPECT_EQ(dir.List(), (std::vector<std::string>{"other.raw", "out.raw", "p.png"}));
+    }
+  }
+}
+
+// A temporary that a killed run left is removed by the next run on the same
+// output; nothing else is: names of another pattern or another output, what
+// is not a regular file, and a temporary that a run holds (its lock is
+// taken here as a running velvane takes it).
+TEST(CliOutput, TheNextRunRemovesOnlyItsOwnStaleTemporaries) {
+  enum class Kind { kFile, kHeld, kDirectory, kLink, kPipe };
+  struct Entry {
+    std::string name;
+    Kind kind;
+    bool removed;
+  };
+  // The preview has the longest name, whose temporaries cut it.
+  const std::string preview = std::string(250, 'p') + ".png";
+  const std::string cut = "." + preview.substr(0, 239) + ".velvane-";
+  const Entry entries[] = {
+      {".out.raw.velvane-Ab12Cd", Kind::kFile, true},
+      {".out.raw.velvane-0zZ9aA", Kind::kFile, true},
+      {cut + "q1W2e3", Kind::kFile, true},
+      {".out.raw.velvane-Ab12C", Kind::kFile, false},
+      {".out.raw.velvane-Ab12Cde", Kind::kFile, false},
+      {".out.raw.velvane-Ab1-Cd", Kind::kFile, false},
+      {".out.ra.velvane-Ab12Cd", Kind::kFile, false},
+      {"out.raw.velvane-Ab12Cd", Kind::kFile, false},
+      {"." + preview.substr(0, 238) + ".velvane-Ab12Cd", Kind::kFile, false},
+      {".out.raw.velvane-Held00", Kind::kHeld, false},
+      {".out.raw.velvane-Dir000", Kind::kDirectory, false},
+      {".out.raw.velvane-Link00", Kind::kLink, false},
+      {".out.raw.velvane-Pipe00", Kind::kPipe, false},
+  };
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), TwoFrames());
+  WriteFile(dir.File("victim.raw"), "pointed at");
+  int held = -1;
+  for (const Entry& e : entries) {
+    const std::string path = dir.File(e.name);
+    switch (e.kind) {
+      case Kind::kFile:
+        WriteFile(path, "stale");
+        break;
+      case Kind::kHeld:
+        WriteFile(path, "in use");
+        held = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        break;
+      case Kind::kDirectory:
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        WriteFile(path + "/inside", "kept");
+        break;
+      case Kind::kLink:
+        ASSERT_EQ(symlink("victim.raw", path.c_str()), 0);
+        break;
+      case Kind::kPipe:
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        break;
+    }
+  }
+  std::vector<std::string> expected = {"in.y4m", "out.raw", "victim.raw", preview};
+  for (const Entry& e : entries) {
+    if (!e.removed) expected.push_back(e.name);
+  }
+  std::sort(expected.begin(), expected.end());
+
+  const RunResult r =
+      RunVelvane({"-q", "--preview", dir.File(preview), dir.File("in.y4m"), dir.File("out.raw")});
+  close(held);
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(dir.List(), expected);
+  EXPECT_EQ(ReadFile(dir.File(".out.raw.velvane-Held00")), "in use");
+  EXPECT_EQ(ReadFile(dir.File(".out.raw.velvane-Dir000/inside")), "kept");
+  EXPECT_EQ(ReadFile(dir.File("victim.raw")), "pointed at");
+  EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("in.y4m")));
+}
+
+// A run on the same output as a run that is still writing its named
+// temporaries leaves them to it: both finish, the later one's file is
+// replaced by the earlier one's.
+TEST(CliOutput, ARunLeavesTheTemporariesOfARunningOneAlone) {
+  signal(SIGPIPE, SIG_IGN);
+  ScratchDirectory dir;
+  WriteFile(dir.File("in.y4m"), Y4mStream(16, 8, "Ip", {RandomBytes(Frame420Size(16, 8), 9)}));
+  Waiting w = StartWaiting(dir, "out.raw", {}, kNamedTemporaries);
+  const std::vector<std::string> temporaries = dir.List();
+  ASSERT_EQ(temporaries.size(), 3u);  // in.y4m and the two temporaries
+
+  Launch later;
+  later.args = {"-q", "--preview", "p.png", "in.y4m", "out.raw"};
+  later.directory = dir.path();
+  const RunResult r = RunLaunch(later);
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  std::vector<std::string> expected = temporaries;
+  expected.push_back("out.raw");
+  expected.push_back("p.png");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.List(), expected);
+
+  const std::string more = "FRAME\n" + RandomBytes(Frame420Size(16, 8), 4);
+  EXPECT_EQ(write(w.input, more.data(), more.size()), ssize_t(more.size()));
+  std::string said;
+  const int status = Finish(w, &said);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << said;
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw", "p.png"}));
+  EXPECT_EQ(ReadFile(dir.File("out.raw")).size(), 2u * 16 * 8 * 2);
+}
+
+// The environment of a run under strace: `variables`, and under
+// AddressSanitizer no leak check, which cannot work under ptrace (the runs
+// that are not traced check for leaks).
+std::vector<std::string> Traced(std::vector<std::string> variables) {
+#ifdef VELVANE_UNDER_ASAN
+  const char* given = getenv("ASAN_OPTIONS");
+  variables.push_back(std::string("ASAN_OPTIONS=") + (given && *given ? given : "") +
+                      (given && *given ? ":" : "") + "detect_leaks=0");
+#endif
+  return variables;
+}
+
+// strace's path, or "" with the reason in `why` when strace is missing or
+// may not trace here.
+std::string Strace(std::string* why) {
+  for (const char* path : {"/usr/bin/strace", "/bin/strace"}) {
+    if (access(path, X_OK) != 0) continue;
+    const RunResult r = RunProgram(path, {"-qq", "-o", "/dev/null", "/bin/true"});
+    if (r.exitStatus == 0) return path;
+    *why = std::string(path) + " cannot trace here: " + r.err;
+    return "";
+  }
+  *why = "strace is not installed (Debian's strace package; scripts/install-deps.sh installs it)";
+  return "";
+}
+
+// strace sends a signal to velvane as it enters the first or the second of
+// the system calls that give the output and the preview their names (a
+// link, a rename or a swap, and the removal of the old file after a swap).
+// A signal that velvane catches ends it only once both are in place,
+// leaving no temporary. SIGKILL may leave one only where the system cannot
+// do without: where a file is replaced (the new file at its hidden name for
+// the instant before the swap, or the old one before it is removed), or
+// with named temporaries; never for new outputs written as unnamed files.
+// Either way each name has its old file or its whole new one, and the next
+// run removes what SIGKILL left.
+TEST(CliOutput, ASignalWhileTheOutputsTakeTheirNamesLeavesOnlyWhatIsSaid) {
+  std::string why;
+  const std::string strace = Strace(&why);
+  if (strace.empty()) GTEST_SKIP() << why;
+  ScratchDirectory reference;
+  WriteFile(reference.File("in.y4m"), TwoFrames());
+  const RunResult made = RunVelvane({"-q", "--preview", reference.File("p.png"),
+                                     reference.File("in.y4m"), reference.File("out.raw")});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  const std::string newOutput = ReadFile(reference.File("out.raw"));
+  const std::string newPreview = ReadFile(reference.File("p.png"));
+
+  struct Signal {
+    int number;
+    const char* name;
+  };
+  int killed[2] = {0, 0};
+  const Signal signals[] = {{SIGKILL, "SIGKILL"}, {SIGTERM, "SIGTERM"}};
+  for (const bool named : {false, true}) {
+    if (!named && !OffersUnnamedFiles(reference.path())) continue;  // the same as named
+    for (const bool oldFiles : {false, true}) {
+      for (const char* call : {"linkat", "renameat2", "unlinkat"}) {
+        for (const int when : {1, 2}) {
+          for (size_t s = 0; s < 2; ++s) {
+            const Signal& sig = signals[s];
+            SCOPED_TRACE(std::string(sig.name) + " at " + call + " #" + std::to_string(when) +
+                         (oldFiles ? ", replacing" : ", new") + (named ? ", named" : ""));
+            ScratchDirectory dir;
+            WriteFile(dir.File("in.y4m"), TwoFrames());
+            if (oldFiles) {
+              WriteFile(dir.File("out.raw"), "old contents");
+              WriteFile(dir.File("p.png"), "old picture");
+            }
+            Launch launch;
+            launch.program = strace;
+            launch.args = {"-qq", "-o", "/dev/null", "-e",
+                           std::string("inject=") + call + ":signal=" + sig.name +
+                               ":when=" + std::to_string(when),
+                           VelvanePath(), "-q", "-j", "1", "--preview", "p.png", "in.y4m",
+                           "out.raw"};
+            launch.directory = dir.path();
+            launch.environment = Traced(named ? kNamedTemporaries : NoVariables());
+            const RunResult r = RunLaunch(launch);
+            ASSERT_TRUE(r.exitStatus == 0 || r.exitStatus == 128 + sig.number)
+                << r.exitStatus << " " << r.err;
+            if (r.exitStatus != 0) ++killed[s];
+            std::vector<std::string> left;
+            for (const std::string& name : dir.List()) {
+              if (name == "in.y4m") continue;
+              if (name == "out.raw") {
+                const std::string got = ReadFile(dir.File(name));
+                EXPECT_TRUE(got == newOutput || (oldFiles && got == "old contents"));
+              } else if (name == "p.png") {
+                const std::string got = ReadFile(dir.File(name));
+                EXPECT_TRUE(got == newPreview || (oldFiles && got == "old picture"));
+              } else {
+                EXPECT_TRUE(IsTemporaryOf(name, "out.raw") || IsTemporaryOf(name, "p.png"))
+                    << name;
+                left.push_back(name);
+              }
+            }
+            if (oldFiles) {
+              EXPECT_TRUE(FileExists(dir.File("out.raw")));
+              EXPECT_TRUE(FileExists(dir.File("p.png")));
+            }
+            const bool mayLeave = sig.number == SIGKILL && (oldFiles || named);
+            if (!mayLeave) {
+              EXPECT_EQ(left, std::vector<std::string>{});
+            }
+
+            Launch next;
+            next.args = {"-q", "--preview", "p.png", "in.y4m", "out.raw"};
+            next.directory = dir.path();
+            const RunResult again = RunLaunch(next);
+            ASSERT_EQ(again.exitStatus, 0) << again.err;
+            EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.y4m", "out.raw", "p.png"}));
+          }
+        }
+      }
+    }
+  }
+  // Not a test of nothing: strace did stop runs with each signal.
+  EXPECT_GT(killed[0], 0);
+  EXPECT_GT(killed[1], 0);
+}
+
+// The process that `tracer` (strace) started, once a hidden temporary of
+// `output` is in `dir`; -1 if none is within 10 s.
+pid_t TraceeOnceLinked(pid_t tracer, const ScratchDirectory& dir, const std::string& output) {
+  const std::string children =
+      "/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) + "/children";
+  for (int i = 0; i < 10000; ++i, usleep(1000)) {
+    const std::vector<std::string> names = dir.List();
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return IsTemporaryOf(name, output); })) {
+      continue;
+    }
+    const pid_t tracee = pid_t(std::atol(ReadFile(children).c_str()));
+    if (tracee > 0) return tracee;
+  }
+  return -1;
+}
+
+// Continues the stopped `tracee` and waits for `tracer` to end, at most
+// 10 s (then both are killed and the test fails); returns its wait status.
+// A SIGCONT that comes before the stop is taken cancels nothing that
+// matters: the stop then waits for the next one.
+int ContinueUntilEnded(pid_t tracee, pid_t tracer) {
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 10000 && ended == 0; ++i) {
+    kill(tracee, SIGCONT);
+    ended = waitpid(tracer, &status, WNOHANG);
+    if (ended == 0) usleep(1000);
+  }
+  if (ended == 0) {
+    ADD_FAILURE() << "velvane did not end within 10 s of being continued";
+    kill(tracee, SIGKILL);
+    waitpid(tracer, &status, 0);
+  }
+  return status;
+}
+
+// The race that the look at the name cannot close: the old file is replaced
+// by a directory or a pipe after velvane looked at it, as it is about to
+// swap. strace stops velvane there (a SIGSTOP on its linking the new file
+// to a hidden name, which comes between the look and the swap); what came
+// back from the swap is put back, untouched, and the run fails.
+TEST(CliOutput, WhatTakesTheOutputsNameInTheInstantBeforeTheSwapIsPutBack) {
+  std::string why;
+  const std::string strace = Strace(&why);
+  if (strace.empty()) GTEST_SKIP() << why;
+  ScratchDirectory probe;
+  if (!OffersUnnamedFiles(probe.path())) {
+    GTEST_SKIP() << "the file system of " << probe.path()
+                 << " offers no unnamed files, whose hidden link is where velvane is stopped";
+  }
+  struct Case {
+    const char* name;
+    bool directory;  // else a named pipe
+    const char* said;
+  };
+  const Case cases[] = {{"a directory", true, "Is a directory"},
+                        {"a named pipe", false, "File exists"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), TwoFrames());
+    WriteFile(dir.File("out.raw"), "old contents");
+    WriteFile(dir.File("p.png"), "old picture");
+    const int err = open(dir.File("err.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(err, 0);
+    Launch launch;
+    launch.program = strace;
+    launch.args = {"-qq",        "-o", "/dev/null", "-e", "inject=linkat:signal=SIGSTOP:when=1",
+                   VelvanePath(), "-q", "-j",        "1",  "--preview",
+                   "p.png",      "in.y4m", "out.raw"};
+    launch.directory = dir.path();
+    launch.stderrFd = err;
+    launch.environment = Traced(NoVariables());
+    const pid_t tracer = StartLaunch(launch);
+    close(err);
+    // The stop comes before velvane returns from the linkat, so once the
+    // hidden name is there it goes no further until it is continued.
+    const pid_t tracee = TraceeOnceLinked(tracer, dir, "out.raw");
+    if (tracee < 0) {
+      kill(tracer, SIGKILL);
+      waitpid(tracer, nullptr, 0);
+      FAIL() << "velvane did not link its temporary to a hidden name";
+    }
+    const std::string out = dir.File("out.raw");
+    ASSERT_EQ(unlink(out.c_str()), 0);
+    if (c.directory) {
+      ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+      WriteFile(dir.File("out.raw/notes.txt"), "x\n");
+    } else {
+      ASSERT_EQ(mkfifo(out.c_str(), 0644), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(lstat(out.c_str(), &before), 0);
+    const int status = ContinueUntilEnded(tracee, tracer);
+    const std::string said = ReadFile(dir.File("err.txt"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << said;
+    EXPECT_EQ(said, "velvane: cannot write output 'out.raw': " + std::string(c.said) + "\n");
+    struct stat after {};
+    ASSERT_EQ(lstat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (c.directory) {
+      EXPECT_EQ(ReadFile(dir.File("out.raw/notes.txt")), "x\n");
+    }
+    EXPECT_EQ(ReadFile(dir.File("p.png")), "old picture");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"err.txt", "in.y4m", "out.raw", "p.png"}));
+  }
+}
+
+// The hidden name that an unnamed temporary has for the instant of its swap
+// is held as well: a run on the same output while another is stopped there
+// leaves it alone, and both finish, the stopped one last.
+TEST(CliOutput, ARunLeavesTheHiddenLinkOfARunningOneAlone) {
+  std::string why;
+  const std::string strace = Strace(&why);
+  if (strace.empty()) GTEST_SKIP() << why;
+  ScratchDirectory dir;
+  if (!OffersUnnamedFiles(dir.path())) {
+    GTEST_SKIP() << "the file system of " << dir.path() << " offers no unnamed files";
+  }
+  WriteFile(dir.File("two.y4m"), TwoFrames());
+  WriteFile(dir.File("one.y4m"), Y4mStream(16, 8, "Ip", {RandomBytes(Frame420Size(16, 8), 9)}));
+  WriteFile(dir.File("out.raw"), "old contents");
+  Launch first;
+  first.program = strace;
+  first.args = {"-qq", "-o", "/dev/null", "-e", "inject=linkat:signal=SIGSTOP:when=1",
+                VelvanePath(), "-q", "-j", "1", "two.y4m", "out.raw"};
+  first.directory = dir.path();
+  first.environment = Traced(NoVariables());
+  const pid_t tracer = StartLaunch(first);
+  const pid_t tracee = TraceeOnceLinked(tracer, dir, "out.raw");
+  if (tracee < 0) {
+    kill(tracer, SIGKILL);
+    waitpid(tracer, nullptr, 0);
+    FAIL() << "velvane did not link its temporary to a hidden name";
+  }
+  const std::vector<std::string> stopped = dir.List();
+
+  Launch later;
+  later.args = {"-q", "one.y4m", "out.raw"};
+  later.directory = dir.path();
+  const RunResult r = RunLaunch(later);
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(dir.List(), stopped);
+  EXPECT_EQ(ReadFile(dir.File("out.raw")).size(), 16u * 8 * 2);
+
+  const int status = ContinueUntilEnded(tracee, tracer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"one.y4m", "out.raw", "two.y4m"}));
+  EXPECT_TRUE(ReadFile(dir.File("out.raw")) == Converted(dir.File("two.y4m")));
 }
 
 // As under nohup: a signal ignored when velvane starts is not made fatal.

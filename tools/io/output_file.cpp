@@ -1,6 +1,8 @@
 #include "tools/io/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #ifdef __linux__
 #include <linux/magic.h>
@@ -14,8 +16,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tools/io/file_names.h"
 
@@ -107,20 +111,31 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
-// "." + base + ".velvane-" + 6 letters: hidden, recognisably ours, and cut
-// from the base (between whole UTF-8 characters) so that it never exceeds
-// the directory's longest name, however long the output's name is.
-std::string TemporaryName(const std::string& base, size_t nameMax) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t kRandomLetters = 6;
+
+// "." + base + ".velvane-", the start of a temporary's name: hidden,
+// recognisably ours, and cut from the base (between whole UTF-8 characters)
+// so that with its letters it never exceeds the directory's longest name,
+// however long the output's name is.
+std::string TemporaryPrefix(const std::string& base, size_t nameMax) {
   static const std::string kTag = ".velvane-";
-  constexpr size_t kRandom = 6;
-  const size_t overhead = 1 + kTag.size() + kRandom;
+  const size_t overhead = 1 + kTag.size() + kRandomLetters;
   size_t keep = base.size();
   if (keep + overhead > nameMax) {
     keep = nameMax > overhead ? nameMax - overhead : 0;
     while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
   }
-  // Unpredictability is not needed: O_EXCL refuses a name that exists.
+  return "." + base.substr(0, keep) + kTag;
+}
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string TemporaryName(const std::string& base, size_t nameMax) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  // Unpredictability is not needed: O_EXCL and linkat refuse a name that
+  // exists.
   static uint64_t counter = 0;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -129,9 +144,31 @@ std::string TemporaryName(const std::string& base, size_t nameMax) {
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   x ^= x >> 31;
-  std::string name = "." + base.substr(0, keep) + kTag;
-  for (size_t i = 0; i < kRandom; ++i, x /= 62) name += kLetters[x % 62];
+  std::string name = TemporaryPrefix(base, nameMax);
+  for (size_t i = 0; i < kRandomLetters; ++i, x /= 62) name += kLetters[x % 62];
   return name;
+}
+
+// Whether `name` is one that TemporaryName gives for the prefix.
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kRandomLetters || name.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i)
+    if (!IsLetterOrDigit(name[i])) return false;
+  return true;
+}
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The error of a rename that would have replaced what stands at the name,
+// which is not a regular file.
+int NotReplaceable(mode_t mode) { return S_ISDIR(mode) ? EISDIR : EEXIST; }
+
+bool NamedTemporariesForced() {
+  const char* value = std::getenv("VELVANE_TEST_NAMED_TEMPORARIES");
+  return value && std::strcmp(value, "1") == 0;
 }
 
 }  // namespace
@@ -232,21 +269,23 @@ Status OutputFile::CreateTemporary(const OutputTarget& target) {
   const int directory = open(directoryName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) return Failure("create", errno);
   const long limit = pathconf(directoryName.c_str(), _PC_NAME_MAX);
-  const size_t nameMax =
-      limit > 0 && size_t(limit) < kNameBytes - 1 ? size_t(limit) : kNameBytes - 1;
+  directory_ = directory;
+  nameMax_ = limit > 0 && size_t(limit) < kNameBytes - 1 ? size_t(limit) : kNameBytes - 1;
   finalName_ = base;
-  if (!CreateUnnamed(directory)) {
-    const Status status = CreateNamed(directory, nameMax);
+  RemoveStaleTemporaries();
+  if (NamedTemporariesForced() || !CreateUnnamed()) {
+    const Status status = CreateNamed();
     if (!status.ok()) return status;
   }
-  directory_ = directory;
-  nameMax_ = nameMax;
 
   const int fd = fileno(file_);
   // A file that is replaced keeps its owner and group where the system lets
   // this user give them (root may; others keep only a group they belong
   // to), then its permissions, which a change of owner would clear; a new
-  // one gets those of a plain create (0666 less the umask).
+  // one gets those of a plain create (0666 less the umask). The set-user-ID,
+  // set-group-ID and sticky bits are not carried over: a program made
+  // privileged for its old contents must not stay so for new ones, and a
+  // change of owner would clear the first two anyway.
   if (target.kind == OutputTarget::Kind::kRegular) {
     if (fchown(fd, target.owner, target.group) != 0) {
       [[maybe_unused]] const int kept = fchown(fd, uid_t(-1), target.group);
@@ -256,61 +295,115 @@ Status OutputFile::CreateTemporary(const OutputTarget& target) {
   return Status::Ok();
 }
 
-bool OutputFile::CreateUnnamed(int directory) {
+// A temporary is left behind only by a run that was killed outright. Each
+// run holds an exclusive flock on its temporary from before the temporary
+// has a name (an unnamed file) or from just after (a named one, which then
+// checks that its name is still its own), until the output has its name.
+// So a file of this output's pattern that can be locked is no run's: it is
+// removed, while its name still leads to the file that was locked. Others
+// are left alone: not regular files, files this user cannot open, and all
+// of them where the file system has no locks.
+void OutputFile::RemoveStaleTemporaries() const {
+  const int listed = openat(directory_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* list = fdopendir(listed);
+  if (!list) {
+    close(listed);
+    return;
+  }
+  const std::string prefix = TemporaryPrefix(finalName_, nameMax_);
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(list))
+    if (IsTemporaryName(entry->d_name, prefix)) stale.push_back(entry->d_name);
+  closedir(list);
+  for (const std::string& name : stale) {
+    struct stat seen {}, opened {}, locked {};
+    // Looked at before it is opened: opening a device or a pipe could block
+    // or act on it.
+    if (fstatat(directory_, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(seen.st_mode)) {
+      continue;
+    }
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openat(directory_, name.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == EACCES) fd = openat(directory_, name.c_str(), O_WRONLY | kFlags);
+    if (fd < 0) continue;
+    if (fstat(fd, &opened) == 0 && SameInode(seen, opened) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(directory_, name.c_str(), &locked, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameInode(opened, locked)) {
+      unlinkat(directory_, name.c_str(), 0);
+    }
+    close(fd);
+  }
+}
+
+bool OutputFile::CreateUnnamed() {
 #if defined(O_TMPFILE) && defined(__linux__)
-  const int fd = openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  const int fd = openat(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return false;  // not offered here: a named temporary instead
   // The file is given its name through /proc/self/fd at the end (or by
   // AT_EMPTY_PATH where that is allowed): without /proc, a named temporary.
   struct stat own {}, seen {};
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  if (fstat(fd, &own) != 0 || stat(proc.c_str(), &seen) != 0 || own.st_dev != seen.st_dev ||
-      own.st_ino != seen.st_ino) {
+  if (fstat(fd, &own) != 0 || stat(proc.c_str(), &seen) != 0 || !SameInode(own, seen)) {
     close(fd);
     return false;
   }
+  // Locked before it has a name, so that no other run takes it for stale
+  // when it has a hidden one.
+  flock(fd, LOCK_EX | LOCK_NB);
   file_ = fdopen(fd, "wb");
   if (!file_) {
     close(fd);
     return false;
   }
-  unnamed_ = true;
   return true;
 #else
-  (void)directory;
   return false;
 #endif
 }
 
-Status OutputFile::CreateNamed(int directory, size_t nameMax) {
+Status OutputFile::CreateNamed() {
   int fd = -1;
-  int error = 0;
+  int error = EEXIST;
   {
     SignalsHeld held;
-    std::string name;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      name = TemporaryName(finalName_, nameMax);
-      fd = openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd >= 0) {
-      directory_ = directory;
+      const std::string name = TemporaryName(finalName_, nameMax_);
+      fd = openat(directory_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        error = errno;
+        if (error != EEXIST) break;
+        continue;
+      }
+      // The name is visible before the lock is taken: a run removing stale
+      // temporaries may take the file in between, and then removes it. (A
+      // file system without locks leaves it to the name check.)
+      struct stat own {}, seen {};
+      const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      if (taken || fstat(fd, &own) != 0 ||
+          fstatat(directory_, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !SameInode(own, seen)) {
+        close(fd);
+        fd = -1;
+        continue;
+      }
       temporary_ = name;
-      slot_ = Register(directory, name);
-    } else {
-      error = errno;
+      slot_ = Register(directory_, name);
     }
   }
   if (fd < 0) {
-    close(directory);
-    return Failure("create", error);
+    const Status failure = Failure("create", error);
+    Discard();
+    return failure;
   }
   file_ = fdopen(fd, "wb");
   if (!file_) {
     error = errno;
     close(fd);
+    const Status failure = Failure("create", error);
     Discard();
-    return Failure("create", error);
+    return failure;
   }
   return Status::Ok();
 }
@@ -369,37 +462,14 @@ Status OutputFile::Finish() {
     file_ = nullptr;
     return Status::Ok();
   }
-  if (unnamed_) {
-    // A hidden name for the finished file, removed like any temporary's.
-    const int fd = fileno(file_);
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    int error = 0;
-    {
-      SignalsHeld held;
-      std::string name;
-      for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName(finalName_, nameMax_);
-        int linked = -1;
-#ifdef AT_EMPTY_PATH
-        linked = linkat(fd, "", directory_, name.c_str(), AT_EMPTY_PATH);
-#endif
-        if (linked != 0 && errno != EEXIST)
-          linked = linkat(AT_FDCWD, proc.c_str(), directory_, name.c_str(), AT_SYMLINK_FOLLOW);
-        if (linked == 0) {
-          error = 0;
-          break;
-        }
-        error = errno;
-        if (error != EEXIST) break;
-      }
-      if (error == 0) {
-        unnamed_ = false;
-        temporary_ = name;
-        slot_ = Register(directory_, name);
-      }
-    }
-    if (error != 0) {
-      const Status failure = Failure("write", error);
+  // A temporary's descriptor outlives its stream: Publish() links it and
+  // compares it with what it finds, and it holds the temporary's lock until
+  // the output has its name. Closing the stream still reports what a close
+  // does (a file system that writes back on every close).
+  if (directory_ >= 0) {
+    finished_ = fcntl(fileno(file_), F_DUPFD_CLOEXEC, 3);
+    if (finished_ < 0) {
+      const Status failure = Failure("write", errno);
       Discard();
       return failure;
     }
@@ -414,36 +484,136 @@ Status OutputFile::Finish() {
   return Status::Ok();
 }
 
-// Called with signals held.
+// Gives the unnamed temporary `name` in the directory; EEXIST where
+// something has that name.
+int OutputFile::LinkUnnamed(const std::string& name) const {
+  int linked = -1;
+#ifdef AT_EMPTY_PATH
+  linked = linkat(finished_, "", directory_, name.c_str(), AT_EMPTY_PATH);
+#endif
+  if (linked != 0 && errno != EEXIST) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(finished_);
+    linked = linkat(AT_FDCWD, proc.c_str(), directory_, name.c_str(), AT_SYMLINK_FOLLOW);
+  }
+  return linked == 0 ? 0 : errno;
+}
+
+// Called with signals held, as is everything until the name is gone again
+// (Settle() or RemoveTemporary()), so that no handler need know of it.
+int OutputFile::LinkHidden() {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    const std::string name = TemporaryName(finalName_, nameMax_);
+    error = LinkUnnamed(name);
+    if (error == 0) temporary_ = name;
+  }
+  return error;
+}
+
+// Called with signals held. What stands at the name may change between the
+// look and the link or rename: both fail rather than replace what came
+// meanwhile, and the name is looked at again.
 int OutputFile::Publish() {
-  if (temporary_.empty()) return 0;
+  if (directory_ < 0) return 0;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    struct stat there {};
+    if (fstatat(directory_, finalName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return errno;
+      error = PublishNew();
+      if (error != EEXIST) return error;
+    } else {
+      if (!S_ISREG(there.st_mode)) return NotReplaceable(there.st_mode);
+      error = PublishOver();
+      if (error != ENOENT) return error;
+    }
+  }
+  return error;
+}
+
+// Where nothing has the name: an unnamed temporary is linked to it, never
+// having had a name of its own; a named one is renamed without replacing.
+int OutputFile::PublishNew() {
+  if (temporary_.empty()) {
+    if (const int error = LinkUnnamed(finalName_)) return error;
+    created_ = true;
+    return 0;
+  }
+  int renamed = -1;
+#ifdef RENAME_NOREPLACE
+  renamed = renameat2(directory_, temporary_.c_str(), directory_, finalName_.c_str(),
+                      RENAME_NOREPLACE);
+  if (renamed != 0 && errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  if (renamed != 0 &&
+      renameat(directory_, temporary_.c_str(), directory_, finalName_.c_str()) != 0) {
+    return errno;
+  }
+  created_ = true;
+  Unregister(slot_);
+  slot_ = -1;
+  temporary_.clear();
+  return 0;
+}
+
+// Over an old file: the two swap names, so that Restore() can put the old
+// one back, and what came back is checked, since the name may have been
+// taken by a directory or the like since the look.
+int OutputFile::PublishOver() {
+  if (temporary_.empty()) {
+    if (const int error = LinkHidden()) return error;
+  }
 #ifdef RENAME_EXCHANGE
   if (renameat2(directory_, temporary_.c_str(), directory_, finalName_.c_str(),
                 RENAME_EXCHANGE) == 0) {
-    swapped_ = true;
-    return 0;
+    struct stat back {};
+    const int error = fstatat(directory_, temporary_.c_str(), &back, AT_SYMLINK_NOFOLLOW) != 0
+                          ? errno
+                      : S_ISREG(back.st_mode) ? 0
+                                              : NotReplaceable(back.st_mode);
+    if (error == 0) {
+      swapped_ = true;
+      return 0;
+    }
+    if (renameat2(directory_, temporary_.c_str(), directory_, finalName_.c_str(),
+                  RENAME_EXCHANGE) != 0) {
+      // Left where it went: the temporary's name is given up, so that
+      // nothing removes what now has it, and the new file is taken off
+      // the output's name by Restore().
+      Unregister(slot_);
+      slot_ = -1;
+      temporary_.clear();
+      created_ = true;
+    }
+    return error;
   }
-  // ENOENT: nothing at the name to swap with; EINVAL: the file system
-  // cannot swap. Both take the plain rename.
-  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return errno;
+  // ENOENT: the old file went meanwhile. EINVAL: the file system cannot
+  // swap; then a plain rename over the file that the look found.
+  if (errno != EINVAL && errno != ENOSYS) return errno;
 #endif
   if (renameat(directory_, temporary_.c_str(), directory_, finalName_.c_str()) != 0) return errno;
   created_ = true;
   Unregister(slot_);
   slot_ = -1;
+  temporary_.clear();
   return 0;
 }
 
-// Called with signals held: undoes Publish(), leaving the new file at
-// temporary_ for Discard().
+// Called with signals held: undoes Publish(). A swap is swapped back, which
+// leaves the new file at temporary_ for RemoveTemporary(); a new file is
+// taken off the name if the name still leads to it.
 void OutputFile::Restore() {
 #ifdef RENAME_EXCHANGE
   if (swapped_) {
     renameat2(directory_, temporary_.c_str(), directory_, finalName_.c_str(), RENAME_EXCHANGE);
   }
 #endif
-  if (created_ && renameat(directory_, finalName_.c_str(), directory_, temporary_.c_str()) == 0)
-    slot_ = Register(directory_, temporary_);
+  struct stat own {}, there {};
+  if (created_ && fstat(finished_, &own) == 0 &&
+      fstatat(directory_, finalName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+      SameInode(own, there)) {
+    unlinkat(directory_, finalName_.c_str(), 0);
+  }
   swapped_ = created_ = false;
 }
 
@@ -455,7 +625,18 @@ void OutputFile::Settle() {
   slot_ = -1;
   temporary_.clear();
   swapped_ = created_ = false;
+  if (finished_ >= 0) close(finished_);
+  finished_ = -1;
   CloseDirectory();
+}
+
+// Called with signals held.
+void OutputFile::RemoveTemporary() {
+  if (temporary_.empty()) return;
+  unlinkat(directory_, temporary_.c_str(), 0);
+  temporary_.clear();
+  Unregister(slot_);
+  slot_ = -1;
 }
 
 Status OutputFile::Commit() {
@@ -494,6 +675,8 @@ Status CommitAll(OutputFile* const* files, size_t count) {
     }
     for (size_t i = published; i-- > 0;)
       if (files[i]) files[i]->Restore();
+    for (size_t i = 0; i < count; ++i)
+      if (files[i]) files[i]->RemoveTemporary();
   }
   discardAll();
   return failure;
@@ -503,15 +686,14 @@ void OutputFile::Discard() {
   if (file_ && !standardOutput_) std::fclose(file_);
   if (file_ && standardOutput_) std::fflush(file_);
   file_ = nullptr;
+  if (finished_ >= 0) close(finished_);
+  finished_ = -1;
   written_ = 0;
   preallocated_ = -1;
-  unnamed_ = false;
+  swapped_ = created_ = false;
   if (!temporary_.empty()) {
     SignalsHeld held;
-    unlinkat(directory_, temporary_.c_str(), 0);
-    temporary_.clear();
-    Unregister(slot_);
-    slot_ = -1;
+    RemoveTemporary();
   }
   CloseDirectory();
 }

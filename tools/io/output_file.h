@@ -4,14 +4,26 @@
 // at the end; until then nothing at the name changes, and Discard(), the
 // destructor or a signal that ends the process removes the temporary. Where
 // the file system offers unnamed files (O_TMPFILE), the temporary has no
-// name while it is written, so that not even SIGKILL leaves it behind; it
-// is linked to a hidden name just before the rename. A file that is
-// replaced keeps its permissions and, where the system allows, its owner
-// and group; one that the user may not write is refused as the system
-// would refuse to open it. Symbolic links are followed: what they point at
-// is written, and the links stay. Standard output ("-"), an existing device
-// or pipe, and a descriptor of the process named as /dev/stdout or
-// /dev/fd/N are written in place.
+// name while it is written: a new output is linked straight to its name, so
+// that not even SIGKILL leaves anything behind, and one that replaces an old
+// file gets a hidden name only for the instant of the exchange. Elsewhere the
+// temporary has a hidden name, .NAME.velvane-XXXXXX, from the start. Each
+// temporary is locked (flock) by its run, so that a later run on the same
+// output can tell a stale one, left by SIGKILL, from one in use and remove
+// it. Whatever stands at the name at the end and is not a regular file (a
+// directory, a socket, a link put there meanwhile) is never moved: the
+// commit fails instead.
+//
+// A file that is replaced keeps its permissions but not its set-user-ID,
+// set-group-ID and sticky bits, and where the system allows, its owner and
+// group; one that the user may not write is refused as the system would
+// refuse to open it. Symbolic links are followed: what they point at is
+// written, and the links stay. Standard output ("-"), an existing device or
+// pipe, and a descriptor of the process named as /dev/stdout or /dev/fd/N
+// are written in place.
+//
+// For tests: VELVANE_TEST_NAMED_TEMPORARIES=1 in the environment makes every
+// temporary a named one, as on a file system without unnamed files.
 #pragma once
 
 #include <cstddef>
@@ -56,17 +68,26 @@ class OutputFile {
 
   Status Failure(const std::string& action, int error) const;
   Status CreateTemporary(const OutputTarget& target);
-  bool CreateUnnamed(int directory);
-  Status CreateNamed(int directory, size_t nameMax);
-  // Writes out what is buffered and closes the file, leaving a finished
-  // temporary at a hidden name; on failure discards it.
+  bool CreateUnnamed();
+  Status CreateNamed();
+  // Removes hidden temporaries of this output's name that no run holds.
+  void RemoveStaleTemporaries() const;
+  // Writes out what is buffered and closes the stream, keeping the finished
+  // temporary's descriptor (and its lock) for Publish(); on failure
+  // discards it.
   Status Finish();
-  // Renames the finished temporary over the output's name. Where an old
-  // file is there and the file system can swap two names, the old file
-  // takes the temporary's name, so that Restore() can put it back.
+  // Gives the finished temporary the output's name: by a link or a rename
+  // that replaces nothing where the name is free, else by swapping it with
+  // the old file, which then holds the temporary's name until Settle() or
+  // Restore(). Returns 0 or an errno value.
   int Publish();
+  int PublishNew();
+  int PublishOver();
+  int LinkUnnamed(const std::string& name) const;
+  int LinkHidden();
   void Restore();
   void Settle();
+  void RemoveTemporary();
   void CloseDirectory();
 
   std::string path_;
@@ -74,10 +95,10 @@ class OutputFile {
   int directory_ = -1;     // the target's directory, while a temporary exists
   size_t nameMax_ = 0;     // the longest name that directory_ takes
   std::string finalName_;  // the target's name in directory_
-  std::string temporary_;  // the temporary's name in directory_, once it has one
-  bool unnamed_ = false;   // the temporary is an O_TMPFILE file without a name yet
+  std::string temporary_;  // the temporary's name in directory_; "" while unnamed
   bool swapped_ = false;   // published by swapping: the old file is at temporary_
-  bool created_ = false;   // published by a plain rename
+  bool created_ = false;   // published where nothing stood, or by a plain rename
+  int finished_ = -1;      // the temporary's descriptor once its stream is closed
   std::FILE* file_ = nullptr;
   bool standardOutput_ = false;
   int slot_ = -1;              // entry in the signal-time cleanup list
