@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/cli/cli_support.h"
 
 #include <dirent.h>
@@ -155,6 +156,11 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
     close(in[1]);
     return run;
   }
+  // velvane may refuse and exit before it reads its input: the write then
+  // fails with EPIPE instead of ending this process.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
   size_t done = 0;
   while (done < stdinData.size()) {
     const ssize_t n = write(in[1], stdinData.data() + done, stdinData.size() - done);
@@ -162,6 +168,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
     done += size_t(n);
   }
   close(in[1]);
+  sigaction(SIGPIPE, &previous, nullptr);
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(master, buffer, sizeof buffer);
