@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every source file of the project names its licence in an SPDX line near
 # its top, and the licence text it names is at the root.
 #   licence_lines_test.sh SOURCE_DIR
