@@ -41,7 +41,9 @@
 # three others, the candidates' PSNR next to velvane's centre-sited sharp
 # filter and ffmpeg's scalers told the siting. It also checks on a 64x32 clip
 # that the bilinear top rule gives the bytes of ffmpeg's bilinear scaler told
-# the siting, per frame and with interl=1.
+# the siting, per frame and with interl=1. VELVANE_TOP_TRAINING names the
+# downsamplers of the training clips (default: all three, "bicubic lanczos
+# 121"); the measurement takes all three.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -171,11 +173,14 @@ if [ "$taps" = top ]; then
       make_file "$base-interlaced-$d.in.y4m" subsample_top "$base-interlaced.truth.y4m" "$base-interlaced-$d.in.y4m" 1 "$d"
     done
   }
-  # Clip arguments of velvane_sharp_taps for the photographs given.
-  clip_args() {  # photo...
-    local src d
+  # Clip arguments of velvane_sharp_taps for the photographs given, subsampled
+  # by the downsamplers given.
+  clip_args() {  # "downsampler..." photo...
+    local src d ds
+    read -r -a ds <<<"$1"
+    shift
     for src in "$@"; do
-      for d in "${downsamplers[@]}"; do
+      for d in "${ds[@]}"; do
         printf '%s\n' frame "$top/photo-$src-720x576-progressive.truth.y4m" "$top/photo-$src-720x576-progressive-$d.in.y4m" \
           field "$top/photo-$src-720x576-interlaced.truth.y4m" "$top/photo-$src-720x576-interlaced-$d.in.y4m"
       done
@@ -203,8 +208,13 @@ if [ "$taps" = top ]; then
     "$sharp_taps" eval --siting top "${check[@]}" | awk -F '\t' '$1 == "bilinear" { $1 = ""; print }'
   done
 
-  mapfile -t training < <(clip_args "${training_photos[@]}")
-  mapfile -t evaluation < <(clip_args "${test_photos[@]}")
+  training_downsamplers=${VELVANE_TOP_TRAINING:-${downsamplers[*]}}
+  for d in $training_downsamplers; do
+    case " ${downsamplers[*]} " in *" $d "*) ;; *) echo "VELVANE_TOP_TRAINING: no downsampler $d" >&2; exit 1 ;; esac
+  done
+  echo "Training clips subsampled by: $training_downsamplers"
+  mapfile -t training < <(clip_args "$training_downsamplers" "${training_photos[@]}")
+  mapfile -t evaluation < <(clip_args "${downsamplers[*]}" "${test_photos[@]}")
   fitted=()
   while read -r name weights; do
     echo "$name (least squares over the training photographs): $weights"

@@ -48,27 +48,36 @@ def main():
     print("\nChroma PSNR in dB against the 4:2:2 truth, U and V pooled, clips subsampled with top "
           "siting (the last part of the clip's name says by which downsampler).")
     print(f"sharp top: {CANDIDATE}; copy: the same with co-sited lines copied; bilinear top: c(k), "
-          "(c(k) + c(k+1) + 1) >> 1; centre: velvane's sharp filter as it is (centre siting); all in "
-          "the clip's own mode.\n")
-    header = ["clip", "sharp top", "copy", "bilinear top", "sharp centre", "ffmpeg bilinear told",
+          "(c(k) + c(k+1) + 1) >> 1; centre: velvane's sharp and bilinear filters as they are "
+          "(centre siting); all in the clip's own mode.\n")
+    header = ["clip", "sharp top", "copy", "bilinear top", "sharp centre", "bilinear centre",
+              "ffmpeg bilinear told",
               "best ffmpeg told", "its setting", "sharp top - best", f"goal +{GOAL:.2f}"]
     print("| " + " | ".join(header) + " |")
     print("|---|" + "---:|" * (len(header) - 3) + "---|---|")
-    met = True
+    margins = []
     for clip in clips:
         mode = "progressive" if "-progressive-" in clip else "interlaced"
         kind = "frame" if mode == "progressive" else "field"
         best, setting = max((scores[clip, m], m) for m in peers)
         margin = scores[clip, CANDIDATE] - best
         ok = margin >= GOAL
-        met = met and ok
+        margins.append((margin, clip))
         row = [clip, f"{scores[clip, CANDIDATE]:.2f}", f"{scores[clip, CANDIDATE + '+copy']:.2f}",
                f"{scores[clip, 'bilinear']:.2f}", f"{scores[clip, 'sharp-' + mode]:.2f}",
+               f"{scores[clip, 'bilinear-' + mode]:.2f}",
                f"{scores[clip, 'ffmpeg-bilinear-' + kind]:.2f}", f"{best:.2f}", peer_label(setting),
-               f"{margin:+.2f}", "met" if ok else "**not met**"]
+               f"{margin:+.3f}", "met" if ok else "**not met**"]
         print("| " + " | ".join(row) + " |")
-    print(f"\nSharp top against ffmpeg's best told the siting, + {GOAL:.2f} dB: "
-          + ("met on every clip." if met else "not met on every clip."))
+    print(f"\nSharp top against ffmpeg's best told the siting (goal >= +{GOAL:.2f} dB):")
+    for downsampler in ("bicubic", "lanczos", "121"):
+        cells = [m for m in margins if m[1].endswith("-" + downsampler)]
+        if not cells:
+            continue
+        worst = min(cells)
+        missed = sum(1 for m, _ in cells if m < GOAL)
+        print(f"  clips subsampled by {downsampler}: worst {worst[0]:+.3f} dB ({worst[1]}), "
+              + ("met on every clip" if not missed else f"not met on {missed} of {len(cells)} clips"))
 
 
 if __name__ == "__main__":
