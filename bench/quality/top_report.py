@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints the top-siting table of bench/quality/run.sh --taps-top.
 
     python3 bench/quality/top_report.py EVAL.txt RESULTS.tsv
