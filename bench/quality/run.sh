@@ -5,6 +5,7 @@
 #
 #   bash bench/quality/run.sh [WORK_DIR]      (default build/quality)
 #   bash bench/quality/run.sh --taps [WORK_DIR]
+#   bash bench/quality/run.sh --taps-top [WORK_DIR]
 #
 # For each source it makes three short clips with ffmpeg, in planar 4:2:2 as
 # the ground truth and in 4:2:0 as the converters' input, each subsampled the
@@ -31,14 +32,27 @@
 # --taps measures the candidate kernels of the sharp filter instead: it fits
 # least-squares taps on clips of four other photographs of the package and
 # prints every candidate's PSNR on the photograph clips above.
+#
+# --taps-top does the same for top-sited chroma (chroma line k on luma line 2k;
+# per field, a field's chroma line j on the field's line 2j): it subsamples
+# the progressive and interlaced truths of the seven photographs with top
+# siting three ways (ffmpeg's bicubic and lanczos told the siting,
+# in_v_chr_pos=0:out_v_chr_pos=0, and [1 2 1] / 4 around each line 2k), fits
+# symmetric kernels on the four training photographs, and prints, on the
+# three others, the candidates' PSNR next to velvane's centre-sited sharp
+# filter and ffmpeg's scalers told the siting. It also checks on a 64x32 clip
+# that the bilinear top rule gives the bytes of ffmpeg's bilinear scaler told
+# the siting, per frame and with interl=1. VELVANE_TOP_TRAINING names the
+# downsamplers of the training clips (default: all three, "bicubic lanczos
+# 121"); the measurement takes all three.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 taps=no
-if [ "${1:-}" = --taps ]; then
-  taps=yes
-  shift
-fi
+case ${1:-} in
+  --taps) taps=yes; shift ;;
+  --taps-top) taps=top; shift ;;
+esac
 work=${1:-build/quality}
 frames=${VELVANE_QUALITY_FRAMES:-4}
 thresholds=(0 2 4 6 8 12 16 24 32 48 64)
@@ -101,6 +115,21 @@ overlay() {  # background window out x y format
   ff -i "$1" -i "$2" -filter_complex "[0][1]overlay=x=$4:y=$5:format=$6" -f yuv4mpegpipe "$3"
 }
 
+# Top-sited chroma (--taps-top): 4:2:0 from a 4:2:2 truth by ffmpeg's scaler
+# told the siting, or by [1 2 1] / 4; and back to 4:2:2 by ffmpeg told it.
+subsample_top() {  # in out interl bicubic|lanczos|121
+  if [ "$4" = 121 ]; then
+    "$sharp_taps" subsample121 "$([ "$3" = 1 ] && echo field || echo frame)" "$1" "$2"
+  else
+    ff -i "$1" -vf "scale=interl=$3:flags=$4:in_v_chr_pos=0:out_v_chr_pos=0,format=yuv420p" \
+      -chroma_sample_location topleft -f yuv4mpegpipe "$2"
+  fi
+}
+upsample_top() {  # in out interl flags
+  ff -i "$1" -vf "scale=interl=$3:flags=$4:in_v_chr_pos=0:out_v_chr_pos=0,format=yuv422p" \
+    -f yuv4mpegpipe "$2"
+}
+
 # The clips are made again whenever the recipes above change.
 stamp="frames=$frames $(declare -f source_graph truth_progressive truth_interlaced truth_still subsample crop_window overlay)"
 if [ ! -f "$work/clips/recipe" ] || [ "$(cat "$work/clips/recipe")" != "$stamp" ]; then
@@ -127,6 +156,108 @@ make_clips() {  # source size: the clips of one source, named into $clips
   make_file "$base-mixed.in.y4m" overlay "$base-still.420.y4m" "$base-window.420.y4m" "$base-mixed.in.y4m" "$wx" "$wy" yuv420
   clips+=("$src-$size-progressive" "$src-$size-interlaced" "$src-$size-mixed")
 }
+
+if [ "$taps" = top ]; then
+  top=$work/top
+  top_stamp="frames=$frames $(declare -f source_graph truth_progressive truth_interlaced subsample_top)"
+  if [ ! -f "$top/recipe" ] || [ "$(cat "$top/recipe")" != "$top_stamp" ]; then
+    rm -rf "$top"
+  fi
+  mkdir -p "$top/out"
+  downsamplers=(bicubic lanczos 121)
+  top_clips() {  # source size
+    local base=$top/$1-$2 w=${2%x*} h=${2#*x} d
+    make_file "$base-progressive.truth.y4m" truth_progressive "$base-progressive.truth.y4m" "$1" "$w" "$h"
+    make_file "$base-interlaced.truth.y4m" truth_interlaced "$base-interlaced.truth.y4m" "$1" "$w" "$h"
+    for d in "${downsamplers[@]}"; do
+      make_file "$base-progressive-$d.in.y4m" subsample_top "$base-progressive.truth.y4m" "$base-progressive-$d.in.y4m" 0 "$d"
+      make_file "$base-interlaced-$d.in.y4m" subsample_top "$base-interlaced.truth.y4m" "$base-interlaced-$d.in.y4m" 1 "$d"
+    done
+  }
+  # Clip arguments of velvane_sharp_taps for the photographs given, subsampled
+  # by the downsamplers given.
+  clip_args() {  # "downsampler..." photo...
+    local src d ds
+    read -r -a ds <<<"$1"
+    shift
+    for src in "$@"; do
+      for d in "${ds[@]}"; do
+        printf '%s\n' frame "$top/photo-$src-720x576-progressive.truth.y4m" "$top/photo-$src-720x576-progressive-$d.in.y4m" \
+          field "$top/photo-$src-720x576-interlaced.truth.y4m" "$top/photo-$src-720x576-interlaced-$d.in.y4m"
+      done
+    done
+  }
+  training_photos=(FreshFlower TwoWings YellowFlower Aqua)
+  test_photos=(Garden LadyBird Dune)
+  for src in "${training_photos[@]}" "${test_photos[@]}"; do top_clips "photo-$src" 720x576; done
+  top_clips photo-Garden 64x32
+  printf '%s' "$top_stamp" >"$top/recipe"
+
+  # The bilinear top rule against ffmpeg's bilinear scaler told the siting:
+  # an infinite PSNR is the same bytes.
+  echo "The bilinear top rule against ffmpeg's bilinear scaler told the siting, 64x32 (inf: the same bytes):"
+  small=$top/photo-Garden-64x32
+  for flags in bilinear bilinear+accurate_rnd+full_chroma_int; do
+    check=()
+    for d in "${downsamplers[@]}"; do
+      upsample_top "$small-progressive-$d.in.y4m" "$top/out/check-frame-$d.y4m" 0 "$flags"
+      upsample_top "$small-interlaced-$d.in.y4m" "$top/out/check-field-$d.y4m" 1 "$flags"
+      check+=(frame "$top/out/check-frame-$d.y4m" "$small-progressive-$d.in.y4m"
+        field "$top/out/check-field-$d.y4m" "$small-interlaced-$d.in.y4m")
+    done
+    printf '  flags=%s, per frame and interl=1, from each downsampler:' "$flags"
+    "$sharp_taps" eval --siting top "${check[@]}" | awk -F '\t' '$1 == "bilinear" { $1 = ""; print }'
+  done
+
+  training_downsamplers=${VELVANE_TOP_TRAINING:-${downsamplers[*]}}
+  for d in $training_downsamplers; do
+    case " ${downsamplers[*]} " in *" $d "*) ;; *) echo "VELVANE_TOP_TRAINING: no downsampler $d" >&2; exit 1 ;; esac
+  done
+  echo "Training clips subsampled by: $training_downsamplers"
+  mapfile -t training < <(clip_args "$training_downsamplers" "${training_photos[@]}")
+  mapfile -t evaluation < <(clip_args "${downsamplers[*]}" "${test_photos[@]}")
+  fitted=()
+  while read -r name weights; do
+    echo "$name (least squares over the training photographs): $weights"
+    taps_scale=${name#fitted}
+    scale=0
+    case $taps_scale in */*) scale=${taps_scale#*/} scale=${scale%+*} ;; esac
+    # shellcheck disable=SC2206
+    fitted+=(--fitted "top$name" "${taps_scale%%/*}" "$scale" $weights)
+  done < <("$sharp_taps" fit --siting top "${training[@]}")
+  "$sharp_taps" eval --siting top "${fitted[@]}" "${evaluation[@]}" >"$top/eval.txt"
+  sed "s|$top/||g; s|\.in\.y4m||g" "$top/eval.txt"
+
+  # The peers, and velvane's centre-sited filters, on the same clips.
+  results=$top/results.tsv
+  : >"$results"
+  for src in "${test_photos[@]}"; do
+    for kind in progressive interlaced; do
+      for d in "${downsamplers[@]}"; do
+        clip=photo-$src-720x576-$kind-$d
+        in=$top/$clip.in.y4m
+        truth=$top/photo-$src-720x576-$kind.truth.y4m
+        for m in sharp-progressive sharp-interlaced bilinear-progressive bilinear-interlaced \
+          ffmpeg-{bilinear,bicubic,lanczos,spline}-{frame,field}; do
+          out=$top/out/$clip.$m.y4m
+          case $m in
+            ffmpeg-*)
+              f=${m#ffmpeg-} interl=0
+              [ "${f##*-}" = field ] && interl=1
+              upsample_top "$in" "$out" "$interl" "${f%-*}+accurate_rnd+full_chroma_int"
+              ;;
+            *) "$velvane" -q --filter "${m%-*}" -m "${m#*-}" "$in" "$out" ;;
+          esac
+          read -r _ _ uv _ < <("$psnr" "$truth" "$out")
+          printf '%s\t%s\t%s\n' "$clip" "$m" "$uv" >>"$results"
+          rm -f "$out"
+        done
+      done
+    done
+  done
+  python3 bench/quality/top_report.py "$top/eval.txt" "$results"
+  exit 0
+fi
 
 clips=()
 for size in 720x576 1920x1080; do

@@ -2,12 +2,13 @@
 // Chooses the taps of the sharp vertical filter by measurement. Each clip is a
 // 4:2:2 truth and its 4:2:0 subsampling, taken per frame or per field:
 //
-//   velvane_sharp_taps fit  frame|field TRUTH.y4m IN.y4m [frame|field TRUTH IN ...]
-//   velvane_sharp_taps eval frame|field TRUTH.y4m IN.y4m [...]
+//   velvane_sharp_taps fit  [--siting centre|top] frame|field TRUTH.y4m IN.y4m [...]
+//   velvane_sharp_taps eval [--siting centre|top] frame|field TRUTH.y4m IN.y4m [...]
+//   velvane_sharp_taps subsample121 frame|field IN422.y4m OUT420.y4m
 //
 // fit solves, over all the clips given, the least-squares taps (4 and 6, their
 // sum fixed at 1) of each phase against the truth, frame clips for the frame
-// phase, field clips for the two field phases, and prints them.
+// phases, field clips for the field phases, and prints them.
 // eval converts every clip with each candidate kernel (windowed sinc, cubic
 // and spline families, the fitted taps given with --fitted, each rounded to
 // integer weights in 64ths and 128ths, and bilinear for reference) and
@@ -20,12 +21,24 @@
 // (t - 3/4) / 2: phases 3/8 and 7/8 in the top field, 1/8 and 5/8 in the
 // bottom one. A phase p uses the kernel of 1 - p mirrored, so there are three
 // kernels: frame 1/4, field 1/8, field 3/8.
+//
+// With --siting top, chroma line k sits on frame line 2k, and a field's chroma
+// line j on the field's own line 2j: frame line d sits at u = d / 2, field
+// line t at u = t / 2 among its field's chroma lines. Even lines are co-sited
+// (phase 0), odd lines half-way (phase 1/2), in frames and fields alike: four
+// kernels, each symmetric (the phase-0 one on lines k - 2 .. k + 2 of the six,
+// its last tap 0), and fitted so.
+//
+// subsample121 makes a top-sited 4:2:0 clip from a 4:2:2 one with the vertical
+// filter [1 2 1] / 4 around each line 2k (of the frame or of each field),
+// lines past the edges taken as the first or last line, rounded to nearest.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,14 +56,33 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// One kernel per phase class: [0] frame 1/4, [1] field 1/8, [2] field 3/8.
-// Taps run from line k - (n/2 - 1) to line k + n/2, k the line before the
-// output position. Real weights, or integers summing to `scale` when scale > 0.
+// The kernel classes of a siting: which clips they serve, their phase, and
+// whether their weights are free (sum fixed) or also symmetric about the phase.
+struct KernelClass {
+  const char* name;
+  bool field;
+  double phase;
+  bool symmetric;
+};
+
+const std::vector<KernelClass> kCentreClasses = {
+    {"frame 1/4", false, 0.25, false}, {"field 1/8", true, 0.125, false}, {"field 3/8", true, 0.375, false}};
+const std::vector<KernelClass> kTopClasses = {
+    {"frame 0", false, 0.0, true}, {"frame 1/2", false, 0.5, true},
+    {"field 0", true, 0.0, true}, {"field 1/2", true, 0.5, true}};
+
+bool gTop = false;  // --siting top
+const std::vector<KernelClass>& Classes() { return gTop ? kTopClasses : kCentreClasses; }
+int ClassCount() { return static_cast<int>(Classes().size()); }
+
+// One kernel per class of the siting. Taps run from line k - (n/2 - 1) to line
+// k + n/2, k the line at or before the output position. Real weights, or
+// integers summing to `scale` when scale > 0.
 struct Kernels {
   std::string name;
   int taps = 4;
   int scale = 0;
-  std::vector<double> w[3];
+  std::vector<std::vector<double>> w = std::vector<std::vector<double>>(ClassCount());
 };
 
 struct Frame {
@@ -93,6 +125,13 @@ Position Locate(double u) {
 
 // Which kernel class a phase uses, and whether mirrored.
 bool ClassOf(bool field, double phase, int* cls, bool* mirrored) {
+  if (gTop) {
+    *mirrored = false;
+    if (std::fabs(phase) < 1e-9) *cls = field ? 2 : 0;
+    else if (std::fabs(phase - 0.5) < 1e-9) *cls = field ? 3 : 1;
+    else return false;
+    return true;
+  }
   const double p = phase < 0.5 ? phase : 1 - phase;
   *mirrored = phase > 0.5;
   if (!field && std::fabs(p - 0.25) < 1e-9) *cls = 0;
@@ -112,7 +151,7 @@ void ForEachLine(const Clip& c, F f) {
     const int lines = c.field ? (h - fi + 1) / 2 : h;
     const int chromaLines = c.field ? (ch - fi + 1) / 2 : ch;
     for (int t = 0; t < lines; ++t) {
-      const double u = c.field ? (t - (fi == 0 ? 0.25 : 0.75)) / 2 : (t - 0.5) / 2;
+      const double u = gTop ? t / 2.0 : c.field ? (t - (fi == 0 ? 0.25 : 0.75)) / 2 : (t - 0.5) / 2;
       const Position pos = Locate(u);
       int cls;
       bool mirrored;
@@ -169,13 +208,55 @@ double Psnr(const Clip& c, const Kernels& k) {
   return e.Psnr();
 }
 
-// Solves the taps of each class by least squares with their sum fixed at 1.
+// The weights a class may take: w = base + sum of theta_r basis_r, where the
+// base sums to 1 and every basis vector to 0 (and, for a symmetric class, both
+// are symmetric about the class's phase). Free classes use base e(n-1) and
+// basis e(r) - e(n-1); a symmetric half-way class pairs tap r with tap n-1-r;
+// a symmetric co-sited class pairs taps half - r and half + r around tap half
+// (half = n/2 - 1), so its last tap stays 0.
+void Shape(int taps, int cls, std::vector<double>* base, std::vector<std::vector<double>>* basis) {
+  const KernelClass& kc = Classes()[cls];
+  const int half = taps / 2 - 1;
+  base->assign(taps, 0.0);
+  basis->clear();
+  if (!kc.symmetric) {
+    (*base)[taps - 1] = 1;
+    for (int r = 0; r < taps - 1; ++r) {
+      std::vector<double> b(taps, 0.0);
+      b[r] = 1;
+      b[taps - 1] = -1;
+      basis->push_back(b);
+    }
+  } else if (kc.phase == 0) {
+    (*base)[half] = 1;
+    for (int r = 1; r <= half; ++r) {
+      std::vector<double> b(taps, 0.0);
+      b[half - r] = 1;
+      b[half + r] = 1;
+      b[half] = -2;
+      basis->push_back(b);
+    }
+  } else {
+    (*base)[half] = (*base)[half + 1] = 0.5;
+    for (int r = 0; r < half; ++r) {
+      std::vector<double> b(taps, 0.0);
+      b[r] = b[taps - 1 - r] = 1;
+      b[half] = b[half + 1] = -1;
+      basis->push_back(b);
+    }
+  }
+}
+
+// Solves the taps of one class by least squares within its shape.
 std::vector<double> Fit(const std::vector<Clip>& clips, int taps, int cls) {
-  const int n = taps - 1;
+  std::vector<double> base;
+  std::vector<std::vector<double>> basis;
+  Shape(taps, cls, &base, &basis);
+  const int n = static_cast<int>(basis.size());
   std::vector<double> a(static_cast<size_t>(n) * n, 0.0), b(n, 0.0);
   const int half = taps / 2 - 1;
   for (const Clip& c : clips) {
-    if (c.field != (cls != 0)) continue;
+    if (c.field != Classes()[cls].field) continue;
     const int32_t w = c.width, h = c.height, cw = (w + 1) / 2, ch = (h + 1) / 2;
     for (size_t f = 0; f < c.in.size(); ++f) {
       for (int p = 0; p < 2; ++p) {
@@ -183,17 +264,21 @@ std::vector<double> Fit(const std::vector<Clip>& clips, int taps, int cls) {
         const uint8_t* truth = c.truth[f].data() + static_cast<size_t>(w) * h + static_cast<size_t>(p) * cw * h;
         ForEachLine(c, [&](int line, auto sourceRow, int outRow, int lineCls, bool mirrored) {
           if (lineCls != cls) return;
-          std::vector<double> v(taps);
+          std::vector<double> v(taps), d(n);
           for (int x = 0; x < cw; ++x) {
             for (int i = 0; i < taps; ++i) {
               const int j = mirrored ? taps - 1 - i : i;
               v[j] = src[static_cast<size_t>(sourceRow(line - half + i)) * cw + x];
             }
-            const double y = truth[static_cast<size_t>(outRow) * cw + x] - v[n];
+            double y = truth[static_cast<size_t>(outRow) * cw + x];
+            for (int i = 0; i < taps; ++i) y -= base[i] * v[i];
             for (int r = 0; r < n; ++r) {
-              const double dr = v[r] - v[n];
-              b[r] += dr * y;
-              for (int s = 0; s < n; ++s) a[static_cast<size_t>(r) * n + s] += dr * (v[s] - v[n]);
+              d[r] = 0;
+              for (int i = 0; i < taps; ++i) d[r] += basis[r][i] * v[i];
+            }
+            for (int r = 0; r < n; ++r) {
+              b[r] += d[r] * y;
+              for (int s = 0; s < n; ++s) a[static_cast<size_t>(r) * n + s] += d[r] * d[s];
             }
           }
         });
@@ -213,15 +298,15 @@ std::vector<double> Fit(const std::vector<Clip>& clips, int taps, int cls) {
       b[r] -= m * b[col];
     }
   }
-  std::vector<double> wts(taps);
-  double sum = 0;
+  std::vector<double> theta(n);
   for (int r = n - 1; r >= 0; --r) {
     double s = b[r];
-    for (int q = r + 1; q < n; ++q) s -= a[static_cast<size_t>(r) * n + q] * wts[q];
-    wts[r] = s / a[static_cast<size_t>(r) * n + r];
-    sum += wts[r];
+    for (int q = r + 1; q < n; ++q) s -= a[static_cast<size_t>(r) * n + q] * theta[q];
+    theta[r] = s / a[static_cast<size_t>(r) * n + r];
   }
-  wts[n] = 1 - sum;
+  std::vector<double> wts = base;
+  for (int r = 0; r < n; ++r)
+    for (int i = 0; i < taps; ++i) wts[i] += theta[r] * basis[r][i];
   return wts;
 }
 
@@ -254,11 +339,10 @@ Kernels FromFunction(const std::string& name, int taps, F f) {
   Kernels k;
   k.name = name;
   k.taps = taps;
-  const double phases[3] = {0.25, 0.125, 0.375};
-  for (int cls = 0; cls < 3; ++cls) {
+  for (int cls = 0; cls < ClassCount(); ++cls) {
     double sum = 0;
     for (int i = 0; i < taps; ++i) {
-      const double x = (i - (taps / 2 - 1)) - phases[cls];
+      const double x = (i - (taps / 2 - 1)) - Classes()[cls].phase;
       k.w[cls].push_back(f(x));
       sum += k.w[cls].back();
     }
@@ -268,12 +352,27 @@ Kernels FromFunction(const std::string& name, int taps, F f) {
 }
 
 // Rounds to integers summing to `scale`; the remainder goes to the taps whose
-// rounding moved them the most the other way.
+// rounding moved them the most the other way. A symmetric class rounds its
+// outer taps in pairs and gives the rest to its middle tap(s), so it stays
+// symmetric (a co-sited middle tap is then even when scale is).
 Kernels Quantize(const Kernels& k, int scale) {
   Kernels q = k;
   q.scale = scale;
   q.name = k.name + "/" + std::to_string(scale);
-  for (int cls = 0; cls < 3; ++cls) {
+  for (int cls = 0; cls < ClassCount(); ++cls) {
+    if (Classes()[cls].symmetric) {
+      const int half = k.taps / 2 - 1;
+      const bool cosited = Classes()[cls].phase == 0;
+      int sum = 0;
+      for (int i = 0; i < k.taps; ++i) {
+        const bool middle = i == half || (!cosited && i == half + 1);
+        q.w[cls][i] = middle ? 0 : std::round(k.w[cls][i] * scale);
+        sum += static_cast<int>(q.w[cls][i]);
+      }
+      if (cosited) q.w[cls][half] = scale - sum;
+      else q.w[cls][half] = q.w[cls][half + 1] = (scale - sum) / 2.0;
+      continue;
+    }
     std::vector<double> exact(k.taps);
     int sum = 0;
     for (int i = 0; i < k.taps; ++i) {
@@ -297,9 +396,8 @@ Kernels Quantize(const Kernels& k, int scale) {
 }
 
 void PrintKernels(const Kernels& k) {
-  const char* names[3] = {"frame 1/4", "field 1/8", "field 3/8"};
-  for (int cls = 0; cls < 3; ++cls) {
-    std::printf("  %-10s", names[cls]);
+  for (int cls = 0; cls < ClassCount(); ++cls) {
+    std::printf("  %-10s", Classes()[cls].name);
     for (double v : k.w[cls]) std::printf(k.scale ? " %4.0f" : " %8.5f", v);
     std::printf("\n");
   }
@@ -310,7 +408,7 @@ uint64_t ClassError(const std::vector<Clip>& clips, const Kernels& k, int cls) {
   uint64_t error = 0;
   const int half = k.taps / 2 - 1;
   for (const Clip& c : clips) {
-    if (c.field != (cls != 0)) continue;
+    if (c.field != Classes()[cls].field) continue;
     const int32_t w = c.width, h = c.height, cw = (w + 1) / 2, ch = (h + 1) / 2;
     for (size_t f = 0; f < c.in.size(); ++f) {
       for (int p = 0; p < 2; ++p) {
@@ -336,11 +434,41 @@ uint64_t ClassError(const std::vector<Clip>& clips, const Kernels& k, int cls) {
 }
 
 // From the rounded weights, moves one unit of weight from one tap to another
-// while that lowers the error over the clips, class by class.
+// while that lowers the error over the clips, class by class. A symmetric
+// class moves along its basis vectors (and their differences) instead, so it
+// stays symmetric.
 Kernels Search(const std::vector<Clip>& clips, Kernels k) {
   k.name += "+search";
-  for (int cls = 0; cls < 3; ++cls) {
+  for (int cls = 0; cls < ClassCount(); ++cls) {
     uint64_t best = ClassError(clips, k, cls);
+    if (Classes()[cls].symmetric) {
+      std::vector<double> base;
+      std::vector<std::vector<double>> basis, moves;
+      Shape(k.taps, cls, &base, &basis);
+      for (size_t r = 0; r < basis.size(); ++r) {
+        for (double sign : {1.0, -1.0}) {
+          std::vector<double> m(basis[r]);
+          for (double& v : m) v *= sign;
+          moves.push_back(m);
+        }
+        for (size_t q = 0; q < basis.size(); ++q) {
+          if (q == r) continue;
+          std::vector<double> m(basis[r]);
+          for (int i = 0; i < k.taps; ++i) m[i] -= basis[q][i];
+          moves.push_back(m);
+        }
+      }
+      for (bool improved = true; improved;) {
+        improved = false;
+        for (const std::vector<double>& m : moves) {
+          Kernels trial = k;
+          for (int i = 0; i < k.taps; ++i) trial.w[cls][i] += m[i];
+          const uint64_t e = ClassError(clips, trial, cls);
+          if (e < best) best = e, k = trial, improved = true;
+        }
+      }
+      continue;
+    }
     for (bool improved = true; improved;) {
       improved = false;
       for (int from = 0; from < k.taps; ++from)
@@ -372,26 +500,89 @@ std::vector<Clip> ParseClips(int argc, char** argv, int first) {
   return clips;
 }
 
+// Writes a 4:2:0 stream with the tags of a source stream, its C tag replaced by
+// C420paldv (chroma line k on luma line 2k).
+void Subsample121(bool field, const std::string& inPath, const std::string& outPath) {
+  std::string error;
+  Y4mReader in;
+  if (!in.Open(inPath, &error)) Fail(error);
+  if (!in.is422()) Fail(inPath + " must be 4:2:2");
+  std::FILE* out = std::fopen(outPath.c_str(), "wb");
+  if (!out) Fail("cannot write " + outPath);
+  std::string header = "YUV4MPEG2";
+  std::istringstream tags(in.tags());
+  for (std::string tag; tags >> tag;)
+    if (tag[0] != 'C' && tag.rfind("XYSCSS=", 0) != 0) header += " " + tag;
+  header += " C420paldv XYSCSS=420PALDV\n";
+  std::fputs(header.c_str(), out);
+  const int32_t w = in.width(), h = in.height(), cw = (w + 1) / 2, ch = (h + 1) / 2;
+  std::vector<uint8_t> frame, result(static_cast<size_t>(w) * h + 2 * static_cast<size_t>(cw) * ch);
+  while (in.ReadFrame(&frame, &error)) {
+    std::memcpy(result.data(), frame.data(), static_cast<size_t>(w) * h);
+    for (int p = 0; p < 2; ++p) {
+      const uint8_t* src = frame.data() + static_cast<size_t>(w) * h + static_cast<size_t>(p) * cw * h;
+      uint8_t* dst = result.data() + static_cast<size_t>(w) * h + static_cast<size_t>(p) * cw * ch;
+      const int fields = field ? 2 : 1;
+      for (int fi = 0; fi < fields; ++fi) {
+        const int lines = field ? (h - fi + 1) / 2 : h;
+        const int chromaLines = field ? (ch - fi + 1) / 2 : ch;
+        auto row = [&](int t) {  // the picture's (or field's) line t, clamped
+          t = std::clamp(t, 0, lines - 1);
+          return src + static_cast<size_t>(field ? 2 * t + fi : t) * cw;
+        };
+        for (int j = 0; j < chromaLines; ++j) {
+          const uint8_t *a = row(2 * j - 1), *b = row(2 * j), *c = row(2 * j + 1);
+          uint8_t* o = dst + static_cast<size_t>(field ? 2 * j + fi : j) * cw;
+          for (int x = 0; x < cw; ++x) o[x] = static_cast<uint8_t>((a[x] + 2 * b[x] + c[x] + 2) >> 2);
+        }
+      }
+    }
+    std::fputs("FRAME\n", out);
+    std::fwrite(result.data(), 1, result.size(), out);
+  }
+  if (!error.empty()) Fail(error);
+  if (std::fclose(out) != 0) Fail("cannot write " + outPath);
+}
+
+// Takes --siting centre|top at argv[*first], if there.
+void ParseSiting(int argc, char** argv, int* first) {
+  if (*first + 1 < argc && std::strcmp(argv[*first], "--siting") == 0) {
+    const std::string siting = argv[*first + 1];
+    if (siting != "centre" && siting != "top") Fail("--siting takes centre or top, not " + siting);
+    gTop = siting == "top";
+    *first += 2;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) Fail("usage: velvane_sharp_taps fit|eval [--fitted W...] frame|field TRUTH IN ...");
+  if (argc < 2)
+    Fail("usage: velvane_sharp_taps fit|eval [--siting centre|top] [--fitted ...] frame|field TRUTH IN ...");
   const std::string command = argv[1];
+  if (command == "subsample121") {
+    if (argc != 5 || (std::strcmp(argv[2], "frame") != 0 && std::strcmp(argv[2], "field") != 0))
+      Fail("usage: velvane_sharp_taps subsample121 frame|field IN422.y4m OUT420.y4m");
+    Subsample121(std::strcmp(argv[2], "field") == 0, argv[3], argv[4]);
+    return 0;
+  }
+  int first = 2;
+  ParseSiting(argc, argv, &first);
   if (command == "fit") {
-    const std::vector<Clip> clips = ParseClips(argc, argv, 2);
+    const std::vector<Clip> clips = ParseClips(argc, argv, first);
     for (int taps : {4, 6}) {
       Kernels k;
       k.name = "fitted" + std::to_string(taps);
       k.taps = taps;
-      for (int cls = 0; cls < 3; ++cls) k.w[cls] = Fit(clips, taps, cls);
+      for (int cls = 0; cls < ClassCount(); ++cls) k.w[cls] = Fit(clips, taps, cls);
       std::printf("%s", k.name.c_str());
-      for (int cls = 0; cls < 3; ++cls)
+      for (int cls = 0; cls < ClassCount(); ++cls)
         for (double v : k.w[cls]) std::printf(" %.6f", v);
       std::printf("\n");
       for (int scale : {64, 128}) {
         const Kernels q = Search(clips, Quantize(k, scale));
         std::printf("%s", q.name.c_str());
-        for (int cls = 0; cls < 3; ++cls)
+        for (int cls = 0; cls < ClassCount(); ++cls)
           for (double v : q.w[cls]) std::printf(" %.0f", v);
         std::printf("\n");
       }
@@ -399,7 +590,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command != "eval") Fail("unknown command " + command);
-  int first = 2;
   std::vector<Kernels> base;
   base.push_back(FromFunction("bilinear", 4, [](double x) { return std::max(0.0, 1 - std::fabs(x)); }));
   base.push_back(FromFunction("catmullrom", 4, [](double x) { return Cubic(x, 0, 0.5); }));
@@ -408,17 +598,31 @@ int main(int argc, char** argv) {
   base.push_back(FromFunction("lanczos2", 4, [](double x) { return Sinc(x) * Sinc(x / 2); }));
   base.push_back(FromFunction("spline36", 6, Spline36));
   base.push_back(FromFunction("lanczos3", 6, [](double x) { return Sinc(x) * Sinc(x / 3); }));
-  // --fitted NAME TAPS SCALE w... (3 x TAPS weights, as fit prints them;
-  // SCALE 0 for real weights)
+  // --fitted NAME TAPS SCALE w... (one kernel of TAPS weights per class of the
+  // siting, as fit prints them; SCALE 0 for real weights)
   while (first < argc && std::strcmp(argv[first], "--fitted") == 0) {
+    if (first + 4 > argc) Fail("--fitted takes NAME TAPS SCALE and the weights");
     Kernels k;
     k.name = argv[first + 1];
     k.taps = std::atoi(argv[first + 2]);
     k.scale = std::atoi(argv[first + 3]);
     first += 4;
-    for (int cls = 0; cls < 3; ++cls)
+    if (k.taps < 2 || k.taps > 8 || first + ClassCount() * k.taps > argc) Fail("--fitted " + k.name + ": too few weights");
+    for (int cls = 0; cls < ClassCount(); ++cls)
       for (int i = 0; i < k.taps; ++i) k.w[cls].push_back(std::atof(argv[first++]));
     base.push_back(k);
+    // Top siting: the same half-way kernels with co-sited lines copied, to
+    // show what a co-sited kernel gains over a plain copy.
+    if (gTop && k.scale) {
+      Kernels copy = k;
+      copy.name += "+copy";
+      for (int cls = 0; cls < ClassCount(); ++cls) {
+        if (Classes()[cls].phase != 0) continue;
+        copy.w[cls].assign(k.taps, 0.0);
+        copy.w[cls][k.taps / 2 - 1] = k.scale;
+      }
+      base.push_back(copy);
+    }
   }
   const std::vector<Clip> clips = ParseClips(argc, argv, first);
   std::vector<Kernels> candidates;
