@@ -279,8 +279,8 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
 
 // Frames are binary: on a terminal they are noise that can leave it in a
 // strange state. As compressors do, velvane refuses, and says how to look
-// at them instead.
-Status RefuseTerminal(const Options& options, const std::string& what) {
+// at them instead. `bits` is the stream's depth, 0 where no header was read.
+Status RefuseTerminal(const Options& options, const std::string& what, int bits) {
   if (what == "preview") {
     return Status::InputError(
         "refusing to write the preview's PNG picture to a terminal: give a file name");
@@ -299,6 +299,11 @@ Status RefuseTerminal(const Options& options, const std::string& what) {
       reader += "p210le";
       break;
     case WordPacking::kNone:
+      // Deeper samples are written as planar words (ResolveDepth).
+      if (bits > 8) {
+        reader += "yuv422p" + std::to_string(bits) + "le";
+        break;
+      }
       reader += options.format == OutputYUY2   ? "yuyv422"
                 : options.format == OutputUYVY ? "uyvy422"
                                                : "yuv422p";
@@ -315,12 +320,12 @@ Status OpenOutputs(const Options& options, const StreamHeader& stream, size_t fr
                    OutputFile* output, OutputFile* preview) {
   Status status = output->Open(options.output, "output");
   if (!status.ok()) return status;
-  if (isatty(fileno(output->file()))) return RefuseTerminal(options, "output");
+  if (isatty(fileno(output->file()))) return RefuseTerminal(options, "output", stream.bits);
   EnlargePipeBuffer(fileno(output->file()), frameBytes);
   if (!options.previewPath.empty()) {
     status = preview->Open(options.previewPath, "preview");
     if (!status.ok()) return status;
-    if (isatty(fileno(preview->file()))) return RefuseTerminal(options, "preview");
+    if (isatty(fileno(preview->file()))) return RefuseTerminal(options, "preview", stream.bits);
   }
   if (options.y4mOutput) {
     const std::string header = OutputStreamHeader(stream);
@@ -432,15 +437,22 @@ Status ResolveDepth(const StreamHeader& stream, Options* options) {
 
 Status ConvertStream(const Options& given, Console& console, ConversionReport* report) {
   *report = ConversionReport();
-  // Standard output is checked before any input is read; an output named
-  // as a terminal (/dev/tty) once it is open.
-  if (given.output == "-" && isatty(STDOUT_FILENO)) return RefuseTerminal(given, "output");
+  // Standard output on a terminal is refused once the stream header gives
+  // the depth that the hint's pixel format depends on (without a header,
+  // refused all the same, ahead of what is wrong with the input), but before
+  // anything is read where the input is the terminal too, which would wait
+  // for typing; an output named as a terminal (/dev/tty) once it is open.
+  const bool toTerminal = given.output == "-" && isatty(STDOUT_FILENO);
+  if (toTerminal && given.input == "-" && isatty(STDIN_FILENO)) {
+    return RefuseTerminal(given, "output", 0);
+  }
   Input input;
   Status status = OpenInput(given, &input);
-  if (!status.ok()) return status;
+  if (!status.ok()) return toTerminal ? RefuseTerminal(given, "output", 0) : status;
   Options options = given;
   status = ResolveDepth(input.stream, &options);
   if (!status.ok()) return status;
+  if (toTerminal) return RefuseTerminal(options, "output", input.stream.bits);
   const ModeChoice choice = ChooseMode(options.mode, input.stream, options.filter);
   NoteStream(input, choice, options.threshold, console);
   console.Note(std::string("filter ") + FilterName(options.filter));

@@ -20,6 +20,7 @@ TEST(CliTerminal, RefusesToWriteFramesToATerminal) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
+    bool deepInput = false;  // standard input holds 10-bit frames
   };
   const Case cases[] = {
       {{"@IN", "-"},
@@ -28,6 +29,10 @@ TEST(CliTerminal, RefusesToWriteFramesToATerminal) {
       {{"-q", "-f", "uyvy", "@IN", "-"}, "'| ffplay -f rawvideo -pixel_format uyvy422 -video_size"},
       {{"-f", "planar422", "-", "-"}, "-pixel_format yuv422p -video_size"},
       {{"-f", "v210", "@IN10", "-"}, "'| ffplay -f v210 -video_size WxH -'"},
+      // Deeper samples go to planar words: the hint names their depth.
+      {{"@IN10", "-"}, "'| ffplay -f rawvideo -pixel_format yuv422p10le -video_size WxH -'"},
+      {{"-", "-"}, "-pixel_format yuv422p10le -video_size", true},
+      {{"-f", "planar422", "@IN10", "/dev/tty"}, "-pixel_format yuv422p10le -video_size"},
       {{"--y4m", "@IN", "-"},
        "velvane: refusing to write a YUV4MPEG2 stream to a terminal: give an output file, or "
        "pipe it on, e.g. '| ffplay -'\r\n"},
@@ -44,7 +49,9 @@ TEST(CliTerminal, RefusesToWriteFramesToATerminal) {
                      : a == "@OUT"  ? dir.File("out.yuv")
                                     : a);
     SCOPED_TRACE(::testing::PrintToString(args));
-    const TerminalRun run = RunOnTerminal(args, std::string("YUV4MPEG2 W16 H16\nFRAME\n") + frame);
+    const std::string header = c.deepInput ? "YUV4MPEG2 W16 H16 C420p10\nFRAME\n"
+                                           : "YUV4MPEG2 W16 H16\nFRAME\n";
+    const TerminalRun run = RunOnTerminal(args, header + frame + (c.deepInput ? frame : ""));
     EXPECT_EQ(run.exitStatus, 1) << run.screen;
     EXPECT_NE(run.screen.find(c.message), std::string::npos) << run.screen;
     EXPECT_EQ(run.screen.find("FRAME"), std::string::npos) << run.screen;
