@@ -1,0 +1,410 @@
+// Tries block decision rules for Adaptive on one clip. Each rule chooses, per
+// pair of output lines and block of 48 chroma columns, the Progressive or the
+// Interlaced value (taken from velvane's own outputs in those modes), and the
+// composite is scored against the truth:
+//
+//   velvane_adaptive_rules IN.y4m TRUTH.y4m BP.y4m BI.y4m BA.y4m SP.y4m SI.y4m SA.y4m
+//
+// IN is the 4:2:0 clip, TRUTH its 4:2:2 truth, B* and S* velvane's
+// Progressive, Interlaced and Adaptive outputs with the bilinear and the
+// sharp filter. Prints "FILTER RULE PSNR" lines (chroma, U and V pooled), and
+// "info NAME VALUE" lines: whether the rule "today" rebuilt velvane's
+// Adaptive bytes, and each stream rule's share of interlaced votes.
+//
+// The rules (all decide from IN alone, and the same for both filters):
+//   today        velvane's Adaptive decision (docs/adaptive.md), rebuilt here
+//   oracle       per block the value nearer the truth (a bound, not a rule)
+//   rebuild-K    luma subsampled per frame and rebuilt as Progressive does,
+//                against luma subsampled per field and rebuilt per field;
+//                interlaced when 4 (EI + F) < K (EF + F)
+//   motion-V     luma compared with the previous frame's: a block that did
+//                not move is progressive; a moving block follows the
+//                stream's kind, from the votes of rule V (today or rebuild-4)
+//                on the moving blocks of this and every earlier frame;
+//                the first frame takes rule V itself
+//   motion-V-past the same with the votes of earlier frames only
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/quality/plane_error.h"
+
+using velvane_quality::PlaneError;
+using velvane_quality::Y4mReader;
+
+namespace {
+
+constexpr int kBlock = 48;  // chroma columns of a block
+constexpr int64_t kFloor = 16;
+constexpr int kBiases[] = {1, 2, 3, 5, 6, 8, 12};  // quarters
+
+struct Plane {
+  const uint8_t* data;
+  int width;
+  int lines;
+  int At(int n, int x) const {
+    if (n < 0) n = -n;
+    if (n >= lines) n = 2 * (lines - 1) - n;
+    n = std::clamp(n, 0, lines - 1);
+    return data[static_cast<size_t>(n) * width + x];
+  }
+  int Clamped(int n, int x) const {
+    return data[static_cast<size_t>(std::clamp(n, 0, lines - 1)) * width + x];
+  }
+};
+
+int FrameMisfit(const Plane& p, int n, int x) {
+  return std::abs(p.At(n, x) - ((p.At(n - 1, x) + p.At(n + 1, x) + 1) >> 1));
+}
+int FieldMisfit(const Plane& p, int n, int x) {
+  return std::abs(p.At(n, x) - ((p.At(n - 2, x) + p.At(n + 2, x) + 1) >> 1));
+}
+
+struct Geometry {
+  int w, h, cw, ch, blocks;
+  int LumaBegin(int b) const { return 2 * kBlock * b; }
+  int LumaEnd(int b) const { return std::min(2 * kBlock * (b + 1), w); }
+  int ChromaBegin(int b) const { return kBlock * b; }
+  int ChromaEnd(int b) const { return std::min(kBlock * (b + 1), cw); }
+};
+
+// One decision per pair and block: true for interlaced.
+using Decisions = std::vector<uint8_t>;
+
+// Velvane's Adaptive decision, its chroma and luma evidence weighed K/4 in
+// favour of the field value (K = 4: the decision itself).
+Decisions Today(const Geometry& g, const Plane& y, const Plane& u, const Plane& v, int k = 4) {
+  Decisions d(static_cast<size_t>(g.ch) * g.blocks);
+  for (int m = 0; m < g.ch; ++m) {
+    for (int b = 0; b < g.blocks; ++b) {
+      int64_t cf = 0, ci = 0, lf = 0, li = 0;
+      for (int k = std::max(m - 1, 0); k <= std::min(m + 1, g.ch - 1); ++k) {
+        for (int x = g.ChromaBegin(b); x < g.ChromaEnd(b); ++x) {
+          cf += FrameMisfit(u, k, x) + FrameMisfit(v, k, x);
+          ci += FieldMisfit(u, k, x) + FieldMisfit(v, k, x);
+        }
+      }
+      for (int x = g.LumaBegin(b); x < g.LumaEnd(b); ++x) {
+        lf += FrameMisfit(y, 2 * m, x);
+        li += FieldMisfit(y, 2 * m, x);
+      }
+      d[static_cast<size_t>(m) * g.blocks + b] =
+          4 * (ci + kFloor) * (std::min(li, lf) + kFloor) < k * (cf + kFloor) * (lf + kFloor);
+    }
+  }
+  return d;
+}
+
+// Luma rebuilt from a 4:2:0-like subsampling of itself: per frame (lines 2j
+// and 2j + 1 averaged, then each line 3/4 of its own average and 1/4 of the
+// next one away) and per field (the same within each field). Returns the
+// absolute errors of both, per luma sample.
+void RebuildErrors(const Geometry& g, const Plane& y, std::vector<int>* ef,
+                   std::vector<int>* ei) {
+  const int half = (g.h + 1) / 2;
+  std::vector<int> sub(static_cast<size_t>(half) * g.w);
+  ef->assign(static_cast<size_t>(g.w) * g.h, 0);
+  ei->assign(static_cast<size_t>(g.w) * g.h, 0);
+  // Per frame.
+  for (int j = 0; j < half; ++j)
+    for (int x = 0; x < g.w; ++x)
+      sub[static_cast<size_t>(j) * g.w + x] = (y.Clamped(2 * j, x) + y.Clamped(2 * j + 1, x) + 1) >> 1;
+  auto s = [&](int j, int x) { return sub[static_cast<size_t>(std::clamp(j, 0, half - 1)) * g.w + x]; };
+  for (int n = 0; n < g.h; ++n) {
+    const int j = n / 2, other = (n & 1) ? j + 1 : j - 1;
+    for (int x = 0; x < g.w; ++x) {
+      const int rec = (3 * s(j, x) + s(other, x) + 2) >> 2;
+      (*ef)[static_cast<size_t>(n) * g.w + x] = std::abs(y.Clamped(n, x) - rec);
+    }
+  }
+  // Per field: field f's line i is frame line 2 i + f.
+  for (int f = 0; f < 2; ++f) {
+    const int fl = (g.h - f + 1) / 2;  // lines of the field
+    if (fl <= 0) continue;
+    const int fh = (fl + 1) / 2;
+    std::vector<int> fs(static_cast<size_t>(fh) * g.w);
+    auto fy = [&](int i, int x) { return y.Clamped(2 * std::clamp(i, 0, fl - 1) + f, x); };
+    for (int j = 0; j < fh; ++j)
+      for (int x = 0; x < g.w; ++x)
+        fs[static_cast<size_t>(j) * g.w + x] = (fy(2 * j, x) + fy(2 * j + 1, x) + 1) >> 1;
+    auto t = [&](int j, int x) { return fs[static_cast<size_t>(std::clamp(j, 0, fh - 1)) * g.w + x]; };
+    for (int i = 0; i < fl; ++i) {
+      const int j = i / 2, other = (i & 1) ? j + 1 : j - 1;
+      const int n = 2 * i + f;
+      for (int x = 0; x < g.w; ++x) {
+        const int rec = (3 * t(j, x) + t(other, x) + 2) >> 2;
+        (*ei)[static_cast<size_t>(n) * g.w + x] = std::abs(y.Clamped(n, x) - rec);
+      }
+    }
+  }
+}
+
+// Luma subsampled the way a 4:2:0 picture's chroma is (per field, sited as
+// MPEG-2 puts field chroma, or per frame), then rebuilt both as velvane's
+// bilinear Progressive and as its Interlaced would: the absolute errors of
+// both, per luma sample. Where the fields show one instant the frame rebuild
+// is nearer; where they differ, the field rebuild.
+void CrossErrors(const Plane& y, bool perField, std::vector<int>* ep, std::vector<int>* ei) {
+  const Geometry g{y.width, y.lines, 0, (y.lines + 1) / 2, 0};
+  const int ch = g.ch;
+  std::vector<int> sub(static_cast<size_t>(ch) * g.w);
+  for (int k = 0; k < ch; ++k)
+    for (int x = 0; x < g.w; ++x) {
+      int value;
+      if (!perField) {
+        value = (y.Clamped(2 * k, x) + y.Clamped(2 * k + 1, x) + 1) >> 1;
+      } else if (k % 2 == 0) {  // top field: 3/4 of frame line 2k, 1/4 of 2k + 2
+        value = (3 * y.Clamped(2 * k, x) + y.Clamped(2 * k + 2, x) + 2) >> 2;
+      } else {  // bottom field: 1/4 of frame line 2k - 1, 3/4 of 2k + 1
+        value = (y.Clamped(2 * k - 1, x) + 3 * y.Clamped(2 * k + 1, x) + 2) >> 2;
+      }
+      sub[static_cast<size_t>(k) * g.w + x] = value;
+    }
+  auto c = [&](int k, int x) { return sub[static_cast<size_t>(std::clamp(k, 0, ch - 1)) * g.w + x]; };
+  ep->assign(static_cast<size_t>(g.w) * g.h, 0);
+  ei->assign(static_cast<size_t>(g.w) * g.h, 0);
+  for (int n = 0; n < g.h; ++n) {
+    for (int x = 0; x < g.w; ++x) {
+      int p;
+      if (n == 0) p = c(0, x);
+      else if (n % 2 == 1) p = (3 * c((n - 1) / 2, x) + c((n + 1) / 2, x) + 2) >> 2;
+      else p = (3 * c(n / 2, x) + c(n / 2 - 1, x) + 2) >> 2;
+      // Field line t of field f is frame line 2 t + f; field chroma F(k) is c(2 k + f).
+      const int f = n & 1, t = n >> 1, fch = (ch - f + 1) / 2;
+      auto fc = [&](int k) { return c(2 * std::clamp(k, 0, std::max(fch - 1, 0)) + f, x); };
+      int i;
+      if (t == 0) i = fc(0);
+      else if (t % 2 == 1) {
+        const int k = (t - 1) / 2;
+        i = f == 0 ? (5 * fc(k) + 3 * fc(k + 1) + 4) >> 3 : (7 * fc(k) + fc(k + 1) + 4) >> 3;
+      } else {
+        const int k = t / 2 - 1;
+        i = f == 0 ? (fc(k) + 7 * fc(k + 1) + 4) >> 3 : (3 * fc(k) + 5 * fc(k + 1) + 4) >> 3;
+      }
+      const int actual = y.Clamped(n, x);
+      (*ep)[static_cast<size_t>(n) * g.w + x] = std::abs(actual - p);
+      (*ei)[static_cast<size_t>(n) * g.w + x] = std::abs(actual - i);
+    }
+  }
+}
+
+// Sums a per-luma-sample measure over the block's luma columns and the luma
+// lines 2m - 2 .. 2m + 3 that exist.
+int64_t BlockSum(const Geometry& g, const std::vector<int>& e, int m, int b) {
+  int64_t sum = 0;
+  for (int n = std::max(2 * m - 2, 0); n <= std::min(2 * m + 3, g.h - 1); ++n)
+    for (int x = g.LumaBegin(b); x < g.LumaEnd(b); ++x) sum += e[static_cast<size_t>(n) * g.w + x];
+  return sum;
+}
+
+Decisions Rebuild(const Geometry& g, const std::vector<int>& ef, const std::vector<int>& ei, int k) {
+  Decisions d(static_cast<size_t>(g.ch) * g.blocks);
+  for (int m = 0; m < g.ch; ++m)
+    for (int b = 0; b < g.blocks; ++b) {
+      const int64_t f = BlockSum(g, ef, m, b), i = BlockSum(g, ei, m, b);
+      d[static_cast<size_t>(m) * g.blocks + b] = 4 * (i + kFloor) < k * (f + kFloor);
+    }
+  return d;
+}
+
+// Whether each block's luma (lines 2m - 2 .. 2m + 3) moved since the previous
+// frame: a mean absolute difference above 1/2.
+std::vector<uint8_t> Moving(const Geometry& g, const uint8_t* now, const uint8_t* before) {
+  std::vector<int> diff(static_cast<size_t>(g.w) * g.h);
+  for (size_t i = 0; i < diff.size(); ++i) diff[i] = std::abs(now[i] - before[i]);
+  std::vector<uint8_t> moving(static_cast<size_t>(g.ch) * g.blocks);
+  for (int m = 0; m < g.ch; ++m)
+    for (int b = 0; b < g.blocks; ++b) {
+      const int lines = std::min(2 * m + 3, g.h - 1) - std::max(2 * m - 2, 0) + 1;
+      const int64_t count = static_cast<int64_t>(lines) * (g.LumaEnd(b) - g.LumaBegin(b));
+      moving[static_cast<size_t>(m) * g.blocks + b] = 2 * BlockSum(g, diff, m, b) > count;
+    }
+  return moving;
+}
+
+struct Votes {
+  int64_t field = 0, frame = 0;
+};
+
+// A stream rule's state: the votes so far.
+struct StreamRule {
+  std::string vote;  // "today" or "rebuild-4"
+  bool pastOnly;
+  Votes votes;
+};
+
+struct Filter {
+  std::string name;
+  Y4mReader progressive, interlaced, adaptive;
+  std::vector<uint8_t> p, i, a;
+  bool todayMatches = true;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 9) {
+    std::fprintf(stderr,
+                 "usage: velvane_adaptive_rules IN.y4m TRUTH.y4m BP.y4m BI.y4m BA.y4m SP.y4m SI.y4m "
+                 "SA.y4m\n");
+    return 2;
+  }
+  std::string error;
+  Y4mReader in, truth;
+  Filter filters[2];
+  filters[0].name = "bilinear";
+  filters[1].name = "sharp";
+  bool ok = in.Open(argv[1], &error) && truth.Open(argv[2], &error);
+  for (int f = 0; f < 2 && ok; ++f)
+    ok = filters[f].progressive.Open(argv[3 + 3 * f], &error) &&
+         filters[f].interlaced.Open(argv[4 + 3 * f], &error) &&
+         filters[f].adaptive.Open(argv[5 + 3 * f], &error);
+  if (!ok) {
+    std::fprintf(stderr, "velvane_adaptive_rules: %s\n", error.c_str());
+    return 1;
+  }
+  Geometry g{in.width(), in.height(), in.chromaWidth(), in.chromaHeight(), 0};
+  g.blocks = (g.cw + kBlock - 1) / kBlock;
+  const size_t luma = in.lumaBytes(), inChroma = in.chromaBytes();
+  const size_t outChroma = static_cast<size_t>(g.cw) * g.h;
+
+  std::vector<std::string> names = {"today", "oracle", "rebuild-4", "cross-frame-4", "cross-field-3"};
+  for (int k : kBiases) names.push_back("today-" + std::to_string(k));
+  for (int r : {1, 2})
+    for (int k : {3, 4, 5}) names.push_back("chroma-" + std::to_string(r) + "-" + std::to_string(k));
+  std::vector<StreamRule> streams = {
+      {"today", false, {}}, {"today", true, {}}, {"rebuild-4", false, {}}, {"rebuild-4", true, {}}};
+  auto streamName = [](const StreamRule& s) {
+    return "motion-" + s.vote + (s.pastOnly ? "-past" : "");
+  };
+  for (const auto& s : streams) names.push_back(streamName(s));
+  std::map<std::string, PlaneError> scores[2];
+
+  std::vector<uint8_t> frame, previous, t;
+  for (int64_t n = 0;; ++n) {
+    const bool more = in.ReadFrame(&frame, &error);
+    if (!error.empty() || !truth.ReadFrame(&t, &error)) {
+      if (!more && error.empty()) break;
+      std::fprintf(stderr, "velvane_adaptive_rules: %s\n", error.empty() ? "short truth" : error.c_str());
+      return 1;
+    }
+    for (auto& f : filters)
+      if (!f.progressive.ReadFrame(&f.p, &error) || !f.interlaced.ReadFrame(&f.i, &error) ||
+          !f.adaptive.ReadFrame(&f.a, &error)) {
+        std::fprintf(stderr, "velvane_adaptive_rules: short output %s\n", error.c_str());
+        return 1;
+      }
+    const Plane y{frame.data(), g.w, g.h};
+    const Plane u{frame.data() + luma, g.cw, g.ch};
+    const Plane v{frame.data() + luma + inChroma, g.cw, g.ch};
+
+    std::map<std::string, Decisions> rules;
+    rules["today"] = Today(g, y, u, v);
+    std::vector<int> ef, ei;
+    RebuildErrors(g, y, &ef, &ei);
+    rules["rebuild-4"] = Rebuild(g, ef, ei, 4);
+    for (int perField = 0; perField < 2; ++perField) {
+      std::vector<int> xp, xi;
+      CrossErrors(y, perField != 0, &xp, &xi);
+      if (perField) rules["cross-field-3"] = Rebuild(g, xp, xi, 3);
+      else rules["cross-frame-4"] = Rebuild(g, xp, xi, 4);
+    }
+    for (int k : kBiases) rules["today-" + std::to_string(k)] = Today(g, y, u, v, k);
+    {
+      // The same on chroma itself: U and V subsampled once more, per field.
+      std::vector<int> up, ui, vp, vi;
+      CrossErrors(u, true, &up, &ui);
+      CrossErrors(v, true, &vp, &vi);
+      for (size_t k = 0; k < up.size(); ++k) {
+        up[k] += vp[k];
+        ui[k] += vi[k];
+      }
+      for (int r : {1, 2})
+        for (int k : {3, 4, 5}) {
+          Decisions d(static_cast<size_t>(g.ch) * g.blocks);
+          for (int m = 0; m < g.ch; ++m)
+            for (int b = 0; b < g.blocks; ++b) {
+              int64_t ep = 0, e_i = 0;
+              for (int line = std::max(m - r, 0); line <= std::min(m + r, g.ch - 1); ++line)
+                for (int x = g.ChromaBegin(b); x < g.ChromaEnd(b); ++x) {
+                  ep += up[static_cast<size_t>(line) * g.cw + x];
+                  e_i += ui[static_cast<size_t>(line) * g.cw + x];
+                }
+              d[static_cast<size_t>(m) * g.blocks + b] = 4 * (e_i + kFloor) < k * (ep + kFloor);
+            }
+          rules["chroma-" + std::to_string(r) + "-" + std::to_string(k)] = d;
+        }
+    }
+    std::vector<uint8_t> moving;
+    if (n > 0) moving = Moving(g, frame.data(), previous.data());
+    for (auto& s : streams) {
+      const Decisions& base = rules[s.vote];
+      {
+        Votes now;
+        for (size_t k = 0; k < base.size(); ++k)
+          if (n == 0 || moving[k]) (base[k] ? now.field : now.frame) += 1;
+        const Votes before = s.votes;
+        s.votes.field += now.field;
+        s.votes.frame += now.frame;
+        const Votes& use = s.pastOnly ? before : s.votes;
+        // An interlaced stream: more than one moving block in four voted field.
+        const bool interlacedStream = 4 * use.field > use.field + use.frame;
+        Decisions d(base.size());
+        for (size_t k = 0; k < base.size(); ++k)
+          d[k] = n == 0 ? base[k] : (moving[k] && interlacedStream);
+        rules[streamName(s)] = d;
+      }
+    }
+
+    for (int fi = 0; fi < 2; ++fi) {
+      Filter& f = filters[fi];
+      // The oracle: per pair and block, the candidate nearer the truth.
+      Decisions oracle(static_cast<size_t>(g.ch) * g.blocks);
+      for (int m = 0; m < g.ch; ++m)
+        for (int b = 0; b < g.blocks; ++b) {
+          int64_t ep = 0, e_i = 0;
+          for (int line = 2 * m; line <= std::min(2 * m + 1, g.h - 1); ++line)
+            for (int x = g.ChromaBegin(b); x < g.ChromaEnd(b); ++x)
+              for (size_t plane = 0; plane < 2; ++plane) {
+                const size_t at = luma + plane * outChroma + static_cast<size_t>(line) * g.cw + x;
+                ep += (f.p[at] - t[at]) * (f.p[at] - t[at]);
+                e_i += (f.i[at] - t[at]) * (f.i[at] - t[at]);
+              }
+          oracle[static_cast<size_t>(m) * g.blocks + b] = e_i < ep;
+        }
+      rules["oracle"] = oracle;
+      for (const auto& [name, d] : rules) {
+        std::vector<uint8_t> out = f.p;
+        for (int m = 0; m < g.ch; ++m)
+          for (int b = 0; b < g.blocks; ++b) {
+            if (!d[static_cast<size_t>(m) * g.blocks + b]) continue;
+            for (int line = 2 * m; line <= std::min(2 * m + 1, g.h - 1); ++line)
+              for (size_t plane = 0; plane < 2; ++plane) {
+                const size_t at = luma + plane * outChroma + static_cast<size_t>(line) * g.cw;
+                std::copy(f.i.begin() + at + g.ChromaBegin(b), f.i.begin() + at + g.ChromaEnd(b),
+                          out.begin() + at + g.ChromaBegin(b));
+              }
+          }
+        if (name == "today" && out != f.a) f.todayMatches = false;
+        scores[fi][name].Add(t.data() + luma, out.data() + luma, 2 * outChroma);
+      }
+    }
+    previous = frame;
+  }
+  for (int fi = 0; fi < 2; ++fi)
+    for (const auto& name : names)
+      std::printf("%s %s %.3f\n", filters[fi].name.c_str(), name.c_str(), scores[fi][name].Psnr());
+  for (const auto& f : filters)
+    std::printf("info today-rebuilds-%s %d\n", f.name.c_str(), f.todayMatches ? 1 : 0);
+  for (const auto& s : streams) {
+    const int64_t all = s.votes.field + s.votes.frame;
+    std::printf("info %s-field-share %.3f\n", streamName(s).c_str(),
+                all ? static_cast<double>(s.votes.field) / all : 0.0);
+  }
+  return 0;
+}
