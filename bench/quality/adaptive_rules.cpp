@@ -41,7 +41,10 @@ namespace {
 
 constexpr int kBlock = 48;  // chroma columns of a block
 constexpr int64_t kFloor = 16;
-constexpr int kBiases[] = {1, 2, 3, 5, 6, 8, 12};  // quarters
+constexpr int kBiases[] = {1, 2, 3, 4, 5, 6, 8, 12};  // quarters
+constexpr int kLuma[] = {4, 6, 8, 12, 16};
+constexpr int kSpeeds[] = {2, 3, 4, 6};  // quarter pixels per frame
+constexpr int kFirst[] = {4, 5, 6};       // the first frame's today-K
 
 struct Plane {
   const uint8_t* data;
@@ -193,6 +196,25 @@ void CrossErrors(const Plane& y, bool perField, std::vector<int>* ep, std::vecto
   }
 }
 
+// Luma misfits alone over the block's luma lines 2m - 2 .. 2m + 3: on a
+// smooth still picture the field misfit is about four times the frame
+// misfit, so a field misfit below K/4 of the frame misfit means the fields
+// moved apart.
+Decisions LumaMisfits(const Geometry& g, const Plane& y, int k) {
+  Decisions d(static_cast<size_t>(g.ch) * g.blocks);
+  for (int m = 0; m < g.ch; ++m)
+    for (int b = 0; b < g.blocks; ++b) {
+      int64_t lf = 0, li = 0;
+      for (int n = std::max(2 * m - 2, 0); n <= std::min(2 * m + 3, g.h - 1); ++n)
+        for (int x = g.LumaBegin(b); x < g.LumaEnd(b); ++x) {
+          lf += FrameMisfit(y, n, x);
+          li += FieldMisfit(y, n, x);
+        }
+      d[static_cast<size_t>(m) * g.blocks + b] = 4 * (li + kFloor) < k * (lf + kFloor);
+    }
+  return d;
+}
+
 // Sums a per-luma-sample measure over the block's luma columns and the luma
 // lines 2m - 2 .. 2m + 3 that exist.
 int64_t BlockSum(const Geometry& g, const std::vector<int>& e, int m, int b) {
@@ -274,18 +296,31 @@ int main(int argc, char** argv) {
   const size_t outChroma = static_cast<size_t>(g.cw) * g.h;
 
   std::vector<std::string> names = {"today", "oracle", "rebuild-4", "cross-frame-4", "cross-field-3"};
-  for (int k : kBiases) names.push_back("today-" + std::to_string(k));
+  for (int k : kBiases)
+    if (k != 4) names.push_back("today-" + std::to_string(k));
   for (int r : {1, 2})
     for (int k : {3, 4, 5}) names.push_back("chroma-" + std::to_string(r) + "-" + std::to_string(k));
+  for (int k : kLuma) names.push_back("luma-" + std::to_string(k));
+  for (int k : kSpeeds) names.push_back("speed-" + std::to_string(k));
+  for (int first : kFirst)
+    for (int k : kSpeeds)
+      names.push_back("timing-" + std::to_string(k) +
+                      (first == 4 ? "" : "-first" + std::to_string(first)));
   std::vector<StreamRule> streams = {
       {"today", false, {}}, {"today", true, {}}, {"rebuild-4", false, {}}, {"rebuild-4", true, {}}};
   auto streamName = [](const StreamRule& s) {
     return "motion-" + s.vote + (s.pastOnly ? "-past" : "");
   };
   for (const auto& s : streams) names.push_back(streamName(s));
-  std::map<std::string, PlaneError> scores[2];
+  // scores over every frame; steady over all but the first, which the
+  // rules that read earlier frames decide without them.
+  std::map<std::string, PlaneError> scores[2], steady[2];
 
   std::vector<uint8_t> frame, previous, t;
+  Votes speedVotes;
+  std::map<int, Decisions> speedKept;
+  std::map<std::string, Decisions> timingKept;
+  int64_t timingSame = 0, timingMid = 0;
   for (int64_t n = 0;; ++n) {
     const bool more = in.ReadFrame(&frame, &error);
     if (!error.empty() || !truth.ReadFrame(&t, &error)) {
@@ -305,6 +340,7 @@ int main(int argc, char** argv) {
 
     std::map<std::string, Decisions> rules;
     rules["today"] = Today(g, y, u, v);
+    rules["today-4"] = rules["today"];
     std::vector<int> ef, ei;
     RebuildErrors(g, y, &ef, &ei);
     rules["rebuild-4"] = Rebuild(g, ef, ei, 4);
@@ -314,7 +350,8 @@ int main(int argc, char** argv) {
       if (perField) rules["cross-field-3"] = Rebuild(g, xp, xi, 3);
       else rules["cross-frame-4"] = Rebuild(g, xp, xi, 4);
     }
-    for (int k : kBiases) rules["today-" + std::to_string(k)] = Today(g, y, u, v, k);
+    for (int k : kBiases)
+      if (k != 4) rules["today-" + std::to_string(k)] = Today(g, y, u, v, k);
     {
       // The same on chroma itself: U and V subsampled once more, per field.
       std::vector<int> up, ui, vp, vi;
@@ -339,6 +376,85 @@ int main(int argc, char** argv) {
             }
           rules["chroma-" + std::to_string(r) + "-" + std::to_string(k)] = d;
         }
+    }
+    for (int k : kLuma) rules["luma-" + std::to_string(k)] = LumaMisfits(g, y, k);
+    // speed-T: a block whose luma moved more than T/4 pixels since the
+    // previous frame (its mean absolute difference against its mean
+    // gradient) takes the field value in an interlaced stream; a frame
+    // identical to the previous one keeps its decisions.
+    {
+      const bool repeat = n > 0 && std::equal(frame.begin(), frame.begin() + luma, previous.begin());
+      Votes now;
+      const Decisions& voter = rules["today"];
+      std::vector<int64_t> diff, grad;
+      if (n > 0 && !repeat) {
+        std::vector<int> dd(luma), gg(luma);
+        for (int line = 0; line < g.h; ++line)
+          for (int x = 0; x < g.w; ++x) {
+            const size_t at = static_cast<size_t>(line) * g.w + x;
+            dd[at] = std::abs(frame[at] - previous[at]);
+            const int gx = std::abs(y.At(line, std::min(x + 1, g.w - 1)) - y.At(line, x));
+            const int gy = std::abs(y.At(line + 2, x) - y.At(line, x));
+            gg[at] = 2 * gx + gy;  // twice the gradient
+          }
+        for (int m = 0; m < g.ch; ++m)
+          for (int b = 0; b < g.blocks; ++b) {
+            diff.push_back(BlockSum(g, dd, m, b));
+            grad.push_back(BlockSum(g, gg, m, b));
+          }
+        for (size_t k = 0; k < voter.size(); ++k)
+          if (4 * diff[k] > grad[k]) (voter[k] ? now.field : now.frame) += 1;
+      } else if (n == 0) {
+        for (uint8_t v_ : voter) (v_ ? now.field : now.frame) += 1;
+      }
+      speedVotes.field += now.field;
+      speedVotes.frame += now.frame;
+      const bool interlacedStream = 4 * speedVotes.field > speedVotes.field + speedVotes.frame;
+      // The stream's kind from when its fields were taken (squared errors,
+      // so that an edge that moved far counts as moved): the previous
+      // frame's bottom field against its own top field (one instant) and
+      // against the mean of its top field and this frame's (half a frame
+      // period later), both top fields interpolated to the bottom lines.
+      if (n > 0 && !repeat) {
+        for (int i = 0; 2 * i + 1 < g.h; ++i) {
+          const int below = std::min(2 * i + 2, 2 * ((g.h - 1) / 2));
+          for (int x = 0; x < g.w; ++x) {
+            const int tp = previous[static_cast<size_t>(2 * i) * g.w + x] +
+                           previous[static_cast<size_t>(below) * g.w + x];
+            const int tc = frame[static_cast<size_t>(2 * i) * g.w + x] +
+                           frame[static_cast<size_t>(below) * g.w + x];
+            const int bottom = 2 * previous[static_cast<size_t>(2 * i + 1) * g.w + x];
+            const int64_t same = 2 * bottom - 2 * tp, mid = 2 * bottom - tp - tc;
+            timingSame += same * same;
+            timingMid += mid * mid;
+          }
+        }
+      }
+      const bool timedInterlaced = timingMid < timingSame;
+      for (int first : kFirst)
+        for (int t : kSpeeds) {
+          const std::string name =
+              "timing-" + std::to_string(t) + (first == 4 ? "" : "-first" + std::to_string(first));
+          Decisions& timed = timingKept[name];
+          if (n == 0) {
+            timed = rules["today-" + std::to_string(first)];
+          } else if (!repeat) {
+            for (size_t k = 0; k < voter.size(); ++k)
+              timed[k] = timedInterlaced && 8 * diff[k] > static_cast<int64_t>(t) * grad[k];
+          }
+          rules[name] = timed;
+        }
+      for (int t : kSpeeds) {
+        Decisions& kept = speedKept[t];
+        if (n == 0) {
+          kept = voter;
+        } else if (!repeat) {
+          // 2 diff / grad is the motion in pixels; more than t/4 of a pixel.
+          for (size_t k = 0; k < voter.size(); ++k)
+            kept[k] = interlacedStream && 8 * diff[k] > static_cast<int64_t>(t) * grad[k];
+        }
+        rules["speed-" + std::to_string(t)] = kept;
+      }
     }
     std::vector<uint8_t> moving;
     if (n > 0) moving = Moving(g, frame.data(), previous.data());
@@ -378,6 +494,11 @@ int main(int argc, char** argv) {
           oracle[static_cast<size_t>(m) * g.blocks + b] = e_i < ep;
         }
       rules["oracle"] = oracle;
+      if (n > 0) {
+        steady[fi]["progressive"].Add(t.data() + luma, f.p.data() + luma, 2 * outChroma);
+        steady[fi]["interlaced"].Add(t.data() + luma, f.i.data() + luma, 2 * outChroma);
+        steady[fi]["adaptive"].Add(t.data() + luma, f.a.data() + luma, 2 * outChroma);
+      }
       for (const auto& [name, d] : rules) {
         std::vector<uint8_t> out = f.p;
         for (int m = 0; m < g.ch; ++m)
@@ -392,6 +513,7 @@ int main(int argc, char** argv) {
           }
         if (name == "today" && out != f.a) f.todayMatches = false;
         scores[fi][name].Add(t.data() + luma, out.data() + luma, 2 * outChroma);
+        if (n > 0) steady[fi][name].Add(t.data() + luma, out.data() + luma, 2 * outChroma);
       }
     }
     previous = frame;
@@ -399,8 +521,17 @@ int main(int argc, char** argv) {
   for (int fi = 0; fi < 2; ++fi)
     for (const auto& name : names)
       std::printf("%s %s %.3f\n", filters[fi].name.c_str(), name.c_str(), scores[fi][name].Psnr());
+  for (int fi = 0; fi < 2; ++fi) {
+    if (steady[fi]["progressive"].samples == 0) continue;
+    for (const char* fixed : {"progressive", "interlaced", "adaptive"})
+      std::printf("%s-steady %s %.3f\n", filters[fi].name.c_str(), fixed, steady[fi][fixed].Psnr());
+    for (const auto& name : names)
+      std::printf("%s-steady %s %.3f\n", filters[fi].name.c_str(), name.c_str(), steady[fi][name].Psnr());
+  }
   for (const auto& f : filters)
     std::printf("info today-rebuilds-%s %d\n", f.name.c_str(), f.todayMatches ? 1 : 0);
+  std::printf("info timing-mid-per-same %.4f\n",
+              timingSame ? static_cast<double>(timingMid) / timingSame : 0.0);
   for (const auto& s : streams) {
     const int64_t all = s.votes.field + s.votes.frame;
     std::printf("info %s-field-share %.3f\n", streamName(s).c_str(),

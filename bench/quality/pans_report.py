@@ -51,11 +51,14 @@ def main():
 
     print("\n### Worst margin over the better fixed mode, per kind of clip"
           " (goal: >= -0.10, mixed >= +0.50); clips missing the goal\n")
+    print("(FILTER-steady: every frame but the first, both the rule and the fixed modes.)\n")
     kinds = [k for k in ("still", "progressive", "interlaced", "mixed")
              if any(kind(c) == k for c in clips)]
     print("| filter | rule | " + " | ".join(kinds) + " | clips missing the goal | mean margin |")
     print("|---|---|" + "---:|" * (len(kinds) + 2))
-    for filt in ("bilinear", "sharp"):
+    for filt in ("bilinear", "sharp", "bilinear-steady", "sharp-steady"):
+        if (clips[0], filt) not in psnr:
+            continue
         for r in ["adaptive"] + rules:
             worst, missing, total = {}, 0, []
             for clip in clips:
