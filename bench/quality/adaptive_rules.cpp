@@ -11,18 +11,32 @@
 // "info NAME VALUE" lines: whether the rule "today" rebuilt velvane's
 // Adaptive bytes, and each stream rule's share of interlaced votes.
 //
-// The rules (all decide from IN alone, and the same for both filters):
-//   today        velvane's Adaptive decision (docs/adaptive.md), rebuilt here
-//   oracle       per block the value nearer the truth (a bound, not a rule)
-//   rebuild-K    luma subsampled per frame and rebuilt as Progressive does,
-//                against luma subsampled per field and rebuilt per field;
-//                interlaced when 4 (EI + F) < K (EF + F)
-//   motion-V     luma compared with the previous frame's: a block that did
-//                not move is progressive; a moving block follows the
-//                stream's kind, from the votes of rule V (today or rebuild-4)
-//                on the moving blocks of this and every earlier frame;
-//                the first frame takes rule V itself
-//   motion-V-past the same with the votes of earlier frames only
+// The rules decide from IN alone, the same for both filters:
+//   today         velvane's Adaptive decision (docs/adaptive.md), rebuilt here
+//   today-K       the same with the field side weighed K/4 (4: today)
+//   oracle        per block the value nearer the truth (a bound, not a rule)
+//   rebuild-4     luma subsampled per frame and rebuilt per frame, against
+//                 luma subsampled per field and rebuilt per field
+//   cross-frame-4, cross-field-3
+//                 luma subsampled once (per frame, or per field as MPEG-2
+//                 sites field chroma), rebuilt as bilinear Progressive and as
+//                 Interlaced would; chroma-R-K the same on U and V themselves
+//   luma-K        luma misfits alone, the field side weighed K/4
+//   motion-V[-past], speed-T
+//                 blocks that moved since the previous frame follow the
+//                 stream's kind, voted by rule V (speed: by today's rule)
+//   timing-T[-firstK], timing-T-or, balanced-T-or, moved-T-or
+//                 the stream's kind from when its fields were taken (the
+//                 previous frame's bottom field against its own top field and
+//                 against the mean of its top field and this frame's); in an
+//                 interlaced stream a block takes the field value where it
+//                 moved more than T/4 pixels since the previous frame (and,
+//                 with -or, where today's rule finds it combed); a progressive
+//                 stream takes the frame value; a frame whose luma equals the
+//                 previous one keeps its decisions; the first frame takes
+//                 today's rule (today-K with -firstK)
+// Every rule that reads earlier frames is also scored without the first frame
+// ("FILTER-steady" lines).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -302,6 +316,9 @@ int main(int argc, char** argv) {
     for (int k : {3, 4, 5}) names.push_back("chroma-" + std::to_string(r) + "-" + std::to_string(k));
   for (int k : kLuma) names.push_back("luma-" + std::to_string(k));
   for (int k : kSpeeds) names.push_back("speed-" + std::to_string(k));
+  for (int k : {2, 3, 4}) names.push_back("timing-" + std::to_string(k) + "-or");
+  for (const char* v : {"balanced-", "moved-"})
+    for (int k : {2, 3}) names.push_back(v + std::to_string(k) + "-or");
   for (int first : kFirst)
     for (int k : kSpeeds)
       names.push_back("timing-" + std::to_string(k) +
@@ -320,7 +337,7 @@ int main(int argc, char** argv) {
   Votes speedVotes;
   std::map<int, Decisions> speedKept;
   std::map<std::string, Decisions> timingKept;
-  int64_t timingSame = 0, timingMid = 0;
+  int64_t timingSame = 0, timingMid = 0, movedSame = 0, movedMid = 0;
   for (int64_t n = 0;; ++n) {
     const bool more = in.ReadFrame(&frame, &error);
     if (!error.empty() || !truth.ReadFrame(&t, &error)) {
@@ -427,10 +444,33 @@ int main(int argc, char** argv) {
             const int64_t same = 2 * bottom - 2 * tp, mid = 2 * bottom - tp - tc;
             timingSame += same * same;
             timingMid += mid * mid;
+            // The same sums over the blocks that moved more than a pixel.
+            const size_t block = static_cast<size_t>(i) * g.blocks + x / (2 * kBlock);
+            if (i < g.ch && 2 * diff[block] > grad[block]) {
+              movedSame += same * same;
+              movedMid += mid * mid;
+            }
           }
         }
       }
       const bool timedInterlaced = timingMid < timingSame;
+      // Noise adds 20 sigma^2 to each mid term and 24 sigma^2 to each same
+      // term; 6 mid against 5 same weighs them alike.
+      const bool balancedInterlaced = 6 * timingMid < 5 * timingSame;
+      const bool movedInterlaced = movedMid < movedSame;
+      for (int variant = 0; variant < 2; ++variant)
+        for (int t : {2, 3}) {
+          const std::string name = std::string(variant ? "moved-" : "balanced-") + std::to_string(t) + "-or";
+          const bool kind = variant ? movedInterlaced : balancedInterlaced;
+          Decisions& timed = timingKept[name];
+          if (n == 0) {
+            timed = voter;
+          } else if (!repeat) {
+            for (size_t k = 0; k < voter.size(); ++k)
+              timed[k] = kind && (voter[k] || 8 * diff[k] > static_cast<int64_t>(t) * grad[k]);
+          }
+          rules[name] = timed;
+        }
       for (int first : kFirst)
         for (int t : kSpeeds) {
           const std::string name =
@@ -444,6 +484,20 @@ int main(int argc, char** argv) {
           }
           rules[name] = timed;
         }
+      // timing-T-or: in an interlaced stream, also every block that today's
+      // rule finds combed.
+      for (int t : {2, 3, 4}) {
+        const std::string name = "timing-" + std::to_string(t) + "-or";
+        Decisions& timed = timingKept[name];
+        if (n == 0) {
+          timed = voter;
+        } else if (!repeat) {
+          for (size_t k = 0; k < voter.size(); ++k)
+            timed[k] = timedInterlaced &&
+                       (voter[k] || 8 * diff[k] > static_cast<int64_t>(t) * grad[k]);
+        }
+        rules[name] = timed;
+      }
       for (int t : kSpeeds) {
         Decisions& kept = speedKept[t];
         if (n == 0) {
@@ -532,6 +586,8 @@ int main(int argc, char** argv) {
     std::printf("info today-rebuilds-%s %d\n", f.name.c_str(), f.todayMatches ? 1 : 0);
   std::printf("info timing-mid-per-same %.4f\n",
               timingSame ? static_cast<double>(timingMid) / timingSame : 0.0);
+  std::printf("info moved-mid-per-same %.4f\n",
+              movedSame ? static_cast<double>(movedMid) / movedSame : 0.0);
   for (const auto& s : streams) {
     const int64_t all = s.votes.field + s.votes.frame;
     std::printf("info %s-field-share %.3f\n", streamName(s).c_str(),

@@ -13,6 +13,8 @@
 #   DIR-S-interlaced      a 50p pan woven into fields (interlace, no
 #                         lowpass), subsampled per field (scale=interl=1)
 #   0-interlaced          the still woven the same way, subsampled per field
+#   noisy-*               a few of the Garden clips with noise added to every
+#                         frame before subsampling
 #
 # DIR is across, down or diag (across and down at once) and S the pan in
 # pixels and lines per field period (1/50 s): 0.25, 0.5, 1, 2 or 4; a 25p
@@ -49,16 +51,17 @@ ff() { ffmpeg -nostdin -v error -y "$@"; }
 
 # The photograph at four times 720x576 plus a margin, panned DX, DY quarter
 # pixels per 50p frame (twice that per 25p frame) and scaled down.
-pan_graph() {  # photo rate dx dy
-  local w=720 h=576 m=48
+pan_graph() {  # photo rate dx dy [noise]
+  local w=720 h=576 m=48 noise=
+  [ -n "${5:-}" ] && noise=",noise=alls=$5:allf=t,format=yuv444p"
   local bw=$((4 * (w + m))) bh=$((4 * (h + m))) step=1
   [ "$2" = 25 ] && step=2
-  echo "movie=$photos/$1.jpg,scale=$bw:$bh:force_original_aspect_ratio=increase:flags=lanczos+accurate_rnd+full_chroma_int:out_range=tv,format=yuv444p,crop=$bw:$bh,setsar=1,loop=loop=-1:size=1,setpts=N/$2/TB,crop=$((4 * w)):$((4 * h)):x='n*$((step * $3))':y='n*$((step * $4))',scale=$w:$h:flags=lanczos+accurate_rnd+full_chroma_int"
+  echo "movie=$photos/$1.jpg,scale=$bw:$bh:force_original_aspect_ratio=increase:flags=lanczos+accurate_rnd+full_chroma_int:out_range=tv,format=yuv444p,crop=$bw:$bh,setsar=1,loop=loop=-1:size=1,setpts=N/$2/TB,crop=$((4 * w)):$((4 * h)):x='n*$((step * $3))':y='n*$((step * $4))',scale=$w:$h:flags=lanczos+accurate_rnd+full_chroma_int$noise"
 }
-truth() {  # out photo kind dx dy
+truth() {  # out photo kind dx dy [noise]
   local vf=format=yuv422p rate=25
   [ "$3" = interlaced ] && vf=format=yuv422p,interlace=scan=tff:lowpass=0 rate=50
-  ff -f lavfi -i "$(pan_graph "$2" $rate "$4" "$5")" -vf "$vf" -frames:v "$frames" \
+  ff -f lavfi -i "$(pan_graph "$2" $rate "$4" "$5" "${6:-}")" -vf "$vf" -frames:v "$frames" \
     -f yuv4mpegpipe "$1"
 }
 subsample() {  # in out interl
@@ -72,10 +75,10 @@ if [ ! -f "$work/clips/recipe" ] || [ "$(cat "$work/clips/recipe")" != "$stamp" 
 fi
 
 # Makes one clip (NAME.truth.y4m, NAME.in.y4m) unless it is there.
-make_clip() {  # name photo kind dx dy
+make_clip() {  # name photo kind dx dy [noise]
   local base=$work/clips/$1 interl=0
   [ "$3" = interlaced ] && interl=1
-  [ -f "$base.truth.y4m" ] || truth "$base.truth.y4m" "$2" "$3" "$4" "$5"
+  [ -f "$base.truth.y4m" ] || truth "$base.truth.y4m" "$2" "$3" "$4" "$5" "${6:-}"
   [ -f "$base.in.y4m" ] || subsample "$base.truth.y4m" "$base.in.y4m" "$interl"
 }
 
@@ -114,9 +117,16 @@ for photo in Garden LadyBird Dune; do
     done
   done
 done
+# A few with camera-like noise (ffmpeg's noise filter, strength 4, new in
+# every frame), where still areas differ from frame to frame.
+for c in still:progressive:0:0 0-interlaced:interlaced:0:0 across-1-progressive:progressive:4:0 \
+  across-1-interlaced:interlaced:4:0 down-0.5-progressive:progressive:0:2 \
+  down-0.5-interlaced:interlaced:0:2 diag-2-interlaced:interlaced:8:8; do
+  clips+=("photo-Garden-noisy-${c%%:*}:Garden:${c#*:}:4")
+done
 for c in "${clips[@]}"; do
-  IFS=: read -r name photo kind dx dy <<<"$c"
-  spawn make_clip "$name" "$photo" "$kind" "$dx" "$dy"
+  IFS=: read -r name photo kind dx dy noise <<<"$c"
+  spawn make_clip "$name" "$photo" "$kind" "$dx" "$dy" "$noise"
 done
 wait
 printf '%s' "$stamp" >"$work/clips/recipe"

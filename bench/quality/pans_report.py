@@ -4,7 +4,10 @@ Adaptive chroma PSNR and each rule's margin over the better fixed mode; then
 each rule's worst margin per kind of clip against the goals (>= -0.1 dB on
 still, progressive and interlaced clips, >= +0.5 dB on mixed clips).
 
-    python3 bench/quality/pans_report.py PANS.tsv
+    python3 bench/quality/pans_report.py PANS.tsv [RULE...]
+
+The per-clip tables show the rules named (default: oracle, timing-3-or and
+timing-2-or); the summary shows every rule.
 """
 import collections
 import sys
@@ -32,6 +35,8 @@ def main():
                 psnr[(clip, filt)][method] = float(value)
     rules = [m for m in psnr[(clips[0], "bilinear")]
              if m not in ("progressive", "interlaced", "adaptive")]
+    shown = sys.argv[2:] or ["oracle", "timing-3-or", "timing-2-or"]
+    shown = [r for r in shown if r in rules]
     for clip in clips:
         for filt in ("bilinear", "sharp"):
             if info[clip].get("today-rebuilds-" + filt) == "0":
@@ -40,13 +45,13 @@ def main():
     for filt in ("bilinear", "sharp"):
         print(f"\n### {filt}: PSNR (dB) and margin over the better fixed mode\n")
         print("| clip | Progressive | Interlaced | Adaptive | Adaptive − best | "
-              + " | ".join(r + " − best" for r in rules) + " |")
-        print("|---|" + "---:|" * (4 + len(rules)))
+              + " | ".join(r + " − best" for r in shown) + " |")
+        print("|---|" + "---:|" * (4 + len(shown)))
         for clip in clips:
             p = psnr[(clip, filt)]
             best = max(p["progressive"], p["interlaced"])
             cells = [f"{p['progressive']:.2f}", f"{p['interlaced']:.2f}", f"{p['adaptive']:.2f}",
-                     f"{p['adaptive'] - best:+.2f}"] + [f"{p[r] - best:+.2f}" for r in rules]
+                     f"{p['adaptive'] - best:+.2f}"] + [f"{p[r] - best:+.2f}" for r in shown]
             print(f"| {clip} | " + " | ".join(cells) + " |")
 
     print("\n### Worst margin over the better fixed mode, per kind of clip"
