@@ -42,6 +42,24 @@ def main():
             if info[clip].get("today-rebuilds-" + filt) == "0":
                 print(f"note: the rule 'today' differs from velvane's Adaptive on {clip}, {filt}")
 
+    lead = shown[1] if len(shown) > 1 else (shown[0] if shown else None)
+    print("### Both filters: Progressive, Interlaced, Adaptive (dB), Adaptive's margin"
+          + (f" and {lead}'s" if lead else "") + " over the better fixed mode\n")
+    head = ["P", "I", "Adaptive", "A − best"] + ([lead + " − best"] if lead else [])
+    print("| clip | " + " | ".join("bilinear " + h for h in head) + " | "
+          + " | ".join("sharp " + h for h in head) + " |")
+    print("|---|" + "---:|" * (2 * len(head)))
+    for clip in clips:
+        cells = []
+        for filt in ("bilinear", "sharp"):
+            p = psnr[(clip, filt)]
+            best = max(p["progressive"], p["interlaced"])
+            cells += [f"{p['progressive']:.2f}", f"{p['interlaced']:.2f}", f"{p['adaptive']:.2f}",
+                      f"{p['adaptive'] - best:+.2f}"]
+            if lead:
+                cells.append(f"{p[lead] - best:+.2f}")
+        print(f"| {clip} | " + " | ".join(cells) + " |")
+
     for filt in ("bilinear", "sharp"):
         print(f"\n### {filt}: PSNR (dB) and margin over the better fixed mode\n")
         print("| clip | Progressive | Interlaced | Adaptive | Adaptive − best | "
