@@ -34,7 +34,8 @@
 //                 with -or, where today's rule finds it combed); a progressive
 //                 stream takes the frame value; a frame whose luma equals the
 //                 previous one keeps its decisions; the first frame takes
-//                 today's rule (today-K with -firstK)
+//                 today's rule (today-K with -firstK); with -fK the motion
+//                 must also pass K levels a sample
 // Every rule that reads earlier frames is also scored without the first frame
 // ("FILTER-steady" lines).
 #include <algorithm>
@@ -317,6 +318,9 @@ int main(int argc, char** argv) {
   for (int k : kLuma) names.push_back("luma-" + std::to_string(k));
   for (int k : kSpeeds) names.push_back("speed-" + std::to_string(k));
   for (int k : {2, 3, 4}) names.push_back("timing-" + std::to_string(k) + "-or");
+  for (int k : {2, 3})
+    for (int floor : {1, 2, 3})
+      names.push_back("timing-" + std::to_string(k) + "-or-f" + std::to_string(floor));
   for (const char* v : {"balanced-", "moved-"})
     for (int k : {2, 3}) names.push_back(v + std::to_string(k) + "-or");
   for (int first : kFirst)
@@ -498,6 +502,26 @@ int main(int argc, char** argv) {
         }
         rules[name] = timed;
       }
+      // timing-T-or-fK: the motion must also pass K levels a sample, so that
+      // noise in a still picture does not count as motion.
+      for (int t : {2, 3})
+        for (int floor : {1, 2, 3}) {
+          const std::string name = "timing-" + std::to_string(t) + "-or-f" + std::to_string(floor);
+          Decisions& timed = timingKept[name];
+          if (n == 0) {
+            timed = voter;
+          } else if (!repeat) {
+            for (int m = 0; m < g.ch; ++m)
+              for (int b = 0; b < g.blocks; ++b) {
+                const size_t k = static_cast<size_t>(m) * g.blocks + b;
+                const int lines = std::min(2 * m + 3, g.h - 1) - std::max(2 * m - 2, 0) + 1;
+                const int64_t count = static_cast<int64_t>(lines) * (g.LumaEnd(b) - g.LumaBegin(b));
+                timed[k] = timedInterlaced &&
+                           (voter[k] || 8 * diff[k] > static_cast<int64_t>(t) * grad[k] + 8 * floor * count);
+              }
+          }
+          rules[name] = timed;
+        }
       for (int t : kSpeeds) {
         Decisions& kept = speedKept[t];
         if (n == 0) {
