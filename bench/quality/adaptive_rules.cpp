@@ -318,6 +318,10 @@ int main(int argc, char** argv) {
   for (int k : kLuma) names.push_back("luma-" + std::to_string(k));
   for (int k : kSpeeds) names.push_back("speed-" + std::to_string(k));
   for (int k : {2, 3, 4}) names.push_back("timing-" + std::to_string(k) + "-or");
+  for (int k : {2, 3, 4}) names.push_back("local-" + std::to_string(k));
+  for (int r : {4, 16}) names.push_back("region-" + std::to_string(r));
+  for (int r : {4, 16})
+    for (int q : {5, 6, 8}) names.push_back("hybrid-" + std::to_string(r) + "-" + std::to_string(q));
   for (int k : {2, 3})
     for (int floor : {1, 2, 3})
       names.push_back("timing-" + std::to_string(k) + "-or-f" + std::to_string(floor));
@@ -342,6 +346,7 @@ int main(int argc, char** argv) {
   std::map<int, Decisions> speedKept;
   std::map<std::string, Decisions> timingKept;
   int64_t timingSame = 0, timingMid = 0, movedSame = 0, movedMid = 0;
+  std::map<int, std::vector<int64_t>> regionSame, regionMid;
   for (int64_t n = 0;; ++n) {
     const bool more = in.ReadFrame(&frame, &error);
     if (!error.empty() || !truth.ReadFrame(&t, &error)) {
@@ -436,7 +441,10 @@ int main(int argc, char** argv) {
       // frame's bottom field against its own top field (one instant) and
       // against the mean of its top field and this frame's (half a frame
       // period later), both top fields interpolated to the bottom lines.
+      std::vector<int> sameAt, midAt;  // per luma sample of the bottom lines
       if (n > 0 && !repeat) {
+        sameAt.assign(luma, 0);
+        midAt.assign(luma, 0);
         for (int i = 0; 2 * i + 1 < g.h; ++i) {
           const int below = std::min(2 * i + 2, 2 * ((g.h - 1) / 2));
           for (int x = 0; x < g.w; ++x) {
@@ -448,6 +456,8 @@ int main(int argc, char** argv) {
             const int64_t same = 2 * bottom - 2 * tp, mid = 2 * bottom - tp - tc;
             timingSame += same * same;
             timingMid += mid * mid;
+            sameAt[static_cast<size_t>(2 * i + 1) * g.w + x] = static_cast<int>(same * same);
+            midAt[static_cast<size_t>(2 * i + 1) * g.w + x] = static_cast<int>(mid * mid);
             // The same sums over the blocks that moved more than a pixel.
             const size_t block = static_cast<size_t>(i) * g.blocks + x / (2 * kBlock);
             if (i < g.ch && 2 * diff[block] > grad[block]) {
@@ -502,6 +512,87 @@ int main(int argc, char** argv) {
         }
         rules[name] = timed;
       }
+      // local-T: the same timing test over each block's own window instead
+      // of the whole stream: a block takes the field value where it moved
+      // (or today's rule finds it combed) and its own bottom lines sit
+      // between the top fields of two frames.
+      for (int t : {2, 3, 4}) {
+        const std::string name = "local-" + std::to_string(t);
+        Decisions& timed = timingKept[name];
+        if (n == 0) {
+          timed = voter;
+        } else if (!repeat) {
+          for (int m = 0; m < g.ch; ++m)
+            for (int b = 0; b < g.blocks; ++b) {
+              const size_t k = static_cast<size_t>(m) * g.blocks + b;
+              timed[k] = (voter[k] || 8 * diff[k] > static_cast<int64_t>(t) * grad[k]) &&
+                         BlockSum(g, midAt, m, b) < BlockSum(g, sameAt, m, b);
+            }
+        }
+        rules[name] = timed;
+      }
+      // region-R: the timing test over the blocks within R pairs and one
+      // block of each block, summed over this and every earlier frame at
+      // that place; a block takes the field value where it moved more than
+      // 3/4 pixel (or today's rule finds it combed) and its region's bottom
+      // lines sit between the top fields of two frames.
+      if (n > 0 && !repeat) {
+        std::vector<int64_t> pairSame(voter.size()), pairMid(voter.size());
+        for (int line = 1; line < g.h; line += 2)
+          for (int x = 0; x < g.w; ++x) {
+            const size_t k = static_cast<size_t>(line / 2) * g.blocks + x / (2 * kBlock);
+            pairSame[k] += sameAt[static_cast<size_t>(line) * g.w + x];
+            pairMid[k] += midAt[static_cast<size_t>(line) * g.w + x];
+          }
+        for (int r : {4, 16}) {
+          auto& rs = regionSame[r];
+          auto& rm = regionMid[r];
+          rs.resize(voter.size());
+          rm.resize(voter.size());
+          for (int m = 0; m < g.ch; ++m)
+            for (int b = 0; b < g.blocks; ++b) {
+              int64_t sa = 0, mi = 0;
+              for (int mm = std::max(m - r, 0); mm <= std::min(m + r, g.ch - 1); ++mm)
+                for (int bb = std::max(b - 1, 0); bb <= std::min(b + 1, g.blocks - 1); ++bb) {
+                  sa += pairSame[static_cast<size_t>(mm) * g.blocks + bb];
+                  mi += pairMid[static_cast<size_t>(mm) * g.blocks + bb];
+                }
+              rs[static_cast<size_t>(m) * g.blocks + b] += sa;
+              rm[static_cast<size_t>(m) * g.blocks + b] += mi;
+            }
+        }
+      }
+      for (int r : {4, 16}) {
+        const std::string name = "region-" + std::to_string(r);
+        Decisions& timed = timingKept[name];
+        if (n == 0) {
+          timed = voter;
+        } else if (!repeat) {
+          for (size_t k = 0; k < voter.size(); ++k)
+            timed[k] = (voter[k] || 8 * diff[k] > 3 * grad[k]) &&
+                       regionMid[r][k] < regionSame[r][k];
+        }
+        rules[name] = timed;
+      }
+      // hybrid-R-Q: the stream's kind, except where the region's own timing
+      // says otherwise by more than Q/4 (its mid sum against its same sum).
+      for (int r : {4, 16})
+        for (int q : {5, 6, 8}) {
+          const std::string name = "hybrid-" + std::to_string(r) + "-" + std::to_string(q);
+          Decisions& timed = timingKept[name];
+          if (n == 0) {
+            timed = voter;
+          } else if (!repeat) {
+            for (size_t k = 0; k < voter.size(); ++k) {
+              const int64_t rs = regionSame[r][k], rm = regionMid[r][k];
+              const bool strongProgressive = q * rs < 4 * rm;
+              const bool strongInterlaced = q * rm < 4 * rs;
+              const bool kind = timedInterlaced ? !strongProgressive : strongInterlaced;
+              timed[k] = kind && (voter[k] || 8 * diff[k] > 3 * grad[k]);
+            }
+          }
+          rules[name] = timed;
+        }
       // timing-T-or-fK: the motion must also pass K levels a sample, so that
       // noise in a still picture does not count as motion.
       for (int t : {2, 3})

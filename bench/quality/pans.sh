@@ -15,6 +15,8 @@
 #   0-interlaced          the still woven the same way, subsampled per field
 #   noisy-*               a few of the Garden clips with noise added to every
 #                         frame before subsampling
+#   moving-mixed          an interlaced window over a progressive pan, both
+#                         moving
 #
 # DIR is across, down or diag (across and down at once) and S the pan in
 # pixels and lines per field period (1/50 s): 0.25, 0.5, 1, 2 or 4; a 25p
@@ -68,7 +70,7 @@ subsample() {  # in out interl
   ff -i "$1" -vf "scale=interl=$3,format=yuv420p" -f yuv4mpegpipe "$2"
 }
 
-stamp="frames=$frames $(declare -f pan_graph truth subsample)"
+stamp="frames=$frames $(declare -f pan_graph truth subsample) mixed=2"
 if [ ! -f "$work/clips/recipe" ] || [ "$(cat "$work/clips/recipe")" != "$stamp" ]; then
   rm -rf "$work/clips"
   mkdir -p "$work/clips"
@@ -127,6 +129,25 @@ done
 for c in "${clips[@]}"; do
   IFS=: read -r name photo kind dx dy noise <<<"$c"
   spawn make_clip "$name" "$photo" "$kind" "$dx" "$dy" "$noise"
+done
+wait
+# Each photograph's moving-mixed clip: an interlaced window (half the picture,
+# on a grid of 8, panning 2 pixels per field period across) over a
+# progressive pan (1 pixel per field period, diagonally), so that both parts
+# move.
+moving_mixed() {  # photo
+  local base=$work/clips/photo-$1 out=$work/clips/photo-$1-moving-mixed k fmt
+  for k in truth in; do
+    fmt=yuv422
+    [ $k = in ] && fmt=yuv420
+    [ -f "$out.$k.y4m" ] && continue
+    ff -i "$base-across-2-interlaced.$k.y4m" -i "$base-diag-1-progressive.$k.y4m" -filter_complex \
+      "[0]crop=360:288:176:144[w];[1][w]overlay=x=176:y=144:format=$fmt" -f yuv4mpegpipe "$out.$k.y4m"
+  done
+}
+for photo in Garden LadyBird Dune; do
+  spawn moving_mixed "$photo"
+  clips+=("photo-$photo-moving-mixed")
 done
 wait
 printf '%s' "$stamp" >"$work/clips/recipe"
