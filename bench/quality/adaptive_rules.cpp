@@ -318,6 +318,7 @@ int main(int argc, char** argv) {
   for (int k : kLuma) names.push_back("luma-" + std::to_string(k));
   for (int k : kSpeeds) names.push_back("speed-" + std::to_string(k));
   for (int k : {2, 3, 4}) names.push_back("timing-" + std::to_string(k) + "-or");
+  names.push_back("timing-3-or-keep");
   for (int k : {2, 3, 4}) names.push_back("local-" + std::to_string(k));
   for (int r : {4, 16}) names.push_back("region-" + std::to_string(r));
   for (int r : {4, 16})
@@ -593,6 +594,19 @@ int main(int argc, char** argv) {
           }
           rules[name] = timed;
         }
+      // timing-3-or-keep: a block whose luma window equals the previous
+      // frame's keeps its decision, as a repeated frame does.
+      {
+        Decisions& timed = timingKept["timing-3-or-keep"];
+        if (n == 0) {
+          timed = voter;
+        } else if (!repeat) {
+          for (size_t k = 0; k < voter.size(); ++k)
+            if (diff[k] != 0)
+              timed[k] = timedInterlaced && (voter[k] || 8 * diff[k] > 3 * grad[k]);
+        }
+        rules["timing-3-or-keep"] = timed;
+      }
       // timing-T-or-fK: the motion must also pass K levels a sample, so that
       // noise in a still picture does not count as motion.
       for (int t : {2, 3})

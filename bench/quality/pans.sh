@@ -70,7 +70,7 @@ subsample() {  # in out interl
   ff -i "$1" -vf "scale=interl=$3,format=yuv420p" -f yuv4mpegpipe "$2"
 }
 
-stamp="frames=$frames $(declare -f pan_graph truth subsample) mixed=2"
+stamp="frames=$frames $(declare -f pan_graph truth subsample) mixed=3"
 if [ ! -f "$work/clips/recipe" ] || [ "$(cat "$work/clips/recipe")" != "$stamp" ]; then
   rm -rf "$work/clips"
   mkdir -p "$work/clips"
@@ -134,7 +134,8 @@ wait
 # Each photograph's moving-mixed clip: an interlaced window (half the picture,
 # on a grid of 8, panning 2 pixels per field period across) over a
 # progressive pan (1 pixel per field period, diagonally), so that both parts
-# move.
+# move; both inputs are timed frame by frame, so that overlay pairs frame n
+# with frame n (as it does not with the interlaced clip's own time stamps).
 moving_mixed() {  # photo
   local base=$work/clips/photo-$1 out=$work/clips/photo-$1-moving-mixed k fmt
   for k in truth in; do
@@ -142,7 +143,7 @@ moving_mixed() {  # photo
     [ $k = in ] && fmt=yuv420
     [ -f "$out.$k.y4m" ] && continue
     ff -i "$base-across-2-interlaced.$k.y4m" -i "$base-diag-1-progressive.$k.y4m" -filter_complex \
-      "[0]crop=360:288:176:144[w];[1][w]overlay=x=176:y=144:format=$fmt" -f yuv4mpegpipe "$out.$k.y4m"
+      "[0]setpts=N/25/TB,crop=360:288:176:144[w];[1]setpts=N/25/TB[b];[b][w]overlay=x=176:y=144:format=$fmt" -f yuv4mpegpipe "$out.$k.y4m"
   done
 }
 for photo in Garden LadyBird Dune; do
