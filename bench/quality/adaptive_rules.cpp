@@ -36,6 +36,19 @@
 //                 previous one keeps its decisions; the first frame takes
 //                 today's rule (today-K with -firstK); with -fK the motion
 //                 must also pass K levels a sample
+//   timing-3-or-keep
+//                 timing-3-or, and a block whose luma window did not change
+//                 keeps its decision
+//   local-T, region-R
+//                 the timing test over each block's own window (local), or
+//                 over the blocks within R pairs and one block of it, summed
+//                 over every frame so far at that place (region), instead of
+//                 the stream's
+//   hybrid-R-Q, trust-R-Q
+//                 the stream's kind, except where the region's timing says
+//                 the other kind by more than Q/4; with trust, a block that
+//                 today's rule finds combed in an interlaced stream takes the
+//                 field value whatever its region says
 // Every rule that reads earlier frames is also scored without the first frame
 // ("FILTER-steady" lines).
 #include <algorithm>
@@ -319,6 +332,8 @@ int main(int argc, char** argv) {
   for (int k : kSpeeds) names.push_back("speed-" + std::to_string(k));
   for (int k : {2, 3, 4}) names.push_back("timing-" + std::to_string(k) + "-or");
   names.push_back("timing-3-or-keep");
+  for (int r : {16, 32})
+    for (int q : {5, 6}) names.push_back("trust-" + std::to_string(r) + "-" + std::to_string(q));
   for (int k : {2, 3, 4}) names.push_back("local-" + std::to_string(k));
   for (int r : {4, 16}) names.push_back("region-" + std::to_string(r));
   for (int r : {4, 16})
@@ -545,7 +560,7 @@ int main(int argc, char** argv) {
             pairSame[k] += sameAt[static_cast<size_t>(line) * g.w + x];
             pairMid[k] += midAt[static_cast<size_t>(line) * g.w + x];
           }
-        for (int r : {4, 16}) {
+        for (int r : {4, 16, 32}) {
           auto& rs = regionSame[r];
           auto& rm = regionMid[r];
           rs.resize(voter.size());
@@ -590,6 +605,27 @@ int main(int argc, char** argv) {
               const bool strongInterlaced = q * rm < 4 * rs;
               const bool kind = timedInterlaced ? !strongProgressive : strongInterlaced;
               timed[k] = kind && (voter[k] || 8 * diff[k] > 3 * grad[k]);
+            }
+          }
+          rules[name] = timed;
+        }
+      // trust-R-Q: as hybrid-R-Q, but in an interlaced stream a block that
+      // today's rule finds combed takes the field value whatever its region
+      // says; the region's progressive timing overrules only the motion.
+      for (int r : {16, 32})
+        for (int q : {5, 6}) {
+          const std::string name = "trust-" + std::to_string(r) + "-" + std::to_string(q);
+          Decisions& timed = timingKept[name];
+          if (n == 0) {
+            timed = voter;
+          } else if (!repeat) {
+            for (size_t k = 0; k < voter.size(); ++k) {
+              const int64_t rs = regionSame[r][k], rm = regionMid[r][k];
+              const bool strongProgressive = q * rs < 4 * rm;
+              const bool strongInterlaced = q * rm < 4 * rs;
+              const bool moved = 8 * diff[k] > 3 * grad[k];
+              timed[k] = timedInterlaced ? (voter[k] || (moved && !strongProgressive))
+                                         : (strongInterlaced && (voter[k] || moved));
             }
           }
           rules[name] = timed;
