@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor features that the vector paths can use, read once by the
 // programs that choose a path (the plug-in takes the host's flags for SSE2).
 #pragma once

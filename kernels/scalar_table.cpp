@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels/routine_table.h"
 #include "kernels/scalar_routines.h"
 #include "kernels/sharp_converters.h"

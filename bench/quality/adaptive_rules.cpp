@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tries block decision rules for Adaptive on one clip. Each rule chooses, per
 // pair of output lines and block of 48 chroma columns, the Progressive or the
 // Interlaced value (taken from velvane's own outputs in those modes), and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Chroma quality of Progressive, Interlaced and Adaptive, with either filter,
 # over a sweep of pan speeds, and of the block decision rules that
 # velvane_adaptive_rules tries on the same clips.

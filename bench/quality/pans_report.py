@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Tables of pans.sh: per filter, each clip's Progressive, Interlaced and
 Adaptive chroma PSNR and each rule's margin over the better fixed mode; then
 each rule's worst margin per kind of clip against the goals (>= -0.1 dB on

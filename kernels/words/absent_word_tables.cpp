@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word tables of instruction sets that this build leaves out.
 #include "kernels/words/word_table.h"
 

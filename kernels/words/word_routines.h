@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word routines of one instruction set, each a function of its own
 // named after its cell and the set's suffix (ConvertProgressivePlanar16,
 // ConvertTestV210_SSE2, ...), declared, defined and put into the set's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE2 table. Compiled without vector flags: it only takes addresses.
 #include "kernels/routine_table.h"
 #include "kernels/sharp_converters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 word routines, one per cell of the word table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 word table. Compiled without vector flags: it only takes addresses.
 #include "kernels/words/word_table.h"
 #include "kernels/x86/word_avx2_routines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE2 word routines, one per cell of the word table.
 #pragma once
 

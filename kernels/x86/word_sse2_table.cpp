@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE2 word table. Compiled without vector flags: it only takes addresses.
 #include "kernels/words/word_table.h"
 #include "kernels/x86/word_sse2_routines.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Run by deb_test.sh inside the scratch root, as root, in a clean
 # environment: installs the packages with apt, as a user would, and uses
 # them with no run path, LD_LIBRARY_PATH, PKG_CONFIG_PATH, CMAKE_PREFIX_PATH

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages from a copy of the source tree with
 # dpkg-buildpackage, has lintian check them (no error, no warning), checks
 # their control fields, dependencies, file lists and copyright files, then
