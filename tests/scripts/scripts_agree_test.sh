@@ -25,6 +25,7 @@ runs=(
   "bench/run.sh"
   "bench/quality/run.sh SCRATCH/quality"
   "bench/quality/run.sh --taps SCRATCH/quality"
+  "bench/quality/pans.sh SCRATCH/pans"
   "bench/stream/run.sh"
 )
 # A new script that uses build/release has to be in the table.
