@@ -1,9 +1,9 @@
 // The frames of Automatic and Test mode, written once for every instruction
 // set: the schedule and flag ring of kernels/comb_schedule.h run with the
 // kernel set K of kernels/frame_schedule.h, which for these modes also has
-//   template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+//   template <PackedOrder O, CombMode F, Blend B, bool kComputes>
 //     int32_t PackMiddle(const MiddleLine&, const ChromaSource&, luma, dst, width, threshold)
-//   template <Flagged F, Blend B, bool kComputes>
+//   template <CombMode F, Blend B, bool kComputes>
 //     int32_t ChromaMiddle(const MiddleLine&, const ChromaSource&, dstU, dstV, count, threshold)
 //   int32_t CombFlags(const CombLines&, flags, count, threshold)
 // each returning the columns (pairs) it did from the start of the line; the
@@ -26,7 +26,7 @@ inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, ui
   if (done < count) CombFlagsTail(l, flags, done, count, threshold);
 }
 
-template <class K, PackedOrder O, Flagged F>
+template <class K, PackedOrder O, CombMode F>
 struct PackedCombWriter {
   ChromaSource chroma;
   const uint8_t* srcY;
@@ -56,7 +56,7 @@ struct PackedCombWriter {
   }
 };
 
-template <class K, Flagged F>
+template <class K, CombMode F>
 struct PlanarCombWriter {
   ChromaSource chroma;
   uint8_t* dstU;
@@ -89,7 +89,7 @@ struct PlanarCombWriter {
   }
 };
 
-template <class K, PackedOrder O, Flagged F>
+template <class K, PackedOrder O, CombMode F>
 void ConvertCombPacked(VELVANE_PACKED_PARAMETERS) {
   PackedCombWriter<K, O, F> w{{srcU, srcV, srcPitchU, srcPitchV},
                               srcY,
@@ -102,7 +102,7 @@ void ConvertCombPacked(VELVANE_PACKED_PARAMETERS) {
   RunCombSchedule(w, flagLines, height);
 }
 
-template <class K, Flagged F>
+template <class K, CombMode F>
 void ConvertCombPlanar(VELVANE_PLANAR_PARAMETERS) {
   (void)chromaWidthV;
   K::CopyLuma(srcY, dstY, width, height, srcModuloY, dstModuloY);

@@ -84,7 +84,7 @@ class MiddleColumns {
 // Both candidates of a sample are computed and one is selected, which keeps
 // the loops free of branches on detector results. Writes pairs firstPair ..
 // (width + 1) / 2 - 1.
-template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+template <PackedOrder O, CombMode F, Blend B, bool kComputes>
 void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource& c, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   const MiddleColumns<B, kComputes> columns(m, c, threshold);
@@ -93,7 +93,7 @@ void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource
                     const bool flagged = columns.Flagged(x);
                     uint8_t u = columns.ProgressiveU(x);
                     uint8_t v = columns.ProgressiveV(x);
-                    if (F == Flagged::Marker) {
+                    if (F == CombMode::Test) {
                       y0 = flagged ? kMarkerLuma : y0;
                       y1 = flagged ? kMarkerLuma : y1;
                       u = flagged ? kMarkerNeutralChroma : u;
@@ -107,7 +107,7 @@ void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource
 }
 
 // The same for the two chroma rows of planar output, columns first .. count - 1.
-template <Flagged F, Blend B, bool kComputes>
+template <CombMode F, Blend B, bool kComputes>
 void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t first, int32_t count, uint8_t threshold) {
   const MiddleColumns<B, kComputes> columns(m, c, threshold);
@@ -115,7 +115,7 @@ void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
     const bool flagged = columns.Flagged(x);
     const uint8_t u = columns.ProgressiveU(x);
     const uint8_t v = columns.ProgressiveV(x);
-    if (F == Flagged::Marker) {
+    if (F == CombMode::Test) {
       dstU[x] = flagged ? kMarkerPlanarChroma : u;
       dstV[x] = flagged ? kMarkerPlanarChroma : v;
     } else {
@@ -169,7 +169,7 @@ void ChromaFrom(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
   for (int32_t x = first; x < count; ++x) dst[x] = mix(a[x], b[x]);
 }
 
-template <PackedOrder O, Flagged F, Blend B>
+template <PackedOrder O, CombMode F, Blend B>
 void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   if (m.computed != nullptr)
@@ -178,7 +178,7 @@ void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* l
     PackMiddleLine<O, F, B, false>(m, luma, c, dst, firstPair, width, threshold);
 }
 
-template <PackedOrder O, Flagged F>
+template <PackedOrder O, CombMode F>
 void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   if (m.interlaced == Blend::Mix35)
@@ -188,16 +188,16 @@ void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* l
 }
 
 template <PackedOrder O>
-void PackMiddleFrom(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+void PackMiddleFrom(CombMode mode, const MiddleLine& m, const ChromaSource& c,
                     const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
                     uint8_t threshold) {
-  if (flagged == Flagged::Marker)
-    PackMiddleFrom<O, Flagged::Marker>(m, c, luma, dst, firstPair, width, threshold);
+  if (mode == CombMode::Test)
+    PackMiddleFrom<O, CombMode::Test>(m, c, luma, dst, firstPair, width, threshold);
   else
-    PackMiddleFrom<O, Flagged::Interlaced>(m, c, luma, dst, firstPair, width, threshold);
+    PackMiddleFrom<O, CombMode::Automatic>(m, c, luma, dst, firstPair, width, threshold);
 }
 
-template <Flagged F, Blend B>
+template <CombMode F, Blend B>
 void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t first, int32_t count, uint8_t threshold) {
   if (m.computed != nullptr)
@@ -206,7 +206,7 @@ void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
     ChromaMiddleLine<F, B, false>(m, c, dstU, dstV, first, count, threshold);
 }
 
-template <Flagged F>
+template <CombMode F>
 void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t first, int32_t count, uint8_t threshold) {
   if (m.interlaced == Blend::Mix35)
@@ -244,22 +244,22 @@ void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst
   }
 }
 
-void PackMiddleLineTail(PackedOrder order, Flagged flagged, const MiddleLine& m,
+void PackMiddleLineTail(PackedOrder order, CombMode mode, const MiddleLine& m,
                         const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                         int32_t firstPair, int32_t width, uint8_t threshold) {
   if (order == PackedOrder::YUY2)
-    PackMiddleFrom<PackedOrder::YUY2>(flagged, m, c, luma, dst, firstPair, width, threshold);
+    PackMiddleFrom<PackedOrder::YUY2>(mode, m, c, luma, dst, firstPair, width, threshold);
   else
-    PackMiddleFrom<PackedOrder::UYVY>(flagged, m, c, luma, dst, firstPair, width, threshold);
+    PackMiddleFrom<PackedOrder::UYVY>(mode, m, c, luma, dst, firstPair, width, threshold);
 }
 
-void ChromaMiddleLineTail(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+void ChromaMiddleLineTail(CombMode mode, const MiddleLine& m, const ChromaSource& c,
                           uint8_t* dstU, uint8_t* dstV, int32_t first, int32_t count,
                           uint8_t threshold) {
-  if (flagged == Flagged::Marker)
-    ChromaMiddleFrom<Flagged::Marker>(m, c, dstU, dstV, first, count, threshold);
+  if (mode == CombMode::Test)
+    ChromaMiddleFrom<CombMode::Test>(m, c, dstU, dstV, first, count, threshold);
   else
-    ChromaMiddleFrom<Flagged::Interlaced>(m, c, dstU, dstV, first, count, threshold);
+    ChromaMiddleFrom<CombMode::Automatic>(m, c, dstU, dstV, first, count, threshold);
 }
 
 void CombFlagsTail(const CombLines& l, uint8_t* flags, int32_t first, int32_t count,

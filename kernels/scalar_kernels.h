@@ -34,12 +34,12 @@ struct Kernels {
                        int32_t srcModulo, int32_t dstModulo) {
     CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
   }
-  template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+  template <PackedOrder O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine&, const ChromaSource&, const uint8_t*, uint8_t*,
                             int32_t, uint8_t) {
     return 0;
   }
-  template <Flagged F, Blend B, bool kComputes>
+  template <CombMode F, Blend B, bool kComputes>
   static int32_t ChromaMiddle(const MiddleLine&, const ChromaSource&, uint8_t*, uint8_t*, int32_t,
                               uint8_t) {
     return 0;

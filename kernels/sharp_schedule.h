@@ -99,20 +99,11 @@ inline void PackSpan(const uint8_t* luma, const uint8_t* u, const uint8_t* v, ui
   }
 }
 
-// Automatic's comb test (kernels/scalar_converter.h), U or V, as 0 or 1.
-inline uint8_t SharpCombTest(uint8_t p, uint8_t m, uint8_t n, uint8_t t) {
-  const int up = p - m;
-  const int down = n - m;
-  const bool farEnough = ((up < 0 ? -up : up) >= t) & ((down < 0 ? -down : down) >= t);
-  const bool extremum = ((up > 0) & (down > 0)) | ((up < 0) & (down < 0));
-  return static_cast<uint8_t>(farEnough & extremum);
-}
-
 inline void CombFlagSpan(const CombLines& l, uint8_t t, uint8_t* flags, int32_t begin,
                          int32_t end) {
   for (int32_t x = begin; x < end; ++x)
-    flags[x] = SharpCombTest(l.u[0][x], l.u[1][x], l.u[2][x], t) |
-               SharpCombTest(l.v[0][x], l.v[1][x], l.v[2][x], t);
+    flags[x] = static_cast<uint8_t>(CombTest(l.u[0][x], l.u[1][x], l.u[2][x], t)) |
+               static_cast<uint8_t>(CombTest(l.v[0][x], l.v[1][x], l.v[2][x], t));
 }
 
 inline void SelectSpan(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,

@@ -69,13 +69,13 @@ struct Kernels {
     CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
   }
 
-  template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+  template <PackedOrder O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
     return PackMiddleLine<O, F, B, kComputes>(m, c, luma, dst, width, threshold);
   }
 
-  template <Flagged F, Blend B, bool kComputes>
+  template <CombMode F, Blend B, bool kComputes>
   static int32_t ChromaMiddle(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
                               uint8_t* dstV, int32_t count, uint8_t threshold) {
     return ChromaMiddleLine<F, B, kComputes>(m, c, dstU, dstV, count, threshold);
