@@ -66,9 +66,9 @@ struct LayoutInfo {
   int32_t output;
   const char* name;
 };
-constexpr LayoutInfo kLayouts[] = {{velvane::WordOutputPlanar, "Planar"},
-                                   {velvane::WordOutputP210, "P210"},
-                                   {velvane::WordOutputV210, "V210"}};
+constexpr LayoutInfo kLayouts[] = {{velvane::LayoutNumber(velvane::Layout::Planar16), "Planar"},
+                                   {velvane::LayoutNumber(velvane::Layout::P210), "P210"},
+                                   {velvane::LayoutNumber(velvane::Layout::V210), "V210"}};
 struct WordPathInfo {
   int32_t path;
   const char* name;
@@ -127,7 +127,7 @@ void RegisterWordBenchmarks() {
                              kModeNames[c.mode] + "/" + c.path.name;
     benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& state) {
       const WordSource& s = Source(c.bits);
-      const velvane::WordLayout l = static_cast<velvane::WordLayout>(c.layout.output - 2);
+      const velvane::Layout l = velvane::WordLayoutAt(c.layout.output - 2);
       std::unique_ptr<WordPlane> d[3];
       for (int p = 0; p < velvane::WordDestinationPlanes(l); ++p)
         d[p] = std::make_unique<WordPlane>(int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)),

@@ -29,8 +29,8 @@ bool IsThreshold(int32_t threshold) { return threshold >= 0 && threshold <= 255;
 
 bool IsFilter(int32_t filter) { return filter == FilterBilinear || filter == FilterSharp; }
 
-RoutineFilter RoutineFilterOf(int32_t filter) {
-  return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
+Filter RoutineFilterOf(int32_t filter) {
+  return filter == FilterSharp ? Filter::Sharp : Filter::Bilinear;
 }
 
 InstructionSet PathLimit(int32_t path) {
@@ -125,8 +125,8 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
 
 const RoutineEntry& Converter::routine() const {
   return routines_->At(RoutineFilterOf(filter_),
-                       static_cast<RoutineMode>(data_.settings.convertMode),
-                       static_cast<RoutineLayout>(data_.settings.outputFormat));
+                       static_cast<Mode>(data_.settings.convertMode),
+                       static_cast<Layout>(data_.settings.outputFormat));
 }
 
 ConverterStatus Converter::SetMode(int32_t mode) {

@@ -48,6 +48,13 @@ enum VectorPath : int32_t {
   PathAvx2 = 3,
 };
 
+// A layout as the C interface numbers it (velvane_layout): YUY2 0, UYVY 1,
+// planar 2 (Planar for bytes, Planar16 for words), P210 3, V210 4. The byte
+// layouts' numbers are the plug-in's output formats.
+constexpr int32_t LayoutNumber(Layout layout) {
+  return IsWordLayout(layout) ? static_cast<int32_t>(layout) - 1 : static_cast<int32_t>(layout);
+}
+
 // The highest instruction set a path allows (automatic: every set).
 InstructionSet PathLimit(int32_t path);
 
@@ -65,7 +72,7 @@ enum VerticalFilter : int32_t {
 bool IsConverterMode(int32_t mode);
 bool IsThreshold(int32_t threshold);
 bool IsFilter(int32_t filter);
-RoutineFilter RoutineFilterOf(int32_t filter);
+Filter RoutineFilterOf(int32_t filter);
 
 // Plain integers, so that values from outside are checked, never wrapped.
 struct ConverterSetup {

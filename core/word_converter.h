@@ -15,19 +15,11 @@ namespace velvane {
 constexpr int32_t kMinWordBits = 9;
 constexpr int32_t kMaxWordBits = 16;
 
-// Word layouts as the C interface numbers them: Planar16 is its planar
-// 4:2:2 (2), after the two byte-packed layouts.
-enum WordOutput : int32_t {
-  WordOutputPlanar = 2,
-  WordOutputP210 = 3,
-  WordOutputV210 = 4,
-};
-
 struct WordConverterSetup {
   int32_t width = 0;
   int32_t height = 0;
   int32_t bits = 10;
-  int32_t layout = WordOutputPlanar;
+  int32_t layout = LayoutNumber(Layout::Planar16);  // as the C interface numbers it
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
   int32_t path = PathAutomatic;
@@ -50,8 +42,8 @@ struct WordFramePlanes {
 const WordRoutineTable& WordRoutinesFor(InstructionSet set);
 
 // Destination planes a word layout writes, and the bytes of a row of each.
-int32_t WordDestinationPlanes(WordLayout layout);
-int64_t WordDestinationRowBytes(WordLayout layout, int32_t width, int plane);
+int32_t WordDestinationPlanes(Layout layout);
+int64_t WordDestinationRowBytes(Layout layout, int32_t width, int plane);
 
 class WordConverter {
  public:
@@ -70,7 +62,7 @@ class WordConverter {
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   int32_t bits() const { return depth_.bits; }
-  WordLayout layout() const { return layout_; }
+  Layout layout() const { return layout_; }
   int32_t mode() const { return mode_; }
   // The instruction set whose word routines this converter runs: the best
   // the path and the processor allow that has a word table.
@@ -84,7 +76,7 @@ class WordConverter {
   ConverterStatus status_ = ConverterStatus::Ok;
   int32_t width_ = 0;
   int32_t height_ = 0;
-  WordLayout layout_ = WordLayout::Planar16;
+  Layout layout_ = Layout::Planar16;
   int32_t mode_ = ModeProgressive;
   uint32_t threshold_ = 4;
   int32_t filter_ = FilterBilinear;

@@ -73,7 +73,7 @@ void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) 
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
 
-template <PackedOrder O>
+template <Layout O>
 void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* srcU,
                            const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
                            int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
@@ -96,13 +96,13 @@ void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* 
 
 void ConvertAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
-  ConvertAdaptivePacked<PackedOrder::YUY2>(flagLines, srcY, srcU, srcV, dst, width, height,
+  ConvertAdaptivePacked<Layout::YUY2>(flagLines, srcY, srcU, srcV, dst, width, height,
                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
 void ConvertAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
-  ConvertAdaptivePacked<PackedOrder::UYVY>(flagLines, srcY, srcU, srcV, dst, width, height,
+  ConvertAdaptivePacked<Layout::UYVY>(flagLines, srcY, srcU, srcV, dst, width, height,
                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 

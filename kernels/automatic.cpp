@@ -9,11 +9,11 @@ namespace velvane {
 using scalar::Kernels;
 
 void ConvertAutomaticYUY2(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::YUY2, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::YUY2, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticUYVY(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::UYVY, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::UYVY, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticPlanar(VELVANE_PLANAR_PARAMETERS) {

@@ -1,7 +1,7 @@
 // The frames of Automatic and Test mode, written once for every instruction
 // set: the schedule and flag ring of kernels/comb_schedule.h run with the
 // kernel set K of kernels/frame_schedule.h, which for these modes also has
-//   template <PackedOrder O, CombMode F, Blend B, bool kComputes>
+//   template <Layout O, CombMode F, Blend B, bool kComputes>
 //     int32_t PackMiddle(const MiddleLine&, const ChromaSource&, luma, dst, width, threshold)
 //   template <CombMode F, Blend B, bool kComputes>
 //     int32_t ChromaMiddle(const MiddleLine&, const ChromaSource&, dstU, dstV, count, threshold)
@@ -26,7 +26,7 @@ inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, ui
   if (done < count) CombFlagsTail(l, flags, done, count, threshold);
 }
 
-template <class K, PackedOrder O, CombMode F>
+template <class K, Layout O, CombMode F>
 struct PackedCombWriter {
   ChromaSource chroma;
   const uint8_t* srcY;
@@ -89,7 +89,7 @@ struct PlanarCombWriter {
   }
 };
 
-template <class K, PackedOrder O, CombMode F>
+template <class K, Layout O, CombMode F>
 void ConvertCombPacked(VELVANE_PACKED_PARAMETERS) {
   PackedCombWriter<K, O, F> w{{srcU, srcV, srcPitchU, srcPitchV},
                               srcY,

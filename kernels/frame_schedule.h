@@ -9,8 +9,8 @@
 // every set writes every byte of every size, and the same bytes.
 //
 // A kernel set is a struct with static members:
-//   template <PackedOrder O> int32_t PackCopy(luma, u, v, dst, width)
-//   template <PackedOrder O> int32_t PackBlend(Blend, luma, ua, ub, va, vb, dst, width)
+//   template <Layout O> int32_t PackCopy(luma, u, v, dst, width)
+//   template <Layout O> int32_t PackBlend(Blend, luma, ua, ub, va, vb, dst, width)
 //       (return the pairs written from the start of the line)
 //   int32_t ChromaBlend(Blend, a, b, dst, count)  (returns the samples written)
 //   void CopyLuma(src, dst, width, height, srcModulo, dstModulo)
@@ -27,7 +27,7 @@
 
 #include "kernels/line_schedule.h"
 #include "kernels/line_tails.h"
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 #include "kernels/routine_table.h"
 
 namespace velvane {
@@ -38,7 +38,7 @@ inline Byte* ScheduleRow(Byte* first, int32_t pitch, int32_t row) {
 }
 
 // One packed line by its recipe.
-template <class K, PackedOrder O>
+template <class K, Layout O>
 inline void ScheduledPackedLine(LineRecipe r, const uint8_t* luma, const ChromaSource& c,
                                 uint8_t* out, int32_t width) {
   const uint8_t* ua = ScheduleRow<K>(c.u, c.pitchU, r.a);
@@ -71,7 +71,7 @@ inline void ScheduledChromaRow(LineRecipe r, const uint8_t* first, int32_t pitch
 using RecipeFn = LineRecipe (*)(int32_t line, int32_t chromaLines);
 
 // A whole packed frame whose lines follow `Recipe`.
-template <class K, PackedOrder O, RecipeFn Recipe>
+template <class K, Layout O, RecipeFn Recipe>
 void ConvertScheduledPacked(VELVANE_PACKED_PARAMETERS) {
   (void)threshold, (void)flagLines;
   const ChromaSource chroma{srcU, srcV, srcPitchU, srcPitchV};

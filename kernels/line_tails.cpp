@@ -11,9 +11,9 @@ inline const uint8_t* LineAt(const uint8_t* first, int32_t pitch, int32_t line) 
   return first + static_cast<intptr_t>(line) * pitch;
 }
 
-template <PackedOrder O>
+template <Layout O>
 inline void StorePair(uint8_t* pair, uint8_t y0, uint8_t u, uint8_t y1, uint8_t v) {
-  if (O == PackedOrder::YUY2) {
+  if (O == Layout::YUY2) {
     pair[0] = y0, pair[1] = u, pair[2] = y1, pair[3] = v;
   } else {
     pair[0] = u, pair[1] = y0, pair[2] = v, pair[3] = y1;
@@ -84,7 +84,7 @@ class MiddleColumns {
 // Both candidates of a sample are computed and one is selected, which keeps
 // the loops free of branches on detector results. Writes pairs firstPair ..
 // (width + 1) / 2 - 1.
-template <PackedOrder O, CombMode F, Blend B, bool kComputes>
+template <Layout O, CombMode F, Blend B, bool kComputes>
 void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource& c, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   const MiddleColumns<B, kComputes> columns(m, c, threshold);
@@ -126,7 +126,7 @@ void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
 }
 
 
-template <PackedOrder O, class MixFn>
+template <Layout O, class MixFn>
 void PackPairsFrom(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va,
                    const uint8_t* vb, uint8_t* dst, int32_t firstPair, int32_t width, MixFn mix) {
   const int32_t fullPairs = width >> 1;
@@ -139,7 +139,7 @@ void PackPairsFrom(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, co
   }
 }
 
-template <PackedOrder O>
+template <Layout O>
 void PackTail(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
               const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t firstPair,
               int32_t width) {
@@ -169,7 +169,7 @@ void ChromaFrom(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
   for (int32_t x = first; x < count; ++x) dst[x] = mix(a[x], b[x]);
 }
 
-template <PackedOrder O, CombMode F, Blend B>
+template <Layout O, CombMode F, Blend B>
 void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   if (m.computed != nullptr)
@@ -178,7 +178,7 @@ void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* l
     PackMiddleLine<O, F, B, false>(m, luma, c, dst, firstPair, width, threshold);
 }
 
-template <PackedOrder O, CombMode F>
+template <Layout O, CombMode F>
 void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   if (m.interlaced == Blend::Mix35)
@@ -187,7 +187,7 @@ void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* l
     PackMiddleFrom<O, F, Blend::Mix71>(m, c, luma, dst, firstPair, width, threshold);
 }
 
-template <PackedOrder O>
+template <Layout O>
 void PackMiddleFrom(CombMode mode, const MiddleLine& m, const ChromaSource& c,
                     const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
                     uint8_t threshold) {
@@ -217,13 +217,13 @@ void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
 
 }  // namespace
 
-void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uint8_t* ua,
+void PackLineTail(Layout order, Blend blend, const uint8_t* luma, const uint8_t* ua,
                   const uint8_t* ub, const uint8_t* va, const uint8_t* vb, uint8_t* dst,
                   int32_t firstPair, int32_t width) {
-  if (order == PackedOrder::YUY2)
-    PackTail<PackedOrder::YUY2>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
+  if (order == Layout::YUY2)
+    PackTail<Layout::YUY2>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
   else
-    PackTail<PackedOrder::UYVY>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
+    PackTail<Layout::UYVY>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
 }
 
 void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
@@ -244,13 +244,13 @@ void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst
   }
 }
 
-void PackMiddleLineTail(PackedOrder order, CombMode mode, const MiddleLine& m,
+void PackMiddleLineTail(Layout order, CombMode mode, const MiddleLine& m,
                         const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                         int32_t firstPair, int32_t width, uint8_t threshold) {
-  if (order == PackedOrder::YUY2)
-    PackMiddleFrom<PackedOrder::YUY2>(mode, m, c, luma, dst, firstPair, width, threshold);
+  if (order == Layout::YUY2)
+    PackMiddleFrom<Layout::YUY2>(mode, m, c, luma, dst, firstPair, width, threshold);
   else
-    PackMiddleFrom<PackedOrder::UYVY>(mode, m, c, luma, dst, firstPair, width, threshold);
+    PackMiddleFrom<Layout::UYVY>(mode, m, c, luma, dst, firstPair, width, threshold);
 }
 
 void ChromaMiddleLineTail(CombMode mode, const MiddleLine& m, const ChromaSource& c,

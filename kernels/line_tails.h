@@ -11,7 +11,7 @@
 
 #include "kernels/comb_schedule.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 
 namespace velvane {
 
@@ -19,7 +19,7 @@ namespace velvane {
 // takes luma samples 2x and 2x + 1 (the last pair of an odd width repeats the
 // last sample, so nothing past the row is read) and, for U and V, `blend` of
 // column x of lines a and b; Blend::Copy takes line a and reads no b line.
-void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uint8_t* ua,
+void PackLineTail(Layout order, Blend blend, const uint8_t* luma, const uint8_t* ua,
                   const uint8_t* ub, const uint8_t* va, const uint8_t* vb, uint8_t* dst,
                   int32_t firstPair, int32_t width);
 
@@ -33,7 +33,7 @@ void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst
 // column first stores the flag of m.computed, if the line computes one, then
 // reads its two flags. Packed: pairs firstPair .. (width + 1) / 2 - 1 from
 // luma row m.line. Planar: columns first .. count - 1 of both chroma rows.
-void PackMiddleLineTail(PackedOrder order, CombMode mode, const MiddleLine& m,
+void PackMiddleLineTail(Layout order, CombMode mode, const MiddleLine& m,
                         const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                         int32_t firstPair, int32_t width, uint8_t threshold);
 void ChromaMiddleLineTail(CombMode mode, const MiddleLine& m, const ChromaSource& c,

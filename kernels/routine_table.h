@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "kernels/flag_lines.h"
+#include "kernels/layout.h"
 
 namespace velvane {
 
@@ -42,17 +43,15 @@ namespace velvane {
 using PackedRoutine = void (*)(VELVANE_PACKED_PARAMETERS);
 using PlanarRoutine = void (*)(VELVANE_PLANAR_PARAMETERS);
 
-// The table's dimensions. Modes and layouts are numbered as the converter's
-// settings number them.
-enum class RoutineMode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive };
-enum class RoutineLayout : uint8_t { YUY2, UYVY, Planar };
+// The table's dimensions (the layouts are in kernels/layout.h). Modes are
+// numbered as the converter's settings number them.
+enum class Mode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive };
 // Bilinear: the plug-in's blends of two chroma lines; Sharp: the 6-tap kernels
 // of kernels/sharp_filter.h (its Test cells hold the bilinear Test routines:
 // Test shows the comb detector's marks, which the filter does not change).
-enum class RoutineFilter : uint8_t { Bilinear, Sharp };
-constexpr int kRoutineModes = 5;
-constexpr int kRoutineLayouts = 3;
-constexpr int kRoutineFilters = 2;
+enum class Filter : uint8_t { Bilinear, Sharp };
+constexpr int kModes = 5;
+constexpr int kFilters = 2;
 
 // A routine and its name (ConvertProgressiveYUY2, ConvertProgressiveYUY2_SSE2,
 // ...): a packed or a planar routine, by the layout of its cell.
@@ -66,17 +65,17 @@ struct RoutineEntry {
 
 struct RoutineTable {
   const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
-  RoutineEntry cells[kRoutineFilters][kRoutineModes][kRoutineLayouts];
+  RoutineEntry cells[kFilters][kModes][kByteLayouts];
 
-  const RoutineEntry& At(RoutineFilter f, RoutineMode m, RoutineLayout l) const {
+  const RoutineEntry& At(Filter f, Mode m, Layout l) const {
     return cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
   }
-  void Put(RoutineFilter f, RoutineMode m, RoutineLayout l, PackedRoutine r, const char* name) {
+  void Put(Filter f, Mode m, Layout l, PackedRoutine r, const char* name) {
     RoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
     e.packed = r;
     e.name = name;
   }
-  void Put(RoutineFilter f, RoutineMode m, RoutineLayout l, PlanarRoutine r, const char* name) {
+  void Put(Filter f, Mode m, Layout l, PlanarRoutine r, const char* name) {
     RoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
     e.planar = r;
     e.name = name;
@@ -92,11 +91,11 @@ struct RoutineTable {
 // for scalar). Test shows the detector's marks, the same with either filter:
 // its sharp cells hold the bilinear Test routines.
 #define VELVANE_PUT_ROUTINE_LAYOUTS(t, filter, name, mode, s)                                   \
-  t.Put(RoutineFilter::filter, RoutineMode::mode, RoutineLayout::YUY2,                          \
+  t.Put(Filter::filter, Mode::mode, Layout::YUY2,                          \
         VELVANE_ROUTINE(name##mode##YUY2##s));                                                  \
-  t.Put(RoutineFilter::filter, RoutineMode::mode, RoutineLayout::UYVY,                          \
+  t.Put(Filter::filter, Mode::mode, Layout::UYVY,                          \
         VELVANE_ROUTINE(name##mode##UYVY##s));                                                  \
-  t.Put(RoutineFilter::filter, RoutineMode::mode, RoutineLayout::Planar,                        \
+  t.Put(Filter::filter, Mode::mode, Layout::Planar,                        \
         VELVANE_ROUTINE(name##mode##Planar##s));
 #define VELVANE_PUT_ROUTINES(t, s)                                                              \
   VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Progressive, s)                             \

@@ -47,7 +47,7 @@
 #include "kernels/comb_schedule.h"
 #include "kernels/flag_lines.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 #include "kernels/row_primitives.h"
 #include "kernels/sharp_filter.h"
 
@@ -86,12 +86,12 @@ inline void SharpSpan(const SharpRows& s, const SharpKernel& k, uint8_t* dst, in
   }
 }
 
-template <PackedOrder O>
+template <Layout O>
 inline void PackSpan(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                      int32_t begin, int32_t end) {
   for (int32_t x = begin; x < end; ++x) {
     uint8_t* pair = dst + 4 * x;
-    if (O == PackedOrder::YUY2) {
+    if (O == Layout::YUY2) {
       pair[0] = luma[2 * x], pair[1] = u[x], pair[2] = luma[2 * x + 1], pair[3] = v[x];
     } else {
       pair[0] = u[x], pair[1] = luma[2 * x], pair[2] = v[x], pair[3] = luma[2 * x + 1];
@@ -135,18 +135,18 @@ struct PlainSharpRows {
     SharpSpan(s, k1, dst1, 0, count);
     SharpSpan(s, k2, dst2, 0, count);
   }
-  template <PackedOrder O>
+  template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
     PackSpan<O>(luma, u, v, dst, 0, pairs);
   }
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpPair(const SharpRows&, const SharpRows&, const SharpKernel&,
                                const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
                                uint8_t*, int32_t) {
     return 0;  // the chunked path does it all
   }
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpChoice(const SharpRows&, const SharpRows&, const SharpRows&,
                                  const SharpRows&, const SharpKernel&, const SharpKernel&,
                                  const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
@@ -159,7 +159,7 @@ struct PlainSharpRows {
     SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, 0, count);
     SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, 0, count);
   }
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpBlocks(const SharpRows&, const SharpRows&, const SharpRows&,
                                  const SharpRows&, const SharpKernel&, const SharpKernel&,
                                  const uint8_t*, const uint8_t*, uint8_t*, int32_t) {
@@ -180,7 +180,7 @@ struct PlainSharpRows {
 // Packs pairs x .. x + n - 1 of a packed line from the chunk's chroma u[0 ..
 // n - 1], v[0 .. n - 1]. For an odd width the last pair repeats the row's
 // last luma sample.
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int32_t n,
                const uint8_t* u, const uint8_t* v) {
   const int32_t wholePairs = width >> 1;
@@ -189,7 +189,7 @@ void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int3
   if (whole < n) {  // the odd last pair
     const uint8_t y = luma[width - 1];
     uint8_t* pair = dst + 4 * (x + whole);
-    if (O == PackedOrder::YUY2) {
+    if (O == Layout::YUY2) {
       pair[0] = y, pair[1] = u[whole], pair[2] = y, pair[3] = v[whole];
     } else {
       pair[0] = u[whole], pair[1] = y, pair[2] = v[whole], pair[3] = y;
@@ -199,7 +199,7 @@ void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int3
 
 // Writes pairs beginPair .. endPair - 1 of a packed line whose chroma
 // `fill(u, v, firstPair, count)` computes a chunk at a time.
-template <class R, PackedOrder O, class FillFn>
+template <class R, Layout O, class FillFn>
 void PackSharpLine(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t beginPair,
                    int32_t endPair, FillFn fill) {
   uint8_t u[kSharpChunk], v[kSharpChunk];
@@ -211,7 +211,7 @@ void PackSharpLine(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t beg
 }
 
 // A packed line made entirely by one sharp recipe.
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void PackSharpRecipeLine(const SharpRecipe& r, const ChromaSource& c, const uint8_t* luma,
                          uint8_t* dst, int32_t width, int32_t beginPair, int32_t endPair) {
   const SharpRows su = SharpRowsOf(r, c.u, c.pitchU, 0);
@@ -260,7 +260,7 @@ void ForEachLineOrPair(RecipeFn recipe, int32_t height, SingleFn single, PairFn 
 // Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1: the
 // whole pairs that the row kernels pack in registers, then the rest a chunk
 // of both lines at a time.
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const ChromaSource& c,
                         const uint8_t* luma1, const uint8_t* luma2, uint8_t* dst1, uint8_t* dst2,
                         int32_t width) {
@@ -280,7 +280,7 @@ void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const Chro
 }
 
 // Progressive and Interlaced, packed: every line by its recipe.
-template <class R, PackedOrder O, class RecipeFn>
+template <class R, Layout O, class RecipeFn>
 void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
                         const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
                         int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
@@ -373,7 +373,7 @@ struct SharpCombBase {
   }
 };
 
-template <class R, PackedOrder O>
+template <class R, Layout O>
 struct SharpPackedCombWriter : SharpCombBase<R> {
   const uint8_t* srcY;
   int32_t srcPitchY;
@@ -425,7 +425,7 @@ struct SharpPlanarCombWriter : SharpCombBase<R> {
   }
 };
 
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void ConvertSharpAutomaticPacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                  uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                  int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
@@ -521,7 +521,7 @@ void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writ
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
 
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                 uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
@@ -597,12 +597,12 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
 #define VELVANE_DEFINE_SHARP_SCHEDULED(mode, R, s)                                               \
   void ConvertSharp##mode##YUY2##s(VELVANE_PACKED_PARAMETERS) {                                  \
     (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPacked<R, PackedOrder::YUY2>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
+    ConvertSharpPacked<R, Layout::YUY2>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
                                              height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
   }                                                                                              \
   void ConvertSharp##mode##UYVY##s(VELVANE_PACKED_PARAMETERS) {                                  \
     (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPacked<R, PackedOrder::UYVY>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
+    ConvertSharpPacked<R, Layout::UYVY>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
                                              height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
   }                                                                                              \
   void ConvertSharp##mode##Planar##s(VELVANE_PLANAR_PARAMETERS) {                                \
@@ -613,13 +613,13 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
   }
 #define VELVANE_DEFINE_SHARP_PACKED_CHOICES(layout, R, s)                                     \
   void ConvertSharpAutomatic##layout##s(VELVANE_PACKED_PARAMETERS) {                          \
-    ConvertSharpAutomaticPacked<R, PackedOrder::layout>(srcY, srcU, srcV, dst, width, height, \
+    ConvertSharpAutomaticPacked<R, Layout::layout>(srcY, srcU, srcV, dst, width, height, \
                                                         srcPitchY, srcPitchU, srcPitchV,      \
                                                         dstPitch, threshold, flagLines);      \
   }                                                                                           \
   void ConvertSharpAdaptive##layout##s(VELVANE_PACKED_PARAMETERS) {                           \
     (void)threshold; /* not used in this mode */                                              \
-    ConvertSharpAdaptivePacked<R, PackedOrder::layout>(srcY, srcU, srcV, dst, width, height,  \
+    ConvertSharpAdaptivePacked<R, Layout::layout>(srcY, srcU, srcV, dst, width, height,  \
                                                        srcPitchY, srcPitchU, srcPitchV,       \
                                                        dstPitch, flagLines);                  \
   }

@@ -191,11 +191,11 @@ TEST(SharpFilter, TestModeShowsTheSameMarks) {
 // The Sharp cells of the routine tables.
 
 using velvane::RoutineEntry;
-using velvane::RoutineFilter;
+using velvane::Filter;
 
 const RoutineEntry& SharpCell(const velvane::RoutineTable& t, Mode mode, Layout layout) {
-  return t.At(RoutineFilter::Sharp, static_cast<velvane::RoutineMode>(mode),
-              static_cast<velvane::RoutineLayout>(layout));
+  return t.At(Filter::Sharp, static_cast<velvane::Mode>(mode),
+              static_cast<velvane::Layout>(layout));
 }
 
 // The scalar table has every Sharp cell, named as its routine; Test's cells
@@ -222,7 +222,7 @@ TEST(SharpTables, VectorCellsAreTheirSetsOwnRoutines) {
   for (velvane::InstructionSet set : {velvane::InstructionSet::Sse2, velvane::InstructionSet::Avx2}) {
     for (const VectorEntry& entry : VectorEntriesOf(
              set, {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
-             RoutineFilter::Sharp)) {
+             Filter::Sharp)) {
       SCOPED_TRACE(entry.name);
       EXPECT_NE(entry.name.find("ConvertSharp"), std::string::npos);
       EXPECT_EQ(entry.name.substr(entry.name.size() - std::strlen(entry.set->name)),
@@ -240,7 +240,7 @@ class SharpTwins : public VectorEntryTest {
  protected:
   SharpTwins()
       : VectorEntryTest({Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
-                        RoutineFilter::Sharp) {}
+                        Filter::Sharp) {}
 };
 VELVANE_PER_VECTOR_SET(SharpTwins);
 

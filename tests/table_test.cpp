@@ -23,8 +23,8 @@ using velvane::RoutineEntry;
 using velvane::RoutineTable;
 
 const RoutineEntry& Cell(const RoutineTable& t, Mode mode, Layout layout) {
-  return t.At(velvane::RoutineFilter::Bilinear, static_cast<velvane::RoutineMode>(mode),
-              static_cast<velvane::RoutineLayout>(layout));
+  return t.At(velvane::Filter::Bilinear, static_cast<velvane::Mode>(mode),
+              static_cast<velvane::Layout>(layout));
 }
 
 // "ConvertProgressiveYUY2" and the like, as the routines are named.

@@ -53,11 +53,11 @@
 // Defines them, each the frame of its mode over the set's kernel set K.
 #define VELVANE_DEFINE_WORD_ROUTINE(mode, layout, K, s)                              \
   void Convert##mode##layout##s(VELVANE_WORD_PARAMETERS) {                            \
-    VELVANE_WORD_FRAME_##mode(K, WordLayout::layout)(VELVANE_WORD_ARGUMENTS);         \
+    VELVANE_WORD_FRAME_##mode(K, Layout::layout)(VELVANE_WORD_ARGUMENTS);         \
   }
 #define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout, K, s)                        \
   void ConvertSharp##mode##layout##s(VELVANE_WORD_PARAMETERS) {                       \
-    VELVANE_SHARP_WORD_FRAME_##mode(K, WordLayout::layout)(VELVANE_WORD_ARGUMENTS);   \
+    VELVANE_SHARP_WORD_FRAME_##mode(K, Layout::layout)(VELVANE_WORD_ARGUMENTS);   \
   }
 #define VELVANE_DEFINE_WORD_ROUTINES(K, s)                \
   VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE, K, s)   \
@@ -67,13 +67,13 @@
 // detector's marks, the same with either filter: its sharp cells hold the
 // bilinear Test routines.
 #define VELVANE_PUT_WORD_ROUTINE(mode, layout, t, s)                                  \
-  t.Put(RoutineFilter::Bilinear, RoutineMode::mode, WordLayout::layout,               \
+  t.Put(Filter::Bilinear, Mode::mode, Layout::layout,               \
         &Convert##mode##layout##s, "Convert" #mode #layout #s);
 #define VELVANE_PUT_SHARP_WORD_ROUTINE(mode, layout, t, s)                            \
-  t.Put(RoutineFilter::Sharp, RoutineMode::mode, WordLayout::layout,                  \
+  t.Put(Filter::Sharp, Mode::mode, Layout::layout,                  \
         &ConvertSharp##mode##layout##s, "ConvertSharp" #mode #layout #s);
 #define VELVANE_PUT_SHARP_TEST_WORD_ROUTINE(layout, t, s)                             \
-  t.Put(RoutineFilter::Sharp, RoutineMode::Test, WordLayout::layout, &ConvertTest##layout##s, \
+  t.Put(Filter::Sharp, Mode::Test, Layout::layout, &ConvertTest##layout##s, \
         "ConvertTest" #layout #s);
 #define VELVANE_PUT_WORD_ROUTINES(t, s)                                \
   VELVANE_WORD_CELLS(VELVANE_PUT_WORD_ROUTINE, t, s)                   \

@@ -51,8 +51,6 @@ WordDepth MakeWordDepth(int32_t bits, uint32_t threshold);
 
 using WordRoutine = void (*)(VELVANE_WORD_PARAMETERS);
 
-enum class WordLayout : uint8_t { Planar16, P210, V210 };
-constexpr int kWordLayouts = 3;
 
 // Bytes of scratch a word routine needs for pictures `width` wide.
 size_t WordScratchBytes(int32_t width);
@@ -69,13 +67,13 @@ struct WordRoutineEntry {
 
 struct WordRoutineTable {
   const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
-  WordRoutineEntry cells[kRoutineFilters][kRoutineModes][kWordLayouts];
+  WordRoutineEntry cells[kFilters][kModes][kWordLayouts];
 
-  const WordRoutineEntry& At(RoutineFilter f, RoutineMode m, WordLayout l) const {
-    return cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
+  const WordRoutineEntry& At(Filter f, Mode m, Layout l) const {
+    return cells[static_cast<int>(f)][static_cast<int>(m)][WordLayoutIndex(l)];
   }
-  void Put(RoutineFilter f, RoutineMode m, WordLayout l, WordRoutine r, const char* name) {
-    WordRoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
+  void Put(Filter f, Mode m, Layout l, WordRoutine r, const char* name) {
+    WordRoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][WordLayoutIndex(l)];
     e.routine = r;
     e.name = name;
   }

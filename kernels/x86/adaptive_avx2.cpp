@@ -315,7 +315,7 @@ inline __m128i ChoiceMask16(const uint8_t* choices, int32_t x) {
   return _mm_set1_epi8(static_cast<char>(choices[x / kBlock]));
 }
 
-template <PackedOrder O, class C, bool kStream>
+template <Layout O, class C, bool kStream>
 VELVANE_AVX2_STEP void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
                          const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m256i u = Chosen32<C>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
@@ -325,7 +325,7 @@ VELVANE_AVX2_STEP void PackChosen32(__m256i mask, const uint8_t* luma, const Rec
                               LoadHalves(y + 16, y + 48), _mm256_unpackhi_epi8(u, v));
 }
 
-template <PackedOrder O, class C, int N>
+template <Layout O, class C, int N>
 VELVANE_AVX2_STEP void PackChosenHalf(const uint8_t* choices, const uint8_t* luma, const RecipeRows& p,
                            const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m128i mask = ChoiceMask16(choices, x);
@@ -337,7 +337,7 @@ VELVANE_AVX2_STEP void PackChosenHalf(const uint8_t* choices, const uint8_t* lum
 
 // A packed line whose blocks differ: whole vectors over the pairs with two
 // luma samples of their own, then the scalar tail with its block's recipe.
-template <PackedOrder O, class C, bool kStream>
+template <Layout O, class C, bool kStream>
 void PackMixedLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i,
                    const uint8_t* choices, uint8_t* out, int32_t width) {
   const int32_t pairs = width >> 1;
@@ -456,7 +456,7 @@ void RunAdaptiveFrame(const AdaptiveSource& s, FlagLines flags, WriteLineFn writ
   }
 }
 
-template <PackedOrder O, bool kStream>
+template <Layout O, bool kStream>
 void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
   using K = Kernels<kStream>;
@@ -505,7 +505,7 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
   });
 }
 
-template <PackedOrder O>
+template <Layout O>
 void ConvertAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
@@ -524,11 +524,11 @@ void ConvertAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
 namespace velvane {
 
 void ConvertAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertAdaptivePackedFrame<PackedOrder::YUY2>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertAdaptivePackedFrame<Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertAdaptivePackedFrame<PackedOrder::UYVY>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertAdaptivePackedFrame<Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {

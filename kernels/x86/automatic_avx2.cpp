@@ -6,11 +6,11 @@
 namespace velvane {
 
 void ConvertAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::YUY2, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::YUY2, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::UYVY, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::UYVY, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {

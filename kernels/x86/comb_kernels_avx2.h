@@ -25,7 +25,7 @@
 #include "kernels/comb_frame.h"
 #include "kernels/comb_schedule.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 #include "kernels/x86/avx2_kernels.h"
 #include "kernels/x86/blend_avx2.h"
 #include "kernels/x86/split_pairs_avx2.h"
@@ -161,7 +161,7 @@ inline void PaintMarkers(V keep, V* luma, V* uv) {
 
 // 32 pairs from 64 luma bytes, in the split order of
 // kernels/x86/split_pairs_avx2.h; the markers follow the same order.
-template <PackedOrder O, CombMode F, bool kStream>
+template <Layout O, CombMode F, bool kStream>
 inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<32>;
   __m256i lumaA = LoadHalves(luma, luma + 32), lumaB = LoadHalves(luma + 16, luma + 48);
@@ -172,7 +172,7 @@ inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_
 }
 
 // 16 or 8 pairs on 16-byte vectors.
-template <PackedOrder O, CombMode F, int N>
+template <Layout O, CombMode F, int N>
 inline void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<16>;
   __m128i lumaLo = Load16(luma);
@@ -189,7 +189,7 @@ inline void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8
 
 // Whole passes cover the pairs with two luma samples of their own; the tail
 // takes the rest, with the odd last pair. Returns the pairs written.
-template <PackedOrder O, CombMode F, Blend B, bool kComputes, bool kStream>
+template <Layout O, CombMode F, Blend B, bool kComputes, bool kStream>
 int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                        uint8_t* dst, int32_t width, uint8_t threshold) {
   const MiddleRows r = MiddleRowsOf<B>(m, c);
@@ -280,7 +280,7 @@ inline int32_t StoreCombFlagLine(const CombLines& l, uint8_t* flags, int32_t cou
 // mode by the AVX2 kernels, the middle lines and flags by the passes above.
 template <bool kStream>
 struct CombKernels : Kernels<kStream> {
-  template <PackedOrder O, CombMode F, Blend B, bool kComputes>
+  template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
     return PackMiddleLine<O, F, B, kComputes, kStream>(m, c, luma, dst, width, threshold);
@@ -300,7 +300,7 @@ struct CombKernels : Kernels<kStream> {
 // The frames of Automatic and Test mode with the kernel set that the
 // frame's size calls for, streaming or cached, as in Progressive and
 // Interlaced mode.
-template <PackedOrder O, CombMode F>
+template <Layout O, CombMode F>
 void ConvertCombPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};

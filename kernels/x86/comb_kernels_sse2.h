@@ -21,7 +21,7 @@
 
 #include "kernels/comb_schedule.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 #include "kernels/x86/blend_sse2.h"
 
 namespace velvane::sse2 {
@@ -128,7 +128,7 @@ inline MiddleSamples MiddleColumns(const MiddleRows& r, int32_t x, __m128i least
 // 8 pairs from 16 luma bytes and 8 interleaved chroma pairs, with the marker
 // over the pairs that `keep` (one byte per luma and per chroma sample) does
 // not keep.
-template <PackedOrder O, CombMode F>
+template <Layout O, CombMode F>
 inline void StoreMiddlePairs(uint8_t* dst, __m128i luma, __m128i uv, __m128i keep) {
   if (F == CombMode::Test) {
     luma = Select(keep, luma, _mm_set1_epi8(static_cast<char>(kMarkerLuma)));
@@ -137,7 +137,7 @@ inline void StoreMiddlePairs(uint8_t* dst, __m128i luma, __m128i uv, __m128i kee
   StorePairs<O>(dst, luma, uv);
 }
 
-template <PackedOrder O, CombMode F, int N>
+template <Layout O, CombMode F, int N>
 inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8_t* dst) {
   // Interleaving the mask with itself gives one byte per sample of the pairs.
   StoreMiddlePairs<O, F>(dst, Load16(luma), _mm_unpacklo_epi8(s.u, s.v),
@@ -149,7 +149,7 @@ inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8
 
 // Whole passes cover the pairs with two luma samples of their own; the tail
 // takes the rest, with the odd last pair. Returns the pairs written.
-template <PackedOrder O, CombMode F, Blend B, bool kComputes>
+template <Layout O, CombMode F, Blend B, bool kComputes>
 int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                        uint8_t* dst, int32_t width, uint8_t threshold) {
   const MiddleRows r = MiddleRowsOf<B>(m, c);

@@ -69,7 +69,7 @@ struct Sse2SharpRows : PlainSharpRows {
     SharpSpan(s, k2, dst2, x, count);
   }
 
-  template <PackedOrder O>
+  template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
     int32_t x = 0;
@@ -81,7 +81,7 @@ struct Sse2SharpRows : PlainSharpRows {
       for (int32_t h = 0; h < 2; ++h) {
         const __m128i y = Load16(luma + 2 * x + 16 * h);
         uint8_t* out = dst + 4 * x + 32 * h;
-        if (O == PackedOrder::YUY2) {
+        if (O == Layout::YUY2) {
           Store16(out, _mm_unpacklo_epi8(y, uv[h]));
           Store16(out + 16, _mm_unpackhi_epi8(y, uv[h]));
         } else {

@@ -6,11 +6,11 @@
 namespace velvane {
 
 void ConvertTestYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::YUY2, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::YUY2, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::UYVY, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::UYVY, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {

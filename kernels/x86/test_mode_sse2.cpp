@@ -9,11 +9,11 @@ namespace velvane {
 using sse2::Kernels;
 
 void ConvertTestYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::YUY2, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::YUY2, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::UYVY, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::UYVY, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
