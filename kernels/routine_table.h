@@ -11,8 +11,8 @@
 // checked, allocated or reported.
 //
 // The scalar table is complete. A vector table leaves null the cells its
-// instruction set has no routine for; whoever runs it takes the scalar entry
-// there. Vector routines give the scalar bytes for every size.
+// instruction set has no routine for; whoever runs it takes the entry of the
+// set below there. Vector routines give the scalar bytes for every size.
 #pragma once
 
 #include <cstdint>
@@ -82,36 +82,10 @@ struct RoutineTable {
   }
 };
 
-// A routine with its own name, for Put.
-#define VELVANE_ROUTINE(routine) &routine, #routine
-
-// Puts the routines of one instruction set into every cell of the
-// RoutineTable t: each is named after its cell and the set's suffix `s`
-// (ConvertProgressiveYUY2, ConvertSharpInterlacedPlanar_SSE2, ...; s empty
-// for scalar). Test shows the detector's marks, the same with either filter:
-// its sharp cells hold the bilinear Test routines.
-#define VELVANE_PUT_ROUTINE_LAYOUTS(t, filter, name, mode, s)                                   \
-  t.Put(Filter::filter, Mode::mode, Layout::YUY2,                          \
-        VELVANE_ROUTINE(name##mode##YUY2##s));                                                  \
-  t.Put(Filter::filter, Mode::mode, Layout::UYVY,                          \
-        VELVANE_ROUTINE(name##mode##UYVY##s));                                                  \
-  t.Put(Filter::filter, Mode::mode, Layout::Planar,                        \
-        VELVANE_ROUTINE(name##mode##Planar##s));
-#define VELVANE_PUT_ROUTINES(t, s)                                                              \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Progressive, s)                             \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Interlaced, s)                              \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Automatic, s)                               \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Test, s)                                    \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Adaptive, s)                                \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Progressive, s)                           \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Interlaced, s)                            \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Automatic, s)                             \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, Convert, Test, s)                                       \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Adaptive, s)
-
-// The tables, each filled once on first use. The scalar table is always
-// there; a vector table is null where this build lacks its instruction set
-// (running it is the caller's business: ask the processor first).
+// Each set's own table, filled once on first use from the set's list
+// (kernels/routine_listing.h). The scalar table is always there; a vector
+// table is null where this build lacks its instruction set (running it is
+// the caller's business: ask the processor first).
 const RoutineTable& ScalarRoutines();
 const RoutineTable* Sse2Routines();
 const RoutineTable* Avx2Routines();

@@ -46,8 +46,9 @@
 #include "kernels/adaptive_evidence.h"
 #include "kernels/comb_schedule.h"
 #include "kernels/flag_lines.h"
-#include "kernels/line_schedule.h"
 #include "kernels/layout.h"
+#include "kernels/line_schedule.h"
+#include "kernels/routine_table.h"
 #include "kernels/row_primitives.h"
 #include "kernels/sharp_filter.h"
 
@@ -588,55 +589,55 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
   });
 }
 
+// The sharp frame routines of one row-kernel set R, with the tables'
+// argument lists. Each set's file defines its routines by these under their
+// full names (ConvertSharpProgressiveYUY2_SSE2, ...), as
+// kernels/sharp_converters.h declares them.
+using SharpRecipeFn = SharpRecipe (*)(int32_t line, int32_t chromaLines);
+
+template <class R, Layout O, SharpRecipeFn Recipe>
+void ConvertSharpScheduledPacked(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<R, O>(Recipe, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+                           srcPitchV, dstPitch);
+}
+
+template <class R, SharpRecipeFn Recipe>
+void ConvertSharpScheduledPlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPlanar<R>(Recipe, srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,
+                        chromaWidthV, height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
+                        dstPitchU, dstPitchV);
+}
+
+template <class R, Layout O>
+void ConvertSharpAutomaticPackedFrame(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPacked<R, O>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+                                    srcPitchV, dstPitch, threshold, flagLines);
+}
+
+template <class R>
+void ConvertSharpAutomaticPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
+                                 srcModuloY, srcPitchU, srcPitchV, dstModuloY, dstPitchU,
+                                 dstPitchV, threshold, flagLines);
+}
+
+template <class R, Layout O>
+void ConvertSharpAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
+  ConvertSharpAdaptivePacked<R, O>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+                                   srcPitchV, dstPitch, flagLines);
+}
+
+template <class R>
+void ConvertSharpAdaptivePlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAdaptivePlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
+                                srcModuloY, srcPitchU, srcPitchV, dstModuloY, dstPitchU,
+                                dstPitchV, flagLines);
+}
+
 }  // namespace
 }  // namespace velvane
-
-// The sharp frame routines of one kernel set R, named after their cells and
-// the set's suffix `s` (ConvertSharpProgressiveYUY2, ..._SSE2; s empty for
-// the plain set), as kernels/sharp_converters.h declares them.
-#define VELVANE_DEFINE_SHARP_SCHEDULED(mode, R, s)                                               \
-  void ConvertSharp##mode##YUY2##s(VELVANE_PACKED_PARAMETERS) {                                  \
-    (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPacked<R, Layout::YUY2>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
-                                             height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
-  }                                                                                              \
-  void ConvertSharp##mode##UYVY##s(VELVANE_PACKED_PARAMETERS) {                                  \
-    (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPacked<R, Layout::UYVY>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
-                                             height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
-  }                                                                                              \
-  void ConvertSharp##mode##Planar##s(VELVANE_PLANAR_PARAMETERS) {                                \
-    (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPlanar<R>(Sharp##mode##Recipe, srcY, srcU, srcV, dstY, dstU, dstV, width,        \
-                          chromaWidthU, chromaWidthV, height, srcModuloY, srcPitchU, srcPitchV,  \
-                          dstModuloY, dstPitchU, dstPitchV);                                     \
-  }
-#define VELVANE_DEFINE_SHARP_PACKED_CHOICES(layout, R, s)                                     \
-  void ConvertSharpAutomatic##layout##s(VELVANE_PACKED_PARAMETERS) {                          \
-    ConvertSharpAutomaticPacked<R, Layout::layout>(srcY, srcU, srcV, dst, width, height, \
-                                                        srcPitchY, srcPitchU, srcPitchV,      \
-                                                        dstPitch, threshold, flagLines);      \
-  }                                                                                           \
-  void ConvertSharpAdaptive##layout##s(VELVANE_PACKED_PARAMETERS) {                           \
-    (void)threshold; /* not used in this mode */                                              \
-    ConvertSharpAdaptivePacked<R, Layout::layout>(srcY, srcU, srcV, dst, width, height,  \
-                                                       srcPitchY, srcPitchU, srcPitchV,       \
-                                                       dstPitch, flagLines);                  \
-  }
-#define VELVANE_DEFINE_SHARP_ROUTINES(R, s)                                                 \
-  VELVANE_DEFINE_SHARP_SCHEDULED(Progressive, R, s)                                         \
-  VELVANE_DEFINE_SHARP_SCHEDULED(Interlaced, R, s)                                          \
-  VELVANE_DEFINE_SHARP_PACKED_CHOICES(YUY2, R, s)                                           \
-  VELVANE_DEFINE_SHARP_PACKED_CHOICES(UYVY, R, s)                                           \
-  void ConvertSharpAutomaticPlanar##s(VELVANE_PLANAR_PARAMETERS) {                          \
-    (void)chromaWidthV; /* not used in this mode */                                         \
-    ConvertSharpAutomaticPlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, \
-                                   height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,    \
-                                   dstPitchU, dstPitchV, threshold, flagLines);             \
-  }                                                                                         \
-  void ConvertSharpAdaptivePlanar##s(VELVANE_PLANAR_PARAMETERS) {                           \
-    (void)threshold, (void)chromaWidthV; /* not used in this mode */                        \
-    ConvertSharpAdaptivePlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,  \
-                                  height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,     \
-                                  dstPitchU, dstPitchV, flagLines);                         \
-  }
