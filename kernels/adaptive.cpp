@@ -86,8 +86,8 @@ void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* 
     const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
     const ChromaSource chroma{srcU + cols.begin, srcV + cols.begin, srcPitchU, srcPitchV};
     ScheduledPackedLine<scalar::Kernels, O>(
-        r, ScheduleRow<scalar::Kernels>(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
-        ScheduleRow<scalar::Kernels>(dst, dstPitch, d) + 4 * cols.begin,
+        r, RowAt(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
+        RowAt(dst, dstPitch, d) + 4 * cols.begin,
         lastPixel - 2 * cols.begin);
   });
 }
@@ -116,10 +116,10 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
     const int32_t count = cols.end - cols.begin;
     ScheduledChromaRow<scalar::Kernels>(
         r, srcU + cols.begin, srcPitchU,
-        ScheduleRow<scalar::Kernels>(dstU, dstPitchU, d) + cols.begin, count);
+        RowAt(dstU, dstPitchU, d) + cols.begin, count);
     ScheduledChromaRow<scalar::Kernels>(
         r, srcV + cols.begin, srcPitchV,
-        ScheduleRow<scalar::Kernels>(dstV, dstPitchV, d) + cols.begin, count);
+        RowAt(dstV, dstPitchV, d) + cols.begin, count);
   });
 }
 

@@ -38,8 +38,8 @@ struct PackedCombWriter {
   uint8_t threshold;
 
   void InterlacedLine(int32_t d) {
-    ScheduledPackedLine<K, O>(InterlacedRecipe(d, chromaLines), ScheduleRow<K>(srcY, srcPitchY, d),
-                              chroma, ScheduleRow<K>(dst, dstPitch, d), width);
+    ScheduledPackedLine<K, O>(InterlacedRecipe(d, chromaLines), RowAt(srcY, srcPitchY, d),
+                              chroma, RowAt(dst, dstPitch, d), width);
   }
 
   void FlagLine(int32_t k, uint8_t* flags) {
@@ -48,8 +48,8 @@ struct PackedCombWriter {
 
   template <Blend B, bool kComputes>
   void Middle(const MiddleLine& m) {
-    const uint8_t* luma = ScheduleRow<K>(srcY, srcPitchY, m.line);
-    uint8_t* out = ScheduleRow<K>(dst, dstPitch, m.line);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, m.line);
+    uint8_t* out = RowAt(dst, dstPitch, m.line);
     const int32_t done =
         K::template PackMiddle<O, F, B, kComputes>(m, chroma, luma, out, width, threshold);
     if (done < (width + 1) >> 1) PackMiddleLineTail(O, F, m, chroma, luma, out, done, width, threshold);
@@ -69,9 +69,9 @@ struct PlanarCombWriter {
 
   void InterlacedLine(int32_t d) {
     const LineRecipe r = InterlacedRecipe(d, chromaLines);
-    ScheduledChromaRow<K>(r, chroma.u, chroma.pitchU, ScheduleRow<K>(dstU, dstPitchU, d),
+    ScheduledChromaRow<K>(r, chroma.u, chroma.pitchU, RowAt(dstU, dstPitchU, d),
                           chromaWidth);
-    ScheduledChromaRow<K>(r, chroma.v, chroma.pitchV, ScheduleRow<K>(dstV, dstPitchV, d),
+    ScheduledChromaRow<K>(r, chroma.v, chroma.pitchV, RowAt(dstV, dstPitchV, d),
                           chromaWidth);
   }
 
@@ -81,8 +81,8 @@ struct PlanarCombWriter {
 
   template <Blend B, bool kComputes>
   void Middle(const MiddleLine& m) {
-    uint8_t* u = ScheduleRow<K>(dstU, dstPitchU, m.line);
-    uint8_t* v = ScheduleRow<K>(dstV, dstPitchV, m.line);
+    uint8_t* u = RowAt(dstU, dstPitchU, m.line);
+    uint8_t* v = RowAt(dstV, dstPitchV, m.line);
     const int32_t done =
         K::template ChromaMiddle<F, B, kComputes>(m, chroma, u, v, chromaWidth, threshold);
     if (done < chromaWidth) ChromaMiddleLineTail(F, m, chroma, u, v, done, chromaWidth, threshold);

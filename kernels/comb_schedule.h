@@ -21,6 +21,7 @@
 
 #include "kernels/flag_lines.h"
 #include "kernels/line_schedule.h"
+#include "kernels/row_address.h"
 
 namespace velvane {
 
@@ -127,10 +128,6 @@ struct MiddleRows {
   const uint8_t* flagB;
   uint8_t* computed;
 };
-
-inline const uint8_t* RowAt(const uint8_t* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
-}
 
 // B is the line's interlaced formula.
 template <Blend B>

@@ -1,15 +1,12 @@
 #include "kernels/line_tails.h"
 
+#include "kernels/row_address.h"
 #include "kernels/scalar_routines.h"
 #include "kernels/weight_tables.h"
 
 namespace velvane {
 
 namespace {
-
-inline const uint8_t* LineAt(const uint8_t* first, int32_t pitch, int32_t line) {
-  return first + static_cast<intptr_t>(line) * pitch;
-}
 
 template <Layout O>
 inline void StorePair(uint8_t* pair, uint8_t y0, uint8_t u, uint8_t y1, uint8_t v) {
@@ -54,14 +51,14 @@ class MiddleColumns {
  public:
   MiddleColumns(const MiddleLine& m, const ChromaSource& c, uint8_t threshold)
       : m_(m), threshold_(threshold),
-        pnU_(LineAt(c.u, c.pitchU, m.progressiveNear)),
-        pfU_(LineAt(c.u, c.pitchU, m.progressiveFar)),
-        pnV_(LineAt(c.v, c.pitchV, m.progressiveNear)),
-        pfV_(LineAt(c.v, c.pitchV, m.progressiveFar)),
-        iaU_(LineAt(c.u, c.pitchU, m.interlacedA)),
-        ibU_(LineAt(c.u, c.pitchU, m.interlacedB)),
-        iaV_(LineAt(c.v, c.pitchV, m.interlacedA)),
-        ibV_(LineAt(c.v, c.pitchV, m.interlacedB)) {}
+        pnU_(RowAt(c.u, c.pitchU, m.progressiveNear)),
+        pfU_(RowAt(c.u, c.pitchU, m.progressiveFar)),
+        pnV_(RowAt(c.v, c.pitchV, m.progressiveNear)),
+        pfV_(RowAt(c.v, c.pitchV, m.progressiveFar)),
+        iaU_(RowAt(c.u, c.pitchU, m.interlacedA)),
+        ibU_(RowAt(c.u, c.pitchU, m.interlacedB)),
+        iaV_(RowAt(c.v, c.pitchV, m.interlacedA)),
+        ibV_(RowAt(c.v, c.pitchV, m.interlacedB)) {}
 
   // Stores the flag that this line computes, if any, before reading flags.
   bool Flagged(int32_t x) const {

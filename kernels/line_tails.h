@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "kernels/comb_schedule.h"
-#include "kernels/line_schedule.h"
 #include "kernels/layout.h"
+#include "kernels/line_schedule.h"
 
 namespace velvane {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "kernels/comb_schedule.h"
-#include "kernels/line_schedule.h"
 #include "kernels/layout.h"
+#include "kernels/line_schedule.h"
 #include "kernels/row_primitives.h"
 
 namespace velvane::scalar {

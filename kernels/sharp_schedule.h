@@ -49,6 +49,7 @@
 #include "kernels/layout.h"
 #include "kernels/line_schedule.h"
 #include "kernels/routine_table.h"
+#include "kernels/row_address.h"
 #include "kernels/row_primitives.h"
 #include "kernels/sharp_filter.h"
 
@@ -224,10 +225,6 @@ void PackSharpRecipeLine(const SharpRecipe& r, const ChromaSource& c, const uint
                       });
 }
 
-inline uint8_t* RowAt(uint8_t* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
-}
-
 inline bool SameRows(const SharpRecipe& a, const SharpRecipe& b) {
   for (int32_t i = 0; i < kSharpTaps; ++i)
     if (a.line[i] != b.line[i]) return false;
@@ -291,12 +288,12 @@ void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
   ForEachLineOrPair(
       recipe, height,
       [&](int32_t d, const SharpRecipe& r) {
-        PackSharpRecipeLine<R, O>(r, c, RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d),
+        PackSharpRecipeLine<R, O>(r, c, RowAt(srcY, srcPitchY, d), RowAt(dst, dstPitch, d),
                                   width, 0, pairs);
       },
       [&](int32_t d1, const SharpRecipe& r1, int32_t d2, const SharpRecipe& r2) {
-        PackSharpPairLines<R, O>(r1, r2, c, RowOfPlane(srcY, srcPitchY, d1),
-                                 RowOfPlane(srcY, srcPitchY, d2), RowAt(dst, dstPitch, d1),
+        PackSharpPairLines<R, O>(r1, r2, c, RowAt(srcY, srcPitchY, d1),
+                                 RowAt(srcY, srcPitchY, d2), RowAt(dst, dstPitch, d1),
                                  RowAt(dst, dstPitch, d2), width);
       });
 }
@@ -384,13 +381,13 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
 
   void InterlacedLine(int32_t d) {
     PackSharpRecipeLine<R, O>(SharpInterlacedRecipe(d, this->chromaLines), this->chroma,
-                              RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d), width, 0,
+                              RowAt(srcY, srcPitchY, d), RowAt(dst, dstPitch, d), width, 0,
                               this->chromaWidth);
   }
   template <Blend, bool kComputes>
   void Middle(const MiddleLine& m) {
     const auto in = this->template BeginMiddle<kComputes>(m);
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, m.line);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, m.line);
     uint8_t* out = RowAt(dst, dstPitch, m.line);
     const int32_t done = R::template PackSharpChoice<O>(
         in.frame[0], in.frame[1], in.field[0], in.field[1], *in.f.kernel, *in.i.kernel, m.flagA,
@@ -537,7 +534,7 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
     const SharpRows iu = SharpRowsOf(field, srcU, srcPitchU, 0);
     const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
     uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk];
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, d);
     uint8_t* out = RowAt(dst, dstPitch, d);
     const int32_t done = R::template PackSharpBlocks<O>(fu, fv, iu, iv, *frame.kernel,
                                                         *field.kernel, choices, luma, out,

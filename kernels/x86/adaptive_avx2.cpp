@@ -235,8 +235,8 @@ struct RecipeRows {
 
 RecipeRows RowsOfRecipe(const AdaptiveSource& s, LineRecipe r) {
   const int32_t b = r.blend == Blend::Copy ? r.a : r.b;
-  return {r, RowOfPlane(s.u, s.pitchU, r.a), RowOfPlane(s.u, s.pitchU, b),
-          RowOfPlane(s.v, s.pitchV, r.a), RowOfPlane(s.v, s.pitchV, b)};
+  return {r, RowAt(s.u, s.pitchU, r.a), RowAt(s.u, s.pitchU, b),
+          RowAt(s.v, s.pitchV, r.a), RowAt(s.v, s.pitchV, b)};
 }
 
 // N samples of a chroma row by a blend, in the byte domain.
@@ -465,8 +465,8 @@ void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
   const ChromaSource chroma{srcU, srcV, srcPitchU, srcPitchV};
   RunAdaptiveFrame(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
                                      const uint8_t* choices, int uniform) {
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
-    uint8_t* out = ScheduleRow<K>(dst, dstPitch, d);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, d);
+    uint8_t* out = RowAt(dst, dstPitch, d);
     if (uniform >= 0) {
       ScheduledPackedLine<K, O>(uniform ? i.recipe : p.recipe, luma, chroma, out, width);
       return;
@@ -489,10 +489,10 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
                                      const uint8_t* choices, int uniform) {
     // Luma row by row while the decision has it in cache; the bytes are
     // those of a plane copy.
-    K::CopyLuma(RowOfPlane(srcY, s.pitchY, d), ScheduleRow<K>(dstY, dstPitchY, d), width, 1, 0,
+    K::CopyLuma(RowAt(srcY, s.pitchY, d), RowAt(dstY, dstPitchY, d), width, 1, 0,
                 0);
-    uint8_t* u = ScheduleRow<K>(dstU, dstPitchU, d);
-    uint8_t* v = ScheduleRow<K>(dstV, dstPitchV, d);
+    uint8_t* u = RowAt(dstU, dstPitchU, d);
+    uint8_t* v = RowAt(dstV, dstPitchV, d);
     if (uniform >= 0) {
       const LineRecipe r = uniform ? i.recipe : p.recipe;
       ScheduledChromaRow<K>(r, srcU, srcPitchU, u, chromaWidth);

@@ -62,8 +62,8 @@ struct RecipeRows {
 
 RecipeRows RowsOf(const AdaptiveSource& s, LineRecipe r) {
   const int32_t b = r.blend == Blend::Copy ? r.a : r.b;
-  return {r.blend, RowOfPlane(s.u, s.pitchU, r.a), RowOfPlane(s.u, s.pitchU, b),
-          RowOfPlane(s.v, s.pitchV, r.a), RowOfPlane(s.v, s.pitchV, b)};
+  return {r.blend, RowAt(s.u, s.pitchU, r.a), RowAt(s.u, s.pitchU, b),
+          RowAt(s.v, s.pitchV, r.a), RowAt(s.v, s.pitchV, b)};
 }
 
 // Runs the decision with vector misfits and hands each destination line to
@@ -211,7 +211,7 @@ void ConvertAdaptivePackedSse2(const uint8_t* srcY, const uint8_t* srcU, const u
                          srcPitchV, width, height, (width + 1) >> 1, (height + 1) >> 1};
   RunVectorAdaptive(s, scratch, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
                                     const uint8_t* choices) {
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, d);
     uint8_t* out = dst + static_cast<intptr_t>(d) * dstPitch;
     // Progressive lines blend Mix31, or copy.
     if (p.blend == Blend::Copy)
@@ -300,7 +300,7 @@ void ConvertAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
                                     const uint8_t* choices) {
     // Luma row by row while the decision has it in cache, rather than in a
     // pass of its own as the scalar twin does; the bytes are the same.
-    std::memcpy(dstY + static_cast<intptr_t>(d) * dstPitchY, RowOfPlane(srcY, s.pitchY, d),
+    std::memcpy(dstY + static_cast<intptr_t>(d) * dstPitchY, RowAt(srcY, s.pitchY, d),
                 static_cast<size_t>(width));
     uint8_t* u = dstU + static_cast<intptr_t>(d) * dstPitchU;
     uint8_t* v = dstV + static_cast<intptr_t>(d) * dstPitchV;

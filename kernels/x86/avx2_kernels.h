@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "kernels/line_schedule.h"
 #include "kernels/layout.h"
+#include "kernels/line_schedule.h"
 #include "kernels/row_primitives.h"
 #include "kernels/x86/blend_avx2.h"
 

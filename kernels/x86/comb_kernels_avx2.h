@@ -24,8 +24,8 @@
 
 #include "kernels/comb_frame.h"
 #include "kernels/comb_schedule.h"
-#include "kernels/line_schedule.h"
 #include "kernels/layout.h"
+#include "kernels/line_schedule.h"
 #include "kernels/x86/avx2_kernels.h"
 #include "kernels/x86/blend_avx2.h"
 #include "kernels/x86/split_pairs_avx2.h"

@@ -20,8 +20,8 @@
 #include <type_traits>
 
 #include "kernels/comb_schedule.h"
-#include "kernels/line_schedule.h"
 #include "kernels/layout.h"
+#include "kernels/line_schedule.h"
 #include "kernels/x86/blend_sse2.h"
 
 namespace velvane::sse2 {

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "kernels/comb_schedule.h"
-#include "kernels/line_schedule.h"
 #include "kernels/layout.h"
+#include "kernels/line_schedule.h"
 #include "kernels/row_primitives.h"
 #include "kernels/x86/comb_kernels_sse2.h"
 #include "kernels/x86/sse2_routines.h"
