@@ -23,6 +23,9 @@
 namespace velvane_bench {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 constexpr int32_t kWidth = 1920, kHeight = 1080;
 
 // One plane of words or bytes, on pages, rows on 64 bytes.
@@ -74,7 +77,9 @@ struct WordPathInfo {
   const char* name;
 };
 constexpr WordPathInfo kWordPaths[] = {
-    {velvane::PathScalar, "scalar"}, {velvane::PathSse2, "sse2"}, {velvane::PathAvx2, "avx2"}};
+    {LimitTo(InstructionSet::Scalar), "scalar"},
+    {LimitTo(InstructionSet::Sse2), "sse2"},
+    {LimitTo(InstructionSet::Avx2), "avx2"}};
 
 constexpr const char* kModeNames[] = {"Progressive", "Interlaced", "Automatic", "Test", "Adaptive"};
 

@@ -10,18 +10,6 @@ namespace velvane {
 
 namespace {
 
-const WordRoutineTable* OwnWordTable(InstructionSet set) {
-  switch (set) {
-    case InstructionSet::Scalar:
-      return &ScalarWordRoutines();
-    case InstructionSet::Sse2:
-      return Sse2WordRoutines();
-    case InstructionSet::Avx2:
-      return Avx2WordRoutines();
-  }
-  return nullptr;
-}
-
 Layout LayoutOf(int32_t number) {
   if (number == LayoutNumber(Layout::P210)) return Layout::P210;
   if (number == LayoutNumber(Layout::V210)) return Layout::V210;
@@ -31,20 +19,6 @@ Layout LayoutOf(int32_t number) {
 }  // namespace
 
 void WordConverter::FreeScratch::operator()(uint8_t* p) const { std::free(p); }
-
-const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
-  static const WordRoutineTable scalar = ComposeTable(InstructionSet::Scalar, OwnWordTable);
-  static const WordRoutineTable sse2 = ComposeTable(InstructionSet::Sse2, OwnWordTable);
-  static const WordRoutineTable avx2 = ComposeTable(InstructionSet::Avx2, OwnWordTable);
-  switch (set) {
-    case InstructionSet::Sse2:
-      return sse2;
-    case InstructionSet::Avx2:
-      return avx2;
-    default:
-      return scalar;
-  }
-}
 
 int32_t WordDestinationPlanes(Layout layout) {
   switch (layout) {
@@ -89,10 +63,10 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
-  // The highest set up to the path's that has word routines of its own, so
+  // The highest set up to the limit that has word routines of its own, so
   // that the set reported is the one whose routines run.
-  set_ = BestInstructionSet(PathLimit(setup.path), DetectCpuFeatures());
-  while (set_ != InstructionSet::Scalar && OwnWordTable(set_) == nullptr)
+  set_ = BestInstructionSet(InstructionSetLimit(setup.instructionSetLimit), DetectCpuFeatures());
+  while (set_ != InstructionSet::Scalar && OwnWordRoutines(set_) == nullptr)
     set_ = static_cast<InstructionSet>(static_cast<int>(set_) - 1);
   routines_ = &WordRoutinesFor(set_);
 }
@@ -108,7 +82,7 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
     return ConverterStatus::BadDepth;
   if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
-  if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
+  if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   const int64_t w = setup.width, h = setup.height;
   const int64_t cw = (w + 1) >> 1;
@@ -122,7 +96,7 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
 }
 
 const WordRoutineEntry& WordConverter::routine() const {
-  return routines_->At(RoutineFilterOf(filter_),
+  return routines_->At(FilterOf(filter_),
                        static_cast<Mode>(mode_), layout_);
 }
 

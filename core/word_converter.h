@@ -22,7 +22,7 @@ struct WordConverterSetup {
   int32_t layout = LayoutNumber(Layout::Planar16);  // as the C interface numbers it
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
-  int32_t path = PathAutomatic;
+  int32_t instructionSetLimit = kAnyInstructionSet;
   int32_t filter = FilterBilinear;
 };
 
@@ -36,10 +36,6 @@ struct WordFramePlanes {
   uint8_t* destination[3];
   int32_t destinationPitches[3];
 };
-
-// The complete word table of `set`, each cell from the highest set up to it
-// that has one. Filled once; `set` must be built.
-const WordRoutineTable& WordRoutinesFor(InstructionSet set);
 
 // Destination planes a word layout writes, and the bytes of a row of each.
 int32_t WordDestinationPlanes(Layout layout);
@@ -65,7 +61,7 @@ class WordConverter {
   Layout layout() const { return layout_; }
   int32_t mode() const { return mode_; }
   // The instruction set whose word routines this converter runs: the best
-  // the path and the processor allow that has a word table.
+  // the limit and the processor allow that has a word table.
   InstructionSet instructionSet() const { return set_; }
   const WordRoutineEntry& routine() const;
 

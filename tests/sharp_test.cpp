@@ -23,8 +23,13 @@
 namespace velvane_test {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 // The scalar path, or the best vector path of this processor.
-int32_t PathOf(bool vector) { return vector ? velvane::PathAutomatic : velvane::PathScalar; }
+int32_t PathOf(bool vector) {
+  return vector ? velvane::kAnyInstructionSet : LimitTo(InstructionSet::Scalar);
+}
 
 // Chroma columns repeated across the width; luma random.
 Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
@@ -152,7 +157,8 @@ TEST(SharpFrameSweep, EveryModeAndLayoutMatchesTheReference) {
           const uint8_t threshold =
               kThresholds[(sizeIndex + c + static_cast<int>(layout)) % std::size(kThresholds)];
           const Frame422 expected = SharpReference(source, mode, layout, threshold);
-          for (int32_t path : {velvane::PathScalar, velvane::PathSse2, velvane::PathAutomatic}) {
+          for (int32_t path : {LimitTo(InstructionSet::Scalar), LimitTo(InstructionSet::Sse2),
+                               velvane::kAnyInstructionSet}) {
             SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
                          ", threshold " + std::to_string(threshold) + ", " + Describe(config) +
                          ", path " + std::to_string(path));
@@ -179,11 +185,12 @@ TEST(SharpFilter, TestModeShowsTheSameMarks) {
   for (Layout layout : kAllLayouts) {
     FrameRig rig(64, 32, kRigConfigs[2]);
     rig.LoadSource(source);
-    const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic);
+    const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, velvane::kAnyInstructionSet);
     rig.UseFilter(velvane::FilterSharp);
-    EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic)))
+    EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, velvane::kAnyInstructionSet)))
         << LayoutName(layout);
-    EXPECT_FALSE(FramesEqual(bilinear, rig.Run(Mode::Progressive, layout, 4, velvane::PathAutomatic)));
+    EXPECT_FALSE(
+        FramesEqual(bilinear, rig.Run(Mode::Progressive, layout, 4, velvane::kAnyInstructionSet)));
   }
 }
 

@@ -18,6 +18,8 @@
 namespace velvane_test {
 namespace {
 
+using velvane::LimitTo;
+
 using velvane::InstructionSet;
 using velvane::RoutineEntry;
 using velvane::RoutineTable;
@@ -129,10 +131,10 @@ TEST(RoutineChoice, ConvertersRunTheEntryTheirPathCallsFor) {
     int32_t path;
     InstructionSet limit;
   };
-  const PathCase paths[] = {{velvane::PathAutomatic, InstructionSet::Avx2},
-                            {velvane::PathScalar, InstructionSet::Scalar},
-                            {velvane::PathSse2, InstructionSet::Sse2},
-                            {velvane::PathAvx2, InstructionSet::Avx2}};
+  const PathCase paths[] = {{velvane::kAnyInstructionSet, InstructionSet::Avx2},
+                            {LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
+                            {LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
+                            {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2}};
   for (const PathCase& p : paths) {
     InstructionSet expectedSet = InstructionSet::Scalar;
     for (const VectorSet& v : VectorSets())

@@ -24,6 +24,9 @@
 namespace velvane_test {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 using velvane::Filter;
 constexpr Filter kFilters[] = {Filter::Bilinear, Filter::Sharp};
 
@@ -249,10 +252,10 @@ TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
     int32_t path;
     velvane::InstructionSet limit;
   };
-  const PathCase paths[] = {{velvane::PathAutomatic, velvane::InstructionSet::Avx2},
-                            {velvane::PathScalar, velvane::InstructionSet::Scalar},
-                            {velvane::PathSse2, velvane::InstructionSet::Sse2},
-                            {velvane::PathAvx2, velvane::InstructionSet::Avx2}};
+  const PathCase paths[] = {{velvane::kAnyInstructionSet, velvane::InstructionSet::Avx2},
+                            {LimitTo(InstructionSet::Scalar), velvane::InstructionSet::Scalar},
+                            {LimitTo(InstructionSet::Sse2), velvane::InstructionSet::Sse2},
+                            {LimitTo(InstructionSet::Avx2), velvane::InstructionSet::Avx2}};
   const std::vector<WordTableInfo> tables = ProcessorWordTables();
   for (const PathCase& p : paths) {
     // The best set the path allows that has a word table.
@@ -314,7 +317,7 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
   const int32_t w = 34, h = 12, cw = 17;
   std::mt19937 rng(7);
   const WordFrame420 source = WordFrameFrom(CombedFrame(w, h, rng), 12, true, rng);
-  for (int32_t path : {velvane::PathScalar, velvane::PathAutomatic}) {
+  for (int32_t path : {LimitTo(InstructionSet::Scalar), velvane::kAnyInstructionSet}) {
     velvane::WordConverter converter(
         {w, h, 12, velvane::LayoutNumber(velvane::Layout::Planar16), 2, 3, path});
     ASSERT_EQ(converter.status(), ConverterStatus::Ok);
