@@ -1,7 +1,8 @@
 // One converter for one picture size and output layout: the weight tables,
-// the data record (plan, settings, flag lines) and the choice of path, set up
-// once and checked at the edge, then a frame per call. The library's C
-// interface, the command-line tool and the benchmarks all convert through it.
+// the data record (plan, settings, flag lines) and the choice of instruction
+// set, set up once and checked at the edge, then a frame per call. The
+// library's C interface, the command-line tool and the benchmarks all
+// convert through it.
 #pragma once
 
 #include <cstdint>
@@ -84,7 +85,8 @@ struct FramePlanes {
 class Converter {
  public:
   // Checks the setup, fills the tables, allocates the flag lines and chooses
-  // the path. A converter whose status() is not Ok converts nothing.
+  // the instruction set. A converter whose status() is not Ok converts
+  // nothing.
   explicit Converter(const ConverterSetup& setup);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
