@@ -65,6 +65,9 @@ velvane::InstructionSet ExpectedSetWithHostSse2() {
 
 std::vector<const VectorSet*> RunnableVectorSets() {
   std::vector<const VectorSet*> runnable;
+  if (VectorSets().size() != AllVectorSets().size())
+    ADD_FAILURE() << "the tests know " << VectorSets().size() << " vector sets, the converters "
+                  << AllVectorSets().size() << ": a set has no entry in VectorSets()";
   for (const VectorSet& s : VectorSets()) {
     if (s.expected && s.table == nullptr)
       ADD_FAILURE() << "the build configuration asks for " << s.name
@@ -114,6 +117,13 @@ std::string VectorSetTestName(const ::testing::TestParamInfo<velvane::Instructio
 std::vector<velvane::InstructionSet> RunnableSets() {
   std::vector<velvane::InstructionSet> sets = {velvane::InstructionSet::Scalar};
   for (const VectorSet* s : RunnableVectorSets()) sets.push_back(s->set);
+  return sets;
+}
+
+std::vector<velvane::InstructionSet> AllVectorSets() {
+  std::vector<velvane::InstructionSet> sets;
+  for (int s = 1; s < velvane::kInstructionSets; ++s)
+    sets.push_back(static_cast<velvane::InstructionSet>(s));
   return sets;
 }
 

@@ -76,11 +76,12 @@ std::vector<velvane::InstructionSet> RunnableSets();
 // What the skipped sets are and why, for the skip message.
 std::string NotRunnableText();
 
+// Every instruction set above scalar, in order (SSE2, AVX2).
+std::vector<velvane::InstructionSet> AllVectorSets();
+
 }  // namespace velvane_test
 
-// Instantiates the tests of a PerVectorSet suite for SSE2 and AVX2.
-#define VELVANE_PER_VECTOR_SET(suite)                                                 \
-  INSTANTIATE_TEST_SUITE_P(, suite,                                                   \
-                           ::testing::Values(::velvane::InstructionSet::Sse2,         \
-                                             ::velvane::InstructionSet::Avx2),        \
+// Instantiates the tests of a PerVectorSet suite for every vector set.
+#define VELVANE_PER_VECTOR_SET(suite)                                                  \
+  INSTANTIATE_TEST_SUITE_P(, suite, ::testing::ValuesIn(::velvane_test::AllVectorSets()), \
                            ::velvane_test::VectorSetTestName)
