@@ -2,24 +2,25 @@
 
 #include <array>
 
+#include "kernels/routine_listing.h"
+
 namespace velvane {
 
 namespace {
 
 // The instruction sets, in the order of InstructionSet: a name, the
-// processor's consent and the set's own tables.
+// processor's consent and the set's own tables (null where the build lacks
+// the set).
 struct SetListing {
   const char* name;
   bool (*runsOn)(const CpuFeatures& features);
-  const RoutineTable* (*routines)();
-  const WordRoutineTable* (*wordRoutines)();
+  const SetTables* (*tables)();
 };
 
 const SetListing kSets[] = {
-    {"scalar", [](const CpuFeatures&) { return true; },
-     [] { return &ScalarRoutines(); }, [] { return &ScalarWordRoutines(); }},
-    {"SSE2", [](const CpuFeatures& f) { return f.sse2; }, &Sse2Routines, &Sse2WordRoutines},
-    {"AVX2", [](const CpuFeatures& f) { return f.avx2; }, &Avx2Routines, &Avx2WordRoutines},
+    {"scalar", [](const CpuFeatures&) { return true; }, [] { return &ScalarTables(); }},
+    {"SSE2", [](const CpuFeatures& f) { return f.sse2; }, &Sse2Tables},
+    {"AVX2", [](const CpuFeatures& f) { return f.avx2; }, &Avx2Tables},
 };
 static_assert(std::size(kSets) == kInstructionSets, "one listing per instruction set");
 
@@ -63,12 +64,14 @@ const char* InstructionSetName(InstructionSet set) {
 
 const RoutineTable* OwnRoutines(InstructionSet set) {
   const SetListing* listing = ListingOf(set);
-  return listing != nullptr ? listing->routines() : nullptr;
+  const SetTables* tables = listing != nullptr ? listing->tables() : nullptr;
+  return tables != nullptr ? &tables->bytes : nullptr;
 }
 
 const WordRoutineTable* OwnWordRoutines(InstructionSet set) {
   const SetListing* listing = ListingOf(set);
-  return listing != nullptr ? listing->wordRoutines() : nullptr;
+  const SetTables* tables = listing != nullptr ? listing->tables() : nullptr;
+  return tables != nullptr ? &tables->words : nullptr;
 }
 
 bool InstructionSetBuilt(InstructionSet set) { return OwnRoutines(set) != nullptr; }

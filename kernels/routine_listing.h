@@ -63,4 +63,12 @@ struct SetTables {
 };
 SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count);
 
+// Each set's own tables, filled once on first use from its table file. The
+// scalar ones are always there; a vector set's are null where this build
+// lacks the set (running them is the caller's business: ask the processor
+// first).
+const SetTables& ScalarTables();
+const SetTables* Sse2Tables();
+const SetTables* Avx2Tables();
+
 }  // namespace velvane

@@ -82,12 +82,8 @@ struct RoutineTable {
   }
 };
 
-// Each set's own table, filled once on first use from the set's list
-// (kernels/routine_listing.h). The scalar table is always there; a vector
-// table is null where this build lacks its instruction set (running it is
-// the caller's business: ask the processor first).
+// The scalar table, complete (kernels/scalar_table.cpp). The vector sets'
+// tables come with their lists (kernels/routine_listing.h).
 const RoutineTable& ScalarRoutines();
-const RoutineTable* Sse2Routines();
-const RoutineTable* Avx2Routines();
 
 }  // namespace velvane

@@ -141,14 +141,13 @@ static_assert(IsWellFormedList(kScalarRoutines), "a routine of the wrong kind, o
 static_assert(std::size(kScalarRoutines) == 2 * kFilters * kModes * kByteLayouts,
               "the scalar list covers every cell");
 
+}  // namespace
+
 const SetTables& ScalarTables() {
   static const SetTables tables =
       TablesOf("scalar", kScalarRoutines, std::size(kScalarRoutines));
   return tables;
 }
-
-}  // namespace
-
 const RoutineTable& ScalarRoutines() { return ScalarTables().bytes; }
 const WordRoutineTable& ScalarWordRoutines() { return ScalarTables().words; }
 

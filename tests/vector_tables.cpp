@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "kernels/routine_listing.h"
+
 namespace velvane_test {
 
 namespace {
@@ -35,16 +37,27 @@ bool CompilerSaysProcessorHas(velvane::InstructionSet set) {
 #endif
 }
 
+VectorSet MakeVectorSet(velvane::InstructionSet set, const char* name,
+                        const velvane::SetTables* tables, bool expected) {
+  return {set,
+          name,
+          tables != nullptr ? &tables->bytes : nullptr,
+          tables != nullptr ? &tables->words : nullptr,
+          expected,
+          ProcessorHas(set),
+          LeftOutByEnvironment(name)};
+}
+
 }  // namespace
 
 bool ProcessorHas(velvane::InstructionSet set) { return CompilerSaysProcessorHas(set); }
 
 const std::vector<VectorSet>& VectorSets() {
   static const std::vector<VectorSet> sets = {
-      {velvane::InstructionSet::Sse2, "SSE2", velvane::Sse2Routines(), VELVANE_EXPECT_SSE2 != 0,
-       ProcessorHas(velvane::InstructionSet::Sse2), LeftOutByEnvironment("SSE2")},
-      {velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Routines(), VELVANE_EXPECT_AVX2 != 0,
-       ProcessorHas(velvane::InstructionSet::Avx2), LeftOutByEnvironment("AVX2")},
+      MakeVectorSet(velvane::InstructionSet::Sse2, "SSE2", velvane::Sse2Tables(),
+                    VELVANE_EXPECT_SSE2 != 0),
+      MakeVectorSet(velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Tables(),
+                    VELVANE_EXPECT_AVX2 != 0),
   };
   return sets;
 }

@@ -20,6 +20,7 @@
 
 #include "core/routine_choice.h"
 #include "kernels/routine_table.h"
+#include "kernels/words/word_table.h"
 
 namespace velvane {
 // Test names and messages show a set by its name.
@@ -31,7 +32,8 @@ namespace velvane_test {
 struct VectorSet {
   velvane::InstructionSet set;
   const char* name;
-  const velvane::RoutineTable* table;  // as the kernels expose it; null when not built
+  const velvane::RoutineTable* table;       // as the kernels expose it; null when not built
+  const velvane::WordRoutineTable* words;  // the same for words
   bool expected;                       // the build configuration asks for it
   bool processorHas;                   // __builtin_cpu_supports, cpu and system
   bool leftOut;                        // named in VELVANE_TESTS_WITHOUT

@@ -79,11 +79,7 @@ struct WordRoutineTable {
   }
 };
 
-// As for the byte tables: the scalar one is complete; a vector one is null
-// where this build lacks its instruction set, and leaves null the cells it
-// has no routine for.
+// The scalar word table, complete (kernels/scalar_table.cpp).
 const WordRoutineTable& ScalarWordRoutines();
-const WordRoutineTable* Sse2WordRoutines();
-const WordRoutineTable* Avx2WordRoutines();
 
 }  // namespace velvane

@@ -140,14 +140,11 @@ constexpr RoutineListing kAvx2Routines[] = {
 };
 static_assert(IsWellFormedList(kAvx2Routines), "a routine of the wrong kind, or a cell twice");
 
-const SetTables& Avx2Tables() {
-  static const SetTables tables = TablesOf("AVX2", kAvx2Routines, std::size(kAvx2Routines));
-  return tables;
-}
-
 }  // namespace
 
-const RoutineTable* Avx2Routines() { return &Avx2Tables().bytes; }
-const WordRoutineTable* Avx2WordRoutines() { return &Avx2Tables().words; }
+const SetTables* Avx2Tables() {
+  static const SetTables tables = TablesOf("AVX2", kAvx2Routines, std::size(kAvx2Routines));
+  return &tables;
+}
 
 }  // namespace velvane

@@ -140,14 +140,11 @@ constexpr RoutineListing kSse2Routines[] = {
 };
 static_assert(IsWellFormedList(kSse2Routines), "a routine of the wrong kind, or a cell twice");
 
-const SetTables& Sse2Tables() {
-  static const SetTables tables = TablesOf("SSE2", kSse2Routines, std::size(kSse2Routines));
-  return tables;
-}
-
 }  // namespace
 
-const RoutineTable* Sse2Routines() { return &Sse2Tables().bytes; }
-const WordRoutineTable* Sse2WordRoutines() { return &Sse2Tables().words; }
+const SetTables* Sse2Tables() {
+  static const SetTables tables = TablesOf("SSE2", kSse2Routines, std::size(kSse2Routines));
+  return &tables;
+}
 
 }  // namespace velvane
