@@ -48,21 +48,21 @@ VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_FILTER, ConverterStatus::UnknownFilter)
 VELVANE_SAME_VALUE(VELVANE_FILTER_BILINEAR, velvane::FilterBilinear);
 VELVANE_SAME_VALUE(VELVANE_FILTER_SHARP, velvane::FilterSharp);
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_DEPTH, ConverterStatus::BadDepth);
-VELVANE_SAME_VALUE(VELVANE_LAYOUT_P210, velvane::WordOutputP210);
-VELVANE_SAME_VALUE(VELVANE_LAYOUT_V210, velvane::WordOutputV210);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_P210, velvane::LayoutNumber(velvane::Layout::P210));
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_V210, velvane::LayoutNumber(velvane::Layout::V210));
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_YUY2, velvane::OutputYUY2);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_UYVY, velvane::OutputUYVY);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_PLANAR422, velvane::OutputPlanar422);
-VELVANE_SAME_VALUE(VELVANE_LAYOUT_PLANAR422, velvane::WordOutputPlanar);
+VELVANE_SAME_VALUE(VELVANE_LAYOUT_PLANAR422, velvane::LayoutNumber(velvane::Layout::Planar16));
 VELVANE_SAME_VALUE(VELVANE_MODE_PROGRESSIVE, velvane::ModeProgressive);
 VELVANE_SAME_VALUE(VELVANE_MODE_INTERLACED, velvane::ModeInterlaced);
 VELVANE_SAME_VALUE(VELVANE_MODE_AUTOMATIC, velvane::ModeAutomatic);
 VELVANE_SAME_VALUE(VELVANE_MODE_TEST, velvane::ModeTest);
 VELVANE_SAME_VALUE(VELVANE_MODE_ADAPTIVE, velvane::ModeAdaptive);
-VELVANE_SAME_VALUE(VELVANE_PATH_AUTOMATIC, velvane::PathAutomatic);
-VELVANE_SAME_VALUE(VELVANE_PATH_SCALAR, velvane::PathScalar);
-VELVANE_SAME_VALUE(VELVANE_PATH_SSE2, velvane::PathSse2);
-VELVANE_SAME_VALUE(VELVANE_PATH_AVX2, velvane::PathAvx2);
+VELVANE_SAME_VALUE(VELVANE_PATH_AUTOMATIC, velvane::kAnyInstructionSet);
+VELVANE_SAME_VALUE(VELVANE_PATH_SCALAR, velvane::LimitTo(velvane::InstructionSet::Scalar));
+VELVANE_SAME_VALUE(VELVANE_PATH_SSE2, velvane::LimitTo(velvane::InstructionSet::Sse2));
+VELVANE_SAME_VALUE(VELVANE_PATH_AVX2, velvane::LimitTo(velvane::InstructionSet::Avx2));
 #undef VELVANE_SAME_VALUE
 
 }  // namespace
@@ -169,22 +169,16 @@ velvane_status velvane_converter_set_filter(velvane_converter* converter, int fi
 
 int velvane_converter_uses_simd(const velvane_converter* converter) {
   if (converter == nullptr) return 0;
-  if (converter->depth > 8) return converter->words.instructionSet() != velvane::InstructionSet::Scalar;
-  return converter->converter.vectorPath() ? 1 : 0;
+  const velvane::InstructionSet set = converter->depth > 8 ? converter->words.instructionSet()
+                                                          : converter->converter.instructionSet();
+  return set != velvane::InstructionSet::Scalar ? 1 : 0;
 }
 
 int velvane_converter_path(const velvane_converter* converter) {
   if (converter == nullptr) return -1;
   const velvane::InstructionSet set = converter->depth > 8 ? converter->words.instructionSet()
                                                           : converter->converter.instructionSet();
-  switch (set) {
-    case velvane::InstructionSet::Sse2:
-      return VELVANE_PATH_SSE2;
-    case velvane::InstructionSet::Avx2:
-      return VELVANE_PATH_AVX2;
-    default:
-      return VELVANE_PATH_SCALAR;
-  }
+  return velvane::LimitTo(set);
 }
 
 const char* velvane_converter_routine(const velvane_converter* converter) {

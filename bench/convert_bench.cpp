@@ -38,6 +38,9 @@
 namespace velvane_bench {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 struct Size {
   int32_t width, height;
   std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
@@ -116,9 +119,9 @@ struct PathInfo {
   velvane::InstructionSet set;
   const char* name;
 };
-constexpr PathInfo kPaths[] = {{velvane::PathScalar, velvane::InstructionSet::Scalar, "scalar"},
-                               {velvane::PathSse2, velvane::InstructionSet::Sse2, "sse2"},
-                               {velvane::PathAvx2, velvane::InstructionSet::Avx2, "avx2"}};
+constexpr PathInfo kPaths[] = {{LimitTo(InstructionSet::Scalar), InstructionSet::Scalar, "scalar"},
+                               {LimitTo(InstructionSet::Sse2), InstructionSet::Sse2, "sse2"},
+                               {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2, "avx2"}};
 
 // The paths this machine runs as themselves; a path it would run as a lower
 // one is left out rather than timed under a wrong name.
@@ -257,7 +260,7 @@ const Difference& DifferenceFor(const std::string& name, const Size& size, Layou
   if (found != known.end()) return found->second;
   const Source& source = SourceFor(size);
   Destination ours(layout, size.width, size.height), theirs(layout, size.width, size.height);
-  Velvane(source, ours, mode, velvane::PathAutomatic).Run();
+  Velvane(source, ours, mode, velvane::kAnyInstructionSet).Run();
   make(source, theirs, option)();
   return known[name] = Compare(ours, theirs);
 }

@@ -24,6 +24,9 @@
 namespace velvane_bench {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 constexpr int32_t kWidth = 1920, kHeight = 1080;
 
 // One plane of words or bytes, on pages, rows on 64 bytes.
@@ -67,15 +70,17 @@ struct LayoutInfo {
   int32_t output;
   const char* name;
 };
-constexpr LayoutInfo kLayouts[] = {{velvane::WordOutputPlanar, "Planar"},
-                                   {velvane::WordOutputP210, "P210"},
-                                   {velvane::WordOutputV210, "V210"}};
+constexpr LayoutInfo kLayouts[] = {{velvane::LayoutNumber(velvane::Layout::Planar16), "Planar"},
+                                   {velvane::LayoutNumber(velvane::Layout::P210), "P210"},
+                                   {velvane::LayoutNumber(velvane::Layout::V210), "V210"}};
 struct WordPathInfo {
   int32_t path;
   const char* name;
 };
 constexpr WordPathInfo kWordPaths[] = {
-    {velvane::PathScalar, "scalar"}, {velvane::PathSse2, "sse2"}, {velvane::PathAvx2, "avx2"}};
+    {LimitTo(InstructionSet::Scalar), "scalar"},
+    {LimitTo(InstructionSet::Sse2), "sse2"},
+    {LimitTo(InstructionSet::Avx2), "avx2"}};
 
 constexpr const char* kModeNames[] = {"Progressive", "Interlaced", "Automatic", "Test", "Adaptive"};
 
@@ -128,7 +133,7 @@ void RegisterWordBenchmarks() {
                              kModeNames[c.mode] + "/" + c.path.name;
     benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& state) {
       const WordSource& s = Source(c.bits);
-      const velvane::WordLayout l = static_cast<velvane::WordLayout>(c.layout.output - 2);
+      const velvane::Layout l = velvane::WordLayoutAt(c.layout.output - 2);
       std::unique_ptr<WordPlane> d[3];
       for (int p = 0; p < velvane::WordDestinationPlanes(l); ++p)
         d[p] = std::make_unique<WordPlane>(int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)),

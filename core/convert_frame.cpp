@@ -3,15 +3,15 @@
 
 namespace velvane {
 
-static_assert(static_cast<int>(RoutineLayout::YUY2) == OutputYUY2 &&
-                  static_cast<int>(RoutineLayout::UYVY) == OutputUYVY &&
-                  static_cast<int>(RoutineLayout::Planar) == OutputPlanar422,
+static_assert(static_cast<int>(Layout::YUY2) == OutputYUY2 &&
+                  static_cast<int>(Layout::UYVY) == OutputUYVY &&
+                  static_cast<int>(Layout::Planar) == OutputPlanar422,
               "the table's layouts are numbered as the output formats");
-static_assert(static_cast<int>(RoutineMode::Progressive) == ModeProgressive &&
-                  static_cast<int>(RoutineMode::Interlaced) == ModeInterlaced &&
-                  static_cast<int>(RoutineMode::Automatic) == ModeAutomatic &&
-                  static_cast<int>(RoutineMode::Test) == ModeTest &&
-                  static_cast<int>(RoutineMode::Adaptive) == ModeAdaptive,
+static_assert(static_cast<int>(Mode::Progressive) == ModeProgressive &&
+                  static_cast<int>(Mode::Interlaced) == ModeInterlaced &&
+                  static_cast<int>(Mode::Automatic) == ModeAutomatic &&
+                  static_cast<int>(Mode::Test) == ModeTest &&
+                  static_cast<int>(Mode::Adaptive) == ModeAdaptive,
               "the table's modes are numbered as the settings' modes");
 
 namespace {
@@ -21,17 +21,17 @@ const RoutineEntry kNoRoutine{};
 }  // namespace
 
 const RoutineEntry& RoutineForFrame(const RoutineTable& table, const Settings& settings,
-                                    RoutineFilter filter) {
+                                    Filter filter) {
   if (settings.convertMode > ModeAdaptive || settings.outputFormat > OutputPlanar422)
     return kNoRoutine;
-  return table.At(filter, static_cast<RoutineMode>(settings.convertMode),
-                  static_cast<RoutineLayout>(settings.outputFormat));
+  return table.At(filter, static_cast<Mode>(settings.convertMode),
+                  static_cast<Layout>(settings.outputFormat));
 }
 
 void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const ConversionPlan& plan,
                   const Settings& settings, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
-                  RoutineFilter filter) {
+                  Filter filter) {
   const ImageGeometry& src = plan.source;
   if (src.heights[0] == 0 || src.widths[0] == 0) return;
   const RoutineEntry& entry = RoutineForFrame(table, settings, filter);

@@ -15,7 +15,7 @@ namespace velvane {
 // The entry of `table` for these settings; an entry with no routine for an
 // output layout or a mode outside its list.
 const RoutineEntry& RoutineForFrame(const RoutineTable& table, const Settings& settings,
-                                    RoutineFilter filter = RoutineFilter::Bilinear);
+                                    Filter filter = Filter::Bilinear);
 
 // The plan must be built for settings.outputFormat. For a packed
 // destination dstY is the packed plane and dstU, dstV are ignored. A plan
@@ -27,6 +27,6 @@ const RoutineEntry& RoutineForFrame(const RoutineTable& table, const Settings& s
 void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const ConversionPlan& plan,
                   const Settings& settings, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
-                  RoutineFilter filter = RoutineFilter::Bilinear);
+                  Filter filter = Filter::Bilinear);
 
 }  // namespace velvane

@@ -30,19 +30,8 @@ bool IsThreshold(int32_t threshold) { return threshold >= 0 && threshold <= 255;
 
 bool IsFilter(int32_t filter) { return filter == FilterBilinear || filter == FilterSharp; }
 
-RoutineFilter RoutineFilterOf(int32_t filter) {
-  return filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear;
-}
-
-InstructionSet PathLimit(int32_t path) {
-  switch (path) {
-    case PathScalar:
-      return InstructionSet::Scalar;
-    case PathSse2:
-      return InstructionSet::Sse2;
-    default:
-      return InstructionSet::Avx2;
-  }
+Filter FilterOf(int32_t filter) {
+  return filter == FilterSharp ? Filter::Sharp : Filter::Bilinear;
 }
 
 const char* ConverterStatusText(ConverterStatus status) {
@@ -98,8 +87,10 @@ Converter::Converter(const ConverterSetup& setup) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
-  set_ = InstructionSetForPicture(BestInstructionSet(PathLimit(setup.path), DetectCpuFeatures()),
-                                  setup.outputFormat == OutputPlanar422, ChromaWidth(width_));
+  const InstructionSet best =
+      BestInstructionSet(InstructionSetLimit(setup.instructionSetLimit), DetectCpuFeatures());
+  set_ = InstructionSetForPicture(best, setup.outputFormat == OutputPlanar422,
+                                  ChromaWidth(width_));
   routines_ = &RoutinesFor(set_);
   // The plan waits for the first frame's pitches: no frame passes its checks
   // with the all-zero pitches held until then.
@@ -112,7 +103,7 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
     return ConverterStatus::UnknownLayout;
   if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
-  if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
+  if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   // Rows packed tight are the least any frame of this size needs.
   const int32_t w = setup.width, h = setup.height;
@@ -125,9 +116,9 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
 }
 
 const RoutineEntry& Converter::routine() const {
-  return routines_->At(RoutineFilterOf(filter_),
-                       static_cast<RoutineMode>(data_.settings.convertMode),
-                       static_cast<RoutineLayout>(data_.settings.outputFormat));
+  return routines_->At(FilterOf(filter_),
+                       static_cast<Mode>(data_.settings.convertMode),
+                       static_cast<Layout>(data_.settings.outputFormat));
 }
 
 ConverterStatus Converter::SetMode(int32_t mode) {
@@ -198,7 +189,7 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
   ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],
                planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr,
-               RoutineFilterOf(filter_));
+               FilterOf(filter_));
   return ConverterStatus::Ok;
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // One converter for one picture size and output layout: the weight tables,
-// the data record (plan, settings, flag lines) and the choice of path, set up
-// once and checked at the edge, then a frame per call. The library's C
-// interface, the command-line tool and the benchmarks all convert through it.
+// the data record (plan, settings, flag lines) and the choice of instruction
+// set, set up once and checked at the edge, then a frame per call. The
+// library's C interface, the command-line tool and the benchmarks all
+// convert through it.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 #include "core/convert_frame.h"
 #include "core/settings.h"
 #include "core/velvane_data.h"
-#include "kernels/flag_lines.h"
 #include "core/routine_choice.h"
+#include "kernels/flag_lines.h"
 #include "kernels/routine_table.h"
 
 namespace velvane {
@@ -38,19 +39,12 @@ enum class ConverterStatus : int32_t {
 // A sentence for each status; a value outside the list gets one that says so.
 const char* ConverterStatusText(ConverterStatus status);
 
-// How the modes run: the best routines that the build, the processor and
-// the operating system allow (automatic), at most those of one instruction
-// set (SSE2, AVX2), or always the scalar ones. The values are those of the
-// C interface's velvane_path.
-enum VectorPath : int32_t {
-  PathAutomatic = 0,
-  PathScalar = 1,
-  PathSse2 = 2,
-  PathAvx2 = 3,
-};
-
-// The highest instruction set a path allows (automatic: every set).
-InstructionSet PathLimit(int32_t path);
+// A layout as the C interface numbers it (velvane_layout): YUY2 0, UYVY 1,
+// planar 2 (Planar for bytes, Planar16 for words), P210 3, V210 4. The byte
+// layouts' numbers are the plug-in's output formats.
+constexpr int32_t LayoutNumber(Layout layout) {
+  return IsWordLayout(layout) ? static_cast<int32_t>(layout) - 1 : static_cast<int32_t>(layout);
+}
 
 // The vertical chroma filter: the plug-in's blends of two lines, or the
 // 6-tap kernels of kernels/sharp_filter.h. The values are those of the C
@@ -66,7 +60,7 @@ enum VerticalFilter : int32_t {
 bool IsConverterMode(int32_t mode);
 bool IsThreshold(int32_t threshold);
 bool IsFilter(int32_t filter);
-RoutineFilter RoutineFilterOf(int32_t filter);
+Filter FilterOf(int32_t filter);
 
 // Plain integers, so that values from outside are checked, never wrapped.
 struct ConverterSetup {
@@ -75,7 +69,7 @@ struct ConverterSetup {
   int32_t outputFormat = OutputYUY2;
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
-  int32_t path = PathAutomatic;
+  int32_t instructionSetLimit = kAnyInstructionSet;  // as routine_choice.h numbers it
   int32_t filter = FilterBilinear;
 };
 
@@ -92,7 +86,8 @@ struct FramePlanes {
 class Converter {
  public:
   // Checks the setup, fills the tables, allocates the flag lines and chooses
-  // the path. A converter whose status() is not Ok converts nothing.
+  // the instruction set. A converter whose status() is not Ok converts
+  // nothing.
   explicit Converter(const ConverterSetup& setup);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -115,7 +110,6 @@ class Converter {
   // The instruction set whose table this converter chose at its making (a
   // planar picture with chroma narrower than 8 runs scalar).
   InstructionSet instructionSet() const { return set_; }
-  bool vectorPath() const { return set_ != InstructionSet::Scalar; }
   // The table entry that converts the next frame, with its routine's name.
   const RoutineEntry& routine() const;
   // The scratch lines of Automatic, Test and Adaptive, (width + 1) / 2 bytes

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The processor features that the vector paths can use, read once by the
-// programs that choose a path (the plug-in takes the host's flags for SSE2).
+// The processor features that the vector routines can use, read once by the
+// programs that choose an instruction set (the plug-in takes the host's flags
+// for SSE2).
 #pragma once
 
 namespace velvane {

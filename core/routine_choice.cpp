@@ -1,44 +1,90 @@
 // SPDX-License-Identifier: MIT
 #include "core/routine_choice.h"
 
+#include <array>
+
+#include "kernels/routine_listing.h"
+
 namespace velvane {
 
 namespace {
 
-const RoutineTable* OwnTable(InstructionSet set) {
-  switch (set) {
-    case InstructionSet::Scalar:
-      return &ScalarRoutines();
-    case InstructionSet::Sse2:
-      return Sse2Routines();
-    case InstructionSet::Avx2:
-      return Avx2Routines();
+// The instruction sets, in the order of InstructionSet: a name, the
+// processor's consent and the set's own tables (null where the build lacks
+// the set).
+struct SetListing {
+  const char* name;
+  bool (*runsOn)(const CpuFeatures& features);
+  const SetTables* (*tables)();
+};
+
+const SetListing kSets[] = {
+    {"scalar", [](const CpuFeatures&) { return true; }, [] { return &ScalarTables(); }},
+    {"SSE2", [](const CpuFeatures& f) { return f.sse2; }, &Sse2Tables},
+    {"AVX2", [](const CpuFeatures& f) { return f.avx2; }, &Avx2Tables},
+};
+static_assert(std::size(kSets) == kInstructionSets, "one listing per instruction set");
+
+const SetListing* ListingOf(InstructionSet set) {
+  const size_t s = static_cast<size_t>(set);
+  return s < std::size(kSets) ? &kSets[s] : nullptr;
+}
+
+// The complete table of `set`: the scalar table, then each set up to `set`
+// over it, cell by cell where it has a routine of its own.
+template <typename Table>
+Table ComposeTable(InstructionSet set, const Table* (*own)(InstructionSet)) {
+  Table composed = *own(InstructionSet::Scalar);
+  composed.instructionSet = InstructionSetName(set);
+  for (int s = 1; s <= static_cast<int>(set); ++s) {
+    const Table* table = own(static_cast<InstructionSet>(s));
+    if (table == nullptr) continue;
+    for (size_t f = 0; f < std::size(composed.cells); ++f)
+      for (size_t m = 0; m < std::size(composed.cells[f]); ++m)
+        for (size_t l = 0; l < std::size(composed.cells[f][m]); ++l)
+          if (table->cells[f][m][l].present()) composed.cells[f][m][l] = table->cells[f][m][l];
   }
-  return nullptr;
+  return composed;
+}
+
+// Every set's complete table, composed once.
+template <typename Table>
+std::array<Table, kInstructionSets> ComposeTables(const Table* (*own)(InstructionSet)) {
+  std::array<Table, kInstructionSets> tables;
+  for (int s = 0; s < kInstructionSets; ++s)
+    tables[s] = ComposeTable(static_cast<InstructionSet>(s), own);
+  return tables;
 }
 
 }  // namespace
 
 const char* InstructionSetName(InstructionSet set) {
-  switch (set) {
-    case InstructionSet::Scalar:
-      return "scalar";
-    case InstructionSet::Sse2:
-      return "SSE2";
-    case InstructionSet::Avx2:
-      return "AVX2";
-  }
-  return "unknown";
+  const SetListing* listing = ListingOf(set);
+  return listing != nullptr ? listing->name : "unknown";
 }
 
-bool InstructionSetBuilt(InstructionSet set) { return OwnTable(set) != nullptr; }
+const RoutineTable* OwnRoutines(InstructionSet set) {
+  const SetListing* listing = ListingOf(set);
+  const SetTables* tables = listing != nullptr ? listing->tables() : nullptr;
+  return tables != nullptr ? &tables->bytes : nullptr;
+}
+
+const WordRoutineTable* OwnWordRoutines(InstructionSet set) {
+  const SetListing* listing = ListingOf(set);
+  const SetTables* tables = listing != nullptr ? listing->tables() : nullptr;
+  return tables != nullptr ? &tables->words : nullptr;
+}
+
+bool InstructionSetBuilt(InstructionSet set) { return OwnRoutines(set) != nullptr; }
 
 InstructionSet BestInstructionSet(InstructionSet limit, const CpuFeatures& features) {
-  const bool sse2 = features.sse2 && InstructionSetBuilt(InstructionSet::Sse2);
-  const bool avx2 = sse2 && features.avx2 && InstructionSetBuilt(InstructionSet::Avx2);
-  if (limit >= InstructionSet::Avx2 && avx2) return InstructionSet::Avx2;
-  if (limit >= InstructionSet::Sse2 && sse2) return InstructionSet::Sse2;
-  return InstructionSet::Scalar;
+  InstructionSet best = InstructionSet::Scalar;
+  for (int s = 1; s <= static_cast<int>(limit) && s < kInstructionSets; ++s) {
+    const InstructionSet set = static_cast<InstructionSet>(s);
+    if (!InstructionSetBuilt(set) || !kSets[s].runsOn(features)) break;
+    best = set;
+  }
+  return best;
 }
 
 InstructionSet InstructionSetForPicture(InstructionSet set, bool planar, int32_t chromaWidth) {
@@ -46,17 +92,16 @@ InstructionSet InstructionSetForPicture(InstructionSet set, bool planar, int32_t
 }
 
 const RoutineTable& RoutinesFor(InstructionSet set) {
-  static const RoutineTable scalar = ComposeTable(InstructionSet::Scalar, OwnTable);
-  static const RoutineTable sse2 = ComposeTable(InstructionSet::Sse2, OwnTable);
-  static const RoutineTable avx2 = ComposeTable(InstructionSet::Avx2, OwnTable);
-  switch (set) {
-    case InstructionSet::Sse2:
-      return sse2;
-    case InstructionSet::Avx2:
-      return avx2;
-    default:
-      return scalar;
-  }
+  static const std::array<RoutineTable, kInstructionSets> tables = ComposeTables(&OwnRoutines);
+  const size_t s = static_cast<size_t>(set);
+  return tables[s < tables.size() ? s : 0];
+}
+
+const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
+  static const std::array<WordRoutineTable, kInstructionSets> tables =
+      ComposeTables(&OwnWordRoutines);
+  const size_t s = static_cast<size_t>(set);
+  return tables[s < tables.size() ? s : 0];
 }
 
 }  // namespace velvane

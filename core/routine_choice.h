@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Which routine table a converter runs: chosen once per converter (or per
 // start of the plug-in) from the build, the processor, the operating system
-// and the caller's path, never per frame.
+// and the caller's limit, never per frame.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +10,30 @@
 
 #include "core/cpu_features.h"
 #include "kernels/routine_table.h"
+#include "kernels/words/word_table.h"
 
 namespace velvane {
 
-// Ordered: each set's table falls back on the one below it.
+// Ordered: each set's table falls back on the one below it. The sets and
+// their tables are listed once, in core/routine_choice.cpp.
 enum class InstructionSet : uint8_t { Scalar = 0, Sse2 = 1, Avx2 = 2 };
+constexpr int kInstructionSets = 3;
+constexpr InstructionSet kHighestInstructionSet =
+    static_cast<InstructionSet>(kInstructionSets - 1);
+
+// Which sets a converter may run, as the C interface numbers it
+// (velvane_path): kAnyInstructionSet, the best that the build, the processor
+// and the operating system allow, or LimitTo(set), at most `set`.
+constexpr int32_t kAnyInstructionSet = 0;
+constexpr int32_t LimitTo(InstructionSet set) { return static_cast<int32_t>(set) + 1; }
+constexpr bool IsInstructionSetLimit(int32_t limit) {
+  return limit >= kAnyInstructionSet && limit <= kInstructionSets;
+}
+// The highest set a valid limit allows.
+constexpr InstructionSet InstructionSetLimit(int32_t limit) {
+  return limit == kAnyInstructionSet ? kHighestInstructionSet
+                                     : static_cast<InstructionSet>(limit - 1);
+}
 
 // "scalar", "SSE2", "AVX2".
 const char* InstructionSetName(InstructionSet set);
@@ -22,33 +41,22 @@ const char* InstructionSetName(InstructionSet set);
 // Whether this build carries the routines of `set` (Scalar always).
 bool InstructionSetBuilt(InstructionSet set);
 
-// The highest set up to `limit` that this build carries and `features` allow.
+// The highest set up to `limit` that this build carries and `features`
+// allow, with every set below it.
 InstructionSet BestInstructionSet(InstructionSet limit, const CpuFeatures& features);
 
 // The set a picture of this layout and chroma width runs: `set`, except that
 // planar output with chroma rows narrower than 8 samples runs scalar.
 InstructionSet InstructionSetForPicture(InstructionSet set, bool planar, int32_t chromaWidth);
 
-// The complete table of `set` from `ownTable` (a set's own table, null
-// where the build lacks it; the scalar one complete): each cell from the
-// highest set up to `set` that has it.
-template <typename Table>
-Table ComposeTable(InstructionSet set, const Table* (*ownTable)(InstructionSet)) {
-  Table composed = *ownTable(InstructionSet::Scalar);
-  composed.instructionSet = InstructionSetName(set);
-  for (int s = 1; s <= static_cast<int>(set); ++s) {
-    const Table* own = ownTable(static_cast<InstructionSet>(s));
-    if (own == nullptr) continue;
-    for (size_t f = 0; f < std::size(composed.cells); ++f)
-      for (size_t m = 0; m < std::size(composed.cells[f]); ++m)
-        for (size_t l = 0; l < std::size(composed.cells[f][m]); ++l)
-          if (own->cells[f][m][l].present()) composed.cells[f][m][l] = own->cells[f][m][l];
-  }
-  return composed;
-}
+// A set's own tables, as its table file lists them (null where the build
+// lacks the set; the scalar ones complete).
+const RoutineTable* OwnRoutines(InstructionSet set);
+const WordRoutineTable* OwnWordRoutines(InstructionSet set);
 
 // The complete table of `set`: its own entries, and where it has none, those
 // of the sets below. Filled once; `set` must be built.
 const RoutineTable& RoutinesFor(InstructionSet set);
+const WordRoutineTable& WordRoutinesFor(InstructionSet set);
 
 }  // namespace velvane

@@ -11,70 +11,41 @@ namespace velvane {
 
 namespace {
 
-const WordRoutineTable* OwnWordTable(InstructionSet set) {
-  switch (set) {
-    case InstructionSet::Scalar:
-      return &ScalarWordRoutines();
-    case InstructionSet::Sse2:
-      return Sse2WordRoutines();
-    case InstructionSet::Avx2:
-      return Avx2WordRoutines();
-  }
-  return nullptr;
-}
-
-WordLayout LayoutOf(int32_t output) {
-  switch (output) {
-    case WordOutputP210:
-      return WordLayout::P210;
-    case WordOutputV210:
-      return WordLayout::V210;
-    default:
-      return WordLayout::Planar16;
-  }
+Layout LayoutOf(int32_t number) {
+  if (number == LayoutNumber(Layout::P210)) return Layout::P210;
+  if (number == LayoutNumber(Layout::V210)) return Layout::V210;
+  return Layout::Planar16;
 }
 
 }  // namespace
 
 void WordConverter::FreeScratch::operator()(uint8_t* p) const { std::free(p); }
 
-const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
-  static const WordRoutineTable scalar = ComposeTable(InstructionSet::Scalar, OwnWordTable);
-  static const WordRoutineTable sse2 = ComposeTable(InstructionSet::Sse2, OwnWordTable);
-  static const WordRoutineTable avx2 = ComposeTable(InstructionSet::Avx2, OwnWordTable);
-  switch (set) {
-    case InstructionSet::Sse2:
-      return sse2;
-    case InstructionSet::Avx2:
-      return avx2;
-    default:
-      return scalar;
-  }
-}
-
-int32_t WordDestinationPlanes(WordLayout layout) {
+int32_t WordDestinationPlanes(Layout layout) {
   switch (layout) {
-    case WordLayout::Planar16:
+    case Layout::Planar16:
       return 3;
-    case WordLayout::P210:
+    case Layout::P210:
       return 2;
-    case WordLayout::V210:
+    case Layout::V210:
       return 1;
+    default:
+      return 0;
   }
-  return 0;
 }
 
-int64_t WordDestinationRowBytes(WordLayout layout, int32_t width, int plane) {
+int64_t WordDestinationRowBytes(Layout layout, int32_t width, int plane) {
   const int64_t w = width, cw = (w + 1) >> 1;
   switch (layout) {
-    case WordLayout::Planar16:
+    case Layout::Planar16:
       return plane == 0 ? 2 * w : 2 * cw;
-    case WordLayout::P210:
+    case Layout::P210:
       return plane == 0 ? 2 * w : plane == 1 ? 4 * cw : 0;
-    case WordLayout::V210:
+    case Layout::V210:
       return plane == 0 ? V210RowBytes(w) : 0;
+    default:
+      return 0;
   }
-  return 0;
 }
 
 WordConverter::WordConverter(const WordConverterSetup& setup) {
@@ -93,10 +64,10 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
-  // The highest set up to the path's that has word routines of its own, so
+  // The highest set up to the limit that has word routines of its own, so
   // that the set reported is the one whose routines run.
-  set_ = BestInstructionSet(PathLimit(setup.path), DetectCpuFeatures());
-  while (set_ != InstructionSet::Scalar && OwnWordTable(set_) == nullptr)
+  set_ = BestInstructionSet(InstructionSetLimit(setup.instructionSetLimit), DetectCpuFeatures());
+  while (set_ != InstructionSet::Scalar && OwnWordRoutines(set_) == nullptr)
     set_ = static_cast<InstructionSet>(static_cast<int>(set_) - 1);
   routines_ = &WordRoutinesFor(set_);
 }
@@ -104,18 +75,19 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
 ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
   if (setup.width < kMinPictureWidth || setup.height < kMinPictureHeight)
     return ConverterStatus::TooSmall;
-  if (setup.layout < WordOutputPlanar || setup.layout > WordOutputV210)
+  if (setup.layout < LayoutNumber(Layout::Planar16) || setup.layout > LayoutNumber(Layout::V210))
     return ConverterStatus::UnknownLayout;
   if (setup.bits < kMinWordBits || setup.bits > kMaxWordBits) return ConverterStatus::BadDepth;
   // The 10-bit layouts of post-production hold 10 bits only.
-  if (setup.layout != WordOutputPlanar && setup.bits != 10) return ConverterStatus::BadDepth;
+  if (setup.layout != LayoutNumber(Layout::Planar16) && setup.bits != 10)
+    return ConverterStatus::BadDepth;
   if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
-  if (setup.path < PathAutomatic || setup.path > PathAvx2) return ConverterStatus::UnknownPath;
+  if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   const int64_t w = setup.width, h = setup.height;
   const int64_t cw = (w + 1) >> 1;
-  const WordLayout layout = LayoutOf(setup.layout);
+  const Layout layout = LayoutOf(setup.layout);
   bool fits = PlaneFits(2 * w, h, 2 * w) && PlaneFits(2 * cw, (h + 1) >> 1, 2 * cw);
   for (int p = 0; p < WordDestinationPlanes(layout); ++p) {
     const int64_t row = WordDestinationRowBytes(layout, setup.width, p);
@@ -125,8 +97,8 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
 }
 
 const WordRoutineEntry& WordConverter::routine() const {
-  return routines_->At(RoutineFilterOf(filter_),
-                       static_cast<RoutineMode>(mode_), layout_);
+  return routines_->At(FilterOf(filter_),
+                       static_cast<Mode>(mode_), layout_);
 }
 
 ConverterStatus WordConverter::SetMode(int32_t mode) {
@@ -173,7 +145,7 @@ ConverterStatus WordConverter::CheckFrame(const WordFramePlanes& frame) const {
   }
   // Planar and P210 rows are words; V210 rows are bytes, written without
   // any alignment, so they may start anywhere.
-  const bool words = layout_ != WordLayout::V210;
+  const bool words = layout_ != Layout::V210;
   for (int p = 0; p < planes; ++p) {
     const int64_t pitch = frame.destinationPitches[p];
     const int64_t row = WordDestinationRowBytes(layout_, width_, p);
@@ -188,8 +160,8 @@ ConverterStatus WordConverter::Convert(const WordFramePlanes& frame) {
   if (status_ != ConverterStatus::Ok) return status_;
   const ConverterStatus check = CheckFrame(frame);
   if (check != ConverterStatus::Ok) return check;
-  const bool planar = layout_ == WordLayout::Planar16;
-  const bool p210 = layout_ == WordLayout::P210;
+  const bool planar = layout_ == Layout::Planar16;
+  const bool p210 = layout_ == Layout::P210;
   routine().routine(frame.source[0], frame.source[1], frame.source[2], frame.destination[0],
                     planar || p210 ? frame.destination[1] : nullptr,
                     planar ? frame.destination[2] : nullptr, width_, height_,

@@ -16,22 +16,14 @@ namespace velvane {
 constexpr int32_t kMinWordBits = 9;
 constexpr int32_t kMaxWordBits = 16;
 
-// Word layouts as the C interface numbers them: Planar16 is its planar
-// 4:2:2 (2), after the two byte-packed layouts.
-enum WordOutput : int32_t {
-  WordOutputPlanar = 2,
-  WordOutputP210 = 3,
-  WordOutputV210 = 4,
-};
-
 struct WordConverterSetup {
   int32_t width = 0;
   int32_t height = 0;
   int32_t bits = 10;
-  int32_t layout = WordOutputPlanar;
+  int32_t layout = LayoutNumber(Layout::Planar16);  // as the C interface numbers it
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
-  int32_t path = PathAutomatic;
+  int32_t instructionSetLimit = kAnyInstructionSet;
   int32_t filter = FilterBilinear;
 };
 
@@ -46,13 +38,9 @@ struct WordFramePlanes {
   int32_t destinationPitches[3];
 };
 
-// The complete word table of `set`, each cell from the highest set up to it
-// that has one. Filled once; `set` must be built.
-const WordRoutineTable& WordRoutinesFor(InstructionSet set);
-
 // Destination planes a word layout writes, and the bytes of a row of each.
-int32_t WordDestinationPlanes(WordLayout layout);
-int64_t WordDestinationRowBytes(WordLayout layout, int32_t width, int plane);
+int32_t WordDestinationPlanes(Layout layout);
+int64_t WordDestinationRowBytes(Layout layout, int32_t width, int plane);
 
 class WordConverter {
  public:
@@ -71,10 +59,10 @@ class WordConverter {
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   int32_t bits() const { return depth_.bits; }
-  WordLayout layout() const { return layout_; }
+  Layout layout() const { return layout_; }
   int32_t mode() const { return mode_; }
   // The instruction set whose word routines this converter runs: the best
-  // the path and the processor allow that has a word table.
+  // the limit and the processor allow that has a word table.
   InstructionSet instructionSet() const { return set_; }
   const WordRoutineEntry& routine() const;
 
@@ -85,7 +73,7 @@ class WordConverter {
   ConverterStatus status_ = ConverterStatus::Ok;
   int32_t width_ = 0;
   int32_t height_ = 0;
-  WordLayout layout_ = WordLayout::Planar16;
+  Layout layout_ = Layout::Planar16;
   int32_t mode_ = ModeProgressive;
   uint32_t threshold_ = 4;
   int32_t filter_ = FilterBilinear;

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The tables of instruction sets that this build leaves out.
-#include "kernels/routine_table.h"
+#include "kernels/routine_listing.h"
 
 namespace velvane {
 
 #if defined(VELVANE_WITHOUT_SSE2_TABLE)
-const RoutineTable* Sse2Routines() { return nullptr; }
+const SetTables* Sse2Tables() { return nullptr; }
 #endif
 #if defined(VELVANE_WITHOUT_AVX2_TABLE)
-const RoutineTable* Avx2Routines() { return nullptr; }
+const SetTables* Avx2Tables() { return nullptr; }
 #endif
 
 }  // namespace velvane

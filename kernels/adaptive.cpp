@@ -74,7 +74,7 @@ void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) 
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
 
-template <PackedOrder O>
+template <Layout O>
 void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* srcU,
                            const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
                            int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
@@ -87,8 +87,8 @@ void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* 
     const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
     const ChromaSource chroma{srcU + cols.begin, srcV + cols.begin, srcPitchU, srcPitchV};
     ScheduledPackedLine<scalar::Kernels, O>(
-        r, ScheduleRow<scalar::Kernels>(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
-        ScheduleRow<scalar::Kernels>(dst, dstPitch, d) + 4 * cols.begin,
+        r, RowAt(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
+        RowAt(dst, dstPitch, d) + 4 * cols.begin,
         lastPixel - 2 * cols.begin);
   });
 }
@@ -97,13 +97,13 @@ void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* 
 
 void ConvertAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
-  ConvertAdaptivePacked<PackedOrder::YUY2>(flagLines, srcY, srcU, srcV, dst, width, height,
+  ConvertAdaptivePacked<Layout::YUY2>(flagLines, srcY, srcU, srcV, dst, width, height,
                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
 void ConvertAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
-  ConvertAdaptivePacked<PackedOrder::UYVY>(flagLines, srcY, srcU, srcV, dst, width, height,
+  ConvertAdaptivePacked<Layout::UYVY>(flagLines, srcY, srcU, srcV, dst, width, height,
                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
@@ -117,10 +117,10 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
     const int32_t count = cols.end - cols.begin;
     ScheduledChromaRow<scalar::Kernels>(
         r, srcU + cols.begin, srcPitchU,
-        ScheduleRow<scalar::Kernels>(dstU, dstPitchU, d) + cols.begin, count);
+        RowAt(dstU, dstPitchU, d) + cols.begin, count);
     ScheduledChromaRow<scalar::Kernels>(
         r, srcV + cols.begin, srcPitchV,
-        ScheduleRow<scalar::Kernels>(dstV, dstPitchV, d) + cols.begin, count);
+        RowAt(dstV, dstPitchV, d) + cols.begin, count);
   });
 }
 

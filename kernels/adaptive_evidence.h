@@ -48,6 +48,7 @@
 #include <cstring>
 
 #include "kernels/flag_lines.h"
+#include "kernels/row_address.h"
 
 namespace velvane {
 namespace {
@@ -57,10 +58,6 @@ constexpr uint32_t kAdaptiveFloor = 16;
 
 inline int32_t AdaptiveBlocks(int32_t chromaWidth) {
   return (chromaWidth + kAdaptiveBlock - 1) / kAdaptiveBlock;
-}
-
-inline const uint8_t* RowOfPlane(const uint8_t* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
 }
 
 inline int32_t MirrorLine(int32_t n, int32_t lines) {
@@ -94,7 +91,7 @@ struct FiveRows {
 
 inline FiveRows RowsAround(const uint8_t* first, int32_t pitch, int32_t n, int32_t lines) {
   FiveRows r;
-  for (int32_t i = 0; i < 5; ++i) r.row[i] = RowOfPlane(first, pitch, MirrorLine(n - 2 + i, lines));
+  for (int32_t i = 0; i < 5; ++i) r.row[i] = RowAt(first, pitch, MirrorLine(n - 2 + i, lines));
   return r;
 }
 

@@ -2,9 +2,9 @@
 // The frames of Automatic and Test mode, written once for every instruction
 // set: the schedule and flag ring of kernels/comb_schedule.h run with the
 // kernel set K of kernels/frame_schedule.h, which for these modes also has
-//   template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+//   template <Layout O, CombMode F, Blend B, bool kComputes>
 //     int32_t PackMiddle(const MiddleLine&, const ChromaSource&, luma, dst, width, threshold)
-//   template <Flagged F, Blend B, bool kComputes>
+//   template <CombMode F, Blend B, bool kComputes>
 //     int32_t ChromaMiddle(const MiddleLine&, const ChromaSource&, dstU, dstV, count, threshold)
 //   int32_t CombFlags(const CombLines&, flags, count, threshold)
 // each returning the columns (pairs) it did from the start of the line; the
@@ -27,7 +27,7 @@ inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, ui
   if (done < count) CombFlagsTail(l, flags, done, count, threshold);
 }
 
-template <class K, PackedOrder O, Flagged F>
+template <class K, Layout O, CombMode F>
 struct PackedCombWriter {
   ChromaSource chroma;
   const uint8_t* srcY;
@@ -39,8 +39,8 @@ struct PackedCombWriter {
   uint8_t threshold;
 
   void InterlacedLine(int32_t d) {
-    ScheduledPackedLine<K, O>(InterlacedRecipe(d, chromaLines), ScheduleRow<K>(srcY, srcPitchY, d),
-                              chroma, ScheduleRow<K>(dst, dstPitch, d), width);
+    ScheduledPackedLine<K, O>(InterlacedRecipe(d, chromaLines), RowAt(srcY, srcPitchY, d),
+                              chroma, RowAt(dst, dstPitch, d), width);
   }
 
   void FlagLine(int32_t k, uint8_t* flags) {
@@ -49,15 +49,15 @@ struct PackedCombWriter {
 
   template <Blend B, bool kComputes>
   void Middle(const MiddleLine& m) {
-    const uint8_t* luma = ScheduleRow<K>(srcY, srcPitchY, m.line);
-    uint8_t* out = ScheduleRow<K>(dst, dstPitch, m.line);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, m.line);
+    uint8_t* out = RowAt(dst, dstPitch, m.line);
     const int32_t done =
         K::template PackMiddle<O, F, B, kComputes>(m, chroma, luma, out, width, threshold);
     if (done < (width + 1) >> 1) PackMiddleLineTail(O, F, m, chroma, luma, out, done, width, threshold);
   }
 };
 
-template <class K, Flagged F>
+template <class K, CombMode F>
 struct PlanarCombWriter {
   ChromaSource chroma;
   uint8_t* dstU;
@@ -70,9 +70,9 @@ struct PlanarCombWriter {
 
   void InterlacedLine(int32_t d) {
     const LineRecipe r = InterlacedRecipe(d, chromaLines);
-    ScheduledChromaRow<K>(r, chroma.u, chroma.pitchU, ScheduleRow<K>(dstU, dstPitchU, d),
+    ScheduledChromaRow<K>(r, chroma.u, chroma.pitchU, RowAt(dstU, dstPitchU, d),
                           chromaWidth);
-    ScheduledChromaRow<K>(r, chroma.v, chroma.pitchV, ScheduleRow<K>(dstV, dstPitchV, d),
+    ScheduledChromaRow<K>(r, chroma.v, chroma.pitchV, RowAt(dstV, dstPitchV, d),
                           chromaWidth);
   }
 
@@ -82,15 +82,15 @@ struct PlanarCombWriter {
 
   template <Blend B, bool kComputes>
   void Middle(const MiddleLine& m) {
-    uint8_t* u = ScheduleRow<K>(dstU, dstPitchU, m.line);
-    uint8_t* v = ScheduleRow<K>(dstV, dstPitchV, m.line);
+    uint8_t* u = RowAt(dstU, dstPitchU, m.line);
+    uint8_t* v = RowAt(dstV, dstPitchV, m.line);
     const int32_t done =
         K::template ChromaMiddle<F, B, kComputes>(m, chroma, u, v, chromaWidth, threshold);
     if (done < chromaWidth) ChromaMiddleLineTail(F, m, chroma, u, v, done, chromaWidth, threshold);
   }
 };
 
-template <class K, PackedOrder O, Flagged F>
+template <class K, Layout O, CombMode F>
 void ConvertCombPacked(VELVANE_PACKED_PARAMETERS) {
   PackedCombWriter<K, O, F> w{{srcU, srcV, srcPitchU, srcPitchV},
                               srcY,
@@ -103,7 +103,7 @@ void ConvertCombPacked(VELVANE_PACKED_PARAMETERS) {
   RunCombSchedule(w, flagLines, height);
 }
 
-template <class K, Flagged F>
+template <class K, CombMode F>
 void ConvertCombPlanar(VELVANE_PLANAR_PARAMETERS) {
   (void)chromaWidthV;
   K::CopyLuma(srcY, dstY, width, height, srcModuloY, dstModuloY);

@@ -4,17 +4,9 @@
 
 namespace velvane {
 
-namespace {
-
-const uint8_t* LineAt(const uint8_t* first, int32_t pitch, int32_t line) {
-  return first + static_cast<intptr_t>(line) * pitch;
-}
-
-}  // namespace
-
 CombLines CombLinesAround(const ChromaSource& c, int32_t k) {
-  return {{LineAt(c.u, c.pitchU, k - 1), LineAt(c.u, c.pitchU, k), LineAt(c.u, c.pitchU, k + 1)},
-          {LineAt(c.v, c.pitchV, k - 1), LineAt(c.v, c.pitchV, k), LineAt(c.v, c.pitchV, k + 1)}};
+  return {{RowAt(c.u, c.pitchU, k - 1), RowAt(c.u, c.pitchU, k), RowAt(c.u, c.pitchU, k + 1)},
+          {RowAt(c.v, c.pitchV, k - 1), RowAt(c.v, c.pitchV, k), RowAt(c.v, c.pitchV, k + 1)}};
 }
 
 MiddleLine DescribeMiddleLine(const ChromaSource& c, int32_t g, int32_t r, uint8_t* older,

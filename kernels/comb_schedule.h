@@ -22,17 +22,35 @@
 
 #include "kernels/flag_lines.h"
 #include "kernels/line_schedule.h"
+#include "kernels/row_address.h"
 
 namespace velvane {
 
-// What a flagged middle sample becomes.
-enum class Flagged { Interlaced, Marker };
+// The two modes that run the comb schedule, told apart by what a flagged
+// middle sample becomes: Automatic takes the interlaced value there, Test
+// writes the marker.
+enum class CombMode { Automatic, Test };
 
 // Test-mode markers: a light grey pair over packed output, a magenta tint
 // over unchanged luma in planar output.
 constexpr uint8_t kMarkerLuma = 180;
 constexpr uint8_t kMarkerNeutralChroma = 128;
 constexpr uint8_t kMarkerPlanarChroma = 239;
+
+// The comb detector: fires when m stands out from both vertical neighbours p
+// and n, in the same direction, by at least t. A difference equal to t counts.
+// Written with bitwise operators so that it compiles without branches.
+// Internal linkage: files compiled with vector flags use it too, and their
+// copy must never stand in for the plain one.
+namespace {
+inline bool CombTest(uint8_t p, uint8_t m, uint8_t n, uint8_t t) {
+  const int up = p - m;
+  const int down = n - m;
+  const bool farEnough = ((up < 0 ? -up : up) >= t) & ((down < 0 ? -down : down) >= t);
+  const bool extremum = ((up > 0) & (down > 0)) | ((up < 0) & (down < 0));
+  return farEnough & extremum;
+}
+}  // namespace
 
 struct CombLines {
   const uint8_t* u[3];  // chroma lines k - 1, k, k + 1
@@ -111,10 +129,6 @@ struct MiddleRows {
   const uint8_t* flagB;
   uint8_t* computed;
 };
-
-inline const uint8_t* RowAt(const uint8_t* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
-}
 
 // B is the line's interlaced formula.
 template <Blend B>

@@ -10,8 +10,8 @@
 // every set writes every byte of every size, and the same bytes.
 //
 // A kernel set is a struct with static members:
-//   template <PackedOrder O> int32_t PackCopy(luma, u, v, dst, width)
-//   template <PackedOrder O> int32_t PackBlend(Blend, luma, ua, ub, va, vb, dst, width)
+//   template <Layout O> int32_t PackCopy(luma, u, v, dst, width)
+//   template <Layout O> int32_t PackBlend(Blend, luma, ua, ub, va, vb, dst, width)
 //       (return the pairs written from the start of the line)
 //   int32_t ChromaBlend(Blend, a, b, dst, count)  (returns the samples written)
 //   void CopyLuma(src, dst, width, height, srcModulo, dstModulo)
@@ -26,31 +26,27 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
 #include "kernels/line_tails.h"
-#include "kernels/packed_order.h"
 #include "kernels/routine_table.h"
+#include "kernels/row_address.h"
 
 namespace velvane {
 
-template <class K, class Byte>
-inline Byte* ScheduleRow(Byte* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
-}
-
 // One packed line by its recipe.
-template <class K, PackedOrder O>
+template <class K, Layout O>
 inline void ScheduledPackedLine(LineRecipe r, const uint8_t* luma, const ChromaSource& c,
                                 uint8_t* out, int32_t width) {
-  const uint8_t* ua = ScheduleRow<K>(c.u, c.pitchU, r.a);
-  const uint8_t* va = ScheduleRow<K>(c.v, c.pitchV, r.a);
+  const uint8_t* ua = RowAt(c.u, c.pitchU, r.a);
+  const uint8_t* va = RowAt(c.v, c.pitchV, r.a);
   if (r.blend == Blend::Copy) {
     const int32_t done = K::template PackCopy<O>(luma, ua, va, out, width);
     if (done < (width + 1) >> 1) PackLineTail(O, Blend::Copy, luma, ua, ua, va, va, out, done, width);
     return;
   }
-  const uint8_t* ub = ScheduleRow<K>(c.u, c.pitchU, r.b);
-  const uint8_t* vb = ScheduleRow<K>(c.v, c.pitchV, r.b);
+  const uint8_t* ub = RowAt(c.u, c.pitchU, r.b);
+  const uint8_t* vb = RowAt(c.v, c.pitchV, r.b);
   const int32_t done = K::template PackBlend<O>(r.blend, luma, ua, ub, va, vb, out, width);
   if (done < (width + 1) >> 1) PackLineTail(O, r.blend, luma, ua, ub, va, vb, out, done, width);
 }
@@ -59,12 +55,12 @@ inline void ScheduledPackedLine(LineRecipe r, const uint8_t* luma, const ChromaS
 template <class K>
 inline void ScheduledChromaRow(LineRecipe r, const uint8_t* first, int32_t pitch, uint8_t* dst,
                                int32_t count) {
-  const uint8_t* a = ScheduleRow<K>(first, pitch, r.a);
+  const uint8_t* a = RowAt(first, pitch, r.a);
   if (r.blend == Blend::Copy) {
     std::memcpy(dst, a, static_cast<size_t>(count));
     return;
   }
-  const uint8_t* b = ScheduleRow<K>(first, pitch, r.b);
+  const uint8_t* b = RowAt(first, pitch, r.b);
   const int32_t done = K::ChromaBlend(r.blend, a, b, dst, count);
   if (done < count) ChromaRowTail(r.blend, a, b, dst, done, count);
 }
@@ -72,14 +68,14 @@ inline void ScheduledChromaRow(LineRecipe r, const uint8_t* first, int32_t pitch
 using RecipeFn = LineRecipe (*)(int32_t line, int32_t chromaLines);
 
 // A whole packed frame whose lines follow `Recipe`.
-template <class K, PackedOrder O, RecipeFn Recipe>
+template <class K, Layout O, RecipeFn Recipe>
 void ConvertScheduledPacked(VELVANE_PACKED_PARAMETERS) {
   (void)threshold, (void)flagLines;
   const ChromaSource chroma{srcU, srcV, srcPitchU, srcPitchV};
   const int32_t chromaLines = (height + 1) >> 1;
   for (int32_t d = 0; d < height; ++d)
-    ScheduledPackedLine<K, O>(Recipe(d, chromaLines), ScheduleRow<K>(srcY, srcPitchY, d), chroma,
-                              ScheduleRow<K>(dst, dstPitch, d), width);
+    ScheduledPackedLine<K, O>(Recipe(d, chromaLines), RowAt(srcY, srcPitchY, d), chroma,
+                              RowAt(dst, dstPitch, d), width);
 }
 
 // The same, planar: the luma plane first, then U before V on each line.
@@ -90,8 +86,8 @@ void ConvertScheduledPlanar(VELVANE_PLANAR_PARAMETERS) {
   const int32_t chromaLines = (height + 1) >> 1;
   for (int32_t d = 0; d < height; ++d) {
     const LineRecipe r = Recipe(d, chromaLines);
-    ScheduledChromaRow<K>(r, srcU, srcPitchU, ScheduleRow<K>(dstU, dstPitchU, d), chromaWidthU);
-    ScheduledChromaRow<K>(r, srcV, srcPitchV, ScheduleRow<K>(dstV, dstPitchV, d), chromaWidthV);
+    ScheduledChromaRow<K>(r, srcU, srcPitchU, RowAt(dstU, dstPitchU, d), chromaWidthU);
+    ScheduledChromaRow<K>(r, srcV, srcPitchV, RowAt(dstV, dstPitchV, d), chromaWidthV);
   }
 }
 

@@ -11,11 +11,11 @@ namespace velvane {
 using scalar::Kernels;
 
 void ConvertInterlacedYUY2(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::YUY2, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::YUY2, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertInterlacedUYVY(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::UYVY, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::UYVY, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertInterlacedPlanar(VELVANE_PLANAR_PARAMETERS) {

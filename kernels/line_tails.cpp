@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kernels/line_tails.h"
 
+#include "kernels/row_address.h"
 #include "kernels/scalar_routines.h"
 #include "kernels/weight_tables.h"
 
@@ -8,13 +9,9 @@ namespace velvane {
 
 namespace {
 
-inline const uint8_t* LineAt(const uint8_t* first, int32_t pitch, int32_t line) {
-  return first + static_cast<intptr_t>(line) * pitch;
-}
-
-template <PackedOrder O>
+template <Layout O>
 inline void StorePair(uint8_t* pair, uint8_t y0, uint8_t u, uint8_t y1, uint8_t v) {
-  if (O == PackedOrder::YUY2) {
+  if (O == Layout::YUY2) {
     pair[0] = y0, pair[1] = u, pair[2] = y1, pair[3] = v;
   } else {
     pair[0] = u, pair[1] = y0, pair[2] = v, pair[3] = y1;
@@ -55,14 +52,14 @@ class MiddleColumns {
  public:
   MiddleColumns(const MiddleLine& m, const ChromaSource& c, uint8_t threshold)
       : m_(m), threshold_(threshold),
-        pnU_(LineAt(c.u, c.pitchU, m.progressiveNear)),
-        pfU_(LineAt(c.u, c.pitchU, m.progressiveFar)),
-        pnV_(LineAt(c.v, c.pitchV, m.progressiveNear)),
-        pfV_(LineAt(c.v, c.pitchV, m.progressiveFar)),
-        iaU_(LineAt(c.u, c.pitchU, m.interlacedA)),
-        ibU_(LineAt(c.u, c.pitchU, m.interlacedB)),
-        iaV_(LineAt(c.v, c.pitchV, m.interlacedA)),
-        ibV_(LineAt(c.v, c.pitchV, m.interlacedB)) {}
+        pnU_(RowAt(c.u, c.pitchU, m.progressiveNear)),
+        pfU_(RowAt(c.u, c.pitchU, m.progressiveFar)),
+        pnV_(RowAt(c.v, c.pitchV, m.progressiveNear)),
+        pfV_(RowAt(c.v, c.pitchV, m.progressiveFar)),
+        iaU_(RowAt(c.u, c.pitchU, m.interlacedA)),
+        ibU_(RowAt(c.u, c.pitchU, m.interlacedB)),
+        iaV_(RowAt(c.v, c.pitchV, m.interlacedA)),
+        ibV_(RowAt(c.v, c.pitchV, m.interlacedB)) {}
 
   // Stores the flag that this line computes, if any, before reading flags.
   bool Flagged(int32_t x) const {
@@ -85,7 +82,7 @@ class MiddleColumns {
 // Both candidates of a sample are computed and one is selected, which keeps
 // the loops free of branches on detector results. Writes pairs firstPair ..
 // (width + 1) / 2 - 1.
-template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+template <Layout O, CombMode F, Blend B, bool kComputes>
 void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource& c, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   const MiddleColumns<B, kComputes> columns(m, c, threshold);
@@ -94,7 +91,7 @@ void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource
                     const bool flagged = columns.Flagged(x);
                     uint8_t u = columns.ProgressiveU(x);
                     uint8_t v = columns.ProgressiveV(x);
-                    if (F == Flagged::Marker) {
+                    if (F == CombMode::Test) {
                       y0 = flagged ? kMarkerLuma : y0;
                       y1 = flagged ? kMarkerLuma : y1;
                       u = flagged ? kMarkerNeutralChroma : u;
@@ -108,7 +105,7 @@ void PackMiddleLine(const MiddleLine& m, const uint8_t* luma, const ChromaSource
 }
 
 // The same for the two chroma rows of planar output, columns first .. count - 1.
-template <Flagged F, Blend B, bool kComputes>
+template <CombMode F, Blend B, bool kComputes>
 void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t first, int32_t count, uint8_t threshold) {
   const MiddleColumns<B, kComputes> columns(m, c, threshold);
@@ -116,7 +113,7 @@ void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
     const bool flagged = columns.Flagged(x);
     const uint8_t u = columns.ProgressiveU(x);
     const uint8_t v = columns.ProgressiveV(x);
-    if (F == Flagged::Marker) {
+    if (F == CombMode::Test) {
       dstU[x] = flagged ? kMarkerPlanarChroma : u;
       dstV[x] = flagged ? kMarkerPlanarChroma : v;
     } else {
@@ -127,7 +124,7 @@ void ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
 }
 
 
-template <PackedOrder O, class MixFn>
+template <Layout O, class MixFn>
 void PackPairsFrom(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va,
                    const uint8_t* vb, uint8_t* dst, int32_t firstPair, int32_t width, MixFn mix) {
   const int32_t fullPairs = width >> 1;
@@ -140,7 +137,7 @@ void PackPairsFrom(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, co
   }
 }
 
-template <PackedOrder O>
+template <Layout O>
 void PackTail(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
               const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t firstPair,
               int32_t width) {
@@ -170,7 +167,7 @@ void ChromaFrom(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
   for (int32_t x = first; x < count; ++x) dst[x] = mix(a[x], b[x]);
 }
 
-template <PackedOrder O, Flagged F, Blend B>
+template <Layout O, CombMode F, Blend B>
 void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   if (m.computed != nullptr)
@@ -179,7 +176,7 @@ void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* l
     PackMiddleLine<O, F, B, false>(m, luma, c, dst, firstPair, width, threshold);
 }
 
-template <PackedOrder O, Flagged F>
+template <Layout O, CombMode F>
 void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                     int32_t firstPair, int32_t width, uint8_t threshold) {
   if (m.interlaced == Blend::Mix35)
@@ -188,17 +185,17 @@ void PackMiddleFrom(const MiddleLine& m, const ChromaSource& c, const uint8_t* l
     PackMiddleFrom<O, F, Blend::Mix71>(m, c, luma, dst, firstPair, width, threshold);
 }
 
-template <PackedOrder O>
-void PackMiddleFrom(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+template <Layout O>
+void PackMiddleFrom(CombMode mode, const MiddleLine& m, const ChromaSource& c,
                     const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
                     uint8_t threshold) {
-  if (flagged == Flagged::Marker)
-    PackMiddleFrom<O, Flagged::Marker>(m, c, luma, dst, firstPair, width, threshold);
+  if (mode == CombMode::Test)
+    PackMiddleFrom<O, CombMode::Test>(m, c, luma, dst, firstPair, width, threshold);
   else
-    PackMiddleFrom<O, Flagged::Interlaced>(m, c, luma, dst, firstPair, width, threshold);
+    PackMiddleFrom<O, CombMode::Automatic>(m, c, luma, dst, firstPair, width, threshold);
 }
 
-template <Flagged F, Blend B>
+template <CombMode F, Blend B>
 void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t first, int32_t count, uint8_t threshold) {
   if (m.computed != nullptr)
@@ -207,7 +204,7 @@ void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
     ChromaMiddleLine<F, B, false>(m, c, dstU, dstV, first, count, threshold);
 }
 
-template <Flagged F>
+template <CombMode F>
 void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t first, int32_t count, uint8_t threshold) {
   if (m.interlaced == Blend::Mix35)
@@ -218,13 +215,13 @@ void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
 
 }  // namespace
 
-void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uint8_t* ua,
+void PackLineTail(Layout order, Blend blend, const uint8_t* luma, const uint8_t* ua,
                   const uint8_t* ub, const uint8_t* va, const uint8_t* vb, uint8_t* dst,
                   int32_t firstPair, int32_t width) {
-  if (order == PackedOrder::YUY2)
-    PackTail<PackedOrder::YUY2>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
+  if (order == Layout::YUY2)
+    PackTail<Layout::YUY2>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
   else
-    PackTail<PackedOrder::UYVY>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
+    PackTail<Layout::UYVY>(blend, luma, ua, ub, va, vb, dst, firstPair, width);
 }
 
 void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
@@ -245,22 +242,22 @@ void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst
   }
 }
 
-void PackMiddleLineTail(PackedOrder order, Flagged flagged, const MiddleLine& m,
+void PackMiddleLineTail(Layout order, CombMode mode, const MiddleLine& m,
                         const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                         int32_t firstPair, int32_t width, uint8_t threshold) {
-  if (order == PackedOrder::YUY2)
-    PackMiddleFrom<PackedOrder::YUY2>(flagged, m, c, luma, dst, firstPair, width, threshold);
+  if (order == Layout::YUY2)
+    PackMiddleFrom<Layout::YUY2>(mode, m, c, luma, dst, firstPair, width, threshold);
   else
-    PackMiddleFrom<PackedOrder::UYVY>(flagged, m, c, luma, dst, firstPair, width, threshold);
+    PackMiddleFrom<Layout::UYVY>(mode, m, c, luma, dst, firstPair, width, threshold);
 }
 
-void ChromaMiddleLineTail(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+void ChromaMiddleLineTail(CombMode mode, const MiddleLine& m, const ChromaSource& c,
                           uint8_t* dstU, uint8_t* dstV, int32_t first, int32_t count,
                           uint8_t threshold) {
-  if (flagged == Flagged::Marker)
-    ChromaMiddleFrom<Flagged::Marker>(m, c, dstU, dstV, first, count, threshold);
+  if (mode == CombMode::Test)
+    ChromaMiddleFrom<CombMode::Test>(m, c, dstU, dstV, first, count, threshold);
   else
-    ChromaMiddleFrom<Flagged::Interlaced>(m, c, dstU, dstV, first, count, threshold);
+    ChromaMiddleFrom<CombMode::Automatic>(m, c, dstU, dstV, first, count, threshold);
 }
 
 void CombFlagsTail(const CombLines& l, uint8_t* flags, int32_t first, int32_t count,

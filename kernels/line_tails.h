@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "kernels/comb_schedule.h"
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
 
 namespace velvane {
 
@@ -20,7 +20,7 @@ namespace velvane {
 // takes luma samples 2x and 2x + 1 (the last pair of an odd width repeats the
 // last sample, so nothing past the row is read) and, for U and V, `blend` of
 // column x of lines a and b; Blend::Copy takes line a and reads no b line.
-void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uint8_t* ua,
+void PackLineTail(Layout order, Blend blend, const uint8_t* luma, const uint8_t* ua,
                   const uint8_t* ub, const uint8_t* va, const uint8_t* vb, uint8_t* dst,
                   int32_t firstPair, int32_t width);
 
@@ -29,15 +29,15 @@ void PackLineTail(PackedOrder order, Blend blend, const uint8_t* luma, const uin
 void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t first,
                    int32_t count);
 
-// Middle lines of Automatic (Flagged::Interlaced) and Test (Flagged::Marker)
-// mode, from a column on, as Automatic and Test write them: each
+// Middle lines of Automatic and Test mode, from a column on, as those modes
+// write them: each
 // column first stores the flag of m.computed, if the line computes one, then
 // reads its two flags. Packed: pairs firstPair .. (width + 1) / 2 - 1 from
 // luma row m.line. Planar: columns first .. count - 1 of both chroma rows.
-void PackMiddleLineTail(PackedOrder order, Flagged flagged, const MiddleLine& m,
+void PackMiddleLineTail(Layout order, CombMode mode, const MiddleLine& m,
                         const ChromaSource& c, const uint8_t* luma, uint8_t* dst,
                         int32_t firstPair, int32_t width, uint8_t threshold);
-void ChromaMiddleLineTail(Flagged flagged, const MiddleLine& m, const ChromaSource& c,
+void ChromaMiddleLineTail(CombMode mode, const MiddleLine& m, const ChromaSource& c,
                           uint8_t* dstU, uint8_t* dstV, int32_t first, int32_t count,
                           uint8_t threshold);
 

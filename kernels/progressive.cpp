@@ -10,11 +10,11 @@ namespace velvane {
 using scalar::Kernels;
 
 void ConvertProgressiveYUY2(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::YUY2, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::YUY2, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertProgressiveUYVY(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::UYVY, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::UYVY, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertProgressivePlanar(VELVANE_PLANAR_PARAMETERS) {

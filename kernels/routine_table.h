@@ -12,13 +12,14 @@
 // checked, allocated or reported.
 //
 // The scalar table is complete. A vector table leaves null the cells its
-// instruction set has no routine for; whoever runs it takes the scalar entry
-// there. Vector routines give the scalar bytes for every size.
+// instruction set has no routine for; whoever runs it takes the entry of the
+// set below there. Vector routines give the scalar bytes for every size.
 #pragma once
 
 #include <cstdint>
 
 #include "kernels/flag_lines.h"
+#include "kernels/layout.h"
 
 namespace velvane {
 
@@ -43,17 +44,15 @@ namespace velvane {
 using PackedRoutine = void (*)(VELVANE_PACKED_PARAMETERS);
 using PlanarRoutine = void (*)(VELVANE_PLANAR_PARAMETERS);
 
-// The table's dimensions. Modes and layouts are numbered as the converter's
-// settings number them.
-enum class RoutineMode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive };
-enum class RoutineLayout : uint8_t { YUY2, UYVY, Planar };
+// The table's dimensions (the layouts are in kernels/layout.h). Modes are
+// numbered as the converter's settings number them.
+enum class Mode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive };
 // Bilinear: the plug-in's blends of two chroma lines; Sharp: the 6-tap kernels
 // of kernels/sharp_filter.h (its Test cells hold the bilinear Test routines:
 // Test shows the comb detector's marks, which the filter does not change).
-enum class RoutineFilter : uint8_t { Bilinear, Sharp };
-constexpr int kRoutineModes = 5;
-constexpr int kRoutineLayouts = 3;
-constexpr int kRoutineFilters = 2;
+enum class Filter : uint8_t { Bilinear, Sharp };
+constexpr int kModes = 5;
+constexpr int kFilters = 2;
 
 // A routine and its name (ConvertProgressiveYUY2, ConvertProgressiveYUY2_SSE2,
 // ...): a packed or a planar routine, by the layout of its cell.
@@ -67,55 +66,25 @@ struct RoutineEntry {
 
 struct RoutineTable {
   const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
-  RoutineEntry cells[kRoutineFilters][kRoutineModes][kRoutineLayouts];
+  RoutineEntry cells[kFilters][kModes][kByteLayouts];
 
-  const RoutineEntry& At(RoutineFilter f, RoutineMode m, RoutineLayout l) const {
+  const RoutineEntry& At(Filter f, Mode m, Layout l) const {
     return cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
   }
-  void Put(RoutineFilter f, RoutineMode m, RoutineLayout l, PackedRoutine r, const char* name) {
+  void Put(Filter f, Mode m, Layout l, PackedRoutine r, const char* name) {
     RoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
     e.packed = r;
     e.name = name;
   }
-  void Put(RoutineFilter f, RoutineMode m, RoutineLayout l, PlanarRoutine r, const char* name) {
+  void Put(Filter f, Mode m, Layout l, PlanarRoutine r, const char* name) {
     RoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
     e.planar = r;
     e.name = name;
   }
 };
 
-// A routine with its own name, for Put.
-#define VELVANE_ROUTINE(routine) &routine, #routine
-
-// Puts the routines of one instruction set into every cell of the
-// RoutineTable t: each is named after its cell and the set's suffix `s`
-// (ConvertProgressiveYUY2, ConvertSharpInterlacedPlanar_SSE2, ...; s empty
-// for scalar). Test shows the detector's marks, the same with either filter:
-// its sharp cells hold the bilinear Test routines.
-#define VELVANE_PUT_ROUTINE_LAYOUTS(t, filter, name, mode, s)                                   \
-  t.Put(RoutineFilter::filter, RoutineMode::mode, RoutineLayout::YUY2,                          \
-        VELVANE_ROUTINE(name##mode##YUY2##s));                                                  \
-  t.Put(RoutineFilter::filter, RoutineMode::mode, RoutineLayout::UYVY,                          \
-        VELVANE_ROUTINE(name##mode##UYVY##s));                                                  \
-  t.Put(RoutineFilter::filter, RoutineMode::mode, RoutineLayout::Planar,                        \
-        VELVANE_ROUTINE(name##mode##Planar##s));
-#define VELVANE_PUT_ROUTINES(t, s)                                                              \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Progressive, s)                             \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Interlaced, s)                              \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Automatic, s)                               \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Test, s)                                    \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Bilinear, Convert, Adaptive, s)                                \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Progressive, s)                           \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Interlaced, s)                            \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Automatic, s)                             \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, Convert, Test, s)                                       \
-  VELVANE_PUT_ROUTINE_LAYOUTS(t, Sharp, ConvertSharp, Adaptive, s)
-
-// The tables, each filled once on first use. The scalar table is always
-// there; a vector table is null where this build lacks its instruction set
-// (running it is the caller's business: ask the processor first).
+// The scalar table, complete (kernels/scalar_table.cpp). The vector sets'
+// tables come with their lists (kernels/routine_listing.h).
 const RoutineTable& ScalarRoutines();
-const RoutineTable* Sse2Routines();
-const RoutineTable* Avx2Routines();
 
 }  // namespace velvane

@@ -8,22 +8,22 @@
 #include <cstdint>
 
 #include "kernels/comb_schedule.h"
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
 #include "kernels/row_primitives.h"
 
 namespace velvane::scalar {
 namespace {
 
 struct Kernels {
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackCopy(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                           int32_t width) {
     const int32_t pairs = width >> 1;
-    if (pairs > 0) (O == PackedOrder::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
+    if (pairs > 0) (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
     return pairs;
   }
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackBlend(Blend, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*,
                            const uint8_t*, uint8_t*, int32_t) {
     return 0;
@@ -35,12 +35,12 @@ struct Kernels {
                        int32_t srcModulo, int32_t dstModulo) {
     CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
   }
-  template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+  template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine&, const ChromaSource&, const uint8_t*, uint8_t*,
                             int32_t, uint8_t) {
     return 0;
   }
-  template <Flagged F, Blend B, bool kComputes>
+  template <CombMode F, Blend B, bool kComputes>
   static int32_t ChromaMiddle(const MiddleLine&, const ChromaSource&, uint8_t*, uint8_t*, int32_t,
                               uint8_t) {
     return 0;

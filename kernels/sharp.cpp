@@ -5,6 +5,45 @@
 
 namespace velvane {
 
-VELVANE_DEFINE_SHARP_ROUTINES(PlainSharpRows, )
+void ConvertSharpProgressiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<PlainSharpRows, Layout::YUY2, SharpProgressiveRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpProgressiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<PlainSharpRows, Layout::UYVY, SharpProgressiveRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpProgressivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<PlainSharpRows, SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpInterlacedYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<PlainSharpRows, Layout::YUY2, SharpInterlacedRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpInterlacedUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<PlainSharpRows, Layout::UYVY, SharpInterlacedRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpInterlacedPlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<PlainSharpRows, SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpAutomaticYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<PlainSharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<PlainSharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticPlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<PlainSharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<PlainSharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<PlainSharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAdaptivePlanarFrame<PlainSharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
 
 }  // namespace velvane

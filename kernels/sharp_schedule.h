@@ -47,8 +47,10 @@
 #include "kernels/adaptive_evidence.h"
 #include "kernels/comb_schedule.h"
 #include "kernels/flag_lines.h"
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
+#include "kernels/routine_table.h"
+#include "kernels/row_address.h"
 #include "kernels/row_primitives.h"
 #include "kernels/sharp_filter.h"
 
@@ -87,12 +89,12 @@ inline void SharpSpan(const SharpRows& s, const SharpKernel& k, uint8_t* dst, in
   }
 }
 
-template <PackedOrder O>
+template <Layout O>
 inline void PackSpan(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                      int32_t begin, int32_t end) {
   for (int32_t x = begin; x < end; ++x) {
     uint8_t* pair = dst + 4 * x;
-    if (O == PackedOrder::YUY2) {
+    if (O == Layout::YUY2) {
       pair[0] = luma[2 * x], pair[1] = u[x], pair[2] = luma[2 * x + 1], pair[3] = v[x];
     } else {
       pair[0] = u[x], pair[1] = luma[2 * x], pair[2] = v[x], pair[3] = luma[2 * x + 1];
@@ -100,20 +102,11 @@ inline void PackSpan(const uint8_t* luma, const uint8_t* u, const uint8_t* v, ui
   }
 }
 
-// Automatic's comb test (kernels/scalar_converter.h), U or V, as 0 or 1.
-inline uint8_t SharpCombTest(uint8_t p, uint8_t m, uint8_t n, uint8_t t) {
-  const int up = p - m;
-  const int down = n - m;
-  const bool farEnough = ((up < 0 ? -up : up) >= t) & ((down < 0 ? -down : down) >= t);
-  const bool extremum = ((up > 0) & (down > 0)) | ((up < 0) & (down < 0));
-  return static_cast<uint8_t>(farEnough & extremum);
-}
-
 inline void CombFlagSpan(const CombLines& l, uint8_t t, uint8_t* flags, int32_t begin,
                          int32_t end) {
   for (int32_t x = begin; x < end; ++x)
-    flags[x] = SharpCombTest(l.u[0][x], l.u[1][x], l.u[2][x], t) |
-               SharpCombTest(l.v[0][x], l.v[1][x], l.v[2][x], t);
+    flags[x] = static_cast<uint8_t>(CombTest(l.u[0][x], l.u[1][x], l.u[2][x], t)) |
+               static_cast<uint8_t>(CombTest(l.v[0][x], l.v[1][x], l.v[2][x], t));
 }
 
 inline void SelectSpan(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
@@ -145,18 +138,18 @@ struct PlainSharpRows {
     SharpSpan(s, k1, dst1, 0, count);
     SharpSpan(s, k2, dst2, 0, count);
   }
-  template <PackedOrder O>
+  template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
     PackSpan<O>(luma, u, v, dst, 0, pairs);
   }
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpPair(const SharpRows&, const SharpRows&, const SharpKernel&,
                                const SharpKernel&, const uint8_t*, const uint8_t*, uint8_t*,
                                uint8_t*, int32_t) {
     return 0;  // the chunked path does it all
   }
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpChoice(const SharpRows&, const SharpRows&, const SharpRows&,
                                  const SharpRows&, const SharpKernel&, const SharpKernel&,
                                  const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
@@ -169,7 +162,7 @@ struct PlainSharpRows {
     SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, 0, count);
     SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, 0, count);
   }
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpBlocks(const SharpRows&, const SharpRows&, const SharpRows&,
                                  const SharpRows&, const SharpKernel&, const SharpKernel&,
                                  const uint8_t*, const uint8_t*, uint8_t*, int32_t) {
@@ -190,7 +183,7 @@ struct PlainSharpRows {
 // Packs pairs x .. x + n - 1 of a packed line from the chunk's chroma u[0 ..
 // n - 1], v[0 .. n - 1]. For an odd width the last pair repeats the row's
 // last luma sample.
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int32_t n,
                const uint8_t* u, const uint8_t* v) {
   const int32_t wholePairs = width >> 1;
@@ -199,7 +192,7 @@ void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int3
   if (whole < n) {  // the odd last pair
     const uint8_t y = luma[width - 1];
     uint8_t* pair = dst + 4 * (x + whole);
-    if (O == PackedOrder::YUY2) {
+    if (O == Layout::YUY2) {
       pair[0] = y, pair[1] = u[whole], pair[2] = y, pair[3] = v[whole];
     } else {
       pair[0] = u[whole], pair[1] = y, pair[2] = v[whole], pair[3] = y;
@@ -209,7 +202,7 @@ void PackChunk(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t x, int3
 
 // Writes pairs beginPair .. endPair - 1 of a packed line whose chroma
 // `fill(u, v, firstPair, count)` computes a chunk at a time.
-template <class R, PackedOrder O, class FillFn>
+template <class R, Layout O, class FillFn>
 void PackSharpLine(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t beginPair,
                    int32_t endPair, FillFn fill) {
   uint8_t u[kSharpChunk], v[kSharpChunk];
@@ -221,7 +214,7 @@ void PackSharpLine(const uint8_t* luma, uint8_t* dst, int32_t width, int32_t beg
 }
 
 // A packed line made entirely by one sharp recipe.
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void PackSharpRecipeLine(const SharpRecipe& r, const ChromaSource& c, const uint8_t* luma,
                          uint8_t* dst, int32_t width, int32_t beginPair, int32_t endPair) {
   const SharpRows su = SharpRowsOf(r, c.u, c.pitchU, 0);
@@ -231,10 +224,6 @@ void PackSharpRecipeLine(const SharpRecipe& r, const ChromaSource& c, const uint
                         R::Sharp(Advance(su, x), *r.kernel, u, n);
                         R::Sharp(Advance(sv, x), *r.kernel, v, n);
                       });
-}
-
-inline uint8_t* RowAt(uint8_t* first, int32_t pitch, int32_t row) {
-  return first + static_cast<intptr_t>(row) * pitch;
 }
 
 inline bool SameRows(const SharpRecipe& a, const SharpRecipe& b) {
@@ -270,7 +259,7 @@ void ForEachLineOrPair(RecipeFn recipe, int32_t height, SingleFn single, PairFn 
 // Two packed lines of the same rows, pairs 0 .. (width + 1) / 2 - 1: the
 // whole pairs that the row kernels pack in registers, then the rest a chunk
 // of both lines at a time.
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const ChromaSource& c,
                         const uint8_t* luma1, const uint8_t* luma2, uint8_t* dst1, uint8_t* dst2,
                         int32_t width) {
@@ -290,7 +279,7 @@ void PackSharpPairLines(const SharpRecipe& r1, const SharpRecipe& r2, const Chro
 }
 
 // Progressive and Interlaced, packed: every line by its recipe.
-template <class R, PackedOrder O, class RecipeFn>
+template <class R, Layout O, class RecipeFn>
 void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
                         const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
                         int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
@@ -300,12 +289,12 @@ void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
   ForEachLineOrPair(
       recipe, height,
       [&](int32_t d, const SharpRecipe& r) {
-        PackSharpRecipeLine<R, O>(r, c, RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d),
+        PackSharpRecipeLine<R, O>(r, c, RowAt(srcY, srcPitchY, d), RowAt(dst, dstPitch, d),
                                   width, 0, pairs);
       },
       [&](int32_t d1, const SharpRecipe& r1, int32_t d2, const SharpRecipe& r2) {
-        PackSharpPairLines<R, O>(r1, r2, c, RowOfPlane(srcY, srcPitchY, d1),
-                                 RowOfPlane(srcY, srcPitchY, d2), RowAt(dst, dstPitch, d1),
+        PackSharpPairLines<R, O>(r1, r2, c, RowAt(srcY, srcPitchY, d1),
+                                 RowAt(srcY, srcPitchY, d2), RowAt(dst, dstPitch, d1),
                                  RowAt(dst, dstPitch, d2), width);
       });
 }
@@ -383,7 +372,7 @@ struct SharpCombBase {
   }
 };
 
-template <class R, PackedOrder O>
+template <class R, Layout O>
 struct SharpPackedCombWriter : SharpCombBase<R> {
   const uint8_t* srcY;
   int32_t srcPitchY;
@@ -393,13 +382,13 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
 
   void InterlacedLine(int32_t d) {
     PackSharpRecipeLine<R, O>(SharpInterlacedRecipe(d, this->chromaLines), this->chroma,
-                              RowOfPlane(srcY, srcPitchY, d), RowAt(dst, dstPitch, d), width, 0,
+                              RowAt(srcY, srcPitchY, d), RowAt(dst, dstPitch, d), width, 0,
                               this->chromaWidth);
   }
   template <Blend, bool kComputes>
   void Middle(const MiddleLine& m) {
     const auto in = this->template BeginMiddle<kComputes>(m);
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, m.line);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, m.line);
     uint8_t* out = RowAt(dst, dstPitch, m.line);
     const int32_t done = R::template PackSharpChoice<O>(
         in.frame[0], in.frame[1], in.field[0], in.field[1], *in.f.kernel, *in.i.kernel, m.flagA,
@@ -435,7 +424,7 @@ struct SharpPlanarCombWriter : SharpCombBase<R> {
   }
 };
 
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void ConvertSharpAutomaticPacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                  uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                  int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
@@ -531,7 +520,7 @@ void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writ
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
 
-template <class R, PackedOrder O>
+template <class R, Layout O>
 void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                 uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
@@ -546,7 +535,7 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
     const SharpRows iu = SharpRowsOf(field, srcU, srcPitchU, 0);
     const SharpRows iv = SharpRowsOf(field, srcV, srcPitchV, 0);
     uint8_t u[kAdaptiveChunk], v[kAdaptiveChunk];
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, d);
     uint8_t* out = RowAt(dst, dstPitch, d);
     const int32_t done = R::template PackSharpBlocks<O>(fu, fv, iu, iv, *frame.kernel,
                                                         *field.kernel, choices, luma, out,
@@ -598,55 +587,55 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
   });
 }
 
+// The sharp frame routines of one row-kernel set R, with the tables'
+// argument lists. Each set's file defines its routines by these under their
+// full names (ConvertSharpProgressiveYUY2_SSE2, ...), as
+// kernels/sharp_converters.h declares them.
+using SharpRecipeFn = SharpRecipe (*)(int32_t line, int32_t chromaLines);
+
+template <class R, Layout O, SharpRecipeFn Recipe>
+void ConvertSharpScheduledPacked(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPacked<R, O>(Recipe, srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+                           srcPitchV, dstPitch);
+}
+
+template <class R, SharpRecipeFn Recipe>
+void ConvertSharpScheduledPlanar(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)flagLines;  // not used in this mode
+  ConvertSharpPlanar<R>(Recipe, srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,
+                        chromaWidthV, height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,
+                        dstPitchU, dstPitchV);
+}
+
+template <class R, Layout O>
+void ConvertSharpAutomaticPackedFrame(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPacked<R, O>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+                                    srcPitchV, dstPitch, threshold, flagLines);
+}
+
+template <class R>
+void ConvertSharpAutomaticPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
+                                 srcModuloY, srcPitchU, srcPitchV, dstModuloY, dstPitchU,
+                                 dstPitchV, threshold, flagLines);
+}
+
+template <class R, Layout O>
+void ConvertSharpAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;  // not used in this mode
+  ConvertSharpAdaptivePacked<R, O>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+                                   srcPitchV, dstPitch, flagLines);
+}
+
+template <class R>
+void ConvertSharpAdaptivePlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  (void)threshold, (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAdaptivePlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
+                                srcModuloY, srcPitchU, srcPitchV, dstModuloY, dstPitchU,
+                                dstPitchV, flagLines);
+}
+
 }  // namespace
 }  // namespace velvane
-
-// The sharp frame routines of one kernel set R, named after their cells and
-// the set's suffix `s` (ConvertSharpProgressiveYUY2, ..._SSE2; s empty for
-// the plain set), as kernels/sharp_converters.h declares them.
-#define VELVANE_DEFINE_SHARP_SCHEDULED(mode, R, s)                                               \
-  void ConvertSharp##mode##YUY2##s(VELVANE_PACKED_PARAMETERS) {                                  \
-    (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPacked<R, PackedOrder::YUY2>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
-                                             height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
-  }                                                                                              \
-  void ConvertSharp##mode##UYVY##s(VELVANE_PACKED_PARAMETERS) {                                  \
-    (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPacked<R, PackedOrder::UYVY>(Sharp##mode##Recipe, srcY, srcU, srcV, dst, width,  \
-                                             height, srcPitchY, srcPitchU, srcPitchV, dstPitch); \
-  }                                                                                              \
-  void ConvertSharp##mode##Planar##s(VELVANE_PLANAR_PARAMETERS) {                                \
-    (void)threshold, (void)flagLines; /* not used in this mode */                                \
-    ConvertSharpPlanar<R>(Sharp##mode##Recipe, srcY, srcU, srcV, dstY, dstU, dstV, width,        \
-                          chromaWidthU, chromaWidthV, height, srcModuloY, srcPitchU, srcPitchV,  \
-                          dstModuloY, dstPitchU, dstPitchV);                                     \
-  }
-#define VELVANE_DEFINE_SHARP_PACKED_CHOICES(layout, R, s)                                     \
-  void ConvertSharpAutomatic##layout##s(VELVANE_PACKED_PARAMETERS) {                          \
-    ConvertSharpAutomaticPacked<R, PackedOrder::layout>(srcY, srcU, srcV, dst, width, height, \
-                                                        srcPitchY, srcPitchU, srcPitchV,      \
-                                                        dstPitch, threshold, flagLines);      \
-  }                                                                                           \
-  void ConvertSharpAdaptive##layout##s(VELVANE_PACKED_PARAMETERS) {                           \
-    (void)threshold; /* not used in this mode */                                              \
-    ConvertSharpAdaptivePacked<R, PackedOrder::layout>(srcY, srcU, srcV, dst, width, height,  \
-                                                       srcPitchY, srcPitchU, srcPitchV,       \
-                                                       dstPitch, flagLines);                  \
-  }
-#define VELVANE_DEFINE_SHARP_ROUTINES(R, s)                                                 \
-  VELVANE_DEFINE_SHARP_SCHEDULED(Progressive, R, s)                                         \
-  VELVANE_DEFINE_SHARP_SCHEDULED(Interlaced, R, s)                                          \
-  VELVANE_DEFINE_SHARP_PACKED_CHOICES(YUY2, R, s)                                           \
-  VELVANE_DEFINE_SHARP_PACKED_CHOICES(UYVY, R, s)                                           \
-  void ConvertSharpAutomaticPlanar##s(VELVANE_PLANAR_PARAMETERS) {                          \
-    (void)chromaWidthV; /* not used in this mode */                                         \
-    ConvertSharpAutomaticPlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, \
-                                   height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,    \
-                                   dstPitchU, dstPitchV, threshold, flagLines);             \
-  }                                                                                         \
-  void ConvertSharpAdaptivePlanar##s(VELVANE_PLANAR_PARAMETERS) {                           \
-    (void)threshold, (void)chromaWidthV; /* not used in this mode */                        \
-    ConvertSharpAdaptivePlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU,  \
-                                  height, srcModuloY, srcPitchU, srcPitchV, dstModuloY,     \
-                                  dstPitchU, dstPitchV, flagLines);                         \
-  }

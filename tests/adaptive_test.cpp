@@ -398,16 +398,16 @@ TEST(AdaptiveDecision, WordFloorSitsOnTheBoundaryAtEveryDepth) {
 
       WordRig rig(frame.width, frame.height, kRigConfigs[bits % 6], static_cast<uint32_t>(bits));
       rig.LoadSource(frame);
-      for (velvane::RoutineFilter filter :
-           {velvane::RoutineFilter::Bilinear, velvane::RoutineFilter::Sharp}) {
-        const bool sharp = filter == velvane::RoutineFilter::Sharp;
+      for (velvane::Filter filter :
+           {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
+        const bool sharp = filter == velvane::Filter::Sharp;
         const WordPlanar422 expected = WordReference(frame, Mode::Adaptive, bits, 0, sharp);
         for (WordShape shape : kAllWordShapes) {
           if (bits != 10 && shape != WordShape::Planar16) continue;
           for (const auto& table : tables) {
             const velvane::WordRoutineEntry& entry =
-                table.second->At(filter, velvane::RoutineMode::Adaptive,
-                                 static_cast<velvane::WordLayout>(shape));
+                table.second->At(filter, velvane::Mode::Adaptive,
+                                 velvane::WordLayoutAt(static_cast<int>(shape)));
             if (!entry.present()) continue;
             SCOPED_TRACE(std::string(table.first) + " " + entry.name);
             EXPECT_TRUE(WordImagesEqual(WordImageOf(expected, shape, bits),

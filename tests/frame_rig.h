@@ -107,11 +107,13 @@ class FrameRig {
   static velvane::Settings SettingsFor(Layout layout, Mode mode, uint8_t threshold);
 
   // Fills the destination of `layout` with garbage, makes a converter on
-  // `path` (a velvane::VectorPath), fills its flag lines as asked, converts
-  // the frame once, then checks that no sentinel of the destination changed
-  // (a failure is recorded, the run goes on) and returns the destination.
+  // `path` (an instruction-set limit of core/routine_choice.h), fills its
+  // flag lines as asked, converts the frame once, then checks that no
+  // sentinel of the destination changed (a failure is recorded, the run goes
+  // on) and returns the destination.
   Frame422 Run(Mode mode, Layout layout, uint8_t threshold,
-               int32_t path = velvane::PathScalar, FlagFill flagFill = FlagFill::Random);
+               int32_t path = velvane::LimitTo(velvane::InstructionSet::Scalar),
+               FlagFill flagFill = FlagFill::Random);
   // The vertical filter of the converters that Run makes (bilinear at first).
   void UseFilter(velvane::VerticalFilter filter) { filter_ = filter; }
   // ConvertFrame itself with a plan and settings of the caller's choice, for

@@ -19,6 +19,9 @@
 namespace velvane_test {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 // VELVANE_LIGHT_SWEEP=1 (for slow sanitizer builds) keeps every width and
 // every height but runs each size in two rig configurations instead of all
 // six, rotating through them. It says so on stdout.
@@ -35,8 +38,9 @@ constexpr uint8_t kThresholds[] = {0, 255, 1, 4, 2, 9, 30, 128};
 
 // SSE2, AVX2 and the automatic path in turn (each runs the best set it
 // allows here).
-int32_t VectorPathOf(int sizeIndex) {
-  const int32_t paths[] = {velvane::PathSse2, velvane::PathAvx2, velvane::PathAutomatic};
+int32_t VectorLimitOf(int sizeIndex) {
+  const int32_t paths[] = {LimitTo(InstructionSet::Sse2), LimitTo(InstructionSet::Avx2),
+                           velvane::kAnyInstructionSet};
   return paths[sizeIndex % 3];
 }
 
@@ -73,7 +77,7 @@ TEST(FrameSweep, EveryModeAndLayoutMatchesTheReference) {
               const uint8_t threshold = thresholds[pass];
               const Frame422 expected = Reference(source, mode, layout, threshold);
               // The scalar path at every size, and one vector path in turn.
-              for (int32_t path : {int32_t{velvane::PathScalar}, VectorPathOf(sizeIndex)}) {
+              for (int32_t path : {LimitTo(InstructionSet::Scalar), VectorLimitOf(sizeIndex)}) {
                 SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
                              ", threshold " + std::to_string(threshold) + ", path " +
                              std::to_string(path) + ", " + Describe(config));
@@ -281,9 +285,10 @@ TEST(ModeRelations, FlagLineContentsBeforeTheCallChangeNothing) {
           for (uint8_t threshold : {0, 3, 255}) {
             SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
                          ", threshold " + std::to_string(threshold));
-            const Frame422 first = rig.Run(mode, layout, threshold, velvane::PathScalar, fills[0]);
+            const int32_t scalar = LimitTo(InstructionSet::Scalar);
+            const Frame422 first = rig.Run(mode, layout, threshold, scalar, fills[0]);
             for (FlagFill fill : fills) {
-              EXPECT_TRUE(FramesEqual(first, rig.Run(mode, layout, threshold, velvane::PathScalar, fill)))
+              EXPECT_TRUE(FramesEqual(first, rig.Run(mode, layout, threshold, scalar, fill)))
                   << "flag fill " << static_cast<int>(fill);
             }
           }

@@ -23,6 +23,9 @@
 namespace velvane_test {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 using velvane::ConversionPlan;
 using velvane::ImageGeometry;
 using velvane::PictureGeometry;
@@ -403,7 +406,7 @@ TEST(Converter, ChangingAnyOnePitchAloneBetweenFramesIsHonoured) {
     const int32_t base[6] = {w + 8, cw + 5, cw + 11, planar ? w + 3 : 4 * cw + 12, cw + 7, cw + 9};
     const int changeable = planar ? 6 : 4;
     for (Mode mode : {Mode::Progressive, Mode::Automatic}) {
-      for (int32_t path : {velvane::PathScalar, velvane::PathAutomatic}) {
+      for (int32_t path : {LimitTo(InstructionSet::Scalar), velvane::kAnyInstructionSet}) {
         const Frame422 expected = Reference(frame, mode, layout, 4);
         velvane::Converter reused({w, h, static_cast<int32_t>(layout),
                                    static_cast<int32_t>(mode), 4, path});

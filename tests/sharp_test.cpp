@@ -24,8 +24,13 @@
 namespace velvane_test {
 namespace {
 
+using velvane::InstructionSet;
+using velvane::LimitTo;
+
 // The scalar path, or the best vector path of this processor.
-int32_t PathOf(bool vector) { return vector ? velvane::PathAutomatic : velvane::PathScalar; }
+int32_t PathOf(bool vector) {
+  return vector ? velvane::kAnyInstructionSet : LimitTo(InstructionSet::Scalar);
+}
 
 // Chroma columns repeated across the width; luma random.
 Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
@@ -153,7 +158,8 @@ TEST(SharpFrameSweep, EveryModeAndLayoutMatchesTheReference) {
           const uint8_t threshold =
               kThresholds[(sizeIndex + c + static_cast<int>(layout)) % std::size(kThresholds)];
           const Frame422 expected = SharpReference(source, mode, layout, threshold);
-          for (int32_t path : {velvane::PathScalar, velvane::PathSse2, velvane::PathAutomatic}) {
+          for (int32_t path : {LimitTo(InstructionSet::Scalar), LimitTo(InstructionSet::Sse2),
+                               velvane::kAnyInstructionSet}) {
             SCOPED_TRACE(SizeName(w, h) + ", " + ModeName(mode) + ", " + LayoutName(layout) +
                          ", threshold " + std::to_string(threshold) + ", " + Describe(config) +
                          ", path " + std::to_string(path));
@@ -180,11 +186,12 @@ TEST(SharpFilter, TestModeShowsTheSameMarks) {
   for (Layout layout : kAllLayouts) {
     FrameRig rig(64, 32, kRigConfigs[2]);
     rig.LoadSource(source);
-    const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic);
+    const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, velvane::kAnyInstructionSet);
     rig.UseFilter(velvane::FilterSharp);
-    EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, velvane::PathAutomatic)))
+    EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, velvane::kAnyInstructionSet)))
         << LayoutName(layout);
-    EXPECT_FALSE(FramesEqual(bilinear, rig.Run(Mode::Progressive, layout, 4, velvane::PathAutomatic)));
+    EXPECT_FALSE(
+        FramesEqual(bilinear, rig.Run(Mode::Progressive, layout, 4, velvane::kAnyInstructionSet)));
   }
 }
 
@@ -192,11 +199,11 @@ TEST(SharpFilter, TestModeShowsTheSameMarks) {
 // The Sharp cells of the routine tables.
 
 using velvane::RoutineEntry;
-using velvane::RoutineFilter;
+using velvane::Filter;
 
 const RoutineEntry& SharpCell(const velvane::RoutineTable& t, Mode mode, Layout layout) {
-  return t.At(RoutineFilter::Sharp, static_cast<velvane::RoutineMode>(mode),
-              static_cast<velvane::RoutineLayout>(layout));
+  return t.At(Filter::Sharp, static_cast<velvane::Mode>(mode),
+              static_cast<velvane::Layout>(layout));
 }
 
 // The scalar table has every Sharp cell, named as its routine; Test's cells
@@ -223,7 +230,7 @@ TEST(SharpTables, VectorCellsAreTheirSetsOwnRoutines) {
   for (velvane::InstructionSet set : {velvane::InstructionSet::Sse2, velvane::InstructionSet::Avx2}) {
     for (const VectorEntry& entry : VectorEntriesOf(
              set, {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
-             RoutineFilter::Sharp)) {
+             Filter::Sharp)) {
       SCOPED_TRACE(entry.name);
       EXPECT_NE(entry.name.find("ConvertSharp"), std::string::npos);
       EXPECT_EQ(entry.name.substr(entry.name.size() - std::strlen(entry.set->name)),
@@ -241,7 +248,7 @@ class SharpTwins : public VectorEntryTest {
  protected:
   SharpTwins()
       : VectorEntryTest({Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
-                        RoutineFilter::Sharp) {}
+                        Filter::Sharp) {}
 };
 VELVANE_PER_VECTOR_SET(SharpTwins);
 

@@ -19,13 +19,15 @@
 namespace velvane_test {
 namespace {
 
+using velvane::LimitTo;
+
 using velvane::InstructionSet;
 using velvane::RoutineEntry;
 using velvane::RoutineTable;
 
 const RoutineEntry& Cell(const RoutineTable& t, Mode mode, Layout layout) {
-  return t.At(velvane::RoutineFilter::Bilinear, static_cast<velvane::RoutineMode>(mode),
-              static_cast<velvane::RoutineLayout>(layout));
+  return t.At(velvane::Filter::Bilinear, static_cast<velvane::Mode>(mode),
+              static_cast<velvane::Layout>(layout));
 }
 
 // "ConvertProgressiveYUY2" and the like, as the routines are named.
@@ -49,24 +51,38 @@ TEST(RoutineTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
   }
 }
 
+// The name of the routine in a cell of either filter: Test's sharp cells
+// hold the bilinear Test routines.
+std::string CellName(velvane::Filter filter, Mode mode, Layout layout) {
+  const std::string name = CellName(mode, layout);
+  if (filter == velvane::Filter::Bilinear || mode == Mode::Test) return name;
+  return "ConvertSharp" + name.substr(std::strlen("Convert"));
+}
+
 // A vector entry that pointed at the scalar routine would make every twin
-// test compare scalar code with itself.
+// test compare scalar code with itself: every cell a set's list gives, of
+// either filter, holds the set's own routine of that cell.
 TEST(RoutineTables, VectorEntriesAreTheirSetsOwnRoutines) {
   for (const VectorSet& set : VectorSets()) {
     if (set.table == nullptr) continue;
     SCOPED_TRACE(set.name);
     EXPECT_STREQ(set.table->instructionSet, set.name);
-    for (Mode mode : kAllModes) {
-      for (Layout layout : kAllLayouts) {
-        const RoutineEntry& e = Cell(*set.table, mode, layout);
-        if (!e.present()) continue;
-        const RoutineEntry& scalar = Cell(velvane::ScalarRoutines(), mode, layout);
-        SCOPED_TRACE(CellName(mode, layout));
-        EXPECT_EQ(e.planar != nullptr, layout == Layout::Planar);
-        EXPECT_EQ(e.packed != nullptr, layout != Layout::Planar);
-        ASSERT_NE(e.name, nullptr);
-        EXPECT_EQ(std::string(e.name), CellName(mode, layout) + "_" + set.name);
-        EXPECT_TRUE(e.packed != scalar.packed || e.planar != scalar.planar);
+    for (velvane::Filter filter : {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
+      for (Mode mode : kAllModes) {
+        for (Layout layout : kAllLayouts) {
+          const auto f = filter;
+          const auto m = static_cast<velvane::Mode>(mode);
+          const auto l = static_cast<velvane::Layout>(layout);
+          const RoutineEntry& e = set.table->At(f, m, l);
+          if (!e.present()) continue;
+          const RoutineEntry& scalar = velvane::ScalarRoutines().At(f, m, l);
+          SCOPED_TRACE(CellName(filter, mode, layout));
+          EXPECT_EQ(e.planar != nullptr, layout == Layout::Planar);
+          EXPECT_EQ(e.packed != nullptr, layout != Layout::Planar);
+          ASSERT_NE(e.name, nullptr);
+          EXPECT_EQ(std::string(e.name), CellName(filter, mode, layout) + "_" + set.name);
+          EXPECT_TRUE(e.packed != scalar.packed || e.planar != scalar.planar);
+        }
       }
     }
   }
@@ -116,10 +132,10 @@ TEST(RoutineChoice, ConvertersRunTheEntryTheirPathCallsFor) {
     int32_t path;
     InstructionSet limit;
   };
-  const PathCase paths[] = {{velvane::PathAutomatic, InstructionSet::Avx2},
-                            {velvane::PathScalar, InstructionSet::Scalar},
-                            {velvane::PathSse2, InstructionSet::Sse2},
-                            {velvane::PathAvx2, InstructionSet::Avx2}};
+  const PathCase paths[] = {{velvane::kAnyInstructionSet, InstructionSet::Avx2},
+                            {LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
+                            {LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
+                            {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2}};
   for (const PathCase& p : paths) {
     InstructionSet expectedSet = InstructionSet::Scalar;
     for (const VectorSet& v : VectorSets())

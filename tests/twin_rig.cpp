@@ -54,15 +54,15 @@ namespace velvane_test {
 
 std::vector<VectorEntry> VectorEntriesOf(velvane::InstructionSet set,
                                          std::initializer_list<Mode> modes,
-                                         velvane::RoutineFilter filter) {
+                                         velvane::Filter filter) {
   std::vector<VectorEntry> entries;
   for (const VectorSet& s : VectorSets()) {
     if (s.set != set || s.table == nullptr) continue;
     for (Mode mode : modes) {
       for (Layout layout : kAllLayouts) {
         const auto f = filter;
-        const auto m = static_cast<velvane::RoutineMode>(mode);
-        const auto l = static_cast<velvane::RoutineLayout>(layout);
+        const auto m = static_cast<velvane::Mode>(mode);
+        const auto l = static_cast<velvane::Layout>(layout);
         const velvane::RoutineEntry& vector = s.table->At(f, m, l);
         if (!vector.present()) continue;
         entries.push_back({&s, mode, layout, &vector, &velvane::ScalarRoutines().At(f, m, l),

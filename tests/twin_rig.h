@@ -62,7 +62,7 @@ struct VectorEntry {
 // filter is asked for.
 std::vector<VectorEntry> VectorEntriesOf(
     velvane::InstructionSet set, std::initializer_list<Mode> modes,
-    velvane::RoutineFilter filter = velvane::RoutineFilter::Bilinear);
+    velvane::Filter filter = velvane::Filter::Bilinear);
 
 // A twin test of the entries of one vector set for some modes (and a
 // filter), run once per set: skipped, with the reason, where the set's table
@@ -70,14 +70,14 @@ std::vector<VectorEntry> VectorEntriesOf(
 class VectorEntryTest : public PerVectorSet {
  protected:
   VectorEntryTest(std::initializer_list<Mode> modes,
-                  velvane::RoutineFilter filter = velvane::RoutineFilter::Bilinear)
+                  velvane::Filter filter = velvane::Filter::Bilinear)
       : modes_(modes), filter_(filter) {}
   void SetUp() override;
   const std::vector<VectorEntry>& entries() const { return entries_; }
 
  private:
   std::vector<Mode> modes_;
-  velvane::RoutineFilter filter_;
+  velvane::Filter filter_;
   std::vector<VectorEntry> entries_;
 };
 

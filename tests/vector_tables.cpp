@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "kernels/routine_listing.h"
+
 namespace velvane_test {
 
 namespace {
@@ -36,16 +38,27 @@ bool CompilerSaysProcessorHas(velvane::InstructionSet set) {
 #endif
 }
 
+VectorSet MakeVectorSet(velvane::InstructionSet set, const char* name,
+                        const velvane::SetTables* tables, bool expected) {
+  return {set,
+          name,
+          tables != nullptr ? &tables->bytes : nullptr,
+          tables != nullptr ? &tables->words : nullptr,
+          expected,
+          ProcessorHas(set),
+          LeftOutByEnvironment(name)};
+}
+
 }  // namespace
 
 bool ProcessorHas(velvane::InstructionSet set) { return CompilerSaysProcessorHas(set); }
 
 const std::vector<VectorSet>& VectorSets() {
   static const std::vector<VectorSet> sets = {
-      {velvane::InstructionSet::Sse2, "SSE2", velvane::Sse2Routines(), VELVANE_EXPECT_SSE2 != 0,
-       ProcessorHas(velvane::InstructionSet::Sse2), LeftOutByEnvironment("SSE2")},
-      {velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Routines(), VELVANE_EXPECT_AVX2 != 0,
-       ProcessorHas(velvane::InstructionSet::Avx2), LeftOutByEnvironment("AVX2")},
+      MakeVectorSet(velvane::InstructionSet::Sse2, "SSE2", velvane::Sse2Tables(),
+                    VELVANE_EXPECT_SSE2 != 0),
+      MakeVectorSet(velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Tables(),
+                    VELVANE_EXPECT_AVX2 != 0),
   };
   return sets;
 }
@@ -66,6 +79,9 @@ velvane::InstructionSet ExpectedSetWithHostSse2() {
 
 std::vector<const VectorSet*> RunnableVectorSets() {
   std::vector<const VectorSet*> runnable;
+  if (VectorSets().size() != AllVectorSets().size())
+    ADD_FAILURE() << "the tests know " << VectorSets().size() << " vector sets, the converters "
+                  << AllVectorSets().size() << ": a set has no entry in VectorSets()";
   for (const VectorSet& s : VectorSets()) {
     if (s.expected && s.table == nullptr)
       ADD_FAILURE() << "the build configuration asks for " << s.name
@@ -115,6 +131,13 @@ std::string VectorSetTestName(const ::testing::TestParamInfo<velvane::Instructio
 std::vector<velvane::InstructionSet> RunnableSets() {
   std::vector<velvane::InstructionSet> sets = {velvane::InstructionSet::Scalar};
   for (const VectorSet* s : RunnableVectorSets()) sets.push_back(s->set);
+  return sets;
+}
+
+std::vector<velvane::InstructionSet> AllVectorSets() {
+  std::vector<velvane::InstructionSet> sets;
+  for (int s = 1; s < velvane::kInstructionSets; ++s)
+    sets.push_back(static_cast<velvane::InstructionSet>(s));
   return sets;
 }
 

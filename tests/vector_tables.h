@@ -21,6 +21,7 @@
 
 #include "core/routine_choice.h"
 #include "kernels/routine_table.h"
+#include "kernels/words/word_table.h"
 
 namespace velvane {
 // Test names and messages show a set by its name.
@@ -32,7 +33,8 @@ namespace velvane_test {
 struct VectorSet {
   velvane::InstructionSet set;
   const char* name;
-  const velvane::RoutineTable* table;  // as the kernels expose it; null when not built
+  const velvane::RoutineTable* table;       // as the kernels expose it; null when not built
+  const velvane::WordRoutineTable* words;  // the same for words
   bool expected;                       // the build configuration asks for it
   bool processorHas;                   // __builtin_cpu_supports, cpu and system
   bool leftOut;                        // named in VELVANE_TESTS_WITHOUT
@@ -77,11 +79,12 @@ std::vector<velvane::InstructionSet> RunnableSets();
 // What the skipped sets are and why, for the skip message.
 std::string NotRunnableText();
 
+// Every instruction set above scalar, in order (SSE2, AVX2).
+std::vector<velvane::InstructionSet> AllVectorSets();
+
 }  // namespace velvane_test
 
-// Instantiates the tests of a PerVectorSet suite for SSE2 and AVX2.
-#define VELVANE_PER_VECTOR_SET(suite)                                                 \
-  INSTANTIATE_TEST_SUITE_P(, suite,                                                   \
-                           ::testing::Values(::velvane::InstructionSet::Sse2,         \
-                                             ::velvane::InstructionSet::Avx2),        \
+// Instantiates the tests of a PerVectorSet suite for every vector set.
+#define VELVANE_PER_VECTOR_SET(suite)                                                  \
+  INSTANTIATE_TEST_SUITE_P(, suite, ::testing::ValuesIn(::velvane_test::AllVectorSets()), \
                            ::velvane_test::VectorSetTestName)

@@ -28,14 +28,9 @@ int32_t DestinationRowBytes(WordShape shape, int32_t width, int plane) {
 }  // namespace
 
 const velvane::WordRoutineTable* WordTableOf(velvane::InstructionSet set) {
-  switch (set) {
-    case velvane::InstructionSet::Sse2:
-      return velvane::Sse2WordRoutines();
-    case velvane::InstructionSet::Avx2:
-      return velvane::Avx2WordRoutines();
-    default:
-      return nullptr;
-  }
+  for (const VectorSet& s : VectorSets())
+    if (s.set == set) return s.words;
+  return nullptr;
 }
 
 std::vector<WordTableInfo> BuiltWordTables() {

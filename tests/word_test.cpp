@@ -25,23 +25,26 @@
 namespace velvane_test {
 namespace {
 
-using velvane::RoutineFilter;
-constexpr RoutineFilter kFilters[] = {RoutineFilter::Bilinear, RoutineFilter::Sharp};
+using velvane::InstructionSet;
+using velvane::LimitTo;
 
-const velvane::WordRoutineEntry& Cell(const velvane::WordRoutineTable& t, RoutineFilter filter,
+using velvane::Filter;
+constexpr Filter kFilters[] = {Filter::Bilinear, Filter::Sharp};
+
+const velvane::WordRoutineEntry& Cell(const velvane::WordRoutineTable& t, Filter filter,
                                       Mode mode, WordShape shape) {
-  return t.At(filter, static_cast<velvane::RoutineMode>(mode),
-              static_cast<velvane::WordLayout>(shape));
+  return t.At(filter, static_cast<velvane::Mode>(mode),
+              velvane::WordLayoutAt(static_cast<int>(shape)));
 }
 const velvane::WordRoutineEntry& Cell(const velvane::WordRoutineTable& t, Mode mode,
                                       WordShape shape) {
-  return Cell(t, RoutineFilter::Bilinear, mode, shape);
+  return Cell(t, Filter::Bilinear, mode, shape);
 }
 
 // "ConvertSharpProgressiveV210" and the like; Test is the same routine with
 // either filter.
-std::string CellName(RoutineFilter filter, Mode mode, WordShape shape) {
-  const bool sharp = filter == RoutineFilter::Sharp && mode != Mode::Test;
+std::string CellName(Filter filter, Mode mode, WordShape shape) {
+  const bool sharp = filter == Filter::Sharp && mode != Mode::Test;
   return std::string("Convert") + (sharp ? "Sharp" : "") + ModeName(mode) + WordShapeName(shape);
 }
 
@@ -124,10 +127,10 @@ TEST(WordRoutines, ScalarEqualsTheReference) {
       WordRig rig(w, h, config, static_cast<uint32_t>(rng()));
       const WordFrame420 source = WordFrameFrom(Content(index, w, h, rng), bits, index % 3 == 0, rng);
       rig.LoadSource(source);
-      for (RoutineFilter filter : kFilters) {
+      for (Filter filter : kFilters) {
       for (Mode mode : kAllModes) {
         const WordPlanar422 reference = WordReference(source, mode, bits, static_cast<uint8_t>(threshold),
-                                                      filter == RoutineFilter::Sharp);
+                                                      filter == Filter::Sharp);
         for (WordShape shape : ShapesAt(bits)) {
           const velvane::WordRoutineEntry& e = Cell(scalar, filter, mode, shape);
           SCOPED_TRACE(std::string(e.name) + ", " + SizeName(w, h) + ", " + std::to_string(bits) +
@@ -148,7 +151,7 @@ TEST(WordRoutines, ScalarEqualsTheReference) {
 
 TEST(WordTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
   const velvane::WordRoutineTable& scalar = velvane::ScalarWordRoutines();
-  for (RoutineFilter filter : kFilters) {
+  for (Filter filter : kFilters) {
     for (Mode mode : kAllModes) {
       for (WordShape shape : kAllWordShapes) {
         const velvane::WordRoutineEntry& e = Cell(scalar, filter, mode, shape);
@@ -158,7 +161,7 @@ TEST(WordTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
     }
   }
   for (const WordTableInfo& t : BuiltWordTables()) {
-    for (RoutineFilter filter : kFilters) {
+    for (Filter filter : kFilters) {
       for (Mode mode : kAllModes) {
         for (WordShape shape : kAllWordShapes) {
           const velvane::WordRoutineEntry& e = Cell(*t.table, filter, mode, shape);
@@ -209,7 +212,7 @@ TEST_P(WordVectorRoutines, EqualTheirScalarTwins) {
       rig.LoadSource(WordFrameFrom(Content(index, w, h, rng), bits, index % 4 == 0, rng));
       for (size_t ti = 0; ti < tables.size(); ++ti) {
         const WordTableInfo& t = tables[ti];
-        for (RoutineFilter filter : kFilters) {
+        for (Filter filter : kFilters) {
         for (Mode mode : kAllModes) {
           for (WordShape shape : ShapesAt(bits)) {
             const velvane::WordRoutineEntry& vector = Cell(*t.table, filter, mode, shape);
@@ -250,10 +253,10 @@ TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
     int32_t path;
     velvane::InstructionSet limit;
   };
-  const PathCase paths[] = {{velvane::PathAutomatic, velvane::InstructionSet::Avx2},
-                            {velvane::PathScalar, velvane::InstructionSet::Scalar},
-                            {velvane::PathSse2, velvane::InstructionSet::Sse2},
-                            {velvane::PathAvx2, velvane::InstructionSet::Avx2}};
+  const PathCase paths[] = {{velvane::kAnyInstructionSet, velvane::InstructionSet::Avx2},
+                            {LimitTo(InstructionSet::Scalar), velvane::InstructionSet::Scalar},
+                            {LimitTo(InstructionSet::Sse2), velvane::InstructionSet::Sse2},
+                            {LimitTo(InstructionSet::Avx2), velvane::InstructionSet::Avx2}};
   const std::vector<WordTableInfo> tables = ProcessorWordTables();
   for (const PathCase& p : paths) {
     // The best set the path allows that has a word table.
@@ -262,7 +265,8 @@ TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
       if (t.set <= p.limit) expectedSet = t.set;
     for (Mode mode : kAllModes) {
       for (WordShape shape : kAllWordShapes) {
-        const int32_t output = static_cast<int32_t>(shape) + velvane::WordOutputPlanar;
+        const int32_t output =
+            velvane::LayoutNumber(velvane::WordLayoutAt(static_cast<int>(shape)));
         velvane::WordConverter converter({64, 16, 10, output, static_cast<int32_t>(mode), 4, p.path});
         ASSERT_EQ(converter.status(), velvane::ConverterStatus::Ok);
         EXPECT_EQ(converter.instructionSet(), expectedSet);
@@ -285,21 +289,25 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
     velvane::WordConverterSetup setup;
     ConverterStatus status;
   };
+  // The word layouts as the C interface numbers them.
+  const int32_t kPlanar = velvane::LayoutNumber(velvane::Layout::Planar16);
+  const int32_t kP210 = velvane::LayoutNumber(velvane::Layout::P210);
+  const int32_t kV210 = velvane::LayoutNumber(velvane::Layout::V210);
   const Case cases[] = {
-      {{64, 16, 10, velvane::WordOutputPlanar, 0, 4, 0}, ConverterStatus::Ok},
-      {{64, 16, 16, velvane::WordOutputPlanar, 4, 4, 0}, ConverterStatus::Ok},
-      {{64, 16, 10, velvane::WordOutputV210, 2, 4, 1}, ConverterStatus::Ok},
-      {{64, 16, 8, velvane::WordOutputPlanar, 0, 4, 0}, ConverterStatus::BadDepth},
-      {{64, 16, 17, velvane::WordOutputPlanar, 0, 4, 0}, ConverterStatus::BadDepth},
-      {{64, 16, 12, velvane::WordOutputP210, 0, 4, 0}, ConverterStatus::BadDepth},
+      {{64, 16, 10, kPlanar, 0, 4, 0}, ConverterStatus::Ok},
+      {{64, 16, 16, kPlanar, 4, 4, 0}, ConverterStatus::Ok},
+      {{64, 16, 10, kV210, 2, 4, 1}, ConverterStatus::Ok},
+      {{64, 16, 8, kPlanar, 0, 4, 0}, ConverterStatus::BadDepth},
+      {{64, 16, 17, kPlanar, 0, 4, 0}, ConverterStatus::BadDepth},
+      {{64, 16, 12, kP210, 0, 4, 0}, ConverterStatus::BadDepth},
       {{64, 16, 10, 1, 0, 4, 0}, ConverterStatus::UnknownLayout},
       {{64, 16, 10, 5, 0, 4, 0}, ConverterStatus::UnknownLayout},
-      {{3, 16, 10, velvane::WordOutputPlanar, 0, 4, 0}, ConverterStatus::TooSmall},
-      {{64, 16, 10, velvane::WordOutputPlanar, 5, 4, 0}, ConverterStatus::UnknownMode},
-      {{64, 16, 10, velvane::WordOutputPlanar, 0, 256, 0}, ConverterStatus::BadThreshold},
-      {{64, 16, 10, velvane::WordOutputPlanar, 0, 4, 4}, ConverterStatus::UnknownPath},
-      {{64, 16, 10, velvane::WordOutputV210, 2, 4, 0, velvane::FilterSharp}, ConverterStatus::Ok},
-      {{64, 16, 10, velvane::WordOutputPlanar, 0, 4, 0, 2}, ConverterStatus::UnknownFilter},
+      {{3, 16, 10, kPlanar, 0, 4, 0}, ConverterStatus::TooSmall},
+      {{64, 16, 10, kPlanar, 5, 4, 0}, ConverterStatus::UnknownMode},
+      {{64, 16, 10, kPlanar, 0, 256, 0}, ConverterStatus::BadThreshold},
+      {{64, 16, 10, kPlanar, 0, 4, 4}, ConverterStatus::UnknownPath},
+      {{64, 16, 10, kV210, 2, 4, 0, velvane::FilterSharp}, ConverterStatus::Ok},
+      {{64, 16, 10, kPlanar, 0, 4, 0, 2}, ConverterStatus::UnknownFilter},
   };
   for (const Case& c : cases) {
     velvane::WordConverter converter(c.setup);
@@ -310,8 +318,9 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
   const int32_t w = 34, h = 12, cw = 17;
   std::mt19937 rng(7);
   const WordFrame420 source = WordFrameFrom(CombedFrame(w, h, rng), 12, true, rng);
-  for (int32_t path : {velvane::PathScalar, velvane::PathAutomatic}) {
-    velvane::WordConverter converter({w, h, 12, velvane::WordOutputPlanar, 2, 3, path});
+  for (int32_t path : {LimitTo(InstructionSet::Scalar), velvane::kAnyInstructionSet}) {
+    velvane::WordConverter converter(
+        {w, h, 12, velvane::LayoutNumber(velvane::Layout::Planar16), 2, 3, path});
     ASSERT_EQ(converter.status(), ConverterStatus::Ok);
     std::vector<uint16_t> y(w * h), u(cw * h), v(cw * h);
     velvane::WordFramePlanes planes{{source.y.data(), source.u.data(), source.v.data()},

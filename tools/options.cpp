@@ -143,15 +143,15 @@ Status Apply(int code, const std::string& value, Options* o,
       break;
     }
     case kNoSimd:
-      o->path = PathScalar;
+      o->path = LimitTo(InstructionSet::Scalar);
       break;
     case kSimd:
       if (value == "none") {
-        o->path = PathScalar;
+        o->path = LimitTo(InstructionSet::Scalar);
       } else if (value == "sse2") {
-        o->path = PathSse2;
+        o->path = LimitTo(InstructionSet::Sse2);
       } else if (value == "avx2") {
-        o->path = PathAvx2;
+        o->path = LimitTo(InstructionSet::Avx2);
       } else {
         return Usage("unknown instruction set " + Quote(value) + ": expected none, sse2 or avx2");
       }

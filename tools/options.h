@@ -27,8 +27,8 @@ struct Options {
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
   VerticalFilter filter = FilterSharp;  // --filter
-  // A velvane::VectorPath: --simd none|sse2|avx2 (--no-simd is none), or
-  // automatic when neither is given.
+  // An instruction-set limit (core/routine_choice.h): --simd
+  // none|sse2|avx2 (--no-simd is none), or any set when neither is given.
   int32_t path = 0;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;

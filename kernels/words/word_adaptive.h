@@ -50,7 +50,7 @@ inline WordMisfits WordRowMisfits(const uint16_t* plane, int32_t pitch, int32_t 
 }
 
 // kSharp: each run of blocks takes the sharp frame or field value instead.
-template <class K, WordLayout L, bool kSharp = false>
+template <class K, Layout L, bool kSharp = false>
 void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   const int32_t cw = f.chromaWidth, ch = f.chromaLines;

@@ -33,7 +33,7 @@
 namespace velvane {
 
 // Where the chroma of destination line d goes, and what finishes the line.
-template <class K, WordLayout L>
+template <class K, Layout L>
 struct WordSink {
   const uint16_t* srcY;
   int32_t srcPitchY;
@@ -45,19 +45,19 @@ struct WordSink {
   uint16_t* rowV;
 
   uint16_t* U(int32_t d) const {
-    if (L == WordLayout::Planar16) return reinterpret_cast<uint16_t*>(dst[1] + intptr_t(d) * dstPitch[1]);
+    if (L == Layout::Planar16) return reinterpret_cast<uint16_t*>(dst[1] + intptr_t(d) * dstPitch[1]);
     return rowU;
   }
   uint16_t* V(int32_t d) const {
-    if (L == WordLayout::Planar16) return reinterpret_cast<uint16_t*>(dst[2] + intptr_t(d) * dstPitch[2]);
+    if (L == Layout::Planar16) return reinterpret_cast<uint16_t*>(dst[2] + intptr_t(d) * dstPitch[2]);
     return rowV;
   }
   void Finish(int32_t d) const {
     const uint16_t* y = WordRow(srcY, srcPitchY, d);
     uint8_t* out0 = dst[0] + intptr_t(d) * dstPitch[0];
-    if (L == WordLayout::Planar16) {
+    if (L == Layout::Planar16) {
       K::Clamp(y, reinterpret_cast<uint16_t*>(out0), width, depth.maximum);
-    } else if (L == WordLayout::P210) {
+    } else if (L == Layout::P210) {
       K::PackP210(y, rowU, rowV, reinterpret_cast<uint16_t*>(out0),
                   reinterpret_cast<uint16_t*>(dst[1] + intptr_t(d) * dstPitch[1]), width, depth);
     } else {
@@ -82,7 +82,7 @@ inline void WordSharpRow(const SharpRecipe& r, const uint16_t* plane, int32_t pi
   K::Sharp(rows, *r.kernel, dst, count, maximum);
 }
 
-template <class K, WordLayout L>
+template <class K, Layout L>
 struct WordFrame {
   WordChroma chroma;
   WordSink<K, L> sink;
@@ -121,7 +121,7 @@ struct WordFrame {
 using WordSharpRecipeFn = SharpRecipe (*)(int32_t line, int32_t chromaLines);
 
 // Progressive and Interlaced with the sharp filter.
-template <class K, WordLayout L, WordSharpRecipeFn Recipe>
+template <class K, Layout L, WordSharpRecipeFn Recipe>
 void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   for (int32_t d = 0; d < height; ++d) f.SharpLine(d, Recipe(d, f.chromaLines));
@@ -131,7 +131,7 @@ void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
 // bilinear frames; a flagged middle sample takes the sharp field value,
 // every other middle sample the sharp frame value, and the lines outside
 // the middle groups the sharp field value.
-template <class K, WordLayout L>
+template <class K, Layout L>
 struct WordSharpCombWriter {
   WordFrame<K, L>& f;
   ChromaSource chroma;
@@ -154,7 +154,7 @@ struct WordSharpCombWriter {
   }
 };
 
-template <class K, WordLayout L>
+template <class K, Layout L>
 void ConvertSharpCombWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   WordSharpCombWriter<K, L> w{f, BytesOf(f.chroma)};
@@ -164,7 +164,7 @@ void ConvertSharpCombWords(VELVANE_WORD_PARAMETERS) {
 using WordRecipeFn = LineRecipe (*)(int32_t line, int32_t chromaLines);
 
 // Progressive and Interlaced: every line by its recipe.
-template <class K, WordLayout L, WordRecipeFn Recipe>
+template <class K, Layout L, WordRecipeFn Recipe>
 void ConvertScheduledWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   for (int32_t d = 0; d < height; ++d) f.Line(d, Recipe(d, f.chromaLines));
@@ -172,7 +172,7 @@ void ConvertScheduledWords(VELVANE_WORD_PARAMETERS) {
 
 // Automatic (marker false) and Test (marker true), as a writer of
 // RunCombSchedule.
-template <class K, WordLayout L, bool kMarker>
+template <class K, Layout L, bool kMarker>
 struct WordCombWriter {
   WordFrame<K, L>& f;
   ChromaSource chroma;  // the same planes, byte-addressed, for the schedule
@@ -189,7 +189,7 @@ struct WordCombWriter {
   }
 };
 
-template <class K, WordLayout L, bool kMarker>
+template <class K, Layout L, bool kMarker>
 void ConvertCombWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   WordCombWriter<K, L, kMarker> w{f, BytesOf(f.chroma)};

@@ -1,84 +1,40 @@
 // SPDX-License-Identifier: MIT
-// The word routines of one instruction set, each a function of its own
-// named after its cell and the set's suffix (ConvertProgressivePlanar16,
-// ConvertTestV210_SSE2, ...), declared, defined and put into the set's
-// table by one list.
+// The scalar word routines, one per cell of the word table, each under its
+// full name (argument list in kernels/words/word_table.h). Test shows the
+// detector's marks, the same with either filter: the sharp Test cells hold
+// the bilinear Test routines, so Test has no sharp routine.
 #pragma once
 
 #include "kernels/words/word_table.h"
 
-// X(mode, layout, ...) for every cell of the bilinear filter; the
-// arguments after X are passed on.
-#define VELVANE_WORD_CELLS(X, ...)                                                      \
-  X(Progressive, Planar16, __VA_ARGS__) X(Progressive, P210, __VA_ARGS__)               \
-  X(Progressive, V210, __VA_ARGS__) X(Interlaced, Planar16, __VA_ARGS__)                \
-  X(Interlaced, P210, __VA_ARGS__) X(Interlaced, V210, __VA_ARGS__)                     \
-  X(Automatic, Planar16, __VA_ARGS__) X(Automatic, P210, __VA_ARGS__)                   \
-  X(Automatic, V210, __VA_ARGS__) X(Test, Planar16, __VA_ARGS__)                        \
-  X(Test, P210, __VA_ARGS__) X(Test, V210, __VA_ARGS__)                                 \
-  X(Adaptive, Planar16, __VA_ARGS__) X(Adaptive, P210, __VA_ARGS__)                     \
-  X(Adaptive, V210, __VA_ARGS__)
+namespace velvane {
 
-// X(mode, layout) for every cell of the sharp filter that has routines of
-// its own (Test shows the same marks with either filter: its sharp cells
-// hold the bilinear Test routines).
-#define VELVANE_SHARP_WORD_CELLS(X, ...)                                                \
-  X(Progressive, Planar16, __VA_ARGS__) X(Progressive, P210, __VA_ARGS__)               \
-  X(Progressive, V210, __VA_ARGS__) X(Interlaced, Planar16, __VA_ARGS__)                \
-  X(Interlaced, P210, __VA_ARGS__) X(Interlaced, V210, __VA_ARGS__)                     \
-  X(Automatic, Planar16, __VA_ARGS__) X(Automatic, P210, __VA_ARGS__)                   \
-  X(Automatic, V210, __VA_ARGS__) X(Adaptive, Planar16, __VA_ARGS__)                    \
-  X(Adaptive, P210, __VA_ARGS__) X(Adaptive, V210, __VA_ARGS__)
+void ConvertProgressivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertProgressiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertProgressiveV210(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedP210(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedV210(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticP210(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticV210(VELVANE_WORD_PARAMETERS);
+void ConvertTestPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertTestP210(VELVANE_WORD_PARAMETERS);
+void ConvertTestV210(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptiveV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptiveV210(VELVANE_WORD_PARAMETERS);
 
-#define VELVANE_SHARP_WORD_FRAME_Progressive(K, L) ConvertSharpScheduledWords<K, L, SharpProgressiveRecipe>
-#define VELVANE_SHARP_WORD_FRAME_Interlaced(K, L) ConvertSharpScheduledWords<K, L, SharpInterlacedRecipe>
-#define VELVANE_SHARP_WORD_FRAME_Automatic(K, L) ConvertSharpCombWords<K, L>
-#define VELVANE_SHARP_WORD_FRAME_Adaptive(K, L) ConvertAdaptiveWords<K, L, true>
-
-// The frame of a mode on a kernel set and layout.
-#define VELVANE_WORD_FRAME_Progressive(K, L) ConvertScheduledWords<K, L, ProgressiveRecipe>
-#define VELVANE_WORD_FRAME_Interlaced(K, L) ConvertScheduledWords<K, L, InterlacedRecipe>
-#define VELVANE_WORD_FRAME_Automatic(K, L) ConvertCombWords<K, L, false>
-#define VELVANE_WORD_FRAME_Test(K, L) ConvertCombWords<K, L, true>
-#define VELVANE_WORD_FRAME_Adaptive(K, L) ConvertAdaptiveWords<K, L>
-
-// Declares every word routine of the set with suffix `s` (empty for scalar).
-#define VELVANE_DECLARE_WORD_ROUTINE(mode, layout, s) \
-  void Convert##mode##layout##s(VELVANE_WORD_PARAMETERS);
-#define VELVANE_DECLARE_SHARP_WORD_ROUTINE(mode, layout, s) \
-  void ConvertSharp##mode##layout##s(VELVANE_WORD_PARAMETERS);
-#define VELVANE_DECLARE_WORD_ROUTINES(s)                  \
-  VELVANE_WORD_CELLS(VELVANE_DECLARE_WORD_ROUTINE, s)     \
-  VELVANE_SHARP_WORD_CELLS(VELVANE_DECLARE_SHARP_WORD_ROUTINE, s)
-
-// Defines them, each the frame of its mode over the set's kernel set K.
-#define VELVANE_DEFINE_WORD_ROUTINE(mode, layout, K, s)                              \
-  void Convert##mode##layout##s(VELVANE_WORD_PARAMETERS) {                            \
-    VELVANE_WORD_FRAME_##mode(K, WordLayout::layout)(VELVANE_WORD_ARGUMENTS);         \
-  }
-#define VELVANE_DEFINE_SHARP_WORD_ROUTINE(mode, layout, K, s)                        \
-  void ConvertSharp##mode##layout##s(VELVANE_WORD_PARAMETERS) {                       \
-    VELVANE_SHARP_WORD_FRAME_##mode(K, WordLayout::layout)(VELVANE_WORD_ARGUMENTS);   \
-  }
-#define VELVANE_DEFINE_WORD_ROUTINES(K, s)                \
-  VELVANE_WORD_CELLS(VELVANE_DEFINE_WORD_ROUTINE, K, s)   \
-  VELVANE_SHARP_WORD_CELLS(VELVANE_DEFINE_SHARP_WORD_ROUTINE, K, s)
-
-// Puts them into every cell of the WordRoutineTable t. Test shows the
-// detector's marks, the same with either filter: its sharp cells hold the
-// bilinear Test routines.
-#define VELVANE_PUT_WORD_ROUTINE(mode, layout, t, s)                                  \
-  t.Put(RoutineFilter::Bilinear, RoutineMode::mode, WordLayout::layout,               \
-        &Convert##mode##layout##s, "Convert" #mode #layout #s);
-#define VELVANE_PUT_SHARP_WORD_ROUTINE(mode, layout, t, s)                            \
-  t.Put(RoutineFilter::Sharp, RoutineMode::mode, WordLayout::layout,                  \
-        &ConvertSharp##mode##layout##s, "ConvertSharp" #mode #layout #s);
-#define VELVANE_PUT_SHARP_TEST_WORD_ROUTINE(layout, t, s)                             \
-  t.Put(RoutineFilter::Sharp, RoutineMode::Test, WordLayout::layout, &ConvertTest##layout##s, \
-        "ConvertTest" #layout #s);
-#define VELVANE_PUT_WORD_ROUTINES(t, s)                                \
-  VELVANE_WORD_CELLS(VELVANE_PUT_WORD_ROUTINE, t, s)                   \
-  VELVANE_SHARP_WORD_CELLS(VELVANE_PUT_SHARP_WORD_ROUTINE, t, s)       \
-  VELVANE_PUT_SHARP_TEST_WORD_ROUTINE(Planar16, t, s)                  \
-  VELVANE_PUT_SHARP_TEST_WORD_ROUTINE(P210, t, s)                      \
-  VELVANE_PUT_SHARP_TEST_WORD_ROUTINE(V210, t, s)
+}  // namespace velvane

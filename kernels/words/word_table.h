@@ -52,8 +52,6 @@ WordDepth MakeWordDepth(int32_t bits, uint32_t threshold);
 
 using WordRoutine = void (*)(VELVANE_WORD_PARAMETERS);
 
-enum class WordLayout : uint8_t { Planar16, P210, V210 };
-constexpr int kWordLayouts = 3;
 
 // Bytes of scratch a word routine needs for pictures `width` wide.
 size_t WordScratchBytes(int32_t width);
@@ -70,23 +68,19 @@ struct WordRoutineEntry {
 
 struct WordRoutineTable {
   const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
-  WordRoutineEntry cells[kRoutineFilters][kRoutineModes][kWordLayouts];
+  WordRoutineEntry cells[kFilters][kModes][kWordLayouts];
 
-  const WordRoutineEntry& At(RoutineFilter f, RoutineMode m, WordLayout l) const {
-    return cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
+  const WordRoutineEntry& At(Filter f, Mode m, Layout l) const {
+    return cells[static_cast<int>(f)][static_cast<int>(m)][WordLayoutIndex(l)];
   }
-  void Put(RoutineFilter f, RoutineMode m, WordLayout l, WordRoutine r, const char* name) {
-    WordRoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
+  void Put(Filter f, Mode m, Layout l, WordRoutine r, const char* name) {
+    WordRoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][WordLayoutIndex(l)];
     e.routine = r;
     e.name = name;
   }
 };
 
-// As for the byte tables: the scalar one is complete; a vector one is null
-// where this build lacks its instruction set, and leaves null the cells it
-// has no routine for.
+// The scalar word table, complete (kernels/scalar_table.cpp).
 const WordRoutineTable& ScalarWordRoutines();
-const WordRoutineTable* Sse2WordRoutines();
-const WordRoutineTable* Avx2WordRoutines();
 
 }  // namespace velvane

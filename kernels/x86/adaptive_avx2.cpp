@@ -236,8 +236,8 @@ struct RecipeRows {
 
 RecipeRows RowsOfRecipe(const AdaptiveSource& s, LineRecipe r) {
   const int32_t b = r.blend == Blend::Copy ? r.a : r.b;
-  return {r, RowOfPlane(s.u, s.pitchU, r.a), RowOfPlane(s.u, s.pitchU, b),
-          RowOfPlane(s.v, s.pitchV, r.a), RowOfPlane(s.v, s.pitchV, b)};
+  return {r, RowAt(s.u, s.pitchU, r.a), RowAt(s.u, s.pitchU, b),
+          RowAt(s.v, s.pitchV, r.a), RowAt(s.v, s.pitchV, b)};
 }
 
 // N samples of a chroma row by a blend, in the byte domain.
@@ -316,7 +316,7 @@ inline __m128i ChoiceMask16(const uint8_t* choices, int32_t x) {
   return _mm_set1_epi8(static_cast<char>(choices[x / kBlock]));
 }
 
-template <PackedOrder O, class C, bool kStream>
+template <Layout O, class C, bool kStream>
 VELVANE_AVX2_STEP void PackChosen32(__m256i mask, const uint8_t* luma, const RecipeRows& p,
                          const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m256i u = Chosen32<C>(mask, p.ua + x, p.ub + x, i.ua + x, i.ub + x);
@@ -326,7 +326,7 @@ VELVANE_AVX2_STEP void PackChosen32(__m256i mask, const uint8_t* luma, const Rec
                               LoadHalves(y + 16, y + 48), _mm256_unpackhi_epi8(u, v));
 }
 
-template <PackedOrder O, class C, int N>
+template <Layout O, class C, int N>
 VELVANE_AVX2_STEP void PackChosenHalf(const uint8_t* choices, const uint8_t* luma, const RecipeRows& p,
                            const RecipeRows& i, int32_t x, uint8_t* out) {
   const __m128i mask = ChoiceMask16(choices, x);
@@ -338,7 +338,7 @@ VELVANE_AVX2_STEP void PackChosenHalf(const uint8_t* choices, const uint8_t* lum
 
 // A packed line whose blocks differ: whole vectors over the pairs with two
 // luma samples of their own, then the scalar tail with its block's recipe.
-template <PackedOrder O, class C, bool kStream>
+template <Layout O, class C, bool kStream>
 void PackMixedLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i,
                    const uint8_t* choices, uint8_t* out, int32_t width) {
   const int32_t pairs = width >> 1;
@@ -457,7 +457,7 @@ void RunAdaptiveFrame(const AdaptiveSource& s, FlagLines flags, WriteLineFn writ
   }
 }
 
-template <PackedOrder O, bool kStream>
+template <Layout O, bool kStream>
 void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
   using K = Kernels<kStream>;
@@ -466,8 +466,8 @@ void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
   const ChromaSource chroma{srcU, srcV, srcPitchU, srcPitchV};
   RunAdaptiveFrame(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
                                      const uint8_t* choices, int uniform) {
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
-    uint8_t* out = ScheduleRow<K>(dst, dstPitch, d);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, d);
+    uint8_t* out = RowAt(dst, dstPitch, d);
     if (uniform >= 0) {
       ScheduledPackedLine<K, O>(uniform ? i.recipe : p.recipe, luma, chroma, out, width);
       return;
@@ -490,10 +490,10 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
                                      const uint8_t* choices, int uniform) {
     // Luma row by row while the decision has it in cache; the bytes are
     // those of a plane copy.
-    K::CopyLuma(RowOfPlane(srcY, s.pitchY, d), ScheduleRow<K>(dstY, dstPitchY, d), width, 1, 0,
+    K::CopyLuma(RowAt(srcY, s.pitchY, d), RowAt(dstY, dstPitchY, d), width, 1, 0,
                 0);
-    uint8_t* u = ScheduleRow<K>(dstU, dstPitchU, d);
-    uint8_t* v = ScheduleRow<K>(dstV, dstPitchV, d);
+    uint8_t* u = RowAt(dstU, dstPitchU, d);
+    uint8_t* v = RowAt(dstV, dstPitchV, d);
     if (uniform >= 0) {
       const LineRecipe r = uniform ? i.recipe : p.recipe;
       ScheduledChromaRow<K>(r, srcU, srcPitchU, u, chromaWidth);
@@ -506,7 +506,7 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
   });
 }
 
-template <PackedOrder O>
+template <Layout O>
 void ConvertAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
@@ -525,11 +525,11 @@ void ConvertAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
 namespace velvane {
 
 void ConvertAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertAdaptivePackedFrame<PackedOrder::YUY2>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertAdaptivePackedFrame<Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertAdaptivePackedFrame<PackedOrder::UYVY>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertAdaptivePackedFrame<Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {

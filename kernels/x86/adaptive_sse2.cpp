@@ -63,8 +63,8 @@ struct RecipeRows {
 
 RecipeRows RowsOf(const AdaptiveSource& s, LineRecipe r) {
   const int32_t b = r.blend == Blend::Copy ? r.a : r.b;
-  return {r.blend, RowOfPlane(s.u, s.pitchU, r.a), RowOfPlane(s.u, s.pitchU, b),
-          RowOfPlane(s.v, s.pitchV, r.a), RowOfPlane(s.v, s.pitchV, b)};
+  return {r.blend, RowAt(s.u, s.pitchU, r.a), RowAt(s.u, s.pitchU, b),
+          RowAt(s.v, s.pitchV, r.a), RowAt(s.v, s.pitchV, b)};
 }
 
 // Runs the decision with vector misfits and hands each destination line to
@@ -132,7 +132,7 @@ inline __m128i Samples16(const uint8_t* a, const uint8_t* b) {
 
 // A whole block of a packed line: 96 luma bytes, 48 samples of each chroma
 // row, 192 bytes out.
-template <PackedOrder O, Blend B>
+template <Layout O, Blend B>
 inline void PackBlock(const uint8_t* luma, const RecipeRows& r, int32_t x, uint8_t* out) {
   for (int32_t c = 0; c < kAdaptiveBlock; c += kChunk) {
     const __m128i u = Samples16<B>(r.ua + x + c, r.ub + x + c);
@@ -145,7 +145,7 @@ inline void PackBlock(const uint8_t* luma, const RecipeRows& r, int32_t x, uint8
 
 // Pairs x .. of a packed line to its end: steps of two pairs while their
 // four luma samples exist, then the scalar tail, the odd last pair included.
-template <PackedOrder O>
+template <Layout O>
 void PackToEnd(const uint8_t* luma, const RecipeRows& r, int32_t x, uint8_t* out,
                int32_t width) {
   const uint32_t steps = static_cast<uint32_t>((width - 2 * x) >> 2);
@@ -154,7 +154,7 @@ void PackToEnd(const uint8_t* luma, const RecipeRows& r, int32_t x, uint8_t* out
     uint8_t* o = out + 4 * x;
     switch (r.blend) {
       case Blend::Copy:
-        if (O == PackedOrder::YUY2)
+        if (O == Layout::YUY2)
           PackRowYUY2(y, r.ua + x, r.va + x, o, static_cast<int32_t>(2 * steps));
         else
           PackRowUYVY(y, r.ua + x, r.va + x, o, static_cast<int32_t>(2 * steps));
@@ -176,7 +176,7 @@ void PackToEnd(const uint8_t* luma, const RecipeRows& r, int32_t x, uint8_t* out
 
 // One packed line. The line's two blends are fixed, so a block costs one
 // branch on its choice.
-template <PackedOrder O, Blend P, Blend I>
+template <Layout O, Blend P, Blend I>
 void PackLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i,
               const uint8_t* choices, uint8_t* out, int32_t width) {
   const int32_t blocks = AdaptiveBlocks((width + 1) >> 1);
@@ -192,7 +192,7 @@ void PackLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i,
   }
 }
 
-template <PackedOrder O, Blend P>
+template <Layout O, Blend P>
 void PackLineFor(Blend interlaced, const uint8_t* luma, const RecipeRows& p, const RecipeRows& i,
                  const uint8_t* choices, uint8_t* out, int32_t width) {
   switch (interlaced) {
@@ -203,7 +203,7 @@ void PackLineFor(Blend interlaced, const uint8_t* luma, const RecipeRows& p, con
   }
 }
 
-template <PackedOrder O>
+template <Layout O>
 void ConvertAdaptivePackedSse2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
@@ -212,7 +212,7 @@ void ConvertAdaptivePackedSse2(const uint8_t* srcY, const uint8_t* srcU, const u
                          srcPitchV, width, height, (width + 1) >> 1, (height + 1) >> 1};
   RunVectorAdaptive(s, scratch, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
                                     const uint8_t* choices) {
-    const uint8_t* luma = RowOfPlane(srcY, srcPitchY, d);
+    const uint8_t* luma = RowAt(srcY, srcPitchY, d);
     uint8_t* out = dst + static_cast<intptr_t>(d) * dstPitch;
     // Progressive lines blend Mix31, or copy.
     if (p.blend == Blend::Copy)
@@ -280,13 +280,13 @@ void ChromaLinesFor(const RecipeRows& p, const RecipeRows& i, const uint8_t* cho
 
 void ConvertAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
-  ConvertAdaptivePackedSse2<PackedOrder::YUY2>(srcY, srcU, srcV, dst, width, height, srcPitchY,
+  ConvertAdaptivePackedSse2<Layout::YUY2>(srcY, srcU, srcV, dst, width, height, srcPitchY,
                                                srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
 void ConvertAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
-  ConvertAdaptivePackedSse2<PackedOrder::UYVY>(srcY, srcU, srcV, dst, width, height, srcPitchY,
+  ConvertAdaptivePackedSse2<Layout::UYVY>(srcY, srcU, srcV, dst, width, height, srcPitchY,
                                                srcPitchU, srcPitchV, dstPitch, flagLines);
 }
 
@@ -301,7 +301,7 @@ void ConvertAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
                                     const uint8_t* choices) {
     // Luma row by row while the decision has it in cache, rather than in a
     // pass of its own as the scalar twin does; the bytes are the same.
-    std::memcpy(dstY + static_cast<intptr_t>(d) * dstPitchY, RowOfPlane(srcY, s.pitchY, d),
+    std::memcpy(dstY + static_cast<intptr_t>(d) * dstPitchY, RowAt(srcY, s.pitchY, d),
                 static_cast<size_t>(width));
     uint8_t* u = dstU + static_cast<intptr_t>(d) * dstPitchU;
     uint8_t* v = dstV + static_cast<intptr_t>(d) * dstPitchV;

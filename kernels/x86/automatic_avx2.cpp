@@ -7,15 +7,15 @@
 namespace velvane {
 
 void ConvertAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::YUY2, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::YUY2, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::UYVY, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::UYVY, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  avx2::ConvertCombPlanarFrame<Flagged::Interlaced>(VELVANE_PLANAR_ARGUMENTS);
+  avx2::ConvertCombPlanarFrame<CombMode::Automatic>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

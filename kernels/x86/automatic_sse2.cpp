@@ -10,15 +10,15 @@ namespace velvane {
 using sse2::Kernels;
 
 void ConvertAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::YUY2, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::YUY2, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::UYVY, Flagged::Interlaced>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::UYVY, CombMode::Automatic>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertCombPlanar<Kernels, Flagged::Interlaced>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertCombPlanar<Kernels, CombMode::Automatic>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

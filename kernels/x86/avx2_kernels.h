@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
 #include "kernels/row_primitives.h"
 #include "kernels/x86/blend_avx2.h"
 
@@ -44,15 +44,15 @@ inline void EndStreaming() { _mm_sfence(); }
 
 template <bool kStream>
 struct Kernels {
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackCopy(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                           int32_t width) {
     const int32_t pairs = width >> 1;
-    if (pairs > 0) (O == PackedOrder::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
+    if (pairs > 0) (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
     return pairs;
   }
 
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackBlend(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t width) {
     const int32_t pairs = width >> 1;

@@ -13,7 +13,7 @@
 namespace velvane::avx2 {
 namespace {
 
-template <PackedOrder O, RecipeFn Recipe>
+template <Layout O, RecipeFn Recipe>
 void ConvertPacked(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};

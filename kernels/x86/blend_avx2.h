@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 
 namespace velvane::avx2 {
 namespace {
@@ -76,10 +76,10 @@ struct Mix71Formula {
 // 32 luma bytes and 16 chroma pairs (interleaved U, V, in order) into 64
 // packed bytes. The in-lane unpacks give pairs 0-3 and 8-11 in one
 // register, 4-7 and 12-15 in the other; the lane swap puts them in order.
-template <PackedOrder O, bool kStream>
+template <Layout O, bool kStream>
 inline void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
   __m256i lo, hi;
-  if (O == PackedOrder::YUY2) {
+  if (O == Layout::YUY2) {
     lo = _mm256_unpacklo_epi8(luma, uv);
     hi = _mm256_unpackhi_epi8(luma, uv);
   } else {
@@ -90,9 +90,9 @@ inline void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
   Store32<kStream>(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
 }
 
-template <PackedOrder O>
+template <Layout O>
 inline void StorePairs16(uint8_t* dst, __m128i luma, __m128i uv) {
-  if (O == PackedOrder::YUY2) {
+  if (O == Layout::YUY2) {
     Store16(dst, _mm_unpacklo_epi8(luma, uv));
     Store16(dst + 16, _mm_unpackhi_epi8(luma, uv));
   } else {
@@ -104,7 +104,7 @@ inline void StorePairs16(uint8_t* dst, __m128i luma, __m128i uv) {
 // 32 samples of each chroma line, 64 luma bytes, 128 bytes out. Swapping
 // the middle quarters of U and V first makes the in-lane unpacks give the
 // pairs in order: 0-15 in one register, 16-31 in the other.
-template <PackedOrder O, class F, bool kStream>
+template <Layout O, class F, bool kStream>
 inline void Pack64Pixels(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                          const uint8_t* va, const uint8_t* vb, uint8_t* dst) {
   const __m256i u = _mm256_permute4x64_epi64(F::Bytes(Load32(ua), Load32(ub)), 0xD8);
@@ -115,7 +115,7 @@ inline void Pack64Pixels(const uint8_t* luma, const uint8_t* ua, const uint8_t* 
 
 // Blends whole passes from the start of a packed line of `pairs` pairs with
 // two luma samples of their own; returns the pairs written (a multiple of 8).
-template <PackedOrder O, class F, bool kStream>
+template <Layout O, class F, bool kStream>
 inline int32_t PackRowBlend(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                             const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t pairs) {
   int32_t x = 0;

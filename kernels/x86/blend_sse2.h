@@ -31,7 +31,7 @@
 
 #include <cstdint>
 
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 
 namespace velvane::sse2 {
 namespace {
@@ -95,25 +95,25 @@ inline __m128i BlendLanes(__m128i a, __m128i b, const LaneConstants& k) {
 
 // Lane layout of one packed step, which is also the order of its 8 bytes:
 // YUY2 Y0 U0 Y1 V0 Y2 U1 Y3 V1, UYVY U0 Y0 V0 Y1 U1 Y2 V1 Y3.
-template <PackedOrder O>
-constexpr int kFirstLumaLane = O == PackedOrder::YUY2 ? 0 : 1;
-template <PackedOrder O>
+template <Layout O>
+constexpr int kFirstLumaLane = O == Layout::YUY2 ? 0 : 1;
+template <Layout O>
 constexpr int kFirstChromaLane = 1 - kFirstLumaLane<O>;
 
-template <PackedOrder O>
+template <Layout O>
 inline __m128i InChromaLanes(int16_t value) {
-  return O == PackedOrder::YUY2 ? _mm_set_epi16(value, 0, value, 0, value, 0, value, 0)
+  return O == Layout::YUY2 ? _mm_set_epi16(value, 0, value, 0, value, 0, value, 0)
                                 : _mm_set_epi16(0, value, 0, value, 0, value, 0, value);
 }
 
-template <PackedOrder O, class F>
+template <Layout O, class F>
 inline LaneConstants PackedLaneConstants() {
   return {InChromaLanes<O>(F::kWeightA), InChromaLanes<O>(F::kWeightB),
           InChromaLanes<O>(F::kRound)};
 }
 
 // U and V samples x and x + 1 of two lines into the chroma lanes.
-template <PackedOrder O>
+template <Layout O>
 inline __m128i GatherChroma(const uint8_t* u, const uint8_t* v) {
   constexpr int c = kFirstChromaLane<O>;
   __m128i lanes = _mm_setzero_si128();
@@ -124,7 +124,7 @@ inline __m128i GatherChroma(const uint8_t* u, const uint8_t* v) {
   return lanes;
 }
 
-template <PackedOrder O, class F>
+template <Layout O, class F>
 inline void PackStep(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                      const uint8_t* va, const uint8_t* vb, uint8_t* dst,
                      const LaneConstants& k) {
@@ -140,9 +140,9 @@ inline void PackStep(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
 }
 
 // 16 luma bytes and 8 chroma pairs (interleaved U, V) into 32 packed bytes.
-template <PackedOrder O>
+template <Layout O>
 inline void StorePairs(uint8_t* dst, __m128i luma, __m128i uv) {
-  if (O == PackedOrder::YUY2) {
+  if (O == Layout::YUY2) {
     Store16(dst, _mm_unpacklo_epi8(luma, uv));
     Store16(dst + 16, _mm_unpackhi_epi8(luma, uv));
   } else {
@@ -152,7 +152,7 @@ inline void StorePairs(uint8_t* dst, __m128i luma, __m128i uv) {
 }
 
 // Eight steps: 32 luma bytes, 16 samples of each chroma line, 64 bytes out.
-template <PackedOrder O, class F>
+template <Layout O, class F>
 inline void PackEightSteps(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst) {
   const __m128i u = F::Bytes(Load16(ua), Load16(ub));
@@ -162,7 +162,7 @@ inline void PackEightSteps(const uint8_t* luma, const uint8_t* ua, const uint8_t
 }
 
 // Four steps: 16 luma bytes, 8 samples of each chroma line, 32 bytes out.
-template <PackedOrder O, class F>
+template <Layout O, class F>
 inline void PackFourSteps(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                           const uint8_t* va, const uint8_t* vb, uint8_t* dst) {
   const __m128i u = F::Bytes(Load8(ua), Load8(ub));
@@ -170,7 +170,7 @@ inline void PackFourSteps(const uint8_t* luma, const uint8_t* ua, const uint8_t*
   StorePairs<O>(dst, Load16(luma), _mm_unpacklo_epi8(u, v));
 }
 
-template <PackedOrder O, class F>
+template <Layout O, class F>
 inline void PackRowBlend(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                          const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
   for (; steps >= 8; steps -= 8) {

@@ -25,8 +25,8 @@
 
 #include "kernels/comb_frame.h"
 #include "kernels/comb_schedule.h"
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
 #include "kernels/x86/avx2_kernels.h"
 #include "kernels/x86/blend_avx2.h"
 #include "kernels/x86/split_pairs_avx2.h"
@@ -126,7 +126,7 @@ struct MiddleSamples {
   typename Columns<N>::V u, v, unflagged;
 };
 
-template <int N, Flagged F, Blend B, bool kComputes>
+template <int N, CombMode F, Blend B, bool kComputes>
 inline MiddleSamples<N> MiddleColumns(const MiddleRows& r, int32_t x,
                                                            uint8_t least) {
   using C = Columns<N>;
@@ -145,16 +145,16 @@ inline MiddleSamples<N> MiddleColumns(const MiddleRows& r, int32_t x,
     flagB = C::Load(r.flagB + x);
   }
   const V unflagged = C::Equal(C::Or(C::Load(r.flagA + x), flagB), C::Zero());
-  if (F == Flagged::Marker)
+  if (F == CombMode::Test)
     return {Mix31Formula::Bytes(nearU, farU), Mix31Formula::Bytes(nearV, farV), unflagged};
   return {ChooseBlend<C, B>(unflagged, nearU, farU, C::Load(r.otherU + x)),
           ChooseBlend<C, B>(unflagged, nearV, farV, C::Load(r.otherV + x)), unflagged};
 }
 
 // The marker over the bytes that `keep` does not keep.
-template <Flagged F, class C, class V>
+template <CombMode F, class C, class V>
 inline void PaintMarkers(V keep, V* luma, V* uv) {
-  if (F == Flagged::Marker) {
+  if (F == CombMode::Test) {
     *luma = C::Select(keep, *luma, C::Splat(kMarkerLuma));
     *uv = C::Select(keep, *uv, C::Splat(kMarkerNeutralChroma));
   }
@@ -162,7 +162,7 @@ inline void PaintMarkers(V keep, V* luma, V* uv) {
 
 // 32 pairs from 64 luma bytes, in the split order of
 // kernels/x86/split_pairs_avx2.h; the markers follow the same order.
-template <PackedOrder O, Flagged F, bool kStream>
+template <Layout O, CombMode F, bool kStream>
 inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<32>;
   __m256i lumaA = LoadHalves(luma, luma + 32), lumaB = LoadHalves(luma + 16, luma + 48);
@@ -173,7 +173,7 @@ inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_
 }
 
 // 16 or 8 pairs on 16-byte vectors.
-template <PackedOrder O, Flagged F, int N>
+template <Layout O, CombMode F, int N>
 inline void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<16>;
   __m128i lumaLo = Load16(luma);
@@ -190,7 +190,7 @@ inline void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8
 
 // Whole passes cover the pairs with two luma samples of their own; the tail
 // takes the rest, with the odd last pair. Returns the pairs written.
-template <PackedOrder O, Flagged F, Blend B, bool kComputes, bool kStream>
+template <Layout O, CombMode F, Blend B, bool kComputes, bool kStream>
 int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                        uint8_t* dst, int32_t width, uint8_t threshold) {
   const MiddleRows r = MiddleRowsOf<B>(m, c);
@@ -213,12 +213,12 @@ int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t
   return x;
 }
 
-template <int N, Flagged F, bool kStream>
+template <int N, CombMode F, bool kStream>
 inline void StoreMiddleChroma(const MiddleSamples<N>& s, uint8_t* dstU, uint8_t* dstV) {
   using C = Columns<N>;
   using V = typename C::V;
   V u = s.u, v = s.v;
-  if (F == Flagged::Marker) {
+  if (F == CombMode::Test) {
     const V marker = C::Splat(kMarkerPlanarChroma);
     u = C::Select(s.unflagged, u, marker);
     v = C::Select(s.unflagged, v, marker);
@@ -227,7 +227,7 @@ inline void StoreMiddleChroma(const MiddleSamples<N>& s, uint8_t* dstU, uint8_t*
   C::template Store<kStream>(dstV, v);
 }
 
-template <Flagged F, Blend B, bool kComputes, bool kStream>
+template <CombMode F, Blend B, bool kComputes, bool kStream>
 int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
                          uint8_t* dstV, int32_t count, uint8_t threshold) {
   const MiddleRows r = MiddleRowsOf<B>(m, c);
@@ -281,13 +281,13 @@ inline int32_t StoreCombFlagLine(const CombLines& l, uint8_t* flags, int32_t cou
 // mode by the AVX2 kernels, the middle lines and flags by the passes above.
 template <bool kStream>
 struct CombKernels : Kernels<kStream> {
-  template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+  template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
     return PackMiddleLine<O, F, B, kComputes, kStream>(m, c, luma, dst, width, threshold);
   }
 
-  template <Flagged F, Blend B, bool kComputes>
+  template <CombMode F, Blend B, bool kComputes>
   static int32_t ChromaMiddle(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
                               uint8_t* dstV, int32_t count, uint8_t threshold) {
     return ChromaMiddleLine<F, B, kComputes, kStream>(m, c, dstU, dstV, count, threshold);
@@ -301,7 +301,7 @@ struct CombKernels : Kernels<kStream> {
 // The frames of Automatic and Test mode with the kernel set that the
 // frame's size calls for, streaming or cached, as in Progressive and
 // Interlaced mode.
-template <PackedOrder O, Flagged F>
+template <Layout O, CombMode F>
 void ConvertCombPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
@@ -314,7 +314,7 @@ void ConvertCombPackedFrame(VELVANE_PACKED_PARAMETERS) {
   }
 }
 
-template <Flagged F>
+template <CombMode F>
 void ConvertCombPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
   uint8_t* const rows[3] = {dstY, dstU, dstV};

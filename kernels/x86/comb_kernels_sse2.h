@@ -21,8 +21,8 @@
 #include <type_traits>
 
 #include "kernels/comb_schedule.h"
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
 #include "kernels/x86/blend_sse2.h"
 
 namespace velvane::sse2 {
@@ -102,7 +102,7 @@ struct MiddleSamples {
   __m128i u, v, unflagged;
 };
 
-template <int N, Flagged F, Blend B, bool kComputes>
+template <int N, CombMode F, Blend B, bool kComputes>
 inline MiddleSamples MiddleColumns(const MiddleRows& r, int32_t x, __m128i least) {
   using C = Columns<N>;
   const __m128i nearU = C::Load(r.nearU + x), farU = C::Load(r.farU + x);
@@ -120,7 +120,7 @@ inline MiddleSamples MiddleColumns(const MiddleRows& r, int32_t x, __m128i least
   }
   const __m128i flags = _mm_or_si128(C::Load(r.flagA + x), flagB);
   const __m128i unflagged = _mm_cmpeq_epi8(flags, _mm_setzero_si128());
-  if (F == Flagged::Marker)
+  if (F == CombMode::Test)
     return {Mix31Formula::Bytes(nearU, farU), Mix31Formula::Bytes(nearV, farV), unflagged};
   return {ChooseBlend<B>(unflagged, nearU, farU, C::Load(r.otherU + x)),
           ChooseBlend<B>(unflagged, nearV, farV, C::Load(r.otherV + x)), unflagged};
@@ -129,16 +129,16 @@ inline MiddleSamples MiddleColumns(const MiddleRows& r, int32_t x, __m128i least
 // 8 pairs from 16 luma bytes and 8 interleaved chroma pairs, with the marker
 // over the pairs that `keep` (one byte per luma and per chroma sample) does
 // not keep.
-template <PackedOrder O, Flagged F>
+template <Layout O, CombMode F>
 inline void StoreMiddlePairs(uint8_t* dst, __m128i luma, __m128i uv, __m128i keep) {
-  if (F == Flagged::Marker) {
+  if (F == CombMode::Test) {
     luma = Select(keep, luma, _mm_set1_epi8(static_cast<char>(kMarkerLuma)));
     uv = Select(keep, uv, _mm_set1_epi8(static_cast<char>(kMarkerNeutralChroma)));
   }
   StorePairs<O>(dst, luma, uv);
 }
 
-template <PackedOrder O, Flagged F, int N>
+template <Layout O, CombMode F, int N>
 inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8_t* dst) {
   // Interleaving the mask with itself gives one byte per sample of the pairs.
   StoreMiddlePairs<O, F>(dst, Load16(luma), _mm_unpacklo_epi8(s.u, s.v),
@@ -150,7 +150,7 @@ inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8
 
 // Whole passes cover the pairs with two luma samples of their own; the tail
 // takes the rest, with the odd last pair. Returns the pairs written.
-template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+template <Layout O, CombMode F, Blend B, bool kComputes>
 int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                        uint8_t* dst, int32_t width, uint8_t threshold) {
   const MiddleRows r = MiddleRowsOf<B>(m, c);
@@ -168,10 +168,10 @@ int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t
   return x;
 }
 
-template <Flagged F, int N>
+template <CombMode F, int N>
 inline void StoreMiddleChroma(const MiddleSamples& s, uint8_t* dstU, uint8_t* dstV) {
   __m128i u = s.u, v = s.v;
-  if (F == Flagged::Marker) {
+  if (F == CombMode::Test) {
     const __m128i marker = _mm_set1_epi8(static_cast<char>(kMarkerPlanarChroma));
     u = Select(s.unflagged, u, marker);
     v = Select(s.unflagged, v, marker);
@@ -180,7 +180,7 @@ inline void StoreMiddleChroma(const MiddleSamples& s, uint8_t* dstU, uint8_t* ds
   Columns<N>::Store(dstV, v);
 }
 
-template <Flagged F, Blend B, bool kComputes>
+template <CombMode F, Blend B, bool kComputes>
 int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU, uint8_t* dstV,
                       int32_t count, uint8_t threshold) {
   const MiddleRows r = MiddleRowsOf<B>(m, c);

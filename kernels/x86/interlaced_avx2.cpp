@@ -9,11 +9,11 @@
 namespace velvane {
 
 void ConvertInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertPacked<PackedOrder::YUY2, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertPacked<Layout::YUY2, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertPacked<PackedOrder::UYVY, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertPacked<Layout::UYVY, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {

@@ -14,22 +14,22 @@ using sse2::Mix71Formula;
 
 void PackRowYUY2Mix35_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
-  sse2::PackRowBlend<PackedOrder::YUY2, Mix35Formula>(luma, ua, ub, va, vb, dst, steps);
+  sse2::PackRowBlend<Layout::YUY2, Mix35Formula>(luma, ua, ub, va, vb, dst, steps);
 }
 
 void PackRowUYVYMix35_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
-  sse2::PackRowBlend<PackedOrder::UYVY, Mix35Formula>(luma, ua, ub, va, vb, dst, steps);
+  sse2::PackRowBlend<Layout::UYVY, Mix35Formula>(luma, ua, ub, va, vb, dst, steps);
 }
 
 void PackRowYUY2Mix71_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
-  sse2::PackRowBlend<PackedOrder::YUY2, Mix71Formula>(luma, ua, ub, va, vb, dst, steps);
+  sse2::PackRowBlend<Layout::YUY2, Mix71Formula>(luma, ua, ub, va, vb, dst, steps);
 }
 
 void PackRowUYVYMix71_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
-  sse2::PackRowBlend<PackedOrder::UYVY, Mix71Formula>(luma, ua, ub, va, vb, dst, steps);
+  sse2::PackRowBlend<Layout::UYVY, Mix71Formula>(luma, ua, ub, va, vb, dst, steps);
 }
 
 void ChromaRowMix35_SSE2(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint32_t steps) {
@@ -41,11 +41,11 @@ void ChromaRowMix71_SSE2(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint3
 }
 
 void ConvertInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::YUY2, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::YUY2, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::UYVY, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::UYVY, InterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {

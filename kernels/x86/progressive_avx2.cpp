@@ -9,11 +9,11 @@
 namespace velvane {
 
 void ConvertProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertPacked<PackedOrder::YUY2, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertPacked<Layout::YUY2, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertPacked<PackedOrder::UYVY, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertPacked<Layout::UYVY, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {

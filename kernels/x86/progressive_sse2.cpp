@@ -14,14 +14,14 @@ using sse2::Mix31Formula;
 void PackRowYUY2Mix31_SSE2(const uint8_t* luma, const uint8_t* nearU, const uint8_t* farU,
                            const uint8_t* nearV, const uint8_t* farV, uint8_t* dst,
                            uint32_t groups) {
-  sse2::PackRowBlend<PackedOrder::YUY2, Mix31Formula>(luma, nearU, farU, nearV, farV, dst,
+  sse2::PackRowBlend<Layout::YUY2, Mix31Formula>(luma, nearU, farU, nearV, farV, dst,
                                                       groups);
 }
 
 void PackRowUYVYMix31_SSE2(const uint8_t* luma, const uint8_t* nearU, const uint8_t* farU,
                            const uint8_t* nearV, const uint8_t* farV, uint8_t* dst,
                            uint32_t groups) {
-  sse2::PackRowBlend<PackedOrder::UYVY, Mix31Formula>(luma, nearU, farU, nearV, farV, dst,
+  sse2::PackRowBlend<Layout::UYVY, Mix31Formula>(luma, nearU, farU, nearV, farV, dst,
                                                       groups);
 }
 
@@ -31,11 +31,11 @@ void ChromaRowMix31_SSE2(const uint8_t* nearLine, const uint8_t* farLine, uint8_
 }
 
 void ConvertProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::YUY2, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::YUY2, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertScheduledPacked<Kernels, PackedOrder::UYVY, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
+  ConvertScheduledPacked<Kernels, Layout::UYVY, ProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {

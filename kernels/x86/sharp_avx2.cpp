@@ -88,11 +88,11 @@ struct Avx2SharpRows {
   // 32 luma bytes and 16 chroma pairs (U, V interleaved, in order) into 64
   // packed bytes: the in-lane unpacks give pairs 0-3 | 8-11 and 4-7 | 12-15,
   // the lane swaps put them in order.
-  template <PackedOrder O>
+  template <Layout O>
   static void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
-    const __m256i lo = O == PackedOrder::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
+    const __m256i lo = O == Layout::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
                                               : _mm256_unpacklo_epi8(uv, luma);
-    const __m256i hi = O == PackedOrder::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
+    const __m256i hi = O == Layout::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
                                               : _mm256_unpackhi_epi8(uv, luma);
     Store32(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
     Store32(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
@@ -101,7 +101,7 @@ struct Avx2SharpRows {
   // 32 values of U and of V (in order) and 64 luma bytes into 128 packed
   // bytes. Swapping the middle quarters of U and V first makes the in-lane
   // unpacks give the pairs in order: 0-15 in one register, 16-31 in the other.
-  template <PackedOrder O>
+  template <Layout O>
   static void StorePacked(const uint8_t* luma, __m256i u, __m256i v, uint8_t* dst) {
     u = _mm256_permute4x64_epi64(u, 0xD8);
     v = _mm256_permute4x64_epi64(v, 0xD8);
@@ -111,7 +111,7 @@ struct Avx2SharpRows {
 
   // The sharp values go straight from the registers into the packed lines,
   // without a trip through the chunk buffers.
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpPair(const SharpRows& su, const SharpRows& sv, const SharpKernel& k1,
                                const SharpKernel& k2, const uint8_t* luma1, const uint8_t* luma2,
                                uint8_t* dst1, uint8_t* dst2, int32_t pairs) {
@@ -168,7 +168,7 @@ struct Avx2SharpRows {
     return _mm256_blendv_epi8(SharpOne(field, x, wi), SharpOne(frame, x, wf), c.keep);
   }
 
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpChoice(const SharpRows& frameU, const SharpRows& frameV,
                                  const SharpRows& fieldU, const SharpRows& fieldV,
                                  const SharpKernel& kf, const SharpKernel& ki,
@@ -207,7 +207,7 @@ struct Avx2SharpRows {
     return {keep, _mm256_movemask_epi8(keep)};
   }
 
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackSharpBlocks(const SharpRows& frameU, const SharpRows& frameV,
                                  const SharpRows& fieldU, const SharpRows& fieldV,
                                  const SharpKernel& kf, const SharpKernel& ki,
@@ -250,7 +250,7 @@ struct Avx2SharpRows {
   // 32 pairs: U and V interleave within lanes (pairs 0-7 | 16-23 and
   // 8-15 | 24-31); luma's halves are regrouped to match, and each lane of the
   // result is stored where its pairs go.
-  template <PackedOrder O>
+  template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
     int32_t x = 0;
@@ -264,9 +264,9 @@ struct Avx2SharpRows {
                             _mm256_permute2x128_si256(y0, y1, 0x31)};
       for (int32_t h = 0; h < 2; ++h) {
         // Lane 0 holds pairs 8h .. 8h + 7, lane 1 pairs 16 + 8h .. 16 + 8h + 7.
-        const __m256i a = O == PackedOrder::YUY2 ? _mm256_unpacklo_epi8(y[h], uv[h])
+        const __m256i a = O == Layout::YUY2 ? _mm256_unpacklo_epi8(y[h], uv[h])
                                                  : _mm256_unpacklo_epi8(uv[h], y[h]);
-        const __m256i b = O == PackedOrder::YUY2 ? _mm256_unpackhi_epi8(y[h], uv[h])
+        const __m256i b = O == Layout::YUY2 ? _mm256_unpackhi_epi8(y[h], uv[h])
                                                  : _mm256_unpackhi_epi8(uv[h], y[h]);
         uint8_t* out = dst + 4 * (x + 8 * h);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(a));
@@ -347,6 +347,45 @@ struct Avx2SharpRows {
 
 }  // namespace
 
-VELVANE_DEFINE_SHARP_ROUTINES(Avx2SharpRows, _AVX2)
+void ConvertSharpProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::YUY2, SharpProgressiveRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::UYVY, SharpProgressiveRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<Avx2SharpRows, SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::YUY2, SharpInterlacedRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::UYVY, SharpInterlacedRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<Avx2SharpRows, SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Avx2SharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Avx2SharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<Avx2SharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<Avx2SharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<Avx2SharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAdaptivePlanarFrame<Avx2SharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
 
 }  // namespace velvane

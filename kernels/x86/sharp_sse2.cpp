@@ -70,7 +70,7 @@ struct Sse2SharpRows : PlainSharpRows {
     SharpSpan(s, k2, dst2, x, count);
   }
 
-  template <PackedOrder O>
+  template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
     int32_t x = 0;
@@ -82,7 +82,7 @@ struct Sse2SharpRows : PlainSharpRows {
       for (int32_t h = 0; h < 2; ++h) {
         const __m128i y = Load16(luma + 2 * x + 16 * h);
         uint8_t* out = dst + 4 * x + 32 * h;
-        if (O == PackedOrder::YUY2) {
+        if (O == Layout::YUY2) {
           Store16(out, _mm_unpacklo_epi8(y, uv[h]));
           Store16(out + 16, _mm_unpackhi_epi8(y, uv[h]));
         } else {
@@ -168,6 +168,45 @@ struct Sse2SharpRows : PlainSharpRows {
 
 }  // namespace
 
-VELVANE_DEFINE_SHARP_ROUTINES(Sse2SharpRows, _SSE2)
+void ConvertSharpProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Sse2SharpRows, Layout::YUY2, SharpProgressiveRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Sse2SharpRows, Layout::UYVY, SharpProgressiveRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<Sse2SharpRows, SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Sse2SharpRows, Layout::YUY2, SharpInterlacedRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<Sse2SharpRows, Layout::UYVY, SharpInterlacedRecipe>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<Sse2SharpRows, SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Sse2SharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Sse2SharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<Sse2SharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<Sse2SharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<Sse2SharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAdaptivePlanarFrame<Sse2SharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
 
 }  // namespace velvane

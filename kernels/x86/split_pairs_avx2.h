@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "kernels/packed_order.h"
+#include "kernels/layout.h"
 #include "kernels/x86/blend_avx2.h"
 
 namespace velvane::avx2 {
@@ -25,10 +25,10 @@ inline __m256i LoadHalves(const uint8_t* low, const uint8_t* high) {
 // 32 pairs from luma and chroma pairs in split order: lumaA and uvA hold
 // pairs 0-7 (low half) and 16-23 (high half), lumaB and uvB pairs 8-15 and
 // 24-31.
-template <PackedOrder O, bool kStream>
+template <Layout O, bool kStream>
 inline void StoreSplitPairs(uint8_t* dst, __m256i lumaA, __m256i uvA, __m256i lumaB,
                             __m256i uvB) {
-  const bool yuy2 = O == PackedOrder::YUY2;
+  const bool yuy2 = O == Layout::YUY2;
   const __m256i a0 = yuy2 ? _mm256_unpacklo_epi8(lumaA, uvA) : _mm256_unpacklo_epi8(uvA, lumaA);
   const __m256i a1 = yuy2 ? _mm256_unpackhi_epi8(lumaA, uvA) : _mm256_unpackhi_epi8(uvA, lumaA);
   const __m256i b0 = yuy2 ? _mm256_unpacklo_epi8(lumaB, uvB) : _mm256_unpacklo_epi8(uvB, lumaB);

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "kernels/comb_schedule.h"
+#include "kernels/layout.h"
 #include "kernels/line_schedule.h"
-#include "kernels/packed_order.h"
 #include "kernels/row_primitives.h"
 #include "kernels/x86/comb_kernels_sse2.h"
 #include "kernels/x86/sse2_routines.h"
@@ -19,20 +19,20 @@ namespace velvane::sse2 {
 namespace {
 
 struct Kernels {
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackCopy(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                           int32_t width) {
     const int32_t pairs = width >> 1;
-    if (pairs > 0) (O == PackedOrder::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
+    if (pairs > 0) (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
     return pairs;
   }
 
-  template <PackedOrder O>
+  template <Layout O>
   static int32_t PackBlend(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t width) {
     const uint32_t steps = static_cast<uint32_t>(width >> 2);
     if (steps == 0) return 0;
-    const bool yuy2 = O == PackedOrder::YUY2;
+    const bool yuy2 = O == Layout::YUY2;
     switch (blend) {
       case Blend::Mix31:
         (yuy2 ? PackRowYUY2Mix31_SSE2 : PackRowUYVYMix31_SSE2)(luma, ua, ub, va, vb, dst, steps);
@@ -70,13 +70,13 @@ struct Kernels {
     CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
   }
 
-  template <PackedOrder O, Flagged F, Blend B, bool kComputes>
+  template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
     return PackMiddleLine<O, F, B, kComputes>(m, c, luma, dst, width, threshold);
   }
 
-  template <Flagged F, Blend B, bool kComputes>
+  template <CombMode F, Blend B, bool kComputes>
   static int32_t ChromaMiddle(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
                               uint8_t* dstV, int32_t count, uint8_t threshold) {
     return ChromaMiddleLine<F, B, kComputes>(m, c, dstU, dstV, count, threshold);

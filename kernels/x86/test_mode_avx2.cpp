@@ -7,15 +7,15 @@
 namespace velvane {
 
 void ConvertTestYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::YUY2, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::YUY2, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  avx2::ConvertCombPackedFrame<PackedOrder::UYVY, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
+  avx2::ConvertCombPackedFrame<Layout::UYVY, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  avx2::ConvertCombPlanarFrame<Flagged::Marker>(VELVANE_PLANAR_ARGUMENTS);
+  avx2::ConvertCombPlanarFrame<CombMode::Test>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

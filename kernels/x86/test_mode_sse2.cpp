@@ -10,15 +10,15 @@ namespace velvane {
 using sse2::Kernels;
 
 void ConvertTestYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::YUY2, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::YUY2, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertCombPacked<Kernels, PackedOrder::UYVY, Flagged::Marker>(VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::UYVY, CombMode::Test>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertCombPlanar<Kernels, Flagged::Marker>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertCombPlanar<Kernels, CombMode::Test>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

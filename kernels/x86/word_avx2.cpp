@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The AVX2 word kernel set and routines (their table: word_avx2_table.cpp).
+// The AVX2 word kernel set and routines (their table: avx2_table.cpp).
 //
 // The blends of word_sse2.cpp on 16 words a vector: vpavgw rounds halves up,
 // up(x, y) = (x + y + 1) >> 1; down(x, y) = ~up(~x, ~y); nested averages
@@ -16,7 +16,6 @@
 #include "kernels/words/word_adaptive.h"
 #include "kernels/words/word_frame.h"
 #include "kernels/words/word_kernel_set.h"
-#include "kernels/words/word_routines.h"
 #include "kernels/words/word_rows.h"
 #include "kernels/x86/word_avx2_routines.h"
 
@@ -302,6 +301,92 @@ using WordKernels = WordKernelSet<WordSteps>;
 }  // namespace
 }  // namespace avx2
 
-VELVANE_DEFINE_WORD_ROUTINES(avx2::WordKernels, _AVX2)
+namespace {
+using Kernels = avx2::WordKernels;
+}  // namespace
+
+void ConvertProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::P210, ProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::V210, ProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::Planar16, InterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::P210, InterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::V210, InterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTestPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTestP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTestV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, SharpProgressiveRecipe>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, SharpProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, SharpProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, SharpInterlacedRecipe>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, SharpInterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, SharpInterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
 
 }  // namespace velvane

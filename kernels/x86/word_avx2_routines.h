@@ -1,12 +1,41 @@
 // SPDX-License-Identifier: MIT
-// The AVX2 word routines, one per cell of the word table.
+// The AVX2 word routines, one per cell of the word table that has a routine
+// of its own (the sharp Test cells hold the bilinear Test routines).
+// Declarations only, so plain files may include this header; the
+// definitions are compiled with -mavx2. Call them only where the processor
+// runs AVX2.
 #pragma once
 
-#include "kernels/words/word_routines.h"
 #include "kernels/words/word_table.h"
 
 namespace velvane {
 
-VELVANE_DECLARE_WORD_ROUTINES(_AVX2)
+void ConvertProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTestPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTestP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTestV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS);
 
 }  // namespace velvane

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The SSE2 word kernel set and routines (their table: word_sse2_table.cpp).
+// The SSE2 word kernel set and routines (their table: sse2_table.cpp).
 //
 // Every depth up to 16 bits is blended in 16-bit lanes, as the byte paths
 // blend bytes (kernels/x86/blend_sse2.h): pavgw rounds halves up,
@@ -19,7 +19,6 @@
 #include "kernels/words/word_adaptive.h"
 #include "kernels/words/word_frame.h"
 #include "kernels/words/word_kernel_set.h"
-#include "kernels/words/word_routines.h"
 #include "kernels/words/word_rows.h"
 #include "kernels/x86/word_sse2_routines.h"
 
@@ -289,6 +288,92 @@ using WordKernels = WordKernelSet<WordSteps>;
 }  // namespace
 }  // namespace sse2
 
-VELVANE_DEFINE_WORD_ROUTINES(sse2::WordKernels, _SSE2)
+namespace {
+using Kernels = sse2::WordKernels;
+}  // namespace
+
+void ConvertProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::P210, ProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::V210, ProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::Planar16, InterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::P210, InterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertScheduledWords<Kernels, Layout::V210, InterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTestPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTestP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTestV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, SharpProgressiveRecipe>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, SharpProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, SharpProgressiveRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, SharpInterlacedRecipe>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, SharpInterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, SharpInterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
 
 }  // namespace velvane

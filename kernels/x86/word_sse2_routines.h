@@ -1,12 +1,41 @@
 // SPDX-License-Identifier: MIT
-// The SSE2 word routines, one per cell of the word table.
+// The SSE2 word routines, one per cell of the word table that has a routine
+// of its own (the sharp Test cells hold the bilinear Test routines).
+// Declarations only, so plain files may include this header; the
+// definitions are compiled with -msse2. Call them only where the processor
+// runs SSE2.
 #pragma once
 
-#include "kernels/words/word_routines.h"
 #include "kernels/words/word_table.h"
 
 namespace velvane {
 
-VELVANE_DECLARE_WORD_ROUTINES(_SSE2)
+void ConvertProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTestPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTestP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTestV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS);
 
 }  // namespace velvane

@@ -176,9 +176,9 @@ TEST(CInterface, EachPathReportsTheSetAndRoutineItRuns) {
         EXPECT_EQ(velvane_converter_path(owned.converter), expectedPath);
         EXPECT_EQ(velvane_converter_uses_simd(owned.converter) != 0,
                   expectedPath != VELVANE_PATH_SCALAR);
-        const auto f = velvane::RoutineFilter::Bilinear;
-        const auto m = static_cast<velvane::RoutineMode>(mode);
-        const auto l = static_cast<velvane::RoutineLayout>(layout);
+        const auto f = velvane::Filter::Bilinear;
+        const auto m = static_cast<velvane::Mode>(mode);
+        const auto l = static_cast<velvane::Layout>(layout);
         const char* name = velvane::ScalarRoutines().At(f, m, l).name;
         for (const VectorSet& v : VectorSets())
           if (v.set <= expected && v.table != nullptr && v.table->At(f, m, l).present())

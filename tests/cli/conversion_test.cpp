@@ -65,7 +65,7 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
   EXPECT_TRUE(data.AllocateFlagLines(w));
   ConvertFrame(ScalarRoutines(), data.flagLines, data.plan, data.settings, sy.data(), su.data(),
                sv.data(), dy.data(), du.data(), dv.data(),
-               filter == FilterSharp ? RoutineFilter::Sharp : RoutineFilter::Bilinear);
+               filter == FilterSharp ? Filter::Sharp : Filter::Bilinear);
 
   std::string out;
   const int32_t row0 = planar ? w : 4 * cw;

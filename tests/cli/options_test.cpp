@@ -55,7 +55,7 @@ TEST(CliOptions, EveryOptionInEveryForm) {
                   .ok());
   EXPECT_EQ(o.mode, ModeTest);
   EXPECT_EQ(o.threshold, 0);
-  EXPECT_EQ(o.path, PathScalar);
+  EXPECT_EQ(o.path, LimitTo(InstructionSet::Scalar));
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.previewPath, "p.png");
   EXPECT_EQ(o.previewFrame, 7);
@@ -112,7 +112,7 @@ std::string Changed(const Options& o) {
   if (o.threshold != 4) add("threshold=" + std::to_string(o.threshold));
   if (o.threads != 0) add("threads=" + std::to_string(o.threads));
   const char* const paths[] = {"automatic", "none", "sse2", "avx2"};
-  if (o.path != PathAutomatic) add(std::string("simd=") + paths[o.path]);
+  if (o.path != kAnyInstructionSet) add(std::string("simd=") + paths[o.path]);
   if (o.filter != FilterSharp) add(std::string("filter=") + FilterName(o.filter));
   if (!o.previewPath.empty()) add("preview=" + o.previewPath);
   if (o.previewFrame != 0) add("preview-frame=" + std::to_string(o.previewFrame));

@@ -33,11 +33,11 @@ struct SimdCase {
 };
 
 const SimdCase kCases[] = {
-    {{}, PathAutomatic, InstructionSet::Avx2},
-    {{"--no-simd"}, PathScalar, InstructionSet::Scalar},
-    {{"--simd", "none"}, PathScalar, InstructionSet::Scalar},
-    {{"--simd=sse2"}, PathSse2, InstructionSet::Sse2},
-    {{"--simd", "avx2"}, PathAvx2, InstructionSet::Avx2},
+    {{}, kAnyInstructionSet, InstructionSet::Avx2},
+    {{"--no-simd"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
+    {{"--simd", "none"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
+    {{"--simd=sse2"}, LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
+    {{"--simd", "avx2"}, LimitTo(InstructionSet::Avx2), InstructionSet::Avx2},
 };
 
 TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {

@@ -57,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           stream.bits != 10 || size % 3 == 0 ? WordPacking::kNone
                                              : size % 3 == 1 ? WordPacking::kV210 : WordPacking::kP210;
       converter = std::make_unique<FrameConverter>(stream.width, stream.height, stream.bits,
-                                                   packing, static_cast<uint8_t>(size), PathAutomatic);
+                                                   packing, static_cast<uint8_t>(size),
+                                                   kAnyInstructionSet);
     } else {
       converter = std::make_unique<FrameConverter>(stream.width, stream.height, format,
-                                                   static_cast<uint8_t>(size), PathAutomatic,
+                                                   static_cast<uint8_t>(size), kAnyInstructionSet,
                                                    filter);
     }
     Check(converter->ok());

@@ -43,16 +43,17 @@ FrameConverter::FrameConverter(int32_t width, int32_t height, OutputFormat forma
 
 namespace {
 
-int32_t WordOutputOf(WordPacking packing) {
+// The word converter's layout, as the C interface numbers it.
+int32_t WordLayoutNumber(WordPacking packing) {
   switch (packing) {
     case WordPacking::kV210:
-      return WordOutputV210;
+      return LayoutNumber(Layout::V210);
     case WordPacking::kP210:
-      return WordOutputP210;
+      return LayoutNumber(Layout::P210);
     case WordPacking::kNone:
       break;
   }
-  return WordOutputPlanar;
+  return LayoutNumber(Layout::Planar16);
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ FrameConverter::FrameConverter(int32_t width, int32_t height, int32_t bits, Word
       bits_(bits),
       packing_(packing),
       converter_({0, 0}),
-      words_({width, height, bits, WordOutputOf(packing), ModeProgressive, threshold, path,
+      words_({width, height, bits, WordLayoutNumber(packing), ModeProgressive, threshold, path,
               filter}) {}
 
 void FrameConverter::ConvertWords(ConvertMode mode, const uint8_t* source, uint8_t* destination) {

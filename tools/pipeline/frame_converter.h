@@ -31,7 +31,7 @@ size_t WordFrame422Bytes(int32_t width, int32_t height, WordPacking packing);
 class FrameConverter {
  public:
   // Width >= 4, height >= 8, as the reader guarantees.
-  // path: a VectorPath, as the converter takes it.
+  // path: an instruction-set limit, as the converter takes it.
   FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold,
                  int32_t path, VerticalFilter filter = FilterSharp);
   // Frames of `bits` (9 to 16) bits a sample, in words, out as planar words

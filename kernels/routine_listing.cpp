@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "kernels/routine_listing.h"
+
+namespace velvane {
+
+SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count) {
+  SetTables tables;
+  tables.bytes.instructionSet = instructionSet;
+  tables.words.instructionSet = instructionSet;
+  for (size_t i = 0; i < count; ++i) {
+    const RoutineListing& l = lines[i];
+    if (l.word != nullptr)
+      tables.words.Put(l.filter, l.mode, l.layout, l.word, l.name);
+    else if (l.planar != nullptr)
+      tables.bytes.Put(l.filter, l.mode, l.layout, l.planar, l.name);
+    else
+      tables.bytes.Put(l.filter, l.mode, l.layout, l.packed, l.name);
+  }
+  return tables;
+}
+
+}  // namespace velvane
