@@ -20,6 +20,8 @@ const SetListing kSets[] = {
      [] { return &ScalarRoutines(); }, [] { return &ScalarWordRoutines(); }},
     {"SSE2", [](const CpuFeatures& f) { return f.sse2; }, &Sse2Routines, &Sse2WordRoutines},
     {"AVX2", [](const CpuFeatures& f) { return f.avx2; }, &Avx2Routines, &Avx2WordRoutines},
+    {"AVX512", [](const CpuFeatures& f) { return f.avx512; }, &Avx512Routines,
+     &Avx512WordRoutines},
 };
 static_assert(std::size(kSets) == kInstructionSets, "one listing per instruction set");
 

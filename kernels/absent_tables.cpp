@@ -12,5 +12,9 @@ const WordRoutineTable* Sse2WordRoutines() { return nullptr; }
 const RoutineTable* Avx2Routines() { return nullptr; }
 const WordRoutineTable* Avx2WordRoutines() { return nullptr; }
 #endif
+#if defined(VELVANE_WITHOUT_AVX512_TABLE)
+const RoutineTable* Avx512Routines() { return nullptr; }
+const WordRoutineTable* Avx512WordRoutines() { return nullptr; }
+#endif
 
 }  // namespace velvane

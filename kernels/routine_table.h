@@ -64,7 +64,7 @@ struct RoutineEntry {
 };
 
 struct RoutineTable {
-  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
+  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2", "AVX512"
   RoutineEntry cells[kFilters][kModes][kByteLayouts];
 
   const RoutineEntry& At(Filter f, Mode m, Layout l) const {
@@ -89,5 +89,6 @@ struct RoutineTable {
 const RoutineTable& ScalarRoutines();
 const RoutineTable* Sse2Routines();
 const RoutineTable* Avx2Routines();
+const RoutineTable* Avx512Routines();
 
 }  // namespace velvane

@@ -28,6 +28,9 @@ bool CompilerSaysProcessorHas(velvane::InstructionSet set) {
       return __builtin_cpu_supports("sse2");
     case velvane::InstructionSet::Avx2:
       return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("avx2");
+    case velvane::InstructionSet::Avx512:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
   }
   return false;
 #else
@@ -45,6 +48,9 @@ const std::vector<VectorSet>& VectorSets() {
        ProcessorHas(velvane::InstructionSet::Sse2), LeftOutByEnvironment("SSE2")},
       {velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Routines(), VELVANE_EXPECT_AVX2 != 0,
        ProcessorHas(velvane::InstructionSet::Avx2), LeftOutByEnvironment("AVX2")},
+      {velvane::InstructionSet::Avx512, "AVX512", velvane::Avx512Routines(),
+       VELVANE_EXPECT_AVX512 != 0, ProcessorHas(velvane::InstructionSet::Avx512),
+       LeftOutByEnvironment("AVX512")},
   };
   return sets;
 }
@@ -58,6 +64,8 @@ velvane::InstructionSet ExpectedBestSet() {
 
 velvane::InstructionSet ExpectedSetWithHostSse2() {
   if (!VELVANE_EXPECT_SSE2) return velvane::InstructionSet::Scalar;
+  if (VELVANE_EXPECT_AVX512 && ProcessorHas(velvane::InstructionSet::Avx512))
+    return velvane::InstructionSet::Avx512;
   if (VELVANE_EXPECT_AVX2 && ProcessorHas(velvane::InstructionSet::Avx2))
     return velvane::InstructionSet::Avx2;
   return velvane::InstructionSet::Sse2;

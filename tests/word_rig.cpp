@@ -32,6 +32,8 @@ const velvane::WordRoutineTable* WordTableOf(velvane::InstructionSet set) {
       return velvane::Sse2WordRoutines();
     case velvane::InstructionSet::Avx2:
       return velvane::Avx2WordRoutines();
+    case velvane::InstructionSet::Avx512:
+      return velvane::Avx512WordRoutines();
     default:
       return nullptr;
   }

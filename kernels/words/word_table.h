@@ -66,7 +66,7 @@ struct WordRoutineEntry {
 };
 
 struct WordRoutineTable {
-  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
+  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2", "AVX512"
   WordRoutineEntry cells[kFilters][kModes][kWordLayouts];
 
   const WordRoutineEntry& At(Filter f, Mode m, Layout l) const {
@@ -85,5 +85,6 @@ struct WordRoutineTable {
 const WordRoutineTable& ScalarWordRoutines();
 const WordRoutineTable* Sse2WordRoutines();
 const WordRoutineTable* Avx2WordRoutines();
+const WordRoutineTable* Avx512WordRoutines();
 
 }  // namespace velvane
