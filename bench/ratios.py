@@ -64,7 +64,7 @@ def describe(name):
 
 LAYOUT_ORDER = {"YUY2": 0, "UYVY": 1, "Planar": 2}
 MODE_ORDER = {"Progressive": 0, "Interlaced": 1, "Automatic": 2, "Test": 3, "Adaptive": 4}
-PATH_ORDER = {"avx2": 0, "sse2": 1, "scalar": 2}
+PATH_ORDER = {"avx512": 0, "avx2": 1, "sse2": 2, "scalar": 3}
 
 
 def order(name):
@@ -91,7 +91,7 @@ def spread(values, digits=2):
 
 
 def best_path(runs, size, layout, mode, who="velvane"):
-    for path in ("avx2", "sse2"):
+    for path in ("avx512", "avx2", "sse2"):
         if f"{size}/{who}/{layout}/{mode}/{path}" in runs[0][1]:
             return path
     return None
@@ -113,7 +113,8 @@ def main(paths):
     context, first = runs[0]
     print(f"{len(runs)} run(s), each the median of its repetitions; ratios: median "
           f"(lowest-highest) of the runs; {context.get('num_cpus', '?')} CPUs, "
-          f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}")
+          f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}, "
+          f"AVX-512: {context.get('avx512', '?')}")
     sizes = OrderedDict()
     for name in sorted(first, key=order):
         if "/threads/" in name or name.split("/")[1] in ("velvane10", "velvane10-sharp",
