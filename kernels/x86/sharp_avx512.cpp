@@ -9,10 +9,18 @@
 // The last columns of a line, fewer than a whole vector, go through the same
 // code with masked loads and stores: a masked-out byte is neither read nor
 // written, so nothing outside the rows is touched.
+//
+// Frames of at least avx2::kStreamingBytes whose destination rows all start
+// on 64 bytes stream their whole-vector destination stores around the caches
+// (vmovntdq), as the bilinear routines do; the chunk buffers of packed lines
+// stay cached.
 #include <immintrin.h>
+
+#include <cstring>
 
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"
+#include "kernels/x86/avx2_kernels.h"
 
 namespace velvane {
 
@@ -32,12 +40,26 @@ inline __m512i Load64(const uint8_t* p, __mmask64 m) {
   if (kTail) return _mm512_maskz_loadu_epi8(m, p);
   return _mm512_loadu_si512(p);
 }
-template <bool kTail>
+// kStream (whole vectors only): around the caches, to a 64-byte boundary.
+template <bool kTail, bool kStream = false>
 inline void Store64(uint8_t* p, __m512i v, __mmask64 m) {
   if (kTail)
     _mm512_mask_storeu_epi8(p, m, v);
+  else if (kStream)
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(p), v);
   else
     _mm512_storeu_si512(p, v);
+}
+
+// Whether a frame's destination streams: large enough, and every plane's
+// first row and pitch on 64 bytes.
+inline bool StreamsFrame(int64_t destinationBytes, uint8_t* const* rows, const int32_t* pitches,
+                         int planes) {
+  if (destinationBytes < avx2::kStreamingBytes) return false;
+  for (int p = 0; p < planes; ++p)
+    if ((reinterpret_cast<uintptr_t>(rows[p]) | static_cast<uint32_t>(pitches[p])) & 63u)
+      return false;
+  return true;
 }
 
 struct Weights64 {
@@ -91,7 +113,7 @@ inline __m512i SharpOne(const SharpRows& s, int32_t x, __mmask64 m, const Weight
 // 64 values of U and of V (in order) and 128 luma bytes into 256 packed
 // bytes. The in-lane unpacks give, per 128-bit lane k, the pairs of columns
 // 16k .. 16k + 7 and 16k + 8 .. 16k + 15; vpermt2q puts such quarters in order.
-template <Layout O, bool kTail>
+template <Layout O, bool kTail, bool kStream>
 inline void StorePacked(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst, int32_t pairs) {
   const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
   const __m512i second = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
@@ -105,21 +127,29 @@ inline void StorePacked(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst,
     const __m512i b = O == Layout::YUY2 ? _mm512_unpackhi_epi8(y, uv[h])
                                         : _mm512_unpackhi_epi8(uv[h], y);
     uint8_t* out = dst + 128 * h;
-    Store64<kTail>(out, _mm512_permutex2var_epi64(a, first, b),
-                   FirstBytes(4 * pairs - 128 * h));
-    Store64<kTail>(out + 64, _mm512_permutex2var_epi64(a, second, b),
-                   FirstBytes(4 * pairs - 128 * h - 64));
+    Store64<kTail, kStream>(out, _mm512_permutex2var_epi64(a, first, b),
+                            FirstBytes(4 * pairs - 128 * h));
+    Store64<kTail, kStream>(out + 64, _mm512_permutex2var_epi64(a, second, b),
+                            FirstBytes(4 * pairs - 128 * h - 64));
   }
 }
 
+// Which destination stores stream: none, the planar chroma lines (with the
+// luma plane), or the packed lines.
+enum class Streams { None, Planar, Packed };
+
 // Only the steps of Progressive and Interlaced; the rest stays plain and is
 // never instantiated here.
+template <Streams kStreams>
 struct Avx512SharpRows : PlainSharpRows {
+  static constexpr bool kPlanar = kStreams == Streams::Planar;
+  static constexpr bool kPacked = kStreams == Streams::Packed;
+
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     const Weights64 w(k);
     int32_t x = 0;
     for (; x + kVector <= count; x += kVector)
-      Store64<false>(dst + x, SharpOne<false>(s, x, 0, w), 0);
+      Store64<false, kPlanar>(dst + x, SharpOne<false>(s, x, 0, w), 0);
     if (x < count) {
       const __mmask64 m = FirstBytes(count - x);
       Store64<true>(dst + x, SharpOne<true>(s, x, m, w), m);
@@ -133,8 +163,8 @@ struct Avx512SharpRows : PlainSharpRows {
     __m512i out1, out2;
     for (; x + kVector <= count; x += kVector) {
       SharpTwo<false>(s, x, 0, w1, w2, out1, out2);
-      Store64<false>(dst1 + x, out1, 0);
-      Store64<false>(dst2 + x, out2, 0);
+      Store64<false, kPlanar>(dst1 + x, out1, 0);
+      Store64<false, kPlanar>(dst2 + x, out2, 0);
     }
     if (x < count) {
       const __mmask64 m = FirstBytes(count - x);
@@ -149,12 +179,12 @@ struct Avx512SharpRows : PlainSharpRows {
                    int32_t pairs) {
     int32_t x = 0;
     for (; x + kVector <= pairs; x += kVector)
-      StorePacked<O, false>(luma + 2 * x, Load64<false>(u + x, 0), Load64<false>(v + x, 0),
-                            dst + 4 * x, kVector);
+      StorePacked<O, false, kPacked>(luma + 2 * x, Load64<false>(u + x, 0),
+                                     Load64<false>(v + x, 0), dst + 4 * x, kVector);
     if (x < pairs) {
       const __mmask64 m = FirstBytes(pairs - x);
-      StorePacked<O, true>(luma + 2 * x, Load64<true>(u + x, m), Load64<true>(v + x, m),
-                           dst + 4 * x, pairs - x);
+      StorePacked<O, true, false>(luma + 2 * x, Load64<true>(u + x, m), Load64<true>(v + x, m),
+                                  dst + 4 * x, pairs - x);
     }
   }
 
@@ -170,43 +200,81 @@ struct Avx512SharpRows : PlainSharpRows {
     for (; x + kVector <= pairs; x += kVector) {
       SharpTwo<false>(su, x, 0, w1, w2, u1, u2);
       SharpTwo<false>(sv, x, 0, w1, w2, v1, v2);
-      StorePacked<O, false>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, kVector);
-      StorePacked<O, false>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, kVector);
+      StorePacked<O, false, kPacked>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, kVector);
+      StorePacked<O, false, kPacked>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, kVector);
     }
     if (x < pairs) {
       const __mmask64 m = FirstBytes(pairs - x);
       SharpTwo<true>(su, x, m, w1, w2, u1, u2);
       SharpTwo<true>(sv, x, m, w1, w2, v1, v2);
-      StorePacked<O, true>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, pairs - x);
-      StorePacked<O, true>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, pairs - x);
+      StorePacked<O, true, false>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, pairs - x);
+      StorePacked<O, true, false>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, pairs - x);
     }
     return pairs;
   }
+
+  // A streaming planar frame streams its luma rows too.
+  static void CopyLuma(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
+                       int32_t srcModulo, int32_t dstModulo) {
+    if (!kPlanar) return CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
+    const intptr_t srcStep = intptr_t{width} + srcModulo, dstStep = intptr_t{width} + dstModulo;
+    for (int32_t r = 0; r < height; ++r, src += srcStep, dst += dstStep) {
+      int32_t x = 0;
+      for (; x + kVector <= width; x += kVector)
+        Store64<false, true>(dst + x, Load64<false>(src + x, 0), 0);
+      std::memcpy(dst + x, src + x, static_cast<size_t>(width - x));
+    }
+  }
 };
+
+template <Layout O, SharpRecipeFn Recipe>
+void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
+  const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
+  uint8_t* const rows[1] = {dst};
+  const int32_t pitches[1] = {dstPitch};
+  if (StreamsFrame(bytes, rows, pitches, 1)) {
+    ConvertSharpScheduledPacked<Avx512SharpRows<Streams::Packed>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+    _mm_sfence();  // the streamed stores are visible before the routine returns
+  } else {
+    ConvertSharpScheduledPacked<Avx512SharpRows<Streams::None>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+  }
+}
+
+template <SharpRecipeFn Recipe>
+void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
+  uint8_t* const rows[3] = {dstY, dstU, dstV};
+  const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
+  if (StreamsFrame(bytes, rows, pitches, 3)) {
+    ConvertSharpScheduledPlanar<Avx512SharpRows<Streams::Planar>, Recipe>(
+        VELVANE_PLANAR_ARGUMENTS);
+    _mm_sfence();
+  } else {
+    ConvertSharpScheduledPlanar<Avx512SharpRows<Streams::None>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+  }
+}
 
 }  // namespace
 
 void ConvertSharpProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx512SharpRows, Layout::YUY2, SharpProgressiveRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::YUY2, SharpProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpProgressiveUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx512SharpRows, Layout::UYVY, SharpProgressiveRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::UYVY, SharpProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpScheduledPlanar<Avx512SharpRows, SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertSharpPlanarFrame<SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 void ConvertSharpInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx512SharpRows, Layout::YUY2, SharpInterlacedRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::YUY2, SharpInterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx512SharpRows, Layout::UYVY, SharpInterlacedRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::UYVY, SharpInterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpScheduledPlanar<Avx512SharpRows, SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertSharpPlanarFrame<SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane
