@@ -27,6 +27,11 @@ SHARP_GOALS = [
     ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Automatic",), 2.5),
     ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Adaptive",), 3.0),
 ]
+# The sharp filter's goals on one path (where the machine runs it), as above.
+SHARP_PATH_GOALS = [
+    ("avx512", "1920x1080", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.25),
+    ("avx512", "3840x2160", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.05),
+]
 
 
 def load(path):
@@ -163,6 +168,16 @@ def main(paths):
                     what = "sharp " if who == "velvane-sharp" else ""
                     print(f"  {size} {what}{layout:6} {mode:11} {path}  {spread(values):>18}  "
                           f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
+    for path, size, layouts, modes, goal in SHARP_PATH_GOALS:
+        for layout in layouts:
+            for mode in modes:
+                values = ratios(runs, f"{size}/velvane-sharp/{layout}/{mode}/{path}")
+                if not values:
+                    continue
+                ok = statistics.median(values) <= goal
+                missed += not ok
+                print(f"  {size} sharp {layout:6} {mode:11} {path}  {spread(values):>18}  "
+                      f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
     missed += word_cells(runs)
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
 
