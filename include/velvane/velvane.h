@@ -141,8 +141,8 @@ VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
 
 /* Since 1.1: the path the converter chose when it was made, what it runs:
    VELVANE_PATH_SCALAR, VELVANE_PATH_SSE2, VELVANE_PATH_AVX2 or
-   VELVANE_PATH_AVX512 (a planar
-   picture with chroma narrower than 8 samples runs scalar); -1 for null.
+   VELVANE_PATH_AVX512 (a planar picture with chroma narrower than 8
+   samples runs scalar); -1 for null.
    Where a path has no routine of its own for a mode, that mode runs the
    next lower path's. */
 VELVANE_API int velvane_converter_path(const velvane_converter* converter);
