@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: a thin shell over velvane::Converter. Nothing here
 // throws (allocation is nothrow) and no C++ type reaches the caller.
 #include "velvane/velvane.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames for the benchmarks: a 4:2:0 source of random samples and 4:2:2
 // destinations. Every plane starts on a page, as a host's frame buffers
 // usually do, and every row on 64 bytes (more than zimg asks for). A fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-frame conversion speed: every cell of velvane's routine tables, the
 // conversions a user would pick instead, a memcpy that moves the bytes of
 // one conversion (the baseline) and a copy of the same bytes with streaming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user would pick instead of velvane, set up once for one source and
 // destination; each call of the returned function converts one frame.
 #pragma once

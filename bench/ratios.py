@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints velvane_bench JSON results as multiples of the memcpy of the same
 frame size and run (the baseline), beside a copy with streaming stores (the
 memory's limit); says for each peer whether its bytes equal velvane's;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmark, runs every cell of velvane's routine tables, the
 # peers, the memcpy baseline and the streaming-store limit on 720x576,
 # 1920x1080 and 3840x2160 frames, and 4K frames on 1 to 12 threads; repeats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 10-bit frames: every mode in every word layout, scalar, SSE2 and AVX2
 // (a path falls back to the best set the processor has), and 16-bit planar
 // Progressive and Interlaced with either filter, against a memcpy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word cells of the benchmark: samples of 10 bits in 16-bit words.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 32-bit Windows with Debian's MinGW-w64 compiler
 # (g++-mingw-w64-i686). The C and C++ runtimes are linked statically, so the
 # plug-in and the test programs need no DLL but the system's own.

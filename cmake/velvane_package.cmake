@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cpack -G DEB: Debian packages of what `cmake --install` puts in place,
 # under /usr, with their dependencies found by dpkg-shlibdeps: velvane (the
 # library, its header and build files, the velvane program and its man page)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/conversion_plan.h"
 
 namespace velvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry of source and destination, computed once at start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/convert_frame.h"
 
 namespace velvane {

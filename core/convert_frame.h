@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-frame dispatch: the routine of the settings' mode and output layout,
 // from a table chosen beforehand, converts the frame on the plan's geometry.
 #pragma once

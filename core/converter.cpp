@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/converter.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One converter for one picture size and output layout: the weight tables,
 // the data record (plan, settings, flag lines) and the choice of instruction
 // set, set up once and checked at the edge, then a frame per call. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/cpu_features.h"
 
 // GCC, Clang and MinGW all ship <cpuid.h>; __get_cpuid also checks that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor features that the vector routines can use, read once by the
 // programs that choose an instruction set (the plug-in takes the host's flags
 // for SSE2).

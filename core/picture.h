@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture model: a width and height in pixels and up to three planes
 // (0 luma or the packed plane, 1 U, 2 V), each a first-row address and a
 // signed pitch in bytes (negative for bottom-up rows).

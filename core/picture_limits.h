@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sizes every instruction set accepts: at least 4 by 8, and byte counts
 // that fit the plan's signed 32-bit words, so that no row address the converters
 // compute can overflow.

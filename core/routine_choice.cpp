@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/routine_choice.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which routine table a converter runs: chosen once per converter (or per
 // start of the plug-in) from the build, the processor, the operating system
 // and the caller's limit, never per frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/velvane_data.h"
 
 #include <cstdlib>

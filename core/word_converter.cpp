@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/word_converter.h"
 
 #include <cstdint>

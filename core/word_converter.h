@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A converter for samples of 9 to 16 bits in 16-bit words: one picture
 // size, depth and word layout (kernels/words/word_table.h), checked at its
 // making, then a frame per call, as core/converter.h does for bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The velvane element: a GstVideoFilter that turns planar 4:2:0 frames
  * (I420, YV12; I420_10LE, I420_12LE) into 4:2:2 (YUY2, UYVY, Y42B;

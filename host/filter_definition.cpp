@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/filter_definition.h"
 
 #include "host/script_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's one filter definition.
 #pragma once
 

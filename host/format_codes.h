@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plug-in's codes for picture formats (the host's) and for layouts (the
 // conversion plan's), and their translation from and to the output layout
 // of core/ (an OutputFormat). Only the plug-in sees these codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's two exports, the only names the host looks up in it.
 #include "host/filter_definition.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Resource ids of the configuration dialog, shared by the resource script and
    the code. Plain #defines: the resource compiler reads this file too. */
 #ifndef VELVANE_HOST_RESOURCE_H

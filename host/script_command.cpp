@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/script_command.h"
 
 #include "host/velvane_filter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script command "Config", through which the host's scripts restore the
 // three settings.
 #pragma once

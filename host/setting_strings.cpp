@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/setting_strings.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts the host keeps for a filter: the setting string shown in its
 // filter list, and the script string that its scripts replay through the
 // "Config" command.

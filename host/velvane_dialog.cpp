@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/velvane_dialog.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration dialog: output layout, conversion mode and threshold.
 #pragma once
 

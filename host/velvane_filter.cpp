@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/velvane_filter.h"
 
 #include <cstdint>

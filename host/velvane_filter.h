@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter object: one per use of the filter in the host's chain.
 #pragma once
 

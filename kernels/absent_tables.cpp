@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of instruction sets that this build leaves out.
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adaptive mode: each block of chroma samples takes the Progressive or the
 // Interlaced value, whichever the misfits of its source lines point to (see
 // adaptive_evidence.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adaptive mode: per block of chroma samples, the Progressive or the
 // Interlaced value, chosen from how the source lines fit together.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Automatic mode: progressive values, except where the comb detector finds
 // chroma lines alternating between the fields; there the interlaced values.
 #include "kernels/comb_frame.h"

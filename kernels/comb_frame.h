@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frames of Automatic and Test mode, written once for every instruction
 // set: the schedule and flag ring of kernels/comb_schedule.h run with the
 // kernel set K of kernels/frame_schedule.h, which for these modes also has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame schedule shared by Automatic and Test mode, for every instruction set.
 //
 // Lines 0-3, the last group of four and any tail lines of a height that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame schedules of Progressive and Interlaced mode, and the lines that
 // Automatic, Test and Adaptive make as those modes do, written once for every
 // instruction set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interlaced mode: the frame holds two fields; every line blends two chroma
 // lines of its own field, so the colour of one field never leaks into the
 // other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which source chroma lines make each destination line, for Progressive and
 // Interlaced mode, for any height from 8.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels/line_tails.h"
 
 #include "kernels/row_address.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar pair and column loops that finish every line.
 //
 // A row kernel covers whole steps from the start of a line; these finish the

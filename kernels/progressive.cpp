@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progressive mode: the frame is one picture; every line blends its two
 // nearest chroma lines 3/4 to 1/4.
 #include "kernels/frame_schedule.h"

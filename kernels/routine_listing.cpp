@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels/routine_listing.h"
 
 namespace velvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How an instruction set names its routines: one table file per set
 // (kernels/scalar_table.cpp, kernels/x86/sse2_table.cpp, ...) lists, one line
 // per cell, the routine the set provides there under its full name. The

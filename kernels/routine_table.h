@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame routines of one instruction set, in one table.
 //
 // Every routine converts a whole frame. All packed routines share one

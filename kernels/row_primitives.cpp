@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels/row_primitives.h"
 
 #include <cstring>

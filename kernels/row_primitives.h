@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plane copies and packed 4:2:2 line packing used by every converter.
 //
 // A plane is described by its first row and a modulo: the distance from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar kernel set of kernels/frame_schedule.h and kernels/comb_frame.h:
 // no row kernel of its own, so the scalar pair loops of kernels/line_tails.h
 // write every blended and every middle line from its first column; copied

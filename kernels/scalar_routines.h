@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar frame routines, one per mode and layout: the entries of the
 // scalar table (see kernels/routine_table.h for the argument lists).
 #pragma once

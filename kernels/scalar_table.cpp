@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar table: a routine for every cell, one line each. Every other
 // set's table starts from this one.
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar frame routines of the sharp filter.
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame routines of the sharp filter (kernels/sharp_filter.h), one per
 // mode and layout but Test, and their vector twins: the Sharp cells of the
 // routine tables, with the tables' argument lists (kernels/routine_table.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels/sharp_filter.h"
 
 namespace velvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sharp vertical filter: every destination chroma line is a 6-tap sum of
 // source chroma lines, with integer weights in 64ths:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame schedules of the sharp filter, written once and built per
 // instruction set with that set's row kernels.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test mode: the Automatic schedule, with the samples that the detector
 // flags painted as markers so that the threshold can be judged by eye.
 #include "kernels/comb_frame.h"

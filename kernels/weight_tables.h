@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vertical chroma blends shared by every converter.
 //
 // Each blend puts the heavier weight on the nearer chroma line (the first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds for 32-bit Windows with MinGW-w64 into build/windows (or the
 # folder given): the libraries, the plug-in, the tests that run under Wine,
 # and the download, velvane-<version>-win32.zip (the plug-in, readme.txt and

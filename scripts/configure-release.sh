@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures the optimised GCC build that the scripts share, build/release
 # (or the folder given, relative to the caller's folder): warnings as errors
 # and the benchmarks on, with the same compilers whichever script comes

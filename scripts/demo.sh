@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the command-line converter and runs its demo: a synthetic interlaced
 # clip converted in all four modes, with a PNG per mode and a side-by-side
 # comparison, written to demo-out/ (or the folder given).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building and testing need, skipping any
 # that are already there. Safe to run again.
 set -euo pipefail

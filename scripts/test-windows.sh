@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds for 32-bit Windows and runs those tests under Wine on a
 # virtual display: frames against the native build's bytes, the test host
 # driving the real TAMRO_Velvane.vdf, the real dialog clicked and typed into

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test twice: an optimised GCC build, and a
 # Clang build under AddressSanitizer and UndefinedBehaviorSanitizer that also
 # runs the fuzz targets for a bounded time. Between the two, the 32-bit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command with Wine ready on a virtual display:
 #
 #   scripts/wine-session.sh PREFIX_DIR COMMAND...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adaptive mode: whole frames against the reference at widths of many
 // decision blocks, and what the decision does with combed, progressive and
 // mixed pictures.

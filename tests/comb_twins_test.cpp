@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vector routines of Automatic and Test mode, every entry of every
 // vector table that can run here, against their scalar twins and the
 // reference. Every test calls the vector routines themselves, so none of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/frame_rig.h"
 
 #include "core/convert_frame.h"

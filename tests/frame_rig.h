@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guarded planes of one picture, a rig that runs whole frames through
 // ConvertFrame on them, and the frame helpers the converter tests share.
 #pragma once

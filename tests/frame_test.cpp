@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole random frames through the converter against the reference, on the
 // scalar path and a vector path at every size, and the relations between the
 // modes.

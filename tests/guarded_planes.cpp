@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/guarded_planes.h"
 
 #ifdef _WIN32

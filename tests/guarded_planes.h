@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Guard-page planes for converter tests.
 //
 // A GuardedPlane is `rows` rows of `bytesPerRow` sample bytes. Every row has

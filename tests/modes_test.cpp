@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Known answers for each mode, and the comb detector at its boundaries.
 //
 // Every frame goes through ConvertFrame on guarded planes in all rig

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion plan, the data record, and the choice of routine per frame.
 
 #include <gtest/gtest.h>

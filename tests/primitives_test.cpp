@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Blend formulas, weight tables, plane copies and line packing.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PSNR of the chroma quality measurement.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain reference of the 4:2:0 to 4:2:2 line rules, for comparison with the
 // converters. It is written independently of kernels/ on purpose: no header
 // of it is included and every output line has its own formula here.

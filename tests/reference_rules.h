@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line rules of Progressive and Interlaced, and Adaptive's choice, on
 // samples of any depth: the byte reference (tests/reference.cpp) and the
 // word reference (tests/word_reference.cpp) both build their frames on them.

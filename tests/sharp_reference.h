@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain reference of the sharp filter, for comparison with its routines.
 // Written apart from kernels/: it finds each destination line's place among
 // the chroma lines from the sitings, and weighs six lines around it with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sharp filter: known answers, whole frames of every mode and layout
 // through the converter against the plain reference of
 // tests/sharp_reference.cpp, and every vector routine against its scalar

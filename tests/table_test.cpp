@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The routine tables themselves, and the converter's choice of one: every
 // vector entry is a routine of its own set (never the scalar one it is
 // compared with), the scalar table is complete, and a converter on each path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/twin_rig.h"
 
 #include "tests/guarded_planes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls the routines of the tables directly on the guarded planes of one
 // picture, for the twin tests: each run fills the flag lines (when the rig
 // has them) and the destination with fresh garbage, so a byte left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/vector_tables.h"
 
 #include <cstdio>

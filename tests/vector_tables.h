@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vector routine tables as the tests see them: which this build should
 // carry (told by the build configuration) and which this processor can run
 // (told by the compiler's own processor check, never by the probe under

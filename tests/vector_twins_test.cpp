@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vector frame routines of Progressive and Interlaced mode, every entry
 // of every vector table that can run here, against their scalar twins and
 // the worked examples; and the SSE2 row kernels against the blend formulas.

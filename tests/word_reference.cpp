@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/word_reference.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain reference of the word conversions at every depth, written apart
 // from kernels/ as tests/reference.h is: every rule has its own formula
 // here. Frames are contiguous, row after row, with no padding.

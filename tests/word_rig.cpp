@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/word_rig.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guarded planes of one word picture and the calls of the word tables'
 // entries on them, for the word twin tests: every run fills the destination
 // and the scratch with fresh garbage, so a sample left unwritten, or scratch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word routines at 8 to 16 bits: the word reference against the byte
 // reference, every scalar word routine against the word reference, and
 // every entry of each vector word table against its scalar twin (a table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What velvane says on standard error: notes (unless quiet), errors, and on
 // a terminal a progress line that is rewritten in place.
 #pragma once

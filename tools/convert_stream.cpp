@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/convert_stream.h"
 
 #include <fcntl.h>

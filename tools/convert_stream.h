@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter proper: a YUV4MPEG2 4:2:0 stream in, frame by frame, to raw
 // 4:2:2 frames or a 4:2:2 YUV4MPEG2 stream out. Reading, converting on
 // options.threads workers and writing overlap; memory stays at a few frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velvane: YUV4MPEG2 4:2:0 in, 4:2:2 out.
 #include <cerrno>
 #include <cstdio>

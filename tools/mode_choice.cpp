@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/mode_choice.h"
 
 namespace velvane::cli {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which mode converts a frame: the one asked for, else the stream's interlace
 // tag, else, in a mixed stream, the frame's own I tag.
 #pragma once

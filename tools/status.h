@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outcome of a step of the command-line tool: success, or a failure with the
 // message for standard error and the process exit status it calls for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares two planar 4:2:2 YUV4MPEG2 streams frame by frame and prints the
 // PSNR of U, of V, of U and V pooled and of luma, each over all frames:
 //

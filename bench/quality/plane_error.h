@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Squared error of 8-bit planes pooled over many frames, and its PSNR, and a
 // reader and a writer of planar 4:2:0 and 4:2:2 YUV4MPEG2 streams for the
 // quality measurement.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints the chroma quality tables of bench/quality/run.sh from its results.
 
     python3 bench/quality/report.py RESULTS.tsv "THRESHOLDS"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Chroma quality of every conversion mode and filter, and of the peers at
 # their best settings, against 4:2:2 ground truth.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chooses the taps of the sharp vertical filter by measurement. Each clip is a
 // 4:2:2 truth and its 4:2:0 subsampling, taken per frame or per field:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts a planar 4:2:0 YUV4MPEG2 stream to planar 4:2:2 with zimg, per
 // frame or per field, for the quality measurement's peers:
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-stream speed of velvane against cp and ffmpeg, file to file in tmpfs.
 #
 #   bash bench/stream/run.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records through which the editor and a filter module talk: module
 // registration, the filter definition with its callbacks, the activation
 // handed to every callback, bitmaps and pixmaps, the host's function table,

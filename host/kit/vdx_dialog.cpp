@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/kit/vdx_dialog.h"
 
 #ifdef _WIN32

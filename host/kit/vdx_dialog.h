@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit's dialog base class: a modal dialog box from a template in this
 // module's resources, whose messages reach the object's dialog procedure.
 #pragma once

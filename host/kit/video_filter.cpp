@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/kit/video_filter.h"
 
 VDXVideoFilter::~VDXVideoFilter() = default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter base class of the plug-in kit and the callbacks that reach it.
 //
 // The host hands every filter instance a block of instance data. The object

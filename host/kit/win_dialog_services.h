@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows dialog services that the configuration dialog uses.
 //
 // On Windows they are the system's own. Elsewhere tests/dialog/win_dialog_standin.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * velvane: planar YUV 4:2:0 to 4:2:2 (packed YUY2, packed UYVY or planar),
  * luma copied, chroma upsampled vertically in one of five modes.

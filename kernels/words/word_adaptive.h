@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adaptive mode on words: the decision of kernels/adaptive_evidence.h, per
 // pair of lines and block of 48 chroma columns, with the misfits measured
 // on the clamped words and the floor scaled to the depth, F = 16 << (bits -

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word frames of every mode and layout, written once for every
 // instruction set over a word kernel set K, a struct of static whole-row
 // functions (kernels/words/word_kernel_set.h makes one from a set's steps):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A word kernel set (the K of kernels/words/word_frame.h) from the steps of
 // one instruction set: each step function covers whole vectors from the
 // start of a row and returns how far it got; the scalar loops of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar word routines, one per cell of the word table, each under its
 // full name (argument list in kernels/words/word_table.h). Test shows the
 // detector's marks, the same with either filter: the sharp Test cells hold

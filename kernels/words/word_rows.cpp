@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels/words/word_rows.h"
 
 #include <cstring>

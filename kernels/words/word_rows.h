@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar row loops of the word routines, from a column on.
 //
 // A row kernel of an instruction set covers what it can from the start of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar word kernel set and routines: every row from its first column
 // by the loops of kernels/words/word_rows.h.
 #include "kernels/words/word_adaptive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame routines for samples of 9 to 16 bits, held in 16-bit words, in
 // one table per instruction set, as kernels/routine_table.h holds the byte
 // routines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adaptive mode, AVX2. The decision of kernels/adaptive_evidence.h, with
 // its sums and comparisons on vectors:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adaptive mode, SSE2. The misfits come from psadbw, which sums the absolute
 // differences between a row and the rounded means (pavgb) of its neighbours
 // 16 bytes at a time, and a line's blocks are written by the byte-domain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Automatic mode, AVX2: the progressive value, or the interlaced one where the
 // comb detector fires, for 32 columns at a time.
 #include "kernels/x86/avx2_routines.h"

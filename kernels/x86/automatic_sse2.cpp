@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Automatic mode, SSE2: the progressive value, or the interlaced one where the
 // comb detector fires, for 16 columns at a time.
 #include "kernels/comb_frame.h"

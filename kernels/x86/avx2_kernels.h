@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 kernel sets of kernels/frame_schedule.h, for the files compiled
 // with -mavx2: Kernels<false> stores through the caches, Kernels<true>
 // streams its whole-vector stores around them (see StreamsFrame). Copied

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 frame routines (the entries of the AVX2 table, argument
 // lists as in kernels/routine_table.h). Declarations only, so plain files
 // may include this header; the definitions are compiled with -mavx2 and

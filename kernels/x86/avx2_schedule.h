@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Progressive and Interlaced frames of the AVX2 paths: the schedules of
 // kernels/frame_schedule.h with the AVX2 kernel set that the frame's size
 // calls for, streaming or cached.

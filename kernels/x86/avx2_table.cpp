@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 table: the routines AVX2 provides, one line per cell. A cell
 // left out runs the routine of the set below. Compiled without vector
 // flags: it only takes addresses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row kernels of the AVX2 paths, shared by the files compiled with -mavx2.
 // Internal linkage, like every kernel set: an inline function compiled here
 // must never be merged with a copy built for other processors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The middle lines of Automatic and Test mode, AVX2: the AVX2 kernel set of
 // kernels/x86/avx2_kernels.h with the members that kernels/comb_frame.h
 // adds. A middle line takes 32 columns per pass, then one pass of 16 and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The middle lines of Automatic and Test mode, SSE2, for the SSE2 kernel set
 // (kernels/x86/sse2_kernels.h). A middle line takes 16 columns per pass, then
 // one pass of 8; the scalar column loop of kernels/line_tails.h does the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interlaced mode, AVX2: every blended line is Mix35 or Mix71 of two chroma
 // lines of its own field, 32 samples of each chroma line per pass.
 #include "kernels/frame_schedule.h"

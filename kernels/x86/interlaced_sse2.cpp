@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interlaced mode, SSE2: every blended line is Mix35 or Mix71 of two chroma
 // lines of its own field.
 #include "kernels/frame_schedule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progressive mode, AVX2: every blended line is Mix31 of its nearer and its
 // farther chroma line, 32 samples of each chroma line per pass.
 #include "kernels/frame_schedule.h"

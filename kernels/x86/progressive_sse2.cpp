@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progressive mode, SSE2: every blended line is Mix31 of its nearer and its
 // farther chroma line.
 #include "kernels/frame_schedule.h"

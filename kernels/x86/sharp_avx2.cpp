@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sharp filter's frame routines on AVX2: the schedules of
 // kernels/sharp_schedule.h with 32-byte row kernels. The 6-tap sums come from
 // pmaddubsw on lines interleaved in pairs (weights as signed bytes; no pair's

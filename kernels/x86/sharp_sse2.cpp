@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sharp filter's frame routines on SSE2: the schedules of
 // kernels/sharp_schedule.h with 16-byte row kernels. The 6-tap sums run in
 // 16-bit lanes (pmullw), which hold every partial sum of the kernels; the

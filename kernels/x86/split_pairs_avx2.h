@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Packing 32 pairs without reordering the chroma samples first, for the
 // AVX2 paths that pick their chroma per sample (Automatic, Test, Adaptive).
 // The in-lane unpacks of 32 U and 32 V samples give pairs 0-7 and 16-23 in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE2 kernel set of kernels/frame_schedule.h and kernels/comb_frame.h,
 // for the files compiled with -msse2. A blended packed line takes the row
 // kernel of its blend for its whole steps of 4 pixels, a planar chroma row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE2 frame routines of every mode (the entries of the SSE2
 // table, argument lists as in kernels/routine_table.h), and the row kernels
 // of Progressive and Interlaced mode.

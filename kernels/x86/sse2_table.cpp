@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE2 table: the routines SSE2 provides, one line per cell. A cell
 // left out runs the routine of the set below. Compiled without vector
 // flags: it only takes addresses.

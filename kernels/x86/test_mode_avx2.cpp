@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test mode, AVX2: the Automatic schedule, with markers painted where the comb
 // detector fires, for 32 columns at a time.
 #include "kernels/x86/avx2_routines.h"

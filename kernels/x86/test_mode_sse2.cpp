@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test mode, SSE2: the Automatic schedule, with markers painted where the comb
 // detector fires, for 16 columns at a time.
 #include "kernels/comb_frame.h"

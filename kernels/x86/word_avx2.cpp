@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 word kernel set and routines (their table: avx2_table.cpp).
 //
 // The blends of word_sse2.cpp on 16 words a vector: vpavgw rounds halves up,

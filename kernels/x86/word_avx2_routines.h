@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX2 word routines, one per cell of the word table that has a routine
 // of its own (the sharp Test cells hold the bilinear Test routines).
 // Declarations only, so plain files may include this header; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE2 word kernel set and routines (their table: sse2_table.cpp).
 //
 // Every depth up to 16 bits is blended in 16-bit lanes, as the byte paths

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes a converter while each of its malloc calls fails in turn, from the
 // first, until one attempt needs no more than the failing call allows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The C interface used from C itself: compiled as C (not C++), strictly, so
    the header stays plain C. Converts a flat 16x8 frame to YUY2 with each
    filter and checks packed pairs. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface against the plain reference for every layout, mode and
 // path, on guarded planes with both pitch signs; every refusal and its text;
 // failed allocations; and a caller written in C.

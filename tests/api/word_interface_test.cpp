@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's calls for samples of 9 to 16 bits: every refusal, every
 // word layout and mode at each depth on both paths and both pitch signs
 // against the word reference, with the bytes around every row untouched,

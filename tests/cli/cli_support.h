@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the command-line tests: scratch directories, running velvane
 // and ffmpeg as child processes, and building YUV4MPEG2 streams.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velvane's frames against ConvertFrame's own bytes for the same input, in
 // every mode and layout, and the choice of mode from the stream's tags.
 #include <gtest/gtest.h>

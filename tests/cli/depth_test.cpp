@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Streams of 9 to 16 bits a sample through the command-line converter: the
 // header tags read and written, out-of-range samples refused by frame and
 // position, every mode's frames against the word reference, the formats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input and bad command lines: the message on standard error, the exit
 // status, and nothing left behind at the output's name.
 #include <fcntl.h>

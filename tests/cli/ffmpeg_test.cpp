@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Round trips with ffmpeg: ffmpeg makes a real interlaced 4:2:0 clip, velvane
 // converts it, and ffmpeg reads every output back as rawvideo or YUV4MPEG2;
 // ffmpeg and x264 read velvane's YUV4MPEG2 from a pipe.

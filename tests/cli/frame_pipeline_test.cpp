@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame pipeline in-process: frames come out in stream order whatever
 // order the workers finish in, the first failure in stream order is the one
 // reported, the pool stays small, and a failed write stops a reader that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line parsing: what each option sets, and the usage errors.
 #include "tools/options.h"
 

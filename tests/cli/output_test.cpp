@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the output goes and what is left behind: symbolic links followed,
 // permissions, owner and group kept, files the user may not write refused,
 // the output and the preview committed together, names as long as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview PNG and the demo: files that open as PNGs of the right size and
 // show what they should.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The routines velvane runs: the best the build and the processor allow,
 // at most those of --simd's set, scalar for --no-simd; and the note says
 // which set the converter chose. What is expected comes from the build

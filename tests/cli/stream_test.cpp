@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames flow through: memory stays flat whatever the stream's length; and
 // the progress line appears on a terminal only.
 #include <fcntl.h>

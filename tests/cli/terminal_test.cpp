@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velvane on a terminal: frames are never written to one, whatever the
 // output's name; the progress line's text.
 #include <gtest/gtest.h>

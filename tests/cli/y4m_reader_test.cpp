@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The YUV4MPEG2 reader and header writer, in memory.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ConfigureAsUser through TAMRO_VelvaneDialog itself, linked into the test.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration dialog driven as a user drives it. The same tests run
 // natively over the stand-in dialog services and under Wine over the real
 // dialog built from the resource template.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration dialog as a user meets it, the same on every platform:
 // natively over the stand-in dialog services, under Wine over real windows.
 // The behaviour tests (dialog_behaviour_test.cpp) are written against this

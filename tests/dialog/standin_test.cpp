@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the stand-in can show: a dialog box that cannot be shown, and the
 // stand-in's own number reading.
 

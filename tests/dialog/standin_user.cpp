@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's side natively: the stand-in dialog services run the session
 // inside DialogBoxParamA.
 

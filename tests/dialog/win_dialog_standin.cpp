@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-in for the ten Windows dialog services, for builds other than Windows.
 // Controls are records in memory; a window handle points at one of them.
 

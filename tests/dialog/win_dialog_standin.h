@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's side of the stand-in dialog services (non-Windows builds only).
 //
 // The stand-in's DialogBoxParamA knows template 101 of host/TAMRO_Velvane.rc:

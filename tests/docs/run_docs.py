@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the shell examples of the README and docs/ that are marked runnable.
 
 A fenced block whose info string is "sh runnable" is run as a whole with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary bytes as a YUV4MPEG2 stream, through the
 // reader, the choice of mode, the output header and, for frames small enough
 // to be quick, the frame converter.

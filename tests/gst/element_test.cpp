@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The velvane element inside GStreamer, through GstHarness: every mode and
 // layout against the library's own bytes for the same planes, with strides
 // as GStreamer lays them out and as padding producers and pools set them;

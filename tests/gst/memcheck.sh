@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the element's tests under valgrind's memcheck, or says why they cannot
 # run there: exit status 77 is ctest's "Skipped".
 #   memcheck.sh TEST_PROGRAM      (plain builds)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The plug-in module in the system's GStreamer: gst-inspect-1.0 shows its
 # properties; gst-launch-1.0 pipelines give the command-line converter's
 # bytes on the same frames with each filter, feed x264enc a 4:2:2 stream,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/host/allocation_record.h"
 
 #include "tests/host/allocation_trace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record behind AllocationTrace, shared by the platforms' ways of
 // catching the module's heap calls. Plain globals only: malloc runs before
 // any constructor and inside them.

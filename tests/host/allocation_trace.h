@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches the heap calls of the whole process, the loaded module's included:
 // the test host defines malloc and free itself and exports them, so the
 // module's calls bind to them. While a trace is active every malloc and free

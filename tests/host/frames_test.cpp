@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole frames of the demo clip through the loaded module, in every mode and
 // layout, on guard pages with both pitch signs, with and without the host's
 // SSE2 flag: the module chooses the routines it should, and its bytes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter's life as the host drives it: negotiation, start and its
 // refusals, run, end, copy and destroy, with both kinds of error call.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module as the host first meets it: its exports and its registration.
 #ifdef _WIN32
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setting string, the script string and its short form, and the
 // "Config" script command, all through the module's callbacks.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/host/test_host.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test host that does with the plug-in module what the editor does: it
 // opens the module with the system loader, registers it through its init
 // export with a function table of its own, allocates instance data of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages with cpack, checks their control fields,
 # declared dependencies and file lists, unpacks them with dpkg -x into a
 # scratch folder and runs the program, a C program built from there and,

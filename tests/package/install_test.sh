@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix, checks what went where, and
 # builds the C program in consumer/ against that copy twice: through
 # pkg-config (shared and static library) and through find_package. When

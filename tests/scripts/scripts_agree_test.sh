@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every script that builds in build/release leaves it configured alike, in
 # any order, whatever configured the folder before: warnings as errors and
 # the benchmarks on, the same compilers, generator and options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AllocationTrace on Windows. A DLL's heap calls go through its import table
 // to the C library's DLL, never to the program's own malloc, so the trace
 // points the module's imports of malloc and free at the functions below.

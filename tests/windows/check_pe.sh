@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks Windows binaries with the cross toolchain's objdump.
 #
 #   check_pe.sh OBJDUMP imports "DLL ..." FILE...  every DLL that a file imports is listed

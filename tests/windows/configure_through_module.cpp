@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ConfigureAsUser under Wine: through the configure callback of the real
 // TAMRO_Velvane.vdf, loaded and registered by the test host.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the real dialog shows: the compiled template, the tab order
 // under real key presses, the owner window, a box that cannot be shown, and
 // a picture of the dialog as Wine draws it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows download as a user gets it: unzipped into a folder of its own,
 # it holds exactly the plug-in of this build, readme.txt and LICENSE.txt
 # (plain text with CRLF line ends), and the test host, run from that folder

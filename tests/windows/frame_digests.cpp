@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/windows/frame_digests.h"
 
 #include <cinttypes>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Digests of whole converted frames, computed the same way by the native
 // build and by the 32-bit Windows build, so that a run under Wine can show
 // that both give the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows build converts every mode and layout to the same bytes as the
 // native build: both compute the digests of tests/windows/frame_digests.cpp,
 // and this compares its own with the native ones handed over in a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every test and ends with a plain "N passed, N failed" line; the exit
 // status is 0 only when everything passed.
 

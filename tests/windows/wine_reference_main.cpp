@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows build's tests under Wine compare themselves with, made by
 // the native build:
 //

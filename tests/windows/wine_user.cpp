@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/windows/wine_user.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user at a real dialog under Wine: window messages sent to its
 // controls, and keys posted into its message loop, from another thread than
 // the dialog's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/demo/demo.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo: a short synthetic interlaced clip, converted in all four modes,
 // with pictures that show what each mode does to it.
 #pragma once

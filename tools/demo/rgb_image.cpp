@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/demo/rgb_image.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RGB pictures made from converted frames: the preview and the demo's panels.
 #pragma once
 

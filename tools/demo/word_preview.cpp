@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/demo/word_preview.h"
 
 #include "core/picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview of a converted frame of words: its samples brought to 8 bits
 // (the top 8 of their bits) and shown as RenderFrameInto shows bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/io/descriptor_source.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's input: a file descriptor read in large calls, which a
 // Cancellation can interrupt while it waits for a pipe or a terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/io/file_names.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the file names of the command line lead to: where an output name
 // ends once its symbolic links are followed, and whether two names are one
 // file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An output that appears whole or not at all.
 //
 // A named file is written to a temporary file beside it and renamed over it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/pipeline/frame_converter.h"
 
 #include "core/picture.h"

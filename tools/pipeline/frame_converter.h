@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts whole frames held contiguously in memory, as YUV4MPEG2 and raw
 // video lay them out: 4:2:0 in as Y, U, V planes without padding; out as one
 // packed plane of 4 * ((w + 1) / 2) bytes per row, or Y, U, V planes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/pipeline/frame_pipeline.h"
 
 #include <fcntl.h>

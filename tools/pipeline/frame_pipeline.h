@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a stream of frames through three stages that overlap: one thread
 // reads frames in order, worker threads convert them in any order, and the
 // calling thread writes them in order.

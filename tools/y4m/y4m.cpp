@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/y4m/y4m.h"
 
 #include <cctype>

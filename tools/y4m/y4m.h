@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // YUV4MPEG2 streams: a text header line "YUV4MPEG2 W.. H.. ..." and then, for
 // every frame, a line "FRAME ..." followed by the raw planes.
 //

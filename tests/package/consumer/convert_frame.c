@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A program that uses an installed libvelvane: converts one 4:2:0 frame to
    YUY2 in Progressive mode and checks every byte against the blend rule,
    then with the sharp filter against its 6-tap rule, then to planar 4:2:2
