@@ -63,6 +63,7 @@ VELVANE_SAME_VALUE(VELVANE_PATH_AUTOMATIC, velvane::kAnyInstructionSet);
 VELVANE_SAME_VALUE(VELVANE_PATH_SCALAR, velvane::LimitTo(velvane::InstructionSet::Scalar));
 VELVANE_SAME_VALUE(VELVANE_PATH_SSE2, velvane::LimitTo(velvane::InstructionSet::Sse2));
 VELVANE_SAME_VALUE(VELVANE_PATH_AVX2, velvane::LimitTo(velvane::InstructionSet::Avx2));
+VELVANE_SAME_VALUE(VELVANE_PATH_AVX512, velvane::LimitTo(velvane::InstructionSet::Avx512));
 #undef VELVANE_SAME_VALUE
 
 }  // namespace

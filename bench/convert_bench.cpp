@@ -7,9 +7,9 @@
 // own, against as many threads copying. bench/run.sh runs it and prints each
 // time as a multiple of the memcpy.
 //
-// Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2,avx2} (the
+// Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2,avx2,avx512} (the
 // converter's path; the label names the routine it ran),
-// SIZE/velvane-sharp/LAYOUT/MODE/{scalar,sse2,avx2} (the same with the sharp
+// SIZE/velvane-sharp/LAYOUT/MODE/{scalar,sse2,avx2,avx512} (the same with the sharp
 // filter; Test is left out, its frame is the bilinear one), SIZE/memcpy,
 // SIZE/stream-copy, SIZE/libyuv/LAYOUT,
 // SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
@@ -121,7 +121,9 @@ struct PathInfo {
 };
 constexpr PathInfo kPaths[] = {{LimitTo(InstructionSet::Scalar), InstructionSet::Scalar, "scalar"},
                                {LimitTo(InstructionSet::Sse2), InstructionSet::Sse2, "sse2"},
-                               {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2, "avx2"}};
+                               {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2, "avx2"},
+                               {LimitTo(InstructionSet::Avx512), InstructionSet::Avx512,
+                                "avx512"}};
 
 // The paths this machine runs as themselves; a path it would run as a lower
 // one is left out rather than timed under a wrong name.
@@ -315,6 +317,7 @@ int main(int argc, char** argv) {
   const velvane::CpuFeatures features = velvane::DetectCpuFeatures();
   benchmark::AddCustomContext("sse2", features.sse2 ? "yes" : "no");
   benchmark::AddCustomContext("avx2", features.avx2 ? "yes" : "no");
+  benchmark::AddCustomContext("avx512", features.avx512 ? "yes" : "no");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -28,6 +28,11 @@ SHARP_GOALS = [
     ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Automatic",), 2.5),
     ("1920x1080", ("YUY2", "UYVY", "Planar"), ("Adaptive",), 3.0),
 ]
+# The sharp filter's goals on one path (where the machine runs it), as above.
+SHARP_PATH_GOALS = [
+    ("avx512", "1920x1080", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.25),
+    ("avx512", "3840x2160", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.05),
+]
 
 
 def load(path):
@@ -65,7 +70,7 @@ def describe(name):
 
 LAYOUT_ORDER = {"YUY2": 0, "UYVY": 1, "Planar": 2}
 MODE_ORDER = {"Progressive": 0, "Interlaced": 1, "Automatic": 2, "Test": 3, "Adaptive": 4}
-PATH_ORDER = {"avx2": 0, "sse2": 1, "scalar": 2}
+PATH_ORDER = {"avx512": 0, "avx2": 1, "sse2": 2, "scalar": 3}
 
 
 def order(name):
@@ -92,7 +97,7 @@ def spread(values, digits=2):
 
 
 def best_path(runs, size, layout, mode, who="velvane"):
-    for path in ("avx2", "sse2"):
+    for path in ("avx512", "avx2", "sse2"):
         if f"{size}/{who}/{layout}/{mode}/{path}" in runs[0][1]:
             return path
     return None
@@ -114,7 +119,8 @@ def main(paths):
     context, first = runs[0]
     print(f"{len(runs)} run(s), each the median of its repetitions; ratios: median "
           f"(lowest-highest) of the runs; {context.get('num_cpus', '?')} CPUs, "
-          f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}")
+          f"SSE2: {context.get('sse2', '?')}, AVX2: {context.get('avx2', '?')}, "
+          f"AVX-512: {context.get('avx512', '?')}")
     sizes = OrderedDict()
     for name in sorted(first, key=order):
         if "/threads/" in name or name.split("/")[1] in ("velvane10", "velvane10-sharp",
@@ -163,6 +169,16 @@ def main(paths):
                     what = "sharp " if who == "velvane-sharp" else ""
                     print(f"  {size} {what}{layout:6} {mode:11} {path}  {spread(values):>18}  "
                           f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
+    for path, size, layouts, modes, goal in SHARP_PATH_GOALS:
+        for layout in layouts:
+            for mode in modes:
+                values = ratios(runs, f"{size}/velvane-sharp/{layout}/{mode}/{path}")
+                if not values:
+                    continue
+                ok = statistics.median(values) <= goal
+                missed += not ok
+                print(f"  {size} sharp {layout:6} {mode:11} {path}  {spread(values):>18}  "
+                      f"(goal <= {goal}): {'met' if ok else 'MISSED'}")
     missed += word_cells(runs)
     print(f"  {missed} goal(s) missed" if missed else "  all goals met")
 

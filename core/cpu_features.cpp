@@ -38,6 +38,13 @@ CpuFeatures DetectCpuFeatures() {
   if (osSavesYmm && maxLeaf >= 7) {
     __cpuid_count(7, 0, eax, ebx, ecx, edx);
     features.avx2 = features.sse2 && (ebx & bit_AVX2) != 0;
+    // AVX-512 needs the system to save the opmask registers and both halves
+    // of the 512-bit state (XCR0 bits 5, 6, 7) besides XMM and YMM (1, 2).
+    // Leaf 7: EBX bit 16 AVX512F, 30 AVX512BW, 31 AVX512VL; ECX bit 1 VBMI.
+    const unsigned f512 = 1u << 16, bw = 1u << 30, vl = 1u << 31;
+    const bool osSavesZmm = (ExtendedStateMask() & 0xE6) == 0xE6;
+    features.avx512 = features.avx2 && osSavesZmm && (ebx & (f512 | bw | vl)) == (f512 | bw | vl);
+    features.avx512vbmi = features.avx512 && (ecx & (1u << 1)) != 0;
   }
 #endif
   return features;

@@ -11,6 +11,11 @@ struct CpuFeatures {
   // The processor has AVX2 and the operating system saves the 256-bit
   // registers (cpuid and xgetbv agree).
   bool avx2 = false;
+  // AVX-512 F, BW and VL, with AVX2, and the operating system saves the
+  // opmask and 512-bit registers (XCR0 bits 5 to 7 besides 1 and 2).
+  bool avx512 = false;
+  // AVX-512 VBMI (byte permutes), told on its own for the routines that use it.
+  bool avx512vbmi = false;
 };
 
 // Asks the processor (cpuid on x86); every feature is off elsewhere.

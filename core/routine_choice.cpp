@@ -22,6 +22,7 @@ const SetListing kSets[] = {
     {"scalar", [](const CpuFeatures&) { return true; }, [] { return &ScalarTables(); }},
     {"SSE2", [](const CpuFeatures& f) { return f.sse2; }, &Sse2Tables},
     {"AVX2", [](const CpuFeatures& f) { return f.avx2; }, &Avx2Tables},
+    {"AVX512", [](const CpuFeatures& f) { return f.avx512; }, &Avx512Tables},
 };
 static_assert(std::size(kSets) == kInstructionSets, "one listing per instruction set");
 

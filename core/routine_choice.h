@@ -16,8 +16,8 @@ namespace velvane {
 
 // Ordered: each set's table falls back on the one below it. The sets and
 // their tables are listed once, in core/routine_choice.cpp.
-enum class InstructionSet : uint8_t { Scalar = 0, Sse2 = 1, Avx2 = 2 };
-constexpr int kInstructionSets = 3;
+enum class InstructionSet : uint8_t { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
+constexpr int kInstructionSets = 4;
 constexpr InstructionSet kHighestInstructionSet =
     static_cast<InstructionSet>(kInstructionSets - 1);
 
@@ -35,7 +35,7 @@ constexpr InstructionSet InstructionSetLimit(int32_t limit) {
                                      : static_cast<InstructionSet>(limit - 1);
 }
 
-// "scalar", "SSE2", "AVX2".
+// "scalar", "SSE2", "AVX2", "AVX512".
 const char* InstructionSetName(InstructionSet set);
 
 // Whether this build carries the routines of `set` (Scalar always).

@@ -120,9 +120,11 @@ void TAMRO_Velvane::Start() {
   }
   velvane::CpuFeatures features;
   features.sse2 = (functions->processorFlags() & velvane::host::kProcessorSSE2) != 0;
-  features.avx2 = features.sse2 && velvane::DetectCpuFeatures().avx2;
+  const velvane::CpuFeatures detected = velvane::DetectCpuFeatures();
+  features.avx2 = features.sse2 && detected.avx2;
+  features.avx512 = features.sse2 && detected.avx512;
   const velvane::InstructionSet set = velvane::InstructionSetForPicture(
-      velvane::BestInstructionSet(velvane::InstructionSet::Avx2, features),
+      velvane::BestInstructionSet(velvane::InstructionSet::Avx512, features),
       data.plan.dstLayout() == velvane::LayoutPlanar422, data.plan.source.widths[1]);
   instructionSet = static_cast<uint8_t>(set);
 }

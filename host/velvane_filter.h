@@ -42,8 +42,8 @@ class TAMRO_Velvane : public VDXVideoFilter {
   // Held for the instance layout; the routines compute their blends.
   velvane::WeightTables tables;
   // The routine table chosen at start (a velvane::InstructionSet): scalar,
-  // SSE2 where the host's flags give it, AVX2 where they give SSE2 and the
-  // processor and the system have AVX2.
+  // SSE2 where the host's flags give it, AVX2 (and AVX-512) where they give
+  // SSE2 and the processor and the system have AVX2 (and AVX-512).
   uint8_t instructionSet = 0;
   TAMRO_VelvaneData data;
 

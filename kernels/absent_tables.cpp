@@ -10,5 +10,8 @@ const SetTables* Sse2Tables() { return nullptr; }
 #if defined(VELVANE_WITHOUT_AVX2_TABLE)
 const SetTables* Avx2Tables() { return nullptr; }
 #endif
+#if defined(VELVANE_WITHOUT_AVX512_TABLE)
+const SetTables* Avx512Tables() { return nullptr; }
+#endif
 
 }  // namespace velvane

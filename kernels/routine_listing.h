@@ -71,5 +71,6 @@ SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size
 const SetTables& ScalarTables();
 const SetTables* Sse2Tables();
 const SetTables* Avx2Tables();
+const SetTables* Avx512Tables();
 
 }  // namespace velvane

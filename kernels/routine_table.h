@@ -65,7 +65,7 @@ struct RoutineEntry {
 };
 
 struct RoutineTable {
-  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
+  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2", "AVX512"
   RoutineEntry cells[kFilters][kModes][kByteLayouts];
 
   const RoutineEntry& At(Filter f, Mode m, Layout l) const {

@@ -3,9 +3,10 @@
 // mode and layout but Test, and their vector twins: the Sharp cells of the
 // routine tables, with the tables' argument lists (kernels/routine_table.h).
 //
-// Declarations only, so plain files may include this header. The _SSE2 and
-// _AVX2 twins exist in builds with those paths; call them only where the
-// processor (and, for AVX2, the operating system) runs the set. They give the
+// Declarations only, so plain files may include this header. The _SSE2,
+// _AVX2 and _AVX512 twins exist in builds with those paths; call them only
+// where the processor (and, for AVX2 and AVX-512, the operating system) runs
+// the set. They give the
 // bytes of the scalar routines for every size.
 #pragma once
 
@@ -54,5 +55,13 @@ void ConvertSharpAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+
+// AVX-512 F and BW (kernels/x86/sharp_avx512.cpp).
+void ConvertSharpProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpProgressiveUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 
 }  // namespace velvane

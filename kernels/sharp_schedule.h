@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "kernels/adaptive_evidence.h"
 #include "kernels/comb_schedule.h"
@@ -299,6 +300,13 @@ void ConvertSharpPacked(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
       });
 }
 
+// A set whose row kernels copy the luma plane their own way (R::CopyLuma,
+// with CopyLumaPlane's arguments) does so; the others use CopyLumaPlane.
+template <class R, class = void>
+struct CopiesLuma : std::false_type {};
+template <class R>
+struct CopiesLuma<R, std::void_t<decltype(&R::CopyLuma)>> : std::true_type {};
+
 // The same, planar: the luma plane, then U before V on each line or pair.
 template <class R, class RecipeFn>
 void ConvertSharpPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* srcU,
@@ -307,7 +315,10 @@ void ConvertSharpPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
                         int32_t height, int32_t srcModuloY, int32_t srcPitchU,
                         int32_t srcPitchV, int32_t dstModuloY, int32_t dstPitchU,
                         int32_t dstPitchV) {
-  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  if constexpr (CopiesLuma<R>::value)
+    R::CopyLuma(srcY, dstY, width, height, srcModuloY, dstModuloY);
+  else
+    CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
   ForEachLineOrPair(
       recipe, height,
       [&](int32_t d, const SharpRecipe& r) {

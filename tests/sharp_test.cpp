@@ -294,5 +294,25 @@ TEST_P(SharpTwins, EqualTheirScalarTwinsForEverySize) {
   std::printf("[ NOTE     ] %d vector frames compared with their scalar twins\n", runs);
 }
 
+// Frames of 8.4 MB out, which the Progressive and Interlaced routines of
+// AVX-512 stream when every destination row starts on 64 bytes and store
+// through the cache otherwise (rows 16 bytes off): against the scalar twin,
+// on padded planes. An odd size leaves every line a tail.
+TEST_P(SharpTwins, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
+  std::mt19937 rng(43);
+  const Frame420 source = RandomFrame(2050, 2049, rng);
+  int compared = 0;
+  for (int32_t offset : {0, 16}) {
+    for (const VectorEntry& entry : entries()) {
+      if (entry.mode != Mode::Progressive && entry.mode != Mode::Interlaced) continue;
+      SCOPED_TRACE(entry.name + (offset ? ", rows off the 64-byte grid" : ", aligned rows"));
+      EXPECT_TRUE(SameBytes(RunOnPaddedPlanes(*entry.scalar, entry.layout, source, offset, 0),
+                            RunOnPaddedPlanes(*entry.vector, entry.layout, source, offset, 0)));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0) << "no Progressive or Interlaced entry";
+}
+
 }  // namespace
 }  // namespace velvane_test

@@ -95,6 +95,11 @@ TEST(RoutineChoice, ProbeAgreesWithTheCompilersCheck) {
   const velvane::CpuFeatures features = velvane::DetectCpuFeatures();
   EXPECT_EQ(features.sse2, ProcessorHas(InstructionSet::Sse2));
   EXPECT_EQ(features.avx2, ProcessorHas(InstructionSet::Avx2));
+  EXPECT_EQ(features.avx512, ProcessorHas(InstructionSet::Avx512));
+#if defined(__i386__) || defined(__x86_64__)
+  __builtin_cpu_init();
+  EXPECT_EQ(features.avx512vbmi, features.avx512 && __builtin_cpu_supports("avx512vbmi"));
+#endif
 #if defined(__x86_64__)
   EXPECT_TRUE(features.sse2) << "SSE2 is part of x86-64";
 #endif
@@ -132,10 +137,11 @@ TEST(RoutineChoice, ConvertersRunTheEntryTheirPathCallsFor) {
     int32_t path;
     InstructionSet limit;
   };
-  const PathCase paths[] = {{velvane::kAnyInstructionSet, InstructionSet::Avx2},
+  const PathCase paths[] = {{velvane::kAnyInstructionSet, InstructionSet::Avx512},
                             {LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
                             {LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
-                            {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2}};
+                            {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2},
+                            {LimitTo(InstructionSet::Avx512), InstructionSet::Avx512}};
   for (const PathCase& p : paths) {
     InstructionSet expectedSet = InstructionSet::Scalar;
     for (const VectorSet& v : VectorSets())

@@ -108,15 +108,15 @@ namespace {
 struct PaddedPlane {
   static constexpr int32_t kPad = 64;
   std::vector<uint8_t> storage;
-  uint8_t* base;  // on 32 bytes; the storage before it varies with the allocation
+  uint8_t* base;  // on 64 bytes; the storage before it varies with the allocation
   uint8_t* first;
   int32_t pitch;
   int32_t rows;
 
   PaddedPlane(int32_t bytes, int32_t rows_, int32_t offset) : rows(rows_) {
-    pitch = (bytes + 2 * kPad + 31) / 32 * 32;
+    pitch = (bytes + 2 * kPad + 63) / 64 * 64;
     storage.assign(static_cast<size_t>(pitch) * rows + 64, 0xC3);
-    base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
+    base = storage.data() + (64 - reinterpret_cast<uintptr_t>(storage.data()) % 64) % 64;
     first = base + kPad + offset;
   }
   uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }

@@ -82,10 +82,10 @@ class VectorEntryTest : public PerVectorSet {
 };
 
 // Runs one table entry on planes whose rows start on 32 bytes plus
-// `offset`, with every pitch a multiple of 32 and sentinel bytes on both
+// `offset`, with every pitch a multiple of 64 and sentinel bytes on both
 // sides of every row, as a host's large frame buffers are laid out (the
-// AVX2 routines stream their stores where such a frame is large enough and
-// its rows sit on the grid). The flag lines start as garbage. Returns every
+// vector routines stream their stores where such a frame is large enough and
+// its rows sit on their grid: 32 bytes for AVX2, 64 for AVX-512). The flag lines start as garbage. Returns every
 // byte of the destination planes, padding included, so that a byte written
 // outside a row shows as a difference.
 std::vector<uint8_t> RunOnPaddedPlanes(const velvane::RoutineEntry& entry, Layout layout,

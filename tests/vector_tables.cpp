@@ -31,6 +31,9 @@ bool CompilerSaysProcessorHas(velvane::InstructionSet set) {
       return __builtin_cpu_supports("sse2");
     case velvane::InstructionSet::Avx2:
       return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("avx2");
+    case velvane::InstructionSet::Avx512:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
   }
   return false;
 #else
@@ -59,6 +62,8 @@ const std::vector<VectorSet>& VectorSets() {
                     VELVANE_EXPECT_SSE2 != 0),
       MakeVectorSet(velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Tables(),
                     VELVANE_EXPECT_AVX2 != 0),
+      MakeVectorSet(velvane::InstructionSet::Avx512, "AVX512", velvane::Avx512Tables(),
+                    VELVANE_EXPECT_AVX512 != 0),
   };
   return sets;
 }
@@ -72,6 +77,8 @@ velvane::InstructionSet ExpectedBestSet() {
 
 velvane::InstructionSet ExpectedSetWithHostSse2() {
   if (!VELVANE_EXPECT_SSE2) return velvane::InstructionSet::Scalar;
+  if (VELVANE_EXPECT_AVX512 && ProcessorHas(velvane::InstructionSet::Avx512))
+    return velvane::InstructionSet::Avx512;
   if (VELVANE_EXPECT_AVX2 && ProcessorHas(velvane::InstructionSet::Avx2))
     return velvane::InstructionSet::Avx2;
   return velvane::InstructionSet::Sse2;

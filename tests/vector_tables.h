@@ -40,7 +40,7 @@ struct VectorSet {
   bool leftOut;                        // named in VELVANE_TESTS_WITHOUT
 };
 
-// SSE2 and AVX2, in that order.
+// SSE2, AVX2 and AVX512, in that order.
 const std::vector<VectorSet>& VectorSets();
 
 // Whether the processor can run `set`, by the compiler's check (Scalar: yes).
@@ -51,7 +51,7 @@ bool ProcessorHas(velvane::InstructionSet set);
 velvane::InstructionSet ExpectedBestSet();
 
 // The set the plug-in must choose when the host's flags give SSE2: SSE2 if
-// built, AVX2 where also built and the processor has it.
+// built, AVX2 (or AVX512) where also built and the processor has it.
 velvane::InstructionSet ExpectedSetWithHostSse2();
 
 // The tables that can run here (and are not left out). Adds a failure where
@@ -79,7 +79,7 @@ std::vector<velvane::InstructionSet> RunnableSets();
 // What the skipped sets are and why, for the skip message.
 std::string NotRunnableText();
 
-// Every instruction set above scalar, in order (SSE2, AVX2).
+// Every instruction set above scalar, in order (SSE2, AVX2, AVX512).
 std::vector<velvane::InstructionSet> AllVectorSets();
 
 }  // namespace velvane_test

@@ -152,8 +152,11 @@ Status Apply(int code, const std::string& value, Options* o,
         o->path = LimitTo(InstructionSet::Sse2);
       } else if (value == "avx2") {
         o->path = LimitTo(InstructionSet::Avx2);
+      } else if (value == "avx512") {
+        o->path = LimitTo(InstructionSet::Avx512);
       } else {
-        return Usage("unknown instruction set " + Quote(value) + ": expected none, sse2 or avx2");
+        return Usage("unknown instruction set " + Quote(value) +
+                     ": expected none, sse2, avx2 or avx512");
       }
       break;
     case 'q':
@@ -408,9 +411,9 @@ std::string HelpText() {
          "                         the same marks with either\n"
          "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
          "                         (default 4)\n"
-         "      --simd SET         none, sse2 or avx2: the vector routines of at most\n"
-         "                         that set (default: the best the processor has);\n"
-         "                         the same bytes on every set\n"
+         "      --simd SET         none, sse2, avx2 or avx512: the vector routines of at\n"
+         "                         most that set (default: the best the processor\n"
+         "                         has); the same bytes on every set\n"
          "      --no-simd          the same as --simd none\n"
          "  -j, --threads N        convert N frames at once on N threads, besides one\n"
          "                         that reads and one that writes; 1: everything on\n"

@@ -67,7 +67,7 @@ struct WordRoutineEntry {
 };
 
 struct WordRoutineTable {
-  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2"
+  const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2", "AVX512"
   WordRoutineEntry cells[kFilters][kModes][kWordLayouts];
 
   const WordRoutineEntry& At(Filter f, Mode m, Layout l) const {

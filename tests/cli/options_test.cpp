@@ -111,7 +111,7 @@ std::string Changed(const Options& o) {
   if (o.formatGiven) add(std::string("format=") + OutputFormatName(o));
   if (o.threshold != 4) add("threshold=" + std::to_string(o.threshold));
   if (o.threads != 0) add("threads=" + std::to_string(o.threads));
-  const char* const paths[] = {"automatic", "none", "sse2", "avx2"};
+  const char* const paths[] = {"automatic", "none", "sse2", "avx2", "avx512"};
   if (o.path != kAnyInstructionSet) add(std::string("simd=") + paths[o.path]);
   if (o.filter != FilterSharp) add(std::string("filter=") + FilterName(o.filter));
   if (!o.previewPath.empty()) add("preview=" + o.previewPath);

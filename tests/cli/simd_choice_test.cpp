@@ -33,11 +33,12 @@ struct SimdCase {
 };
 
 const SimdCase kCases[] = {
-    {{}, kAnyInstructionSet, InstructionSet::Avx2},
+    {{}, kAnyInstructionSet, InstructionSet::Avx512},
     {{"--no-simd"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
     {{"--simd", "none"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
     {{"--simd=sse2"}, LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
     {{"--simd", "avx2"}, LimitTo(InstructionSet::Avx2), InstructionSet::Avx2},
+    {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512},
 };
 
 TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
@@ -52,29 +53,38 @@ TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
     EXPECT_EQ(converter.instructionSet(), Expected(c.limit)) << args[0];
   }
   cli::Options o;
-  const cli::Status bad = cli::ParseCommandLine({"--simd", "avx512", "in.y4m", "out.yuv"}, &o);
+  const cli::Status bad = cli::ParseCommandLine({"--simd", "avx1024", "in.y4m", "out.yuv"}, &o);
   EXPECT_FALSE(bad.ok());
-  EXPECT_NE(bad.message().find("avx512"), std::string::npos) << bad.message();
+  EXPECT_NE(bad.message().find("avx1024"), std::string::npos) << bad.message();
 }
 
 // The note names the set the converter chose, and nothing for scalar code;
-// the bytes are the same on every set.
+// the bytes are the same on every set. 134 columns: the 64-byte AVX-512
+// kernels run a whole vector and a masked rest, in both modes the sharp
+// filter's AVX-512 table holds.
 TEST(CliSimdChoice, TheNoteSaysWhichSetRan) {
   ScratchDirectory dir;
-  WriteFile(dir.File("in.y4m"), Y4mStream(70, 8, "Ip", {RandomBytes(Frame420Size(70, 8), 5)}));
-  std::string scalarOut;
-  for (const SimdCase& c : kCases) {
-    std::vector<std::string> args = c.options;
-    args.insert(args.end(), {"-m", "interlaced", dir.File("in.y4m"), "-"});
-    const RunResult r = RunVelvane(args);
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const InstructionSet set = Expected(c.limit);
-    for (const char* name : {"(SSE2)", "(AVX2)"}) {
-      const bool named = std::string(name) == std::string("(") + InstructionSetName(set) + ")";
-      EXPECT_EQ(r.err.find(name) != std::string::npos, named) << name << " in: " << r.err;
+  WriteFile(dir.File("in.y4m"),
+            Y4mStream(134, 8, "Ip", {RandomBytes(Frame420Size(134, 8), 5)}));
+  for (const char* mode : {"interlaced", "progressive"}) {
+    std::vector<std::string> outputs;
+    for (const SimdCase& c : kCases) {
+      std::vector<std::string> args = c.options;
+      args.insert(args.end(), {"-m", mode, dir.File("in.y4m"), "-"});
+      const RunResult r = RunVelvane(args);
+      ASSERT_EQ(r.exitStatus, 0) << r.err;
+      const InstructionSet set = Expected(c.limit);
+      for (const char* name : {"(SSE2)", "(AVX2)", "(AVX512)"}) {
+        const bool named = std::string(name) == std::string("(") + InstructionSetName(set) + ")";
+        EXPECT_EQ(r.err.find(name) != std::string::npos, named) << name << " in: " << r.err;
+      }
+      outputs.push_back(r.out);
     }
-    if (scalarOut.empty()) scalarOut = r.out;
-    EXPECT_EQ(r.out, scalarOut) << "the bytes differ with " << (c.options.empty() ? "no option" : c.options[0]);
+    // Case 2 is --simd none.
+    for (size_t i = 0; i < outputs.size(); ++i)
+      EXPECT_EQ(outputs[i], outputs[2])
+          << mode << ": the bytes differ from --simd none with "
+          << (kCases[i].options.empty() ? "no option" : kCases[i].options[0]);
   }
 }
 

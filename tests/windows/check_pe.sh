@@ -69,19 +69,19 @@ for file in "$@"; do
       fi
       ;;
     no-sse)
-      # Archives are looked at member by member. Members built from *_sse2
-      # or *_avx2 sources may use vector registers, but must define no
-      # shared (COMDAT) code: an inline or template function compiled there
+      # Archives are looked at member by member. Members built from *_sse2,
+      # *_avx2 or *_avx512 sources may use vector registers, but must define
+      # no shared (COMDAT) code: an inline or template function compiled there
       # could be the copy that the scalar code links to.
       disassembly=$(dump -d "$file")
       headers=$(dump -h "$file")
       found=$(awk '
         /:[ \t]+file format / { member = $1; next }
-        /%[xy]mm[0-9]/ && member !~ /_(sse2|avx2)/ { print member " " $0; if (++n == 5) exit }' \
+        /%[xyz]mm[0-9]/ && member !~ /_(sse2|avx2|avx512)/ { print member " " $0; if (++n == 5) exit }' \
         <<<"$disassembly")
       shared=$(awk '
         /:[ \t]+file format / { member = $1; next }
-        member ~ /_(sse2|avx2)/ && $2 ~ /^\.text\$/ { print member " " $2 }' <<<"$headers")
+        member ~ /_(sse2|avx2|avx512)/ && $2 ~ /^\.text\$/ { print member " " $2 }' <<<"$headers")
       if [ -n "$found" ]; then
         echo "FAIL: $file uses SSE registers outside its SSE2 files, for example:"
         echo "$found"

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The AVX-512 table: the routines AVX-512 (F, BW) provides, one line per
+// cell. Every cell left out runs the AVX2 routine. Compiled without vector
+// flags: it only takes addresses.
+#include <iterator>
+
+#include "kernels/routine_listing.h"
+#include "kernels/sharp_converters.h"
+
+namespace velvane {
+
+namespace {
+
+constexpr RoutineListing kAvx512Routines[] = {
+    // Bytes, sharp filter.
+    {Mode::Progressive, Layout::YUY2, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressiveYUY2_AVX512)},
+    {Mode::Progressive, Layout::UYVY, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressiveUYVY_AVX512)},
+    {Mode::Progressive, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressivePlanar_AVX512)},
+    {Mode::Interlaced, Layout::YUY2, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedYUY2_AVX512)},
+    {Mode::Interlaced, Layout::UYVY, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedUYVY_AVX512)},
+    {Mode::Interlaced, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedPlanar_AVX512)},
+};
+static_assert(IsWellFormedList(kAvx512Routines), "a routine of the wrong kind, or a cell twice");
+
+}  // namespace
+
+const SetTables* Avx512Tables() {
+  static const SetTables tables = TablesOf("AVX512", kAvx512Routines, std::size(kAvx512Routines));
+  return &tables;
+}
+
+}  // namespace velvane
