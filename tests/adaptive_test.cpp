@@ -29,42 +29,6 @@ constexpr int32_t kBlock = 48;  // chroma columns per decision
 
 int32_t Blocks(const Frame420& frame) { return (frame.chromaWidth() + kBlock - 1) / kBlock; }
 
-// A picture in which each stretch of `stretch` chroma columns is still, or
-// shows the two fields of a moving picture (the bottom field's content shifted
-// sideways and lit differently), or is noise; smooth shapes in luma and
-// chroma give the lines something to fit.
-Frame420 MotionPatchFrame(int32_t width, int32_t height, int32_t stretch, std::mt19937& rng) {
-  Frame420 frame(width, height);
-  const int32_t cw = frame.chromaWidth();
-  std::vector<int> kind(static_cast<size_t>(cw / stretch + 1));
-  for (int& k : kind) k = static_cast<int>(rng() % 3);  // 0 still, 1 moving, 2 noise
-  auto shape = [](double x, double y, double phase) {
-    return 128 + 70 * std::sin(x * 0.21 + phase) * std::cos(y * 0.17 + 0.5 * phase);
-  };
-  auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-  for (int32_t line = 0; line < height; ++line) {
-    for (int32_t x = 0; x < width; ++x) {
-      const int k = kind[static_cast<size_t>((x / 2) / stretch)];
-      const bool moved = k == 1 && line % 2 == 1;
-      double value = shape(x + (moved ? 9 : 0), line, 0) + (moved ? 40 : 0);
-      if (k == 2) value = static_cast<double>(rng() % 256);
-      frame.Y(line, x) = clamp(value);
-    }
-  }
-  for (int32_t c = 0; c < frame.chromaLines(); ++c) {
-    for (int32_t x = 0; x < cw; ++x) {
-      const int k = kind[static_cast<size_t>(x / stretch)];
-      // Chroma line c belongs to the top field when c is even.
-      const bool moved = k == 1 && c % 2 == 1;
-      frame.U(c, x) = clamp(k == 2 ? rng() % 256 : shape(2 * x + (moved ? 9 : 0), 2 * c, 1) +
-                                                        (moved ? 50 : 0));
-      frame.V(c, x) = clamp(k == 2 ? rng() % 256 : shape(2 * x + (moved ? 9 : 0), 2 * c, 2) -
-                                                        (moved ? 50 : 0));
-    }
-  }
-  return frame;
-}
-
 // The frame sweep covers widths up to 40 (one decision block); these reach
 // several blocks, partial last blocks and odd widths.
 TEST(AdaptiveMode, WideFramesMatchTheReference) {

@@ -72,49 +72,6 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector, uint8_t thre
   });
 }
 
-uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
-
-// Smooth chroma with a few rectangles where the two fields carry different
-// colours, so that the detector fires in patches: whole vectors of flagged
-// and of unflagged samples, and vectors that mix both at a patch's edge.
-Frame420 PatchedCombFrame(int32_t width, int32_t height, std::mt19937& rng) {
-  Frame420 frame = RandomFrame(width, height, rng);
-  const int32_t cw = frame.chromaWidth(), ch = frame.chromaLines();
-  for (std::vector<uint8_t>* plane : {&frame.u, &frame.v}) {
-    const int base = static_cast<int>(rng() % 256), slope = static_cast<int>(rng() % 5) - 2;
-    for (int32_t k = 0; k < ch; ++k)
-      for (int32_t x = 0; x < cw; ++x)
-        (*plane)[k * cw + x] = Clamp(base + slope * (x + k) + static_cast<int>(rng() % 3) - 1);
-    for (int patches = 1 + static_cast<int>(rng() % 3); patches > 0; --patches) {
-      const int32_t x0 = static_cast<int32_t>(rng() % cw), k0 = static_cast<int32_t>(rng() % ch);
-      const int32_t x1 = x0 + 1 + static_cast<int32_t>(rng() % cw);
-      const int32_t k1 = k0 + 2 + static_cast<int32_t>(rng() % ch);
-      const int amplitude = static_cast<int>(rng() % 40);
-      for (int32_t k = k0; k < std::min(k1, ch); ++k)
-        for (int32_t x = x0; x < std::min(x1, cw); ++x)
-          (*plane)[k * cw + x] = Clamp((*plane)[k * cw + x] + (k % 2 ? amplitude : -amplitude));
-    }
-  }
-  return frame;
-}
-
-// Chroma lines that step by 0, t - 1, t or t + 1 up or down from anchors at
-// and near the ends of the range, where saturating differences and the
-// equality of a difference with the threshold decide.
-Frame420 ThresholdEdgeFrame(int32_t width, int32_t height, uint8_t threshold, std::mt19937& rng) {
-  Frame420 frame = RandomFrame(width, height, rng);
-  const int anchors[] = {0, 1, 2, 128, 253, 254, 255};
-  const int t = threshold;
-  const int steps[] = {0, t - 1, t, t + 1};
-  for (std::vector<uint8_t>* plane : {&frame.u, &frame.v}) {
-    for (uint8_t& sample : *plane) {
-      const int step = steps[rng() % 4] * (rng() % 2 ? 1 : -1);
-      sample = Clamp(anchors[rng() % std::size(anchors)] + step);
-    }
-  }
-  return frame;
-}
-
 constexpr uint8_t kThresholds[] = {0, 1, 4, 255};
 
 // Every width from 4 to 80 (packed lines with 0 to 15 pairs past the last
