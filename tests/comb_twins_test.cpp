@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The vector routines of Automatic and Test mode, every entry of every
-// vector table that can run here, against their scalar twins and the
-// reference. Every test calls the vector routines themselves, so none of
-// them can compare scalar code with scalar code; each runs once per vector
+// vector table that can run here, against the reference (the comparison with
+// the scalar twins is tests/routine_harness.cpp), and the row sharing of the
+// comb schedule that the vector paths rely on. Each runs once per vector
 // set, and where a set's table cannot run (by the compiler's own processor
 // check) its tests skip and say why.
 
@@ -72,47 +72,6 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector, uint8_t thre
   });
 }
 
-constexpr uint8_t kThresholds[] = {0, 1, 4, 255};
-
-// Every width from 4 to 80 (packed lines with 0 to 15 pairs past the last
-// whole pass, planar ones with 0 to 15 samples, one or two passes of 16 and
-// the pass of 8) with every height from 8 to 24 (none, one and several
-// middle groups, and tail lines). Each size runs all four thresholds on one
-// of four kinds of content, with the guard after the rows or before them and
-// pitch signs rotating through positive, negative and mixed.
-TEST_P(CombVectorDrivers, EqualTheirScalarTwinsForEverySize) {
-  const std::vector<Driver>& drivers = entries();
-  std::mt19937 rng(20241101);
-  int failures = 0, runs = 0, sizeIndex = 0;
-  for (int32_t h = 8; h <= 24; ++h) {
-    for (int32_t w = 4; w <= 80; ++w, ++sizeIndex) {
-      const RigConfig& config = kRigConfigs[sizeIndex % 6];
-      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), kFlagGuardPages);
-      const int content = sizeIndex / 6 % 4;
-      for (uint8_t threshold : kThresholds) {
-        const Frame420 source = content == 0   ? RandomFrame(w, h, rng)
-                                : content == 1 ? CombedFrame(w, h, rng)
-                                : content == 2 ? PatchedCombFrame(w, h, rng)
-                                               : ThresholdEdgeFrame(w, h, threshold, rng);
-        rig.LoadSource(source);
-        for (const Driver& driver : drivers) {
-          SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
-                       std::to_string(threshold) + ", content " + std::to_string(content) +
-                       ", " + Describe(config));
-          const Frame422 expected = RunDriver(rig, driver, false, threshold);
-          const ::testing::AssertionResult same =
-              FramesEqual(expected, RunDriver(rig, driver, true, threshold));
-          ++runs;
-          EXPECT_TRUE(same);
-          if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-        }
-        EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h) << ", " << Describe(config);
-      }
-    }
-  }
-  std::printf("[ NOTE     ] %d vector frames compared with their scalar twins\n", runs);
-}
-
 // Wider frames against the independent reference: several whole passes per
 // line and a tail, with thresholds between the edges.
 TEST_P(CombVectorDrivers, WideFramesEqualTheReference) {
@@ -133,55 +92,6 @@ TEST_P(CombVectorDrivers, WideFramesEqualTheReference) {
                                 RunDriver(rig, driver, true, threshold)));
       }
       EXPECT_TRUE(rig.SourceIntact());
-    }
-  }
-}
-
-// Widths from 81 to 200 (lines of 40 to 100 columns: every split into
-// passes of 32, 16 and 8 columns and a scalar tail), on heights with one and
-// with several middle groups, each with all four thresholds.
-TEST_P(CombVectorDrivers, EqualTheirScalarTwinsOnWiderLines) {
-  const std::vector<Driver>& drivers = entries();
-  std::mt19937 rng(20261222);
-  int failures = 0, sizeIndex = 0;
-  for (int32_t h : {12, 21}) {
-    for (int32_t w = 81; w <= 200; ++w, ++sizeIndex) {
-      const RigConfig& config = kRigConfigs[sizeIndex % 6];
-      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), kFlagGuardPages);
-      for (uint8_t threshold : kThresholds) {
-        const int content = (sizeIndex + threshold) % 3;
-        rig.LoadSource(content == 0   ? CombedFrame(w, h, rng)
-                       : content == 1 ? PatchedCombFrame(w, h, rng)
-                                      : ThresholdEdgeFrame(w, h, threshold, rng));
-        for (const Driver& driver : drivers) {
-          SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
-                       std::to_string(threshold) + ", " + Describe(config));
-          const ::testing::AssertionResult same = FramesEqual(
-              RunDriver(rig, driver, false, threshold), RunDriver(rig, driver, true, threshold));
-          EXPECT_TRUE(same);
-          if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-        }
-      }
-      EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h) << ", " << Describe(config);
-    }
-  }
-}
-
-// Frames of more than 6 MB out, which the AVX2 routines stream when every
-// destination row starts on 32 bytes and store through the cache otherwise:
-// both against the scalar twin, on padded planes. The odd size leaves every
-// line a tail and the frame tail lines.
-TEST_P(CombVectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
-  std::mt19937 rng(43);
-  const Frame420 source = PatchedCombFrame(1802, 1799, rng);
-  for (int32_t offset : {0, 16}) {
-    for (const Driver& driver : entries()) {
-      SCOPED_TRACE(driver.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
-      const std::vector<uint8_t> expected =
-          RunOnPaddedPlanes(*driver.scalar, driver.layout, source, offset, 4);
-      const std::vector<uint8_t> got =
-          RunOnPaddedPlanes(*driver.vector, driver.layout, source, offset, 4);
-      EXPECT_TRUE(SameBytes(expected, got));
     }
   }
 }

@@ -138,7 +138,8 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-constexpr uint8_t kThresholds[] = {0, 1, 4, 255};
+// The edges first (every small size runs all four), then values between.
+constexpr uint8_t kThresholds[] = {0, 1, 4, 255, 2, 9, 30, 128};
 constexpr uint8_t kWordThresholds[] = {4, 0, 9, 255, 2};
 
 // Content kinds: random chroma, comb-prone, comb patches, steps at the
@@ -204,7 +205,8 @@ VELVANE_PER_VECTOR_SET(RoutineHarness);
 // partial last blocks and odd widths. Every size runs with the guard after
 // the rows and before them and pitch signs positive, negative or mixed; the
 // cells that read the threshold run all four thresholds on each size, the
-// others run twice; the flag lines lie next to their guard pages, and
+// others run twice (wider sizes take the thresholds between the edges too);
+// the flag lines lie next to their guard pages, and
 // (every other run) have a pitch of their own. Then frames of more than
 // 6 MB, which the routines may stream, on padded planes with every row on
 // 32 bytes or off it. Then every word cell at 9 to 16 bits (P210 and V210
@@ -234,8 +236,9 @@ TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
       const RigConfig& config = kRigConfigs[sizeIndex % 6];
       TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), sizeIndex % 2 ? 0 : 6);
       for (int t = 0; t < 4; ++t) {
-        rig.LoadSource(Content(sizeIndex + t, w, h, kThresholds[t], rng));
-        if (!CompareBytes(rig, kThresholds[t], t == 0, SizeName(w, h) + ", " + Describe(config)))
+        const uint8_t threshold = kThresholds[t + 4 * (sizeIndex % 2)];
+        rig.LoadSource(Content(sizeIndex + t, w, h, threshold, rng));
+        if (!CompareBytes(rig, threshold, t == 0, SizeName(w, h) + ", " + Describe(config)))
           return;
       }
     }
@@ -252,7 +255,7 @@ TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
     for (int half = 0; half < 2; ++half) {
       const RigConfig& config = kRigConfigs[3 * half + sizeIndex % 3];
       TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), half == 0 ? 0 : 6);
-      const uint8_t threshold = kThresholds[(sizeIndex + half) % 4];
+      const uint8_t threshold = kThresholds[(2 * sizeIndex + half) % std::size(kThresholds)];
       rig.LoadSource(Content(half == 0 ? 4 : sizeIndex, w, h, threshold, rng));
       if (!CompareBytes(rig, threshold, true, SizeName(w, h) + ", " + Describe(config))) return;
     }
