@@ -68,10 +68,9 @@ struct SetCells {
   std::vector<std::string> shared, leftBelow;
 };
 
-SetCells CellsOf(velvane::InstructionSet set) {
+// A set's own tables (either may be null: no cell of that kind).
+SetCells CellsOf(const velvane::RoutineTable* bytes, const velvane::WordRoutineTable* words) {
   SetCells cells;
-  const velvane::RoutineTable* bytes = velvane::OwnRoutines(set);
-  const velvane::WordRoutineTable* words = velvane::OwnWordRoutines(set);
   const velvane::RoutineTable& scalar = velvane::ScalarRoutines();
   const velvane::WordRoutineTable& scalarWords = velvane::ScalarWordRoutines();
   std::map<std::pair<const void*, const void*>, std::string> seen;
@@ -154,12 +153,34 @@ Frame420 Content(int kind, int32_t w, int32_t h, uint8_t threshold, std::mt19937
   }
 }
 
+// A set that lists two cells, both holding one routine whose scalar twin is
+// also one: the first runs, the second is named as sharing it, and every
+// other cell is named as left to the set below.
+TEST(RoutineHarnessCells, NameSharedCellsAndCellsLeftBelow) {
+  const velvane::RoutineTable& scalar = velvane::ScalarRoutines();
+  velvane::RoutineTable own;
+  const velvane::PackedRoutine other =
+      scalar.At(Filter::Bilinear, velvane::Mode::Progressive, velvane::Layout::YUY2).packed;
+  own.Put(Filter::Bilinear, velvane::Mode::Test, velvane::Layout::UYVY, other, "A");
+  own.Put(Filter::Sharp, velvane::Mode::Test, velvane::Layout::UYVY, other, "B");
+  const SetCells cells = CellsOf(&own, nullptr);
+  ASSERT_EQ(cells.run.size(), 1u);
+  EXPECT_EQ(cells.run[0].name, "A");
+  EXPECT_EQ(cells.run[0].bytesScalar->name, std::string("ConvertTestUYVY"));
+  EXPECT_EQ(Joined(cells.shared), "Sharp Test UYVY (as Test UYVY)");
+  const size_t allCells =
+      size_t{velvane::kFilters} * velvane::kModes * (velvane::kByteLayouts + velvane::kWordLayouts);
+  ASSERT_EQ(cells.leftBelow.size(), allCells - 2);
+  EXPECT_EQ(cells.leftBelow.front(), "Progressive YUY2");
+  EXPECT_EQ(cells.leftBelow.back(), "Sharp Adaptive V210");
+}
+
 class RoutineHarness : public PerVectorSet {
  protected:
   void SetUp() override {
     PerVectorSet::SetUp();
     if (IsSkipped()) return;
-    cells_ = CellsOf(set());
+    cells_ = CellsOf(velvane::OwnRoutines(set()), velvane::OwnWordRoutines(set()));
     for (const Cell& c : cells_.run) (c.word() ? words_ : bytes_).push_back(&c);
   }
 
