@@ -182,6 +182,9 @@ class RoutineHarness : public PerVectorSet {
     if (IsSkipped()) return;
     cells_ = CellsOf(velvane::OwnRoutines(set()), velvane::OwnWordRoutines(set()));
     for (const Cell& c : cells_.run) (c.word() ? words_ : bytes_).push_back(&c);
+    if (cells_.run.empty())
+      GTEST_SKIP() << velvane::InstructionSetName(set())
+                   << " lists no routine of its own: every cell runs the set below";
   }
 
   // Runs every byte cell on the rig's source, the cells that read the
@@ -201,6 +204,9 @@ class RoutineHarness : public PerVectorSet {
     EXPECT_TRUE(rig.SourceIntact()) << where;
     return true;
   }
+
+  // The sweep below; returns early once too many frames differed.
+  void Sweep();
 
   bool Count(const ::testing::AssertionResult& same) {
     ++frames_;
@@ -227,12 +233,21 @@ VELVANE_PER_VECTOR_SET(RoutineHarness);
 // the rows and before them and pitch signs positive, negative or mixed; the
 // cells that read the threshold run all four thresholds on each size, the
 // others run twice (wider sizes take the thresholds between the edges too);
-// the flag lines lie next to their guard pages, and
-// (every other run) have a pitch of their own. Then frames of more than
+// the flag lines lie next to their guard pages and, every other run, have a
+// pitch of their own. Then frames of more than
 // 6 MB, which the routines may stream, on padded planes with every row on
 // 32 bytes or off it. Then every word cell at 9 to 16 bits (P210 and V210
 // at 10), samples above the maximum in some frames.
 TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
+  Sweep();
+  std::printf("[ NOTE     ] %s: %zu cells ran (%zu bytes, %zu words), %d frames compared; "
+              "sharing a routine: %s; left to the set below: %s\n",
+              velvane::InstructionSetName(set()), cells_.run.size(), bytes_.size(),
+              words_.size(), frames_, Joined(cells_.shared).c_str(),
+              Joined(cells_.leftBelow).c_str());
+}
+
+void RoutineHarness::Sweep() {
   std::mt19937 rng(20270103);
   int sizeIndex = 0;
   // Small sizes: four runs a size, two rig configurations.
@@ -321,11 +336,6 @@ TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
       }
     }
   }
-  std::printf("[ NOTE     ] %s: %zu cells ran (%zu bytes, %zu words), %d frames compared; "
-              "sharing a routine: %s; left to the set below: %s\n",
-              velvane::InstructionSetName(set()), cells_.run.size(), bytes_.size(),
-              words_.size(), frames_, Joined(cells_.shared).c_str(),
-              Joined(cells_.leftBelow).c_str());
 }
 
 }  // namespace
