@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The vector routines of Automatic and Test mode, every entry of every
-// vector table that can run here, against their scalar twins and the
-// reference. Every test calls the vector routines themselves, so none of
-// them can compare scalar code with scalar code; each runs once per vector
+// vector table that can run here, against the reference (the comparison with
+// the scalar twins is tests/routine_harness.cpp), and the row sharing of the
+// comb schedule that the vector paths rely on. Each runs once per vector
 // set, and where a set's table cannot run (by the compiler's own processor
 // check) its tests skip and say why.
 
@@ -72,90 +72,6 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector, uint8_t thre
   });
 }
 
-uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
-
-// Smooth chroma with a few rectangles where the two fields carry different
-// colours, so that the detector fires in patches: whole vectors of flagged
-// and of unflagged samples, and vectors that mix both at a patch's edge.
-Frame420 PatchedCombFrame(int32_t width, int32_t height, std::mt19937& rng) {
-  Frame420 frame = RandomFrame(width, height, rng);
-  const int32_t cw = frame.chromaWidth(), ch = frame.chromaLines();
-  for (std::vector<uint8_t>* plane : {&frame.u, &frame.v}) {
-    const int base = static_cast<int>(rng() % 256), slope = static_cast<int>(rng() % 5) - 2;
-    for (int32_t k = 0; k < ch; ++k)
-      for (int32_t x = 0; x < cw; ++x)
-        (*plane)[k * cw + x] = Clamp(base + slope * (x + k) + static_cast<int>(rng() % 3) - 1);
-    for (int patches = 1 + static_cast<int>(rng() % 3); patches > 0; --patches) {
-      const int32_t x0 = static_cast<int32_t>(rng() % cw), k0 = static_cast<int32_t>(rng() % ch);
-      const int32_t x1 = x0 + 1 + static_cast<int32_t>(rng() % cw);
-      const int32_t k1 = k0 + 2 + static_cast<int32_t>(rng() % ch);
-      const int amplitude = static_cast<int>(rng() % 40);
-      for (int32_t k = k0; k < std::min(k1, ch); ++k)
-        for (int32_t x = x0; x < std::min(x1, cw); ++x)
-          (*plane)[k * cw + x] = Clamp((*plane)[k * cw + x] + (k % 2 ? amplitude : -amplitude));
-    }
-  }
-  return frame;
-}
-
-// Chroma lines that step by 0, t - 1, t or t + 1 up or down from anchors at
-// and near the ends of the range, where saturating differences and the
-// equality of a difference with the threshold decide.
-Frame420 ThresholdEdgeFrame(int32_t width, int32_t height, uint8_t threshold, std::mt19937& rng) {
-  Frame420 frame = RandomFrame(width, height, rng);
-  const int anchors[] = {0, 1, 2, 128, 253, 254, 255};
-  const int t = threshold;
-  const int steps[] = {0, t - 1, t, t + 1};
-  for (std::vector<uint8_t>* plane : {&frame.u, &frame.v}) {
-    for (uint8_t& sample : *plane) {
-      const int step = steps[rng() % 4] * (rng() % 2 ? 1 : -1);
-      sample = Clamp(anchors[rng() % std::size(anchors)] + step);
-    }
-  }
-  return frame;
-}
-
-constexpr uint8_t kThresholds[] = {0, 1, 4, 255};
-
-// Every width from 4 to 80 (packed lines with 0 to 15 pairs past the last
-// whole pass, planar ones with 0 to 15 samples, one or two passes of 16 and
-// the pass of 8) with every height from 8 to 24 (none, one and several
-// middle groups, and tail lines). Each size runs all four thresholds on one
-// of four kinds of content, with the guard after the rows or before them and
-// pitch signs rotating through positive, negative and mixed.
-TEST_P(CombVectorDrivers, EqualTheirScalarTwinsForEverySize) {
-  const std::vector<Driver>& drivers = entries();
-  std::mt19937 rng(20241101);
-  int failures = 0, runs = 0, sizeIndex = 0;
-  for (int32_t h = 8; h <= 24; ++h) {
-    for (int32_t w = 4; w <= 80; ++w, ++sizeIndex) {
-      const RigConfig& config = kRigConfigs[sizeIndex % 6];
-      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), kFlagGuardPages);
-      const int content = sizeIndex / 6 % 4;
-      for (uint8_t threshold : kThresholds) {
-        const Frame420 source = content == 0   ? RandomFrame(w, h, rng)
-                                : content == 1 ? CombedFrame(w, h, rng)
-                                : content == 2 ? PatchedCombFrame(w, h, rng)
-                                               : ThresholdEdgeFrame(w, h, threshold, rng);
-        rig.LoadSource(source);
-        for (const Driver& driver : drivers) {
-          SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
-                       std::to_string(threshold) + ", content " + std::to_string(content) +
-                       ", " + Describe(config));
-          const Frame422 expected = RunDriver(rig, driver, false, threshold);
-          const ::testing::AssertionResult same =
-              FramesEqual(expected, RunDriver(rig, driver, true, threshold));
-          ++runs;
-          EXPECT_TRUE(same);
-          if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-        }
-        EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h) << ", " << Describe(config);
-      }
-    }
-  }
-  std::printf("[ NOTE     ] %d vector frames compared with their scalar twins\n", runs);
-}
-
 // Wider frames against the independent reference: several whole passes per
 // line and a tail, with thresholds between the edges.
 TEST_P(CombVectorDrivers, WideFramesEqualTheReference) {
@@ -176,55 +92,6 @@ TEST_P(CombVectorDrivers, WideFramesEqualTheReference) {
                                 RunDriver(rig, driver, true, threshold)));
       }
       EXPECT_TRUE(rig.SourceIntact());
-    }
-  }
-}
-
-// Widths from 81 to 200 (lines of 40 to 100 columns: every split into
-// passes of 32, 16 and 8 columns and a scalar tail), on heights with one and
-// with several middle groups, each with all four thresholds.
-TEST_P(CombVectorDrivers, EqualTheirScalarTwinsOnWiderLines) {
-  const std::vector<Driver>& drivers = entries();
-  std::mt19937 rng(20261222);
-  int failures = 0, sizeIndex = 0;
-  for (int32_t h : {12, 21}) {
-    for (int32_t w = 81; w <= 200; ++w, ++sizeIndex) {
-      const RigConfig& config = kRigConfigs[sizeIndex % 6];
-      TwinRig rig(w, h, config, static_cast<uint32_t>(rng()), kFlagGuardPages);
-      for (uint8_t threshold : kThresholds) {
-        const int content = (sizeIndex + threshold) % 3;
-        rig.LoadSource(content == 0   ? CombedFrame(w, h, rng)
-                       : content == 1 ? PatchedCombFrame(w, h, rng)
-                                      : ThresholdEdgeFrame(w, h, threshold, rng));
-        for (const Driver& driver : drivers) {
-          SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
-                       std::to_string(threshold) + ", " + Describe(config));
-          const ::testing::AssertionResult same = FramesEqual(
-              RunDriver(rig, driver, false, threshold), RunDriver(rig, driver, true, threshold));
-          EXPECT_TRUE(same);
-          if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-        }
-      }
-      EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h) << ", " << Describe(config);
-    }
-  }
-}
-
-// Frames of more than 6 MB out, which the AVX2 routines stream when every
-// destination row starts on 32 bytes and store through the cache otherwise:
-// both against the scalar twin, on padded planes. The odd size leaves every
-// line a tail and the frame tail lines.
-TEST_P(CombVectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
-  std::mt19937 rng(43);
-  const Frame420 source = PatchedCombFrame(1802, 1799, rng);
-  for (int32_t offset : {0, 16}) {
-    for (const Driver& driver : entries()) {
-      SCOPED_TRACE(driver.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
-      const std::vector<uint8_t> expected =
-          RunOnPaddedPlanes(*driver.scalar, driver.layout, source, offset, 4);
-      const std::vector<uint8_t> got =
-          RunOnPaddedPlanes(*driver.vector, driver.layout, source, offset, 4);
-      EXPECT_TRUE(SameBytes(expected, got));
     }
   }
 }

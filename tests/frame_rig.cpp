@@ -4,6 +4,8 @@
 #include "core/convert_frame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "core/conversion_plan.h"
@@ -339,6 +341,84 @@ Frame420 BoundedFrame(int32_t width, int32_t height, int low, int high, std::mt1
   auto draw = [&] { return static_cast<uint8_t>(low + static_cast<int>(rng() % span)); };
   for (uint8_t& sample : frame.u) sample = draw();
   for (uint8_t& sample : frame.v) sample = draw();
+  return frame;
+}
+
+
+// Smooth chroma with a few rectangles where the two fields carry different
+// colours, so that the detector fires in patches: whole vectors of flagged
+// and of unflagged samples, and vectors that mix both at a patch's edge.
+Frame420 PatchedCombFrame(int32_t width, int32_t height, std::mt19937& rng) {
+  Frame420 frame = RandomFrame(width, height, rng);
+  const int32_t cw = frame.chromaWidth(), ch = frame.chromaLines();
+  for (std::vector<uint8_t>* plane : {&frame.u, &frame.v}) {
+    const int base = static_cast<int>(rng() % 256), slope = static_cast<int>(rng() % 5) - 2;
+    for (int32_t k = 0; k < ch; ++k)
+      for (int32_t x = 0; x < cw; ++x)
+        (*plane)[k * cw + x] = Clamp(base + slope * (x + k) + static_cast<int>(rng() % 3) - 1);
+    for (int patches = 1 + static_cast<int>(rng() % 3); patches > 0; --patches) {
+      const int32_t x0 = static_cast<int32_t>(rng() % cw), k0 = static_cast<int32_t>(rng() % ch);
+      const int32_t x1 = x0 + 1 + static_cast<int32_t>(rng() % cw);
+      const int32_t k1 = k0 + 2 + static_cast<int32_t>(rng() % ch);
+      const int amplitude = static_cast<int>(rng() % 40);
+      for (int32_t k = k0; k < std::min(k1, ch); ++k)
+        for (int32_t x = x0; x < std::min(x1, cw); ++x)
+          (*plane)[k * cw + x] = Clamp((*plane)[k * cw + x] + (k % 2 ? amplitude : -amplitude));
+    }
+  }
+  return frame;
+}
+
+// Chroma lines that step by 0, t - 1, t or t + 1 up or down from anchors at
+// and near the ends of the range, where saturating differences and the
+// equality of a difference with the threshold decide.
+Frame420 ThresholdEdgeFrame(int32_t width, int32_t height, uint8_t threshold, std::mt19937& rng) {
+  Frame420 frame = RandomFrame(width, height, rng);
+  const int anchors[] = {0, 1, 2, 128, 253, 254, 255};
+  const int t = threshold;
+  const int steps[] = {0, t - 1, t, t + 1};
+  for (std::vector<uint8_t>* plane : {&frame.u, &frame.v}) {
+    for (uint8_t& sample : *plane) {
+      const int step = steps[rng() % 4] * (rng() % 2 ? 1 : -1);
+      sample = Clamp(anchors[rng() % std::size(anchors)] + step);
+    }
+  }
+  return frame;
+}
+
+// A picture in which each stretch of `stretch` chroma columns is still, or
+// shows the two fields of a moving picture (the bottom field's content shifted
+// sideways and lit differently), or is noise; smooth shapes in luma and
+// chroma give the lines something to fit.
+Frame420 MotionPatchFrame(int32_t width, int32_t height, int32_t stretch, std::mt19937& rng) {
+  Frame420 frame(width, height);
+  const int32_t cw = frame.chromaWidth();
+  std::vector<int> kind(static_cast<size_t>(cw / stretch + 1));
+  for (int& k : kind) k = static_cast<int>(rng() % 3);  // 0 still, 1 moving, 2 noise
+  auto shape = [](double x, double y, double phase) {
+    return 128 + 70 * std::sin(x * 0.21 + phase) * std::cos(y * 0.17 + 0.5 * phase);
+  };
+  auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  for (int32_t line = 0; line < height; ++line) {
+    for (int32_t x = 0; x < width; ++x) {
+      const int k = kind[static_cast<size_t>((x / 2) / stretch)];
+      const bool moved = k == 1 && line % 2 == 1;
+      double value = shape(x + (moved ? 9 : 0), line, 0) + (moved ? 40 : 0);
+      if (k == 2) value = static_cast<double>(rng() % 256);
+      frame.Y(line, x) = clamp(value);
+    }
+  }
+  for (int32_t c = 0; c < frame.chromaLines(); ++c) {
+    for (int32_t x = 0; x < cw; ++x) {
+      const int k = kind[static_cast<size_t>(x / stretch)];
+      // Chroma line c belongs to the top field when c is even.
+      const bool moved = k == 1 && c % 2 == 1;
+      frame.U(c, x) = clamp(k == 2 ? rng() % 256 : shape(2 * x + (moved ? 9 : 0), 2 * c, 1) +
+                                                        (moved ? 50 : 0));
+      frame.V(c, x) = clamp(k == 2 ? rng() % 256 : shape(2 * x + (moved ? 9 : 0), 2 * c, 2) -
+                                                        (moved ? 50 : 0));
+    }
+  }
   return frame;
 }
 

@@ -149,5 +149,15 @@ Frame420 RandomFrame(int32_t width, int32_t height, std::mt19937& rng);
 Frame420 CombedFrame(int32_t width, int32_t height, std::mt19937& rng);
 // Chroma inside [low, high] only.
 Frame420 BoundedFrame(int32_t width, int32_t height, int low, int high, std::mt19937& rng);
+// Smooth chroma with a few rectangles where the two fields differ, so the
+// comb detector fires in patches: whole vectors flagged, unflagged and mixed.
+Frame420 PatchedCombFrame(int32_t width, int32_t height, std::mt19937& rng);
+// Chroma lines that step by 0, t - 1, t or t + 1 from anchors at and near
+// the ends of the range, where saturation and equality with the threshold
+// decide.
+Frame420 ThresholdEdgeFrame(int32_t width, int32_t height, uint8_t threshold, std::mt19937& rng);
+// Stretches of `stretch` chroma columns that are still, show two fields of
+// a moving picture, or are noise: Adaptive decides both ways in one line.
+Frame420 MotionPatchFrame(int32_t width, int32_t height, int32_t stretch, std::mt19937& rng);
 
 }  // namespace velvane_test

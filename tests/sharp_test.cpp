@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The sharp filter: known answers, whole frames of every mode and layout
 // through the converter against the plain reference of
-// tests/sharp_reference.cpp, and every vector routine against its scalar
-// twin, called directly on guarded planes.
+// tests/sharp_reference.cpp, and the Sharp cells of the routine tables (the
+// vector routines against their scalar twins: tests/routine_harness.cpp).
 
 #include <gtest/gtest.h>
 
@@ -243,7 +243,8 @@ TEST(SharpTables, VectorCellsAreTheirSetsOwnRoutines) {
   if (cells == 0) GTEST_SKIP() << "this build has no vector Sharp cells: " << NotRunnableText();
 }
 
-// The Sharp entries of one vector set.
+// The Sharp entries of one vector set, for the streaming stores of large frames
+// (the routine harness compares every cell on smaller ones).
 class SharpTwins : public VectorEntryTest {
  protected:
   SharpTwins()
@@ -251,48 +252,6 @@ class SharpTwins : public VectorEntryTest {
                         Filter::Sharp) {}
 };
 VELVANE_PER_VECTOR_SET(SharpTwins);
-
-// Every vector Sharp cell against the scalar cell: every width from 4 to 80
-// and some wide ones, every height from 8 to 24 (wide ones fewer), two rig
-// configurations per size, the flag lines exactly (width + 1) / 2 bytes on
-// guard pages.
-TEST_P(SharpTwins, EqualTheirScalarTwinsForEverySize) {
-  const std::vector<VectorEntry>& entries = this->entries();
-  int runs = 0, failures = 0, sizeIndex = 0;
-  std::mt19937 rng(20261223);
-  std::vector<SweepSize> sizes;
-  for (int32_t h = 8; h <= 24; ++h)
-    for (int32_t w = 4; w <= 80; ++w) sizes.push_back({w, h});
-  for (int32_t w : {127, 128, 129, 515, 520, 1030})
-    for (int32_t h : {8, 12, 17}) sizes.push_back({w, h});
-  for (const SweepSize size : sizes) {
-    const RigConfig* configs[2] = {&kRigConfigs[sizeIndex % 3],
-                                   &kRigConfigs[3 + (sizeIndex + 1) % 3]};
-    ++sizeIndex;
-    for (const RigConfig* config : configs) {
-      TwinRig rig(size.width, size.height, *config, static_cast<uint32_t>(rng()), 0);
-      rig.LoadSource(sizeIndex % 2 ? RandomFrame(size.width, size.height, rng)
-                                   : CombedFrame(size.width, size.height, rng));
-      const uint8_t threshold = kThresholds[sizeIndex % std::size(kThresholds)];
-      for (const VectorEntry& entry : entries) {
-        SCOPED_TRACE(entry.name + ", " + SizeName(size.width, size.height) + ", threshold " +
-                     std::to_string(threshold) + ", " + Describe(*config));
-        const Frame422 expected =
-            rig.Run(entry.layout, entry.name + " (its scalar twin)",
-                    [&](const TwinCall& c) { CallEntry(*entry.scalar, c, threshold); });
-        const ::testing::AssertionResult same = FramesEqual(
-            expected, rig.Run(entry.layout, entry.name, [&](const TwinCall& c) {
-              CallEntry(*entry.vector, c, threshold);
-            }));
-        ++runs;
-        EXPECT_TRUE(same);
-        if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-      }
-      EXPECT_TRUE(rig.SourceIntact());
-    }
-  }
-  std::printf("[ NOTE     ] %d vector frames compared with their scalar twins\n", runs);
-}
 
 // Frames of 8.4 MB out, which the Progressive and Interlaced routines of
 // AVX-512 stream when every destination row starts on 64 bytes and store

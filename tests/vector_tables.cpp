@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "kernels/routine_listing.h"
+#include <string>
+
+#include "core/cpu_features.h"
 
 namespace velvane_test {
 
@@ -21,50 +23,66 @@ bool LeftOutByEnvironment(const char* name) {
   return false;
 }
 
-bool CompilerSaysProcessorHas(velvane::InstructionSet set) {
+// The compiler's own processor check for the sets it knows by name; false
+// when it does not know `name` (a set newer than this check, or a processor
+// the check does not cover).
+bool CompilerKnows(const std::string& name, bool* has) {
 #if defined(__i386__) || defined(__x86_64__)
   __builtin_cpu_init();
-  switch (set) {
-    case velvane::InstructionSet::Scalar:
-      return true;
-    case velvane::InstructionSet::Sse2:
-      return __builtin_cpu_supports("sse2");
-    case velvane::InstructionSet::Avx2:
-      return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("avx2");
-    case velvane::InstructionSet::Avx512:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
-             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
-  }
-  return false;
-#else
-  return set == velvane::InstructionSet::Scalar;
+  if (name == "SSE2") return *has = __builtin_cpu_supports("sse2"), true;
+  if (name == "AVX2")
+    return *has = __builtin_cpu_supports("sse2") && __builtin_cpu_supports("avx2"), true;
+  if (name == "AVX512")
+    return *has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"),
+           true;
 #endif
+  (void)name;
+  (void)has;
+  return false;
 }
 
-VectorSet MakeVectorSet(velvane::InstructionSet set, const char* name,
-                        const velvane::SetTables* tables, bool expected) {
+// What the build configuration asks for: the sets with a CMake switch of
+// their own are told by it; a set without one is expected where the
+// kernels expose it.
+bool BuildAsksFor(const std::string& name, bool built) {
+  if (name == "SSE2") return VELVANE_EXPECT_SSE2 != 0;
+  if (name == "AVX2") return VELVANE_EXPECT_AVX2 != 0;
+  if (name == "AVX512") return VELVANE_EXPECT_AVX512 != 0;
+  return built;
+}
+
+VectorSet MakeVectorSet(velvane::InstructionSet set) {
+  const char* name = velvane::InstructionSetName(set);
+  const velvane::RoutineTable* bytes = velvane::OwnRoutines(set);
   return {set,
           name,
-          tables != nullptr ? &tables->bytes : nullptr,
-          tables != nullptr ? &tables->words : nullptr,
-          expected,
+          bytes,
+          velvane::OwnWordRoutines(set),
+          BuildAsksFor(name, bytes != nullptr),
           ProcessorHas(set),
           LeftOutByEnvironment(name)};
 }
 
 }  // namespace
 
-bool ProcessorHas(velvane::InstructionSet set) { return CompilerSaysProcessorHas(set); }
+// By the compiler's check where it knows the set; otherwise by the feature
+// probe, through the converters' own choice (which also asks for every set
+// below).
+bool ProcessorHas(velvane::InstructionSet set) {
+  if (set == velvane::InstructionSet::Scalar) return true;
+  bool has = false;
+  if (CompilerKnows(velvane::InstructionSetName(set), &has)) return has;
+  return velvane::InstructionSetBuilt(set) &&
+         velvane::BestInstructionSet(set, velvane::DetectCpuFeatures()) == set;
+}
 
 const std::vector<VectorSet>& VectorSets() {
-  static const std::vector<VectorSet> sets = {
-      MakeVectorSet(velvane::InstructionSet::Sse2, "SSE2", velvane::Sse2Tables(),
-                    VELVANE_EXPECT_SSE2 != 0),
-      MakeVectorSet(velvane::InstructionSet::Avx2, "AVX2", velvane::Avx2Tables(),
-                    VELVANE_EXPECT_AVX2 != 0),
-      MakeVectorSet(velvane::InstructionSet::Avx512, "AVX512", velvane::Avx512Tables(),
-                    VELVANE_EXPECT_AVX512 != 0),
-  };
+  static const std::vector<VectorSet> sets = [] {
+    std::vector<VectorSet> all;
+    for (velvane::InstructionSet set : AllVectorSets()) all.push_back(MakeVectorSet(set));
+    return all;
+  }();
   return sets;
 }
 

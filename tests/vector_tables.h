@@ -2,7 +2,8 @@
 // The vector routine tables as the tests see them: which this build should
 // carry (told by the build configuration) and which this processor can run
 // (told by the compiler's own processor check, never by the probe under
-// test). A test of the vector paths runs every table that can run here, so
+// test, for every set that check knows; a set it does not know yet is
+// asked of the probe). A test of the vector paths runs every table that can run here, so
 // a new table is tested without new test code; a twin sweep is one test per
 // set, and the test of a set that cannot run here is skipped with the
 // reason, so that the run lists it among the tests that did not run.
@@ -40,7 +41,7 @@ struct VectorSet {
   bool leftOut;                        // named in VELVANE_TESTS_WITHOUT
 };
 
-// SSE2, AVX2 and AVX512, in that order.
+// Every set above scalar, in the order of the converters' list.
 const std::vector<VectorSet>& VectorSets();
 
 // Whether the processor can run `set`, by the compiler's check (Scalar: yes).

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The vector frame routines of Progressive and Interlaced mode, every entry
-// of every vector table that can run here, against their scalar twins and
-// the worked examples; and the SSE2 row kernels against the blend formulas.
-// Every test calls the vector routines themselves, so none of them can end
-// up comparing scalar code with scalar code; each runs once per vector set,
-// and where a set's table cannot run (by the compiler's own processor
-// check) its tests skip and say why.
+// of every vector table that can run here, against the worked examples and
+// flat frames; and the SSE2 row kernels against the blend formulas (the
+// comparison with the scalar twins is tests/routine_harness.cpp). Every test
+// calls the vector routines themselves; each runs once per vector set, and
+// where a set's table cannot run (by the compiler's own processor check) its
+// tests skip and say why.
 
 #include <gtest/gtest.h>
 
@@ -47,39 +47,6 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
   return rig.Run(driver.layout, vector ? driver.name : "its scalar twin", [&](const TwinCall& c) {
     CallEntry(vector ? *driver.vector : *driver.scalar, c, 0);
   });
-}
-
-// Every width from 4 to 80 (packed line ends with 0 to 3 pixels past the
-// last kernel step, planar ones with 0 to 7 samples, and the whole-vector
-// form from width 32 or 64 on) with every height from 8 to 24. Each size runs
-// with the guard after the rows and before them, with pitch signs rotating
-// through positive, negative and mixed, so every size sees both signs.
-TEST_P(VectorDrivers, EqualTheirScalarTwinsForEverySize) {
-  const std::vector<Driver>& drivers = entries();
-  std::mt19937 rng(20240923);
-  int failures = 0, runs = 0, sizeIndex = 0;
-  for (int32_t h = 8; h <= 24; ++h) {
-    for (int32_t w = 4; w <= 80; ++w, ++sizeIndex) {
-      const RigConfig* configs[2] = {&kRigConfigs[sizeIndex % 3],
-                                     &kRigConfigs[3 + (sizeIndex + 1) % 3]};
-      for (const RigConfig* config : configs) {
-        TwinRig rig(w, h, *config, static_cast<uint32_t>(rng()));
-        rig.LoadSource(RandomFrame(w, h, rng));
-        for (const Driver& driver : drivers) {
-          SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", " +
-                       Describe(*config));
-          const Frame422 expected = RunDriver(rig, driver, false);
-          const ::testing::AssertionResult same =
-              FramesEqual(expected, RunDriver(rig, driver, true));
-          ++runs;
-          EXPECT_TRUE(same);
-          if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-        }
-        EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h) << ", " << Describe(*config);
-      }
-    }
-  }
-  std::printf("[ NOTE     ] %d vector frames compared with their scalar twins\n", runs);
 }
 
 // A column of chroma lines repeated across the whole width, for the worked
@@ -202,64 +169,6 @@ TEST_P(VectorDrivers, FlatExtremeFramesStayFlat) {
           }
         }
       }
-    }
-  }
-}
-
-// Frames of 8.4 MB out (above the 6 MB from which the AVX2 routines stream),
-// where they stream their stores when every destination row starts on 32
-// bytes and store through the cache otherwise: both against the scalar twin,
-// on planes padded with sentinels on both sides of every row. An odd size
-// leaves every line a tail.
-TEST_P(VectorDrivers, LargeFramesEqualTheScalarTwinsAlignedOrNot) {
-  const std::vector<Driver>& drivers = entries();
-  const int32_t w = 2050, h = 2049, cw = ChromaWidthOf(w), ch = (h + 1) / 2;
-  constexpr int32_t kPad = 64;
-  std::mt19937 rng(41);
-  const Frame420 source = RandomFrame(w, h, rng);
-  const velvane::FlagLines noFlags{{nullptr, nullptr, nullptr}};
-  // A plane of `rows` rows of `bytes`, pitch a multiple of 32 with padding
-  // on both sides; `offset` moves every row off the 32-byte grid.
-  struct Plane {
-    std::vector<uint8_t> storage;
-    uint8_t* base;  // on 32 bytes: the padded rows start here
-    uint8_t* first;
-    int32_t pitch;
-    int32_t bytes, rows;
-    Plane(int32_t bytes_, int32_t rows_, int32_t offset) : bytes(bytes_), rows(rows_) {
-      pitch = (bytes + 2 * kPad + 31) / 32 * 32;
-      storage.assign(static_cast<size_t>(pitch) * rows + 64, 0xC3);
-      base = storage.data() + (32 - reinterpret_cast<uintptr_t>(storage.data()) % 32) % 32;
-      first = base + kPad + offset;
-    }
-    uint8_t* Row(int32_t r) { return first + static_cast<intptr_t>(r) * pitch; }
-  };
-  for (int32_t offset : {0, 16}) {
-    for (const Driver& driver : drivers) {
-      SCOPED_TRACE(driver.name + (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
-      const bool planar = driver.layout == Layout::Planar;
-      std::vector<uint8_t> results[2];
-      for (int run = 0; run < 2; ++run) {
-        Plane y(w, h, 0), u(cw, ch, 0), v(cw, ch, 0);
-        for (int32_t r = 0; r < h; ++r) std::memcpy(y.Row(r), &source.y[size_t(r) * w], w);
-        for (int32_t r = 0; r < ch; ++r) {
-          std::memcpy(u.Row(r), &source.u[size_t(r) * cw], cw);
-          std::memcpy(v.Row(r), &source.v[size_t(r) * cw], cw);
-        }
-        Plane d0(planar ? w : 4 * cw, h, offset), d1(cw, planar ? h : 1, offset),
-            d2(cw, planar ? h : 1, offset);
-        const velvane::RoutineEntry& e = run == 0 ? *driver.scalar : *driver.vector;
-        if (planar)
-          e.planar(y.first, u.first, v.first, d0.first, d1.first, d2.first, w, cw, cw, h,
-                   y.pitch - w, u.pitch, v.pitch, d0.pitch - w, d1.pitch, d2.pitch, 0, noFlags);
-        else
-          e.packed(y.first, u.first, v.first, d0.first, w, h, y.pitch, u.pitch, v.pitch,
-                   d0.pitch, 0, noFlags);
-        for (Plane* d : {&d0, &d1, &d2})
-          results[run].insert(results[run].end(), d->base,
-                              d->base + static_cast<size_t>(d->pitch) * d->rows);
-      }
-      EXPECT_TRUE(SameBytes(results[0], results[1])) << "in the padded planes";
     }
   }
 }

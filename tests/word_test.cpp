@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The word routines at 8 to 16 bits: the word reference against the byte
-// reference, every scalar word routine against the word reference, and
-// every entry of each vector word table against its scalar twin (a table
-// that cannot run here is skipped with the reason), all on guard pages with
-// both pitch signs; and the word converter's checks.
+// reference, every scalar word routine against the word reference on guard
+// pages with both pitch signs, the word tables' names, and the word
+// converter's checks (every vector word routine against its scalar twin:
+// tests/routine_harness.cpp).
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -171,77 +170,6 @@ TEST(WordTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
         }
       }
     }
-  }
-}
-
-// The word table of one vector set; skipped, with the reason, where it cannot
-// run here or the build lacks it.
-class WordVectorRoutines : public PerVectorSet {
- protected:
-  void SetUp() override {
-    PerVectorSet::SetUp();
-    if (IsSkipped()) return;
-    table_ = WordTableOf(set());
-    if (table_ == nullptr)
-      GTEST_SKIP() << "this build has no " << velvane::InstructionSetName(set()) << " word table";
-  }
-  const velvane::WordRoutineTable* table_ = nullptr;
-};
-VELVANE_PER_VECTOR_SET(WordVectorRoutines);
-
-// Every entry of the set's word table against its scalar twin: every width
-// from 4 to 80 and height from 8 to 24, depths and thresholds in turn, both
-// guard sides and every pitch sign pattern.
-TEST_P(WordVectorRoutines, EqualTheirScalarTwins) {
-  const std::vector<WordTableInfo> tables = {
-      {set(), velvane::InstructionSetName(set()), table_}};
-  const int depths[] = {10, 12, 16, 10, 9};
-  const uint32_t thresholds[] = {4, 0, 9, 255, 2};
-  const velvane::WordRoutineTable& scalar = velvane::ScalarWordRoutines();
-  std::mt19937 rng(20261223);
-  int failures = 0, runs = 0, index = 0;
-  // Frames and entries per table, so that the output shows which tables ran.
-  std::vector<int> tableRuns(tables.size(), 0);
-  std::vector<std::set<std::string>> tableEntries(tables.size());
-  for (int32_t h = 8; h <= 24; ++h) {
-    for (int32_t w = 4; w <= 80; ++w, ++index) {
-      const int bits = depths[index % 5];
-      const uint32_t threshold = thresholds[index % 5 == 0 ? (index / 5) % 5 : index % 5];
-      const RigConfig& config = kRigConfigs[index % 6];
-      WordRig rig(w, h, config, static_cast<uint32_t>(rng()));
-      rig.LoadSource(WordFrameFrom(Content(index, w, h, rng), bits, index % 4 == 0, rng));
-      for (size_t ti = 0; ti < tables.size(); ++ti) {
-        const WordTableInfo& t = tables[ti];
-        for (Filter filter : kFilters) {
-        for (Mode mode : kAllModes) {
-          for (WordShape shape : ShapesAt(bits)) {
-            const velvane::WordRoutineEntry& vector = Cell(*t.table, filter, mode, shape);
-            if (!vector.present()) continue;
-            const velvane::WordRoutineEntry& twin = Cell(scalar, filter, mode, shape);
-            SCOPED_TRACE(std::string(vector.name) + ", " + SizeName(w, h) + ", " +
-                         std::to_string(bits) + " bits, threshold " + std::to_string(threshold) +
-                         ", " + Describe(config));
-            const WordImage expected = rig.Run(twin, shape, bits, threshold, twin.name);
-            const ::testing::AssertionResult same =
-                WordImagesEqual(expected, rig.Run(vector, shape, bits, threshold, vector.name));
-            ++runs;
-            ++tableRuns[ti];
-            tableEntries[ti].insert(vector.name);
-            EXPECT_TRUE(same);
-            if (!same && ++failures >= 20) FAIL() << "stopping after 20 mismatching frames";
-          }
-        }
-        }
-      }
-      EXPECT_TRUE(rig.SourceIntact());
-    }
-  }
-  std::printf("[ NOTE     ] %d vector word frames compared with their scalar twins\n", runs);
-  for (size_t ti = 0; ti < tables.size(); ++ti) {
-    std::string names;
-    for (const std::string& n : tableEntries[ti]) names += " " + n;
-    std::printf("[ NOTE     ] %s: %d frames, %zu entries:%s\n", tables[ti].name, tableRuns[ti],
-                tableEntries[ti].size(), names.c_str());
   }
 }
 
