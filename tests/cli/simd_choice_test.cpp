@@ -40,11 +40,30 @@ const SimdCase kCases[] = {
     {{"--simd", "avx2"}, PathAvx2, InstructionSet::Avx2},
 };
 
+// SSE2 and AVX2 are x86 sets: a build for another processor refuses them
+// by name rather than quietly running scalar code.
+constexpr bool kX86Build =
+#if defined(__i386__) || defined(__x86_64__)
+    true;
+#else
+    false;
+#endif
+
+bool RefusedHere(const SimdCase& c) {
+  return !kX86Build && c.limit != InstructionSet::Scalar && !c.options.empty();
+}
+
 TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
   for (const SimdCase& c : kCases) {
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"in.y4m", "out.yuv"});
     cli::Options o;
+    if (RefusedHere(c)) {
+      const cli::Status refused = cli::ParseCommandLine(args, &o);
+      EXPECT_FALSE(refused.ok()) << args[0];
+      EXPECT_NE(refused.message().find("x86 only"), std::string::npos) << refused.message();
+      continue;
+    }
     ASSERT_TRUE(cli::ParseCommandLine(args, &o).ok()) << args[0];
     EXPECT_EQ(o.path, c.path) << args[0];
     cli::FrameConverter converter(64, 16, OutputYUY2, 4, o.path);
@@ -67,6 +86,12 @@ TEST(CliSimdChoice, TheNoteSaysWhichSetRan) {
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"-m", "interlaced", dir.File("in.y4m"), "-"});
     const RunResult r = RunVelvane(args);
+    if (RefusedHere(c)) {
+      EXPECT_EQ(r.exitStatus, 2) << r.err;
+      EXPECT_NE(r.err.find("x86 only"), std::string::npos) << r.err;
+      EXPECT_TRUE(r.out.empty());
+      continue;
+    }
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const InstructionSet set = Expected(c.limit);
     for (const char* name : {"(SSE2)", "(AVX2)"}) {
