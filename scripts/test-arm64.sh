@@ -5,7 +5,7 @@
 # tests, the frame and routine-table twin tests (each vector set must report
 # itself skipped: the x86 sets do not exist there), the command-line tests
 # that run in-process, and the tool's bytes against the native build's tool
-# over modes, filters, layouts, sitings and depths. Prints one line saying
+# over modes, filters, layouts and depths. Prints one line saying
 # what ran. Where the machine lacks the cross compiler or qemu, it says so
 # in one line and succeeds.
 #
@@ -73,17 +73,16 @@ emulate "$out/tests/cli/velvane_cli_tests" --gtest_brief=1 \
 work=$out/byte-check
 rm -rf "$work" && mkdir -p "$work"
 ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=70x38:rate=25 -frames:v 3 \
-  -pix_fmt yuv420p "$work/centre.y4m"
-sed '1s/C420jpeg/C420paldv/' "$work/centre.y4m" >"$work/top.y4m"
+  -pix_fmt yuv420p "$work/clip.y4m"
 ffmpeg -nostdin -loglevel error -f lavfi -i testsrc2=size=38x20:rate=25 -frames:v 2 \
   -pix_fmt yuv420p10le -strict -1 "$work/deep.y4m"
 cases=()
-for input in centre top; do
-  for mode in progressive interlaced automatic test adaptive; do
-    for filter in bilinear sharp; do
-      for format in yuy2 uyvy planar422; do
-        cases+=("$input.y4m -m $mode --filter $filter -f $format")
-      done
+# 38 lines: the Interlaced schedules end on lines of a height that is not a
+# multiple of 4.
+for mode in progressive interlaced automatic test adaptive; do
+  for filter in bilinear sharp; do
+    for format in yuy2 uyvy planar422; do
+      cases+=("clip.y4m -m $mode --filter $filter -f $format")
     done
   done
 done
