@@ -24,6 +24,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest  # the 32-bit Windows cross build
   zip unzip                                              # its download, packed and tested
   wine wine32:i386 fonts-wine xvfb xauth                   # its tests, under Wine on a virtual display
+  g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64  # the arm64 cross build, tested under emulation
 )
 
 missing=()
@@ -36,9 +37,11 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-# wine32 is a 32-bit package.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo[@]}" dpkg --add-architecture i386
-fi
+# wine32 is a 32-bit package; the arm64 build takes libpng from multiarch.
+for arch in i386 arm64; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${sudo[@]}" dpkg --add-architecture "$arch"
+  fi
+done
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

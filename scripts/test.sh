@@ -3,7 +3,8 @@
 # Builds everything and runs every test twice: an optimised GCC build, and a
 # Clang build under AddressSanitizer and UndefinedBehaviorSanitizer that also
 # runs the fuzz targets for a bounded time. Between the two, the 32-bit
-# Windows cross build runs its tests under Wine.
+# Windows cross build runs its tests under Wine, and the 64-bit ARM cross
+# build its tests under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,9 @@ ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs" \
 
 echo "== 32-bit Windows build (MinGW-w64), tested under Wine"
 bash scripts/test-windows.sh build/release
+
+echo "== 64-bit ARM build (aarch64 cross compiler), tested under qemu"
+bash scripts/test-arm64.sh build/release
 
 echo "== sanitizer build (clang++, address + undefined)"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -12,6 +12,13 @@
 #define VELVANE_VERSION "unknown"
 #endif
 
+// SSE2 and AVX2 exist on x86 processors only; elsewhere --simd takes none.
+#if defined(__i386__) || defined(__x86_64__)
+#define VELVANE_X86_SETS 1
+#else
+#define VELVANE_X86_SETS 0
+#endif
+
 namespace velvane::cli {
 namespace {
 
@@ -148,6 +155,9 @@ Status Apply(int code, const std::string& value, Options* o,
     case kSimd:
       if (value == "none") {
         o->path = LimitTo(InstructionSet::Scalar);
+      } else if (!VELVANE_X86_SETS && (value == "sse2" || value == "avx2" || value == "avx512")) {
+        return Usage("instruction set " + Quote(value) +
+                     " is x86 only and this velvane is not built for x86: expected none");
       } else if (value == "sse2") {
         o->path = LimitTo(InstructionSet::Sse2);
       } else if (value == "avx2") {

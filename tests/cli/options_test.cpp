@@ -139,7 +139,7 @@ TEST(CliOptions, TheFormsOfGnuTools) {
       {{"--form=uyvy", "--thres", "9", "--threa=3", "--mo", "test", "a", "b"},
        "mode=test format=uyvy threshold=9 threads=3 a -> b"},
       {{"--no", "--fil=bilinear", "a", "b"}, "simd=none filter=bilinear a -> b"},
-      {{"--si=sse2", "--y4", "a", "-"}, "simd=sse2 y4m a -> -"},
+      {{"--si=none", "--y4", "a", "-"}, "simd=none y4m a -> -"},
       {{"--qui", "--preview=p.png", "--preview-f", "2", "a", "b"},
        "quiet preview=p.png preview-frame=2 a -> b"},
       // A whole name is no abbreviation of a longer one.

@@ -41,11 +41,30 @@ const SimdCase kCases[] = {
     {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512},
 };
 
+// SSE2, AVX2 and AVX-512 are x86 sets: a build for another processor refuses them
+// by name rather than quietly running scalar code.
+constexpr bool kX86Build =
+#if defined(__i386__) || defined(__x86_64__)
+    true;
+#else
+    false;
+#endif
+
+bool RefusedHere(const SimdCase& c) {
+  return !kX86Build && c.limit != InstructionSet::Scalar && !c.options.empty();
+}
+
 TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
   for (const SimdCase& c : kCases) {
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"in.y4m", "out.yuv"});
     cli::Options o;
+    if (RefusedHere(c)) {
+      const cli::Status refused = cli::ParseCommandLine(args, &o);
+      EXPECT_FALSE(refused.ok()) << args[0];
+      EXPECT_NE(refused.message().find("x86 only"), std::string::npos) << refused.message();
+      continue;
+    }
     ASSERT_TRUE(cli::ParseCommandLine(args, &o).ok()) << args[0];
     EXPECT_EQ(o.path, c.path) << args[0];
     cli::FrameConverter converter(64, 16, OutputYUY2, 4, o.path);
@@ -72,19 +91,27 @@ TEST(CliSimdChoice, TheNoteSaysWhichSetRan) {
       std::vector<std::string> args = c.options;
       args.insert(args.end(), {"-m", mode, dir.File("in.y4m"), "-"});
       const RunResult r = RunVelvane(args);
+      outputs.push_back(r.out);
+      if (RefusedHere(c)) {
+        EXPECT_EQ(r.exitStatus, 2) << r.err;
+        EXPECT_NE(r.err.find("x86 only"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        continue;
+      }
       ASSERT_EQ(r.exitStatus, 0) << r.err;
       const InstructionSet set = Expected(c.limit);
       for (const char* name : {"(SSE2)", "(AVX2)", "(AVX512)"}) {
         const bool named = std::string(name) == std::string("(") + InstructionSetName(set) + ")";
         EXPECT_EQ(r.err.find(name) != std::string::npos, named) << name << " in: " << r.err;
       }
-      outputs.push_back(r.out);
     }
     // Case 2 is --simd none.
-    for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      if (RefusedHere(kCases[i])) continue;
       EXPECT_EQ(outputs[i], outputs[2])
           << mode << ": the bytes differ from --simd none with "
           << (kCases[i].options.empty() ? "no option" : kCases[i].options[0]);
+    }
   }
 }
 

@@ -22,6 +22,7 @@ runs=(
   "scripts/test.sh"
   "scripts/demo.sh SCRATCH/demo-out"
   "scripts/test-windows.sh"
+  "scripts/test-arm64.sh"
   "bench/run.sh"
   "bench/quality/run.sh SCRATCH/quality"
   "bench/quality/run.sh --taps SCRATCH/quality"
