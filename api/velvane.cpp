@@ -64,6 +64,7 @@ VELVANE_SAME_VALUE(VELVANE_PATH_SCALAR, velvane::LimitTo(velvane::InstructionSet
 VELVANE_SAME_VALUE(VELVANE_PATH_SSE2, velvane::LimitTo(velvane::InstructionSet::Sse2));
 VELVANE_SAME_VALUE(VELVANE_PATH_AVX2, velvane::LimitTo(velvane::InstructionSet::Avx2));
 VELVANE_SAME_VALUE(VELVANE_PATH_AVX512, velvane::LimitTo(velvane::InstructionSet::Avx512));
+VELVANE_SAME_VALUE(VELVANE_PATH_NEON, velvane::LimitTo(velvane::InstructionSet::Neon));
 #undef VELVANE_SAME_VALUE
 
 }  // namespace

@@ -56,7 +56,8 @@ const char* ConverterStatusText(ConverterStatus status) {
     case ConverterStatus::BadThreshold:
       return "the threshold is outside 0..255";
     case ConverterStatus::UnknownPath:
-      return "the path is not 0 (automatic), 1 (scalar), 2 (SSE2), 3 (AVX2) or 4 (AVX512)";
+      return "the path is not 0 (automatic), 1 (scalar), 2 (SSE2), 3 (AVX2), 4 (AVX512) or 5 "
+             "(NEON)";
     case ConverterStatus::BadPitch:
       return "a pitch or plane address does not fit: a word plane has an odd pitch or address, "
              "a destination pitch is shorter than its row (the rows would overlap), or a plane "

@@ -26,6 +26,9 @@ unsigned long long ExtendedStateMask() {
 
 CpuFeatures DetectCpuFeatures() {
   CpuFeatures features;
+#if defined(__aarch64__)
+  features.neon = true;
+#endif
 #if defined(VELVANE_HAVE_CPUID)
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return features;

@@ -16,9 +16,12 @@ struct CpuFeatures {
   bool avx512 = false;
   // AVX-512 VBMI (byte permutes), told on its own for the routines that use it.
   bool avx512vbmi = false;
+  // Advanced SIMD: true on every aarch64 processor.
+  bool neon = false;
 };
 
-// Asks the processor (cpuid on x86); every feature is off elsewhere.
+// Asks the processor (cpuid on x86); on aarch64 only NEON is on, and every
+// feature is off elsewhere.
 CpuFeatures DetectCpuFeatures();
 
 }  // namespace velvane

@@ -23,6 +23,7 @@ const SetListing kSets[] = {
     {"SSE2", [](const CpuFeatures& f) { return f.sse2; }, &Sse2Tables},
     {"AVX2", [](const CpuFeatures& f) { return f.avx2; }, &Avx2Tables},
     {"AVX512", [](const CpuFeatures& f) { return f.avx512; }, &Avx512Tables},
+    {"NEON", [](const CpuFeatures& f) { return f.neon; }, &NeonTables},
 };
 static_assert(std::size(kSets) == kInstructionSets, "one listing per instruction set");
 
@@ -82,7 +83,10 @@ InstructionSet BestInstructionSet(InstructionSet limit, const CpuFeatures& featu
   InstructionSet best = InstructionSet::Scalar;
   for (int s = 1; s <= static_cast<int>(limit) && s < kInstructionSets; ++s) {
     const InstructionSet set = static_cast<InstructionSet>(s);
-    if (!InstructionSetBuilt(set) || !kSets[s].runsOn(features)) break;
+    // A set the build lacks is passed over (an aarch64 build has no x86
+    // sets below NEON); one the processor lacks ends the climb.
+    if (!InstructionSetBuilt(set)) continue;
+    if (!kSets[s].runsOn(features)) break;
     best = set;
   }
   return best;

@@ -16,8 +16,10 @@ namespace velvane {
 
 // Ordered: each set's table falls back on the one below it. The sets and
 // their tables are listed once, in core/routine_choice.cpp.
-enum class InstructionSet : uint8_t { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
-constexpr int kInstructionSets = 4;
+// NEON is the aarch64 set: a build carries either the x86 sets or it, so it
+// falls back on scalar.
+enum class InstructionSet : uint8_t { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3, Neon = 4 };
+constexpr int kInstructionSets = 5;
 constexpr InstructionSet kHighestInstructionSet =
     static_cast<InstructionSet>(kInstructionSets - 1);
 
@@ -35,14 +37,14 @@ constexpr InstructionSet InstructionSetLimit(int32_t limit) {
                                      : static_cast<InstructionSet>(limit - 1);
 }
 
-// "scalar", "SSE2", "AVX2", "AVX512".
+// "scalar", "SSE2", "AVX2", "AVX512", "NEON".
 const char* InstructionSetName(InstructionSet set);
 
 // Whether this build carries the routines of `set` (Scalar always).
 bool InstructionSetBuilt(InstructionSet set);
 
 // The highest set up to `limit` that this build carries and `features`
-// allow, with every set below it.
+// allow, with every set below it that the build carries.
 InstructionSet BestInstructionSet(InstructionSet limit, const CpuFeatures& features);
 
 // The set a picture of this layout and chroma width runs: `set`, except that

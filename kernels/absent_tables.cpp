@@ -13,5 +13,8 @@ const SetTables* Avx2Tables() { return nullptr; }
 #if defined(VELVANE_WITHOUT_AVX512_TABLE)
 const SetTables* Avx512Tables() { return nullptr; }
 #endif
+#if defined(VELVANE_WITHOUT_NEON_TABLE)
+const SetTables* NeonTables() { return nullptr; }
+#endif
 
 }  // namespace velvane

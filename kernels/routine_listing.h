@@ -72,5 +72,6 @@ const SetTables& ScalarTables();
 const SetTables* Sse2Tables();
 const SetTables* Avx2Tables();
 const SetTables* Avx512Tables();
+const SetTables* NeonTables();
 
 }  // namespace velvane

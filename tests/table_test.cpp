@@ -137,11 +137,12 @@ TEST(RoutineChoice, ConvertersRunTheEntryTheirPathCallsFor) {
     int32_t path;
     InstructionSet limit;
   };
-  const PathCase paths[] = {{velvane::kAnyInstructionSet, InstructionSet::Avx512},
+  const PathCase paths[] = {{velvane::kAnyInstructionSet, InstructionSet::Neon},
                             {LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
                             {LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
                             {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2},
-                            {LimitTo(InstructionSet::Avx512), InstructionSet::Avx512}};
+                            {LimitTo(InstructionSet::Avx512), InstructionSet::Avx512},
+                            {LimitTo(InstructionSet::Neon), InstructionSet::Neon}};
   for (const PathCase& p : paths) {
     InstructionSet expectedSet = InstructionSet::Scalar;
     for (const VectorSet& v : VectorSets())

@@ -37,6 +37,10 @@ bool CompilerKnows(const std::string& name, bool* has) {
                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"),
            true;
 #endif
+#if defined(__aarch64__)
+  // Advanced SIMD is part of every aarch64 processor.
+  if (name == "NEON") return *has = true, true;
+#endif
   (void)name;
   (void)has;
   return false;
@@ -49,6 +53,7 @@ bool BuildAsksFor(const std::string& name, bool built) {
   if (name == "SSE2") return VELVANE_EXPECT_SSE2 != 0;
   if (name == "AVX2") return VELVANE_EXPECT_AVX2 != 0;
   if (name == "AVX512") return VELVANE_EXPECT_AVX512 != 0;
+  if (name == "NEON") return VELVANE_EXPECT_NEON != 0;
   return built;
 }
 

@@ -181,11 +181,12 @@ TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
     int32_t path;
     velvane::InstructionSet limit;
   };
-  const PathCase paths[] = {{velvane::kAnyInstructionSet, velvane::InstructionSet::Avx512},
+  const PathCase paths[] = {{velvane::kAnyInstructionSet, velvane::InstructionSet::Neon},
                             {LimitTo(InstructionSet::Scalar), velvane::InstructionSet::Scalar},
                             {LimitTo(InstructionSet::Sse2), velvane::InstructionSet::Sse2},
                             {LimitTo(InstructionSet::Avx2), velvane::InstructionSet::Avx2},
-                            {LimitTo(InstructionSet::Avx512), velvane::InstructionSet::Avx512}};
+                            {LimitTo(InstructionSet::Avx512), velvane::InstructionSet::Avx512},
+                            {LimitTo(InstructionSet::Neon), velvane::InstructionSet::Neon}};
   const std::vector<WordTableInfo> tables = ProcessorWordTables();
   for (const PathCase& p : paths) {
     // The best set the path allows that has a word table.
@@ -234,7 +235,7 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
       {{3, 16, 10, kPlanar, 0, 4, 0}, ConverterStatus::TooSmall},
       {{64, 16, 10, kPlanar, 5, 4, 0}, ConverterStatus::UnknownMode},
       {{64, 16, 10, kPlanar, 0, 256, 0}, ConverterStatus::BadThreshold},
-      {{64, 16, 10, kPlanar, 0, 4, 5}, ConverterStatus::UnknownPath},
+      {{64, 16, 10, kPlanar, 0, 4, 6}, ConverterStatus::UnknownPath},
       {{64, 16, 10, kV210, 2, 4, 0, velvane::FilterSharp}, ConverterStatus::Ok},
       {{64, 16, 10, kPlanar, 0, 4, 0, 2}, ConverterStatus::UnknownFilter},
   };

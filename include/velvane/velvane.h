@@ -91,9 +91,12 @@ typedef enum velvane_path {
   VELVANE_PATH_SCALAR = 1,      /* plain code only */
   VELVANE_PATH_SSE2 = 2,        /* SSE2 at most (since 1.1); scalar without SSE2 */
   VELVANE_PATH_AVX2 = 3,        /* AVX2 at most (since 1.1): SSE2, or scalar, where it lacks */
-  VELVANE_PATH_AVX512 = 4       /* AVX-512 F, BW and VL at most (since 1.1): the modes it has no
+  VELVANE_PATH_AVX512 = 4,      /* AVX-512 F, BW and VL at most (since 1.1): the modes it has no
                                    routine for, and processors or systems without it, run AVX2
                                    or lower */
+  VELVANE_PATH_NEON = 5         /* NEON at most (since 1.1), in builds for aarch64: the modes it
+                                   has no routine for run scalar; in builds for x86 it allows
+                                   every x86 path, as AUTOMATIC does */
 } velvane_path;
 
 /* The vertical chroma filter (since 1.1). */
@@ -141,9 +144,9 @@ VELVANE_API velvane_status velvane_converter_set_filter(velvane_converter* conve
 VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
 
 /* Since 1.1: the path the converter chose when it was made, what it runs:
-   VELVANE_PATH_SCALAR, VELVANE_PATH_SSE2, VELVANE_PATH_AVX2 or
-   VELVANE_PATH_AVX512 (a planar picture with chroma narrower than 8
-   samples runs scalar); -1 for null.
+   VELVANE_PATH_SCALAR, VELVANE_PATH_SSE2, VELVANE_PATH_AVX2,
+   VELVANE_PATH_AVX512 or VELVANE_PATH_NEON (a planar picture with chroma
+   narrower than 8 samples runs scalar); -1 for null.
    Where a path has no routine of its own for a mode, that mode runs the
    next lower path's. */
 VELVANE_API int velvane_converter_path(const velvane_converter* converter);

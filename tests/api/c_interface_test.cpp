@@ -104,7 +104,7 @@ TEST(CInterface, FramesEqualTheReferenceInEveryLayoutModeAndPath) {
       for (Layout layout : kAllLayouts) {
         for (Mode mode : kAllModes) {
           for (int path : {VELVANE_PATH_AUTOMATIC, VELVANE_PATH_SCALAR, VELVANE_PATH_SSE2,
-                           VELVANE_PATH_AVX2, VELVANE_PATH_AVX512}) {
+                           VELVANE_PATH_AVX2, VELVANE_PATH_AVX512, VELVANE_PATH_NEON}) {
             SCOPED_TRACE(SizeName(size.width, size.height) + " " + LayoutName(layout) + " " +
                          ModeName(mode) + " path " + std::to_string(path) + ", " +
                          Describe(config));
@@ -153,16 +153,18 @@ TEST(CInterface, EachPathReportsTheSetAndRoutineItRuns) {
     int path;
     velvane::InstructionSet limit;
   };
-  const PathCase paths[] = {{VELVANE_PATH_AUTOMATIC, velvane::InstructionSet::Avx512},
+  const PathCase paths[] = {{VELVANE_PATH_AUTOMATIC, velvane::InstructionSet::Neon},
                             {VELVANE_PATH_SCALAR, velvane::InstructionSet::Scalar},
                             {VELVANE_PATH_SSE2, velvane::InstructionSet::Sse2},
                             {VELVANE_PATH_AVX2, velvane::InstructionSet::Avx2},
-                            {VELVANE_PATH_AVX512, velvane::InstructionSet::Avx512}};
+                            {VELVANE_PATH_AVX512, velvane::InstructionSet::Avx512},
+                            {VELVANE_PATH_NEON, velvane::InstructionSet::Neon}};
   for (const PathCase& p : paths) {
     velvane::InstructionSet expected = velvane::InstructionSet::Scalar;
     for (const VectorSet& v : VectorSets())
       if (v.set <= p.limit && v.expected && v.processorHas) expected = v.set;
-    const int expectedPath = expected == velvane::InstructionSet::Avx512 ? VELVANE_PATH_AVX512
+    const int expectedPath = expected == velvane::InstructionSet::Neon     ? VELVANE_PATH_NEON
+                             : expected == velvane::InstructionSet::Avx512 ? VELVANE_PATH_AVX512
                              : expected == velvane::InstructionSet::Avx2 ? VELVANE_PATH_AVX2
                              : expected == velvane::InstructionSet::Sse2 ? VELVANE_PATH_SSE2
                                                                          : VELVANE_PATH_SCALAR;
@@ -293,7 +295,7 @@ TEST(CInterface, RefusedSetupsSayWhyAndMakeNothing) {
       {16, 16, VELVANE_LAYOUT_YUY2, 256, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 256, 0, VELVANE_ERROR_BAD_THRESHOLD},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, -1, 0, VELVANE_ERROR_BAD_THRESHOLD},
-      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 255, 5, VELVANE_ERROR_UNKNOWN_PATH},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 255, 6, VELVANE_ERROR_UNKNOWN_PATH},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 0, -1, VELVANE_ERROR_UNKNOWN_PATH},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The NEON frame routines (the entries of the NEON table, argument lists as
+// in kernels/routine_table.h) and the row kernels of Progressive and
+// Interlaced mode.
+//
+// Declarations only, so plain files may include this header; the
+// definitions exist only in builds for aarch64, where Advanced SIMD is part
+// of every processor.
+//
+// A kernel reads exactly the samples of its `steps` steps and writes exactly
+// their output bytes; no pointer needs any alignment. A packed step reads 16
+// luma bytes and 8 samples of each chroma line and writes 8 pairs (32
+// bytes); a chroma step reads and writes 8 samples. Mix31 and Mix71 put the
+// heavier weight on line a (the nearer one), Mix35 on line b. The scalar
+// tails of kernels/line_tails.h finish each line.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/routine_table.h"
+
+namespace velvane {
+
+void ConvertProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+
+#define VELVANE_NEON_PACK_ROW(name)                                                        \
+  void name(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va, \
+            const uint8_t* vb, uint8_t* dst, uint32_t steps)
+#define VELVANE_NEON_CHROMA_ROW(name) \
+  void name(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint32_t steps)
+
+VELVANE_NEON_PACK_ROW(PackRowYUY2Mix31_NEON);
+VELVANE_NEON_PACK_ROW(PackRowUYVYMix31_NEON);
+VELVANE_NEON_PACK_ROW(PackRowYUY2Mix35_NEON);
+VELVANE_NEON_PACK_ROW(PackRowUYVYMix35_NEON);
+VELVANE_NEON_PACK_ROW(PackRowYUY2Mix71_NEON);
+VELVANE_NEON_PACK_ROW(PackRowUYVYMix71_NEON);
+VELVANE_NEON_CHROMA_ROW(ChromaRowMix31_NEON);
+VELVANE_NEON_CHROMA_ROW(ChromaRowMix35_NEON);
+VELVANE_NEON_CHROMA_ROW(ChromaRowMix71_NEON);
+
+}  // namespace velvane

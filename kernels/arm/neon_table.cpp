@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The NEON table: the routines NEON provides, one line per cell. A cell
+// left out runs the routine of the set below (the scalar one).
+#include <iterator>
+
+#include "kernels/arm/neon_routines.h"
+#include "kernels/routine_listing.h"
+
+namespace velvane {
+
+namespace {
+
+constexpr RoutineListing kNeonRoutines[] = {
+    // Bytes, bilinear filter.
+    {Mode::Progressive, Layout::YUY2, Filter::Bilinear,
+     VELVANE_ROUTINE(ConvertProgressiveYUY2_NEON)},
+    {Mode::Progressive, Layout::UYVY, Filter::Bilinear,
+     VELVANE_ROUTINE(ConvertProgressiveUYVY_NEON)},
+    {Mode::Progressive, Layout::Planar, Filter::Bilinear,
+     VELVANE_ROUTINE(ConvertProgressivePlanar_NEON)},
+    {Mode::Interlaced, Layout::YUY2, Filter::Bilinear,
+     VELVANE_ROUTINE(ConvertInterlacedYUY2_NEON)},
+    {Mode::Interlaced, Layout::UYVY, Filter::Bilinear,
+     VELVANE_ROUTINE(ConvertInterlacedUYVY_NEON)},
+    {Mode::Interlaced, Layout::Planar, Filter::Bilinear,
+     VELVANE_ROUTINE(ConvertInterlacedPlanar_NEON)},
+};
+static_assert(IsWellFormedList(kNeonRoutines), "NEON list: a routine of the wrong kind or a cell twice");
+
+}  // namespace
+
+const SetTables* NeonTables() {
+  static const SetTables tables = TablesOf("NEON", kNeonRoutines, std::size(kNeonRoutines));
+  return &tables;
+}
+
+}  // namespace velvane
