@@ -334,7 +334,7 @@ Status OpenOutputs(const Options& options, const StreamHeader& stream, size_t fr
   return status;
 }
 
-// " (SSE2)", " (AVX2)" or " (AVX512)" for the routines the converter chose; nothing for
+// " (SSE2)", " (AVX2)", " (AVX512)" or " (NEON)" for the routines the converter chose; nothing for
 // scalar ones.
 std::string VectorNote(InstructionSet set) {
   if (set == InstructionSet::Scalar) return "";

@@ -12,11 +12,22 @@
 #define VELVANE_VERSION "unknown"
 #endif
 
-// SSE2 and AVX2 exist on x86 processors only; elsewhere --simd takes none.
+// SSE2, AVX2 and AVX-512 exist on x86 processors only, NEON on aarch64 only;
+// --simd names the sets of the processor the tool is built for, or none.
 #if defined(__i386__) || defined(__x86_64__)
 #define VELVANE_X86_SETS 1
+#define VELVANE_SIMD_CHOICES "none, sse2, avx2 or avx512"
 #else
 #define VELVANE_X86_SETS 0
+#endif
+#if defined(__aarch64__)
+#define VELVANE_ARM_SETS 1
+#define VELVANE_SIMD_CHOICES "none or neon"
+#else
+#define VELVANE_ARM_SETS 0
+#endif
+#if !VELVANE_X86_SETS && !VELVANE_ARM_SETS
+#define VELVANE_SIMD_CHOICES "none"
 #endif
 
 namespace velvane::cli {
@@ -157,16 +168,22 @@ Status Apply(int code, const std::string& value, Options* o,
         o->path = LimitTo(InstructionSet::Scalar);
       } else if (!VELVANE_X86_SETS && (value == "sse2" || value == "avx2" || value == "avx512")) {
         return Usage("instruction set " + Quote(value) +
-                     " is x86 only and this velvane is not built for x86: expected none");
+                     " is x86 only and this velvane is not built for x86: expected "
+                     VELVANE_SIMD_CHOICES);
+      } else if (!VELVANE_ARM_SETS && value == "neon") {
+        return Usage("instruction set " + Quote(value) +
+                     " is aarch64 only and this velvane is not built for aarch64: expected "
+                     VELVANE_SIMD_CHOICES);
       } else if (value == "sse2") {
         o->path = LimitTo(InstructionSet::Sse2);
       } else if (value == "avx2") {
         o->path = LimitTo(InstructionSet::Avx2);
       } else if (value == "avx512") {
         o->path = LimitTo(InstructionSet::Avx512);
+      } else if (value == "neon") {
+        o->path = LimitTo(InstructionSet::Neon);
       } else {
-        return Usage("unknown instruction set " + Quote(value) +
-                     ": expected none, sse2, avx2 or avx512");
+        return Usage("unknown instruction set " + Quote(value) + ": expected " VELVANE_SIMD_CHOICES);
       }
       break;
     case 'q':
@@ -421,9 +438,10 @@ std::string HelpText() {
          "                         the same marks with either\n"
          "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
          "                         (default 4)\n"
-         "      --simd SET         none, sse2, avx2 or avx512: the vector routines of at\n"
-         "                         most that set (default: the best the processor\n"
-         "                         has); the same bytes on every set\n"
+         "      --simd SET         none, sse2, avx2 or avx512 (x86), none or neon\n"
+         "                         (aarch64): the vector routines of at most that\n"
+         "                         set (default: the best the processor has); the\n"
+         "                         same bytes on every set\n"
          "      --no-simd          the same as --simd none\n"
          "  -j, --threads N        convert N frames at once on N threads, besides one\n"
          "                         that reads and one that writes; 1: everything on\n"

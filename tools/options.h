@@ -28,7 +28,8 @@ struct Options {
   uint8_t threshold = 4;
   VerticalFilter filter = FilterSharp;  // --filter
   // An instruction-set limit (core/routine_choice.h): --simd
-  // none|sse2|avx2|avx512 (--no-simd is none), or any set when neither is given.
+  // none|sse2|avx2|avx512|neon (--no-simd is none), or any set when neither is
+  // given.
   int32_t path = 0;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;

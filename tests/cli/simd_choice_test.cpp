@@ -26,32 +26,44 @@ InstructionSet Expected(InstructionSet limit) {
   return expected;
 }
 
+// Which processor a named set belongs to.
+enum class Family { Any, X86, Aarch64 };
+
 struct SimdCase {
   std::vector<std::string> options;
   int32_t path;
   InstructionSet limit;
+  Family family;
 };
 
 const SimdCase kCases[] = {
-    {{}, kAnyInstructionSet, InstructionSet::Avx512},
-    {{"--no-simd"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
-    {{"--simd", "none"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
-    {{"--simd=sse2"}, LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
-    {{"--simd", "avx2"}, LimitTo(InstructionSet::Avx2), InstructionSet::Avx2},
-    {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512},
+    {{}, kAnyInstructionSet, InstructionSet::Neon, Family::Any},
+    {{"--no-simd"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar, Family::Any},
+    {{"--simd", "none"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar, Family::Any},
+    {{"--simd=sse2"}, LimitTo(InstructionSet::Sse2), InstructionSet::Sse2, Family::X86},
+    {{"--simd", "avx2"}, LimitTo(InstructionSet::Avx2), InstructionSet::Avx2, Family::X86},
+    {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512, Family::X86},
+    {{"--simd", "neon"}, LimitTo(InstructionSet::Neon), InstructionSet::Neon, Family::Aarch64},
 };
 
-// SSE2, AVX2 and AVX-512 are x86 sets: a build for another processor refuses them
-// by name rather than quietly running scalar code.
-constexpr bool kX86Build =
+// SSE2, AVX2 and AVX-512 are x86 sets, NEON an aarch64 one: a build for another
+// processor refuses them by name rather than quietly running scalar code.
+constexpr Family kBuildFamily =
 #if defined(__i386__) || defined(__x86_64__)
-    true;
+    Family::X86;
+#elif defined(__aarch64__)
+    Family::Aarch64;
 #else
-    false;
+    Family::Any;
 #endif
 
 bool RefusedHere(const SimdCase& c) {
-  return !kX86Build && c.limit != InstructionSet::Scalar && !c.options.empty();
+  return c.family != Family::Any && c.family != kBuildFamily;
+}
+
+// The words the refusal of a case's set contains.
+const char* RefusalWords(const SimdCase& c) {
+  return c.family == Family::X86 ? "x86 only" : "aarch64 only";
 }
 
 TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
@@ -62,7 +74,8 @@ TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
     if (RefusedHere(c)) {
       const cli::Status refused = cli::ParseCommandLine(args, &o);
       EXPECT_FALSE(refused.ok()) << args[0];
-      EXPECT_NE(refused.message().find("x86 only"), std::string::npos) << refused.message();
+      EXPECT_NE(refused.message().find(RefusalWords(c)), std::string::npos)
+          << refused.message();
       continue;
     }
     ASSERT_TRUE(cli::ParseCommandLine(args, &o).ok()) << args[0];
@@ -94,13 +107,13 @@ TEST(CliSimdChoice, TheNoteSaysWhichSetRan) {
       outputs.push_back(r.out);
       if (RefusedHere(c)) {
         EXPECT_EQ(r.exitStatus, 2) << r.err;
-        EXPECT_NE(r.err.find("x86 only"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(RefusalWords(c)), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
         continue;
       }
       ASSERT_EQ(r.exitStatus, 0) << r.err;
       const InstructionSet set = Expected(c.limit);
-      for (const char* name : {"(SSE2)", "(AVX2)", "(AVX512)"}) {
+      for (const char* name : {"(SSE2)", "(AVX2)", "(AVX512)", "(NEON)"}) {
         const bool named = std::string(name) == std::string("(") + InstructionSetName(set) + ")";
         EXPECT_EQ(r.err.find(name) != std::string::npos, named) << name << " in: " << r.err;
       }
