@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Cross-builds for 64-bit ARM Linux (scripts/build-arm64.sh) and runs, under
 # qemu-aarch64-static with the cross toolchain's libraries: the C library's
-# tests, the frame and routine-table twin tests (each vector set must report
-# itself skipped: the x86 sets do not exist there), the command-line tests
+# tests, the frame and routine-table twin tests (each x86 set must report
+# itself skipped: the x86 sets do not exist there; the routine harness must
+# run the NEON cells against the scalar ones), the command-line tests
 # that run in-process, and the tool's bytes against the native build's tool
 # over modes, filters, layouts and depths. Prints one line saying
 # what ran. Where the machine lacks the cross compiler or qemu, it says so
@@ -64,6 +65,13 @@ if [ "$twins" -eq 0 ] || [ "$twins" != "$said" ]; then
   echo "$twins twin tests of the x86 sets, $said saying their table is not in this build"; exit 1
 fi
 
+# The NEON set is there and the harness ran its cells against the scalar ones.
+neon=$(grep -hoE '^\[ NOTE     \] NEON: [0-9]+ cells ran' "$out"/frame-tests-[01].log | grep -oE '[0-9]+' || true)
+if [ -z "$neon" ] || [ "$neon" -eq 0 ] ||
+  ! grep -qE '^\[       OK \] RoutineHarness\.EveryCellEqualsTheScalarCell/NEON ' "$out"/frame-tests-[01].log; then
+  echo "the routine harness did not run the NEON cells under emulation"; exit 1
+fi
+
 # The command-line tests that need no child process.
 emulate "$out/tests/cli/velvane_cli_tests" --gtest_brief=1 \
   --gtest_filter='CliOptions.*:CliSimdChoice.OptionsGiveTheirPathAndConvertersTheirSet' >>"$log" 2>&1 ||
@@ -104,6 +112,7 @@ tally=$(grep -hoE '^\[  (PASSED|SKIPPED) *\] [0-9]+' "$log" |
   awk '{n[$2]+=$4} END {printf "%d passed, %d skipped", n["PASSED"], n["SKIPPED"]}')
 echo "== arm64 under qemu-aarch64-static: ran the library's C tests, the frame and" \
   "routine-table tests and the in-process command-line tests ($tally; skipped among" \
-  "them: $twins SSE2/AVX2 twin tests, no x86 sets on arm64, scalar routines only) and" \
+  "them: $twins SSE2/AVX2 twin tests, no x86 sets on arm64; the harness ran $neon NEON" \
+  "cells against the scalar ones) and" \
   "${#cases[@]} tool runs byte-equal to the native tool; not run: the tests that start" \
   "the tool as a child (no binfmt for arm64 programs), the GStreamer element (not built)"
