@@ -27,12 +27,14 @@ namespace {
 constexpr int64_t kStreamingBytes = int64_t{6} << 20;
 
 // Whether a frame streams: large enough, and every destination row starts
-// on a 32-byte boundary, as the streaming stores need.
+// on a boundary of the streaming stores' width (32 bytes here, 64 for
+// AVX-512), as they need.
 inline bool StreamsFrame(int64_t destinationBytes, const uint8_t* const* rows,
-                         const int32_t* pitches, int planes) {
+                         const int32_t* pitches, int planes, uint32_t alignment = 32) {
   if (destinationBytes < kStreamingBytes) return false;
   for (int p = 0; p < planes; ++p) {
-    if ((reinterpret_cast<uintptr_t>(rows[p]) | static_cast<uint32_t>(pitches[p])) & 31u)
+    if ((reinterpret_cast<uintptr_t>(rows[p]) | static_cast<uint32_t>(pitches[p])) &
+        (alignment - 1))
       return false;
   }
   return true;

@@ -51,17 +51,6 @@ inline void Store64(uint8_t* p, __m512i v, __mmask64 m) {
     _mm512_storeu_si512(p, v);
 }
 
-// Whether a frame's destination streams: large enough, and every plane's
-// first row and pitch on 64 bytes.
-inline bool StreamsFrame(int64_t destinationBytes, uint8_t* const* rows, const int32_t* pitches,
-                         int planes) {
-  if (destinationBytes < avx2::kStreamingBytes) return false;
-  for (int p = 0; p < planes; ++p)
-    if ((reinterpret_cast<uintptr_t>(rows[p]) | static_cast<uint32_t>(pitches[p])) & 63u)
-      return false;
-  return true;
-}
-
 struct Weights64 {
   __m512i pair[3];  // the weights of rows 2p and 2p + 1 as signed byte pairs
 
@@ -230,12 +219,12 @@ struct Avx512SharpRows : PlainSharpRows {
 template <Layout O, SharpRecipeFn Recipe>
 void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
-  uint8_t* const rows[1] = {dst};
+  const uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
-  if (StreamsFrame(bytes, rows, pitches, 1)) {
+  if (avx2::StreamsFrame(bytes, rows, pitches, 1, 64)) {
     ConvertSharpScheduledPacked<Avx512SharpRows<Streams::Packed>, O, Recipe>(
         VELVANE_PACKED_ARGUMENTS);
-    _mm_sfence();  // the streamed stores are visible before the routine returns
+    avx2::EndStreaming();
   } else {
     ConvertSharpScheduledPacked<Avx512SharpRows<Streams::None>, O, Recipe>(
         VELVANE_PACKED_ARGUMENTS);
@@ -245,12 +234,12 @@ void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
 template <SharpRecipeFn Recipe>
 void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
-  uint8_t* const rows[3] = {dstY, dstU, dstV};
+  const uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
-  if (StreamsFrame(bytes, rows, pitches, 3)) {
+  if (avx2::StreamsFrame(bytes, rows, pitches, 3, 64)) {
     ConvertSharpScheduledPlanar<Avx512SharpRows<Streams::Planar>, Recipe>(
         VELVANE_PLANAR_ARGUMENTS);
-    _mm_sfence();
+    avx2::EndStreaming();
   } else {
     ConvertSharpScheduledPlanar<Avx512SharpRows<Streams::None>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
   }

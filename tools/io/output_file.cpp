@@ -551,9 +551,7 @@ int OutputFile::PublishNew() {
     return errno;
   }
   created_ = true;
-  Unregister(slot_);
-  slot_ = -1;
-  temporary_.clear();
+  ForgetTemporary();
   return 0;
 }
 
@@ -581,9 +579,7 @@ int OutputFile::PublishOver() {
       // Left where it went: the temporary's name is given up, so that
       // nothing removes what now has it, and the new file is taken off
       // the output's name by Restore().
-      Unregister(slot_);
-      slot_ = -1;
-      temporary_.clear();
+      ForgetTemporary();
       created_ = true;
     }
     return error;
@@ -594,9 +590,7 @@ int OutputFile::PublishOver() {
 #endif
   if (renameat(directory_, temporary_.c_str(), directory_, finalName_.c_str()) != 0) return errno;
   created_ = true;
-  Unregister(slot_);
-  slot_ = -1;
-  temporary_.clear();
+  ForgetTemporary();
   return 0;
 }
 
@@ -622,22 +616,26 @@ void OutputFile::Restore() {
 // file that a swap left at the temporary's name.
 void OutputFile::Settle() {
   if (swapped_) unlinkat(directory_, temporary_.c_str(), 0);
-  Unregister(slot_);
-  slot_ = -1;
-  temporary_.clear();
+  ForgetTemporary();
   swapped_ = created_ = false;
   if (finished_ >= 0) close(finished_);
   finished_ = -1;
   CloseDirectory();
 }
 
+// Called with signals held: the temporary's name is no longer this run's to
+// remove, on a signal or otherwise.
+void OutputFile::ForgetTemporary() {
+  Unregister(slot_);
+  slot_ = -1;
+  temporary_.clear();
+}
+
 // Called with signals held.
 void OutputFile::RemoveTemporary() {
   if (temporary_.empty()) return;
   unlinkat(directory_, temporary_.c_str(), 0);
-  temporary_.clear();
-  Unregister(slot_);
-  slot_ = -1;
+  ForgetTemporary();
 }
 
 Status OutputFile::Commit() {

@@ -88,6 +88,7 @@ class OutputFile {
   int LinkHidden();
   void Restore();
   void Settle();
+  void ForgetTemporary();
   void RemoveTemporary();
   void CloseDirectory();
 
