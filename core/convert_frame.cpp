@@ -21,20 +21,20 @@ const RoutineEntry kNoRoutine{};
 }  // namespace
 
 const RoutineEntry& RoutineForFrame(const RoutineTable& table, const Settings& settings,
-                                    Filter filter) {
+                                    Filter filter, Siting siting) {
   if (settings.convertMode > ModeAdaptive || settings.outputFormat > OutputPlanar422)
     return kNoRoutine;
   return table.At(filter, static_cast<Mode>(settings.convertMode),
-                  static_cast<Layout>(settings.outputFormat));
+                  static_cast<Layout>(settings.outputFormat), siting);
 }
 
 void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const ConversionPlan& plan,
                   const Settings& settings, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
-                  Filter filter) {
+                  Filter filter, Siting siting) {
   const ImageGeometry& src = plan.source;
   if (src.heights[0] == 0 || src.widths[0] == 0) return;
-  const RoutineEntry& entry = RoutineForFrame(table, settings, filter);
+  const RoutineEntry& entry = RoutineForFrame(table, settings, filter, siting);
   if (entry.packed != nullptr) {
     entry.packed(srcY, srcU, srcV, dstY, src.widths[0], src.heights[0], src.pitches[0],
                  src.pitches[1], src.pitches[2], plan.destination.pitches[0], settings.threshold,

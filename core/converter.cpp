@@ -34,6 +34,10 @@ Filter FilterOf(int32_t filter) {
   return filter == FilterSharp ? Filter::Sharp : Filter::Bilinear;
 }
 
+bool IsSiting(int32_t siting) { return siting == SitingCentre || siting == SitingTop; }
+
+Siting SitingOf(int32_t siting) { return siting == SitingTop ? Siting::Top : Siting::Centre; }
+
 const char* ConverterStatusText(ConverterStatus status) {
   switch (status) {
     case ConverterStatus::Ok:
@@ -70,6 +74,8 @@ const char* ConverterStatusText(ConverterStatus status) {
       return "the sample depth does not fit: words hold 9 to 16 bits, P210 and V210 10 bits "
              "only, and a converter of bytes takes velvane_convert, one of words "
              "velvane_convert16";
+    case ConverterStatus::UnknownSiting:
+      return "the chroma siting is not 0 (centre) or 1 (top)";
   }
   return "unknown status";
 }
@@ -83,6 +89,7 @@ Converter::Converter(const ConverterSetup& setup) {
   data_.settings.convertMode = static_cast<uint8_t>(setup.convertMode);
   data_.settings.threshold = static_cast<uint8_t>(setup.threshold);
   filter_ = setup.filter;
+  siting_ = setup.siting;
   // The scalar routines use (width + 1) / 2 bytes of each line.
   if (!data_.AllocateFlagLines(ChromaWidth(width_))) {
     status_ = ConverterStatus::OutOfMemory;
@@ -106,6 +113,7 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
   if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
+  if (!IsSiting(setup.siting)) return ConverterStatus::UnknownSiting;
   // Rows packed tight are the least any frame of this size needs.
   const int32_t w = setup.width, h = setup.height;
   const int64_t cw = (int64_t{w} + 1) >> 1;
@@ -119,7 +127,7 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
 const RoutineEntry& Converter::routine() const {
   return routines_->At(FilterOf(filter_),
                        static_cast<Mode>(data_.settings.convertMode),
-                       static_cast<Layout>(data_.settings.outputFormat));
+                       static_cast<Layout>(data_.settings.outputFormat), SitingOf(siting_));
 }
 
 ConverterStatus Converter::SetMode(int32_t mode) {
@@ -140,6 +148,13 @@ ConverterStatus Converter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsFilter(filter)) return ConverterStatus::UnknownFilter;
   filter_ = filter;
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus Converter::SetSiting(int32_t siting) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (!IsSiting(siting)) return ConverterStatus::UnknownSiting;
+  siting_ = siting;
   return ConverterStatus::Ok;
 }
 
@@ -190,7 +205,7 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
   ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],
                planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr,
-               FilterOf(filter_));
+               FilterOf(filter_), SitingOf(siting_));
   return ConverterStatus::Ok;
 }
 

@@ -34,6 +34,7 @@ enum class ConverterStatus : int32_t {
   OutOfMemory = 10,
   UnknownFilter = 11,
   BadDepth = 12,
+  UnknownSiting = 13,
 };
 
 // A sentence for each status; a value outside the list gets one that says so.
@@ -54,13 +55,24 @@ enum VerticalFilter : int32_t {
   FilterSharp = 1,
 };
 
+// The chroma siting of the source: chroma line k centred between luma lines
+// 2k and 2k + 1, or on line 2k (kernels/routine_table.h). The values are
+// those of the C interface's velvane_siting.
+enum ChromaSiting : int32_t {
+  SitingCentre = 0,
+  SitingTop = 1,
+};
+
 // The checks of settings from outside that the byte and the word converter
 // share: a mode of the converters (Progressive .. Adaptive), a comb
-// threshold (0..255), a filter; and the table's filter for a valid one.
+// threshold (0..255), a filter, a siting; and the table's filter and siting
+// for valid ones.
 bool IsConverterMode(int32_t mode);
 bool IsThreshold(int32_t threshold);
 bool IsFilter(int32_t filter);
 Filter FilterOf(int32_t filter);
+bool IsSiting(int32_t siting);
+Siting SitingOf(int32_t siting);
 
 // Plain integers, so that values from outside are checked, never wrapped.
 struct ConverterSetup {
@@ -71,6 +83,7 @@ struct ConverterSetup {
   int32_t threshold = 4;
   int32_t instructionSetLimit = kAnyInstructionSet;  // as routine_choice.h numbers it
   int32_t filter = FilterBilinear;
+  int32_t siting = SitingCentre;
 };
 
 // One frame's planes: the 4:2:0 source (Y, U, V) and the destination (the
@@ -98,6 +111,7 @@ class Converter {
   ConverterStatus SetMode(int32_t mode);
   ConverterStatus SetThreshold(int32_t threshold);
   ConverterStatus SetFilter(int32_t filter);
+  ConverterStatus SetSiting(int32_t siting);
 
   // Checks the planes and pitches, then converts the whole frame, or writes
   // nothing and says why. One call at a time: the flag lines are scratch.
@@ -107,6 +121,7 @@ class Converter {
   int32_t height() const { return height_; }
   const Settings& settings() const { return data_.settings; }
   int32_t filter() const { return filter_; }
+  int32_t siting() const { return siting_; }
   // The instruction set whose table this converter chose at its making (a
   // planar picture with chroma narrower than 8 runs scalar).
   InstructionSet instructionSet() const { return set_; }
@@ -125,6 +140,7 @@ class Converter {
   InstructionSet set_ = InstructionSet::Scalar;
   const RoutineTable* routines_ = &RoutinesFor(InstructionSet::Scalar);
   int32_t filter_ = FilterBilinear;
+  int32_t siting_ = SitingCentre;
   int32_t width_ = 0;
   int32_t height_ = 0;
   // The pitches the plan was last built for: source Y, U, V, destination 0, 1, 2.

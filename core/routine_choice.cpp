@@ -41,10 +41,12 @@ Table ComposeTable(InstructionSet set, const Table* (*own)(InstructionSet)) {
   for (int s = 1; s <= static_cast<int>(set); ++s) {
     const Table* table = own(static_cast<InstructionSet>(s));
     if (table == nullptr) continue;
-    for (size_t f = 0; f < std::size(composed.cells); ++f)
-      for (size_t m = 0; m < std::size(composed.cells[f]); ++m)
-        for (size_t l = 0; l < std::size(composed.cells[f][m]); ++l)
-          if (table->cells[f][m][l].present()) composed.cells[f][m][l] = table->cells[f][m][l];
+    for (size_t s = 0; s < std::size(composed.cells); ++s)
+      for (size_t f = 0; f < std::size(composed.cells[s]); ++f)
+        for (size_t m = 0; m < std::size(composed.cells[s][f]); ++m)
+          for (size_t l = 0; l < std::size(composed.cells[s][f][m]); ++l)
+            if (table->cells[s][f][m][l].present())
+              composed.cells[s][f][m][l] = table->cells[s][f][m][l];
   }
   return composed;
 }

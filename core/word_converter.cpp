@@ -56,6 +56,7 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   layout_ = LayoutOf(setup.layout);
   mode_ = setup.convertMode;
   filter_ = setup.filter;
+  siting_ = setup.siting;
   threshold_ = static_cast<uint32_t>(setup.threshold);
   depth_ = MakeWordDepth(setup.bits, threshold_);
   // malloc, as the byte converter's flag lines: never an exception.
@@ -85,6 +86,7 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
   if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
+  if (!IsSiting(setup.siting)) return ConverterStatus::UnknownSiting;
   const int64_t w = setup.width, h = setup.height;
   const int64_t cw = (w + 1) >> 1;
   const Layout layout = LayoutOf(setup.layout);
@@ -97,8 +99,7 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
 }
 
 const WordRoutineEntry& WordConverter::routine() const {
-  return routines_->At(FilterOf(filter_),
-                       static_cast<Mode>(mode_), layout_);
+  return routines_->At(FilterOf(filter_), static_cast<Mode>(mode_), layout_, SitingOf(siting_));
 }
 
 ConverterStatus WordConverter::SetMode(int32_t mode) {
@@ -120,6 +121,13 @@ ConverterStatus WordConverter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsFilter(filter)) return ConverterStatus::UnknownFilter;
   filter_ = filter;
+  return ConverterStatus::Ok;
+}
+
+ConverterStatus WordConverter::SetSiting(int32_t siting) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (!IsSiting(siting)) return ConverterStatus::UnknownSiting;
+  siting_ = siting;
   return ConverterStatus::Ok;
 }
 

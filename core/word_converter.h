@@ -25,6 +25,7 @@ struct WordConverterSetup {
   int32_t threshold = 4;
   int32_t instructionSetLimit = kAnyInstructionSet;
   int32_t filter = FilterBilinear;
+  int32_t siting = SitingCentre;
 };
 
 // One frame's planes. Source: Y, U, V words; destination: Planar16 Y, U, V
@@ -52,6 +53,7 @@ class WordConverter {
   ConverterStatus SetMode(int32_t mode);
   ConverterStatus SetThreshold(int32_t threshold);
   ConverterStatus SetFilter(int32_t filter);
+  ConverterStatus SetSiting(int32_t siting);
   // Checks the planes and pitches, then converts the whole frame, or writes
   // nothing and says why. One call at a time: the scratch is shared.
   ConverterStatus Convert(const WordFramePlanes& frame);
@@ -61,6 +63,7 @@ class WordConverter {
   int32_t bits() const { return depth_.bits; }
   Layout layout() const { return layout_; }
   int32_t mode() const { return mode_; }
+  int32_t siting() const { return siting_; }
   // The instruction set whose word routines this converter runs: the best
   // the limit and the processor allow that has a word table.
   InstructionSet instructionSet() const { return set_; }
@@ -77,6 +80,7 @@ class WordConverter {
   int32_t mode_ = ModeProgressive;
   uint32_t threshold_ = 4;
   int32_t filter_ = FilterBilinear;
+  int32_t siting_ = SitingCentre;
   WordDepth depth_;
   InstructionSet set_ = InstructionSet::Scalar;
   const WordRoutineTable* routines_ = nullptr;

@@ -10,11 +10,11 @@ SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size
   for (size_t i = 0; i < count; ++i) {
     const RoutineListing& l = lines[i];
     if (l.word != nullptr)
-      tables.words.Put(l.filter, l.mode, l.layout, l.word, l.name);
+      tables.words.Put(l.filter, l.mode, l.layout, l.siting, l.word, l.name);
     else if (l.planar != nullptr)
-      tables.bytes.Put(l.filter, l.mode, l.layout, l.planar, l.name);
+      tables.bytes.Put(l.filter, l.mode, l.layout, l.siting, l.planar, l.name);
     else
-      tables.bytes.Put(l.filter, l.mode, l.layout, l.packed, l.name);
+      tables.bytes.Put(l.filter, l.mode, l.layout, l.siting, l.packed, l.name);
   }
   return tables;
 }

@@ -24,13 +24,18 @@ struct RoutineListing {
   PlanarRoutine planar = nullptr;
   WordRoutine word = nullptr;
   const char* name = nullptr;
+  Siting siting = Siting::Centre;
 
-  constexpr RoutineListing(Mode m, Layout l, Filter f, PackedRoutine r, const char* n)
-      : mode(m), layout(l), filter(f), packed(r), name(n) {}
-  constexpr RoutineListing(Mode m, Layout l, Filter f, PlanarRoutine r, const char* n)
-      : mode(m), layout(l), filter(f), planar(r), name(n) {}
-  constexpr RoutineListing(Mode m, Layout l, Filter f, WordRoutine r, const char* n)
-      : mode(m), layout(l), filter(f), word(r), name(n) {}
+  // A line without a siting is a centre-sited cell.
+  constexpr RoutineListing(Mode m, Layout l, Filter f, PackedRoutine r, const char* n,
+                           Siting s = Siting::Centre)
+      : mode(m), layout(l), filter(f), packed(r), name(n), siting(s) {}
+  constexpr RoutineListing(Mode m, Layout l, Filter f, PlanarRoutine r, const char* n,
+                           Siting s = Siting::Centre)
+      : mode(m), layout(l), filter(f), planar(r), name(n), siting(s) {}
+  constexpr RoutineListing(Mode m, Layout l, Filter f, WordRoutine r, const char* n,
+                           Siting s = Siting::Centre)
+      : mode(m), layout(l), filter(f), word(r), name(n), siting(s) {}
 
   // Whether the routine is of the kind its layout takes.
   constexpr bool FitsLayout() const {
@@ -50,7 +55,7 @@ constexpr bool IsWellFormedList(const RoutineListing (&lines)[N]) {
     if (!lines[i].FitsLayout()) return false;
     for (size_t j = 0; j < i; ++j)
       if (lines[j].mode == lines[i].mode && lines[j].layout == lines[i].layout &&
-          lines[j].filter == lines[i].filter)
+          lines[j].filter == lines[i].filter && lines[j].siting == lines[i].siting)
         return false;
   }
   return true;

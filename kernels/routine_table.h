@@ -51,8 +51,13 @@ enum class Mode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive }
 // of kernels/sharp_filter.h (its Test cells hold the bilinear Test routines:
 // Test shows the comb detector's marks, which the filter does not change).
 enum class Filter : uint8_t { Bilinear, Sharp };
+// Where chroma line k sits: Centre between luma lines 2k and 2k + 1 (the
+// plug-in's siting), Top on luma line 2k (per field: on the field's own line
+// 2j). The weights of each filter and siting are in kernels/sharp_filter.h.
+enum class Siting : uint8_t { Centre, Top };
 constexpr int kModes = 5;
 constexpr int kFilters = 2;
+constexpr int kSitings = 2;
 
 // A routine and its name (ConvertProgressiveYUY2, ConvertProgressiveYUY2_SSE2,
 // ...): a packed or a planar routine, by the layout of its cell.
@@ -66,18 +71,23 @@ struct RoutineEntry {
 
 struct RoutineTable {
   const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2", "AVX512"
-  RoutineEntry cells[kFilters][kModes][kByteLayouts];
+  RoutineEntry cells[kSitings][kFilters][kModes][kByteLayouts];
 
-  const RoutineEntry& At(Filter f, Mode m, Layout l) const {
-    return cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
+  const RoutineEntry& At(Filter f, Mode m, Layout l, Siting s = Siting::Centre) const {
+    return cells[static_cast<int>(s)][static_cast<int>(f)][static_cast<int>(m)]
+                [static_cast<int>(l)];
   }
-  void Put(Filter f, Mode m, Layout l, PackedRoutine r, const char* name) {
-    RoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
+  RoutineEntry& At(Filter f, Mode m, Layout l, Siting s = Siting::Centre) {
+    return cells[static_cast<int>(s)][static_cast<int>(f)][static_cast<int>(m)]
+                [static_cast<int>(l)];
+  }
+  void Put(Filter f, Mode m, Layout l, Siting s, PackedRoutine r, const char* name) {
+    RoutineEntry& e = At(f, m, l, s);
     e.packed = r;
     e.name = name;
   }
-  void Put(Filter f, Mode m, Layout l, PlanarRoutine r, const char* name) {
-    RoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][static_cast<int>(l)];
+  void Put(Filter f, Mode m, Layout l, Siting s, PlanarRoutine r, const char* name) {
+    RoutineEntry& e = At(f, m, l, s);
     e.planar = r;
     e.name = name;
   }

@@ -37,6 +37,8 @@
 
 #include <cstdint>
 
+#include "kernels/routine_table.h"
+
 namespace velvane {
 
 constexpr int32_t kSharpTaps = 6;
@@ -62,15 +64,93 @@ static_assert(WeightSum(kSharpQuarter) == 64 && WeightSum(kSharpThreeQuarters) =
                   WeightSum(kSharpThreeEighths) == 64 && WeightSum(kSharpFiveEighths) == 64,
               "sharp weights add up to 64");
 
-// A destination line of the sharp filter: its kernel and the six source
-// chroma lines (frame numbering, already clamped) that it weighs.
+// The kernels of one filter at one siting, as data: which window of chroma
+// lines a destination line weighs, and the kernel of each phase.
+//
+// Frame line d weighs chroma lines k - 2 .. k + 3, k = (d - lead) >> 1, with
+// frame[d & 1]; field line t of a field (frame line 2t or 2t + 1) weighs the
+// field's chroma lines k - 2 .. k + 3, k = (t - lead) >> 1, with
+// field[bottom][t & 1]. Lead is 1 where chroma line k sits between lines 2k
+// and 2k + 1 (centre siting: d = 2k + 1 and 2k + 2 share a window), 0 where
+// it sits on line 2k (top siting: d = 2k and 2k + 1 share one):
+//
+//   centre                         top
+//   line 2k     Y                  line 2k     Y  c(k)
+//                 c(k)             line 2k + 1 Y
+//   line 2k + 1 Y                  line 2k + 2 Y  c(k + 1)
+struct VerticalKernels {
+  int32_t lead;
+  SharpKernel frame[2];
+  SharpKernel field[2][2];
+};
+
+// The sharp filter at the centre siting: the kernels above.
+constexpr VerticalKernels kSharpCentre = {
+    1,
+    {kSharpThreeQuarters, kSharpQuarter},
+    {{kSharpSevenEighths, kSharpThreeEighths}, {kSharpFiveEighths, kSharpEighth}}};
+
+// The plug-in's blends in 64ths, which give their bytes exactly: Mix31 is
+// (48 a + 16 b + 32) >> 6, Mix35 (24 a + 40 b + 32) >> 6, Mix71
+// (56 a + 8 b + 32) >> 6, and a line with one chroma line copies it (both
+// taps land on that line).
+constexpr VerticalKernels kBilinearCentre = {
+    1,
+    {{{0, 0, 16, 48, 0, 0}}, {{0, 0, 48, 16, 0, 0}}},
+    {{{{0, 0, 8, 56, 0, 0}}, {{0, 0, 40, 24, 0, 0}}},
+     {{{0, 0, 24, 40, 0, 0}}, {{0, 0, 56, 8, 0, 0}}}}};
+
+// Top siting. Bilinear: a co-sited line copies its chroma line, a line
+// half-way between two chroma lines takes (a + b + 1) >> 1. Sharp: kernels
+// fitted as the centre ones were, the same for frames and fields.
+constexpr SharpKernel kBilinearCosited = {{0, 0, 64, 0, 0, 0}};
+constexpr SharpKernel kBilinearHalfway = {{0, 0, 32, 32, 0, 0}};
+constexpr SharpKernel kSharpCosited = {{2, -7, 74, -7, 2, 0}};
+constexpr SharpKernel kSharpHalfway = {{4, -13, 41, 41, -13, 4}};
+constexpr VerticalKernels kBilinearTop = {0,
+                                          {kBilinearCosited, kBilinearHalfway},
+                                          {{kBilinearCosited, kBilinearHalfway},
+                                           {kBilinearCosited, kBilinearHalfway}}};
+constexpr VerticalKernels kSharpTop = {
+    0, {kSharpCosited, kSharpHalfway}, {{kSharpCosited, kSharpHalfway}, {kSharpCosited, kSharpHalfway}}};
+
+constexpr bool WeightsAddUp(const VerticalKernels& v) {
+  return WeightSum(v.frame[0]) == 64 && WeightSum(v.frame[1]) == 64 &&
+         WeightSum(v.field[0][0]) == 64 && WeightSum(v.field[0][1]) == 64 &&
+         WeightSum(v.field[1][0]) == 64 && WeightSum(v.field[1][1]) == 64;
+}
+static_assert(WeightsAddUp(kSharpCentre) && WeightsAddUp(kBilinearCentre) &&
+                  WeightsAddUp(kBilinearTop) && WeightsAddUp(kSharpTop),
+              "every kernel adds up to 64");
+
+// The kernels of a filter at a siting.
+const VerticalKernels& KernelsOf(Filter filter, Siting siting);
+
+// A destination line: its kernel and the six source chroma lines (frame
+// numbering, already clamped) that it weighs.
 struct SharpRecipe {
   const SharpKernel* kernel;
   int32_t line[kSharpTaps];
 };
+SharpRecipe ProgressiveRecipeOf(const VerticalKernels& v, int32_t line, int32_t chromaLines);
+SharpRecipe InterlacedRecipeOf(const VerticalKernels& v, int32_t line, int32_t chromaLines);
 
-SharpRecipe SharpProgressiveRecipe(int32_t line, int32_t chromaLines);
-SharpRecipe SharpInterlacedRecipe(int32_t line, int32_t chromaLines);
+// The same for kernels fixed at compile time, with the argument list of a
+// schedule's recipe.
+template <const VerticalKernels& V>
+SharpRecipe ProgressiveRecipeFor(int32_t line, int32_t chromaLines) {
+  return ProgressiveRecipeOf(V, line, chromaLines);
+}
+template <const VerticalKernels& V>
+SharpRecipe InterlacedRecipeFor(int32_t line, int32_t chromaLines) {
+  return InterlacedRecipeOf(V, line, chromaLines);
+}
+inline SharpRecipe SharpProgressiveRecipe(int32_t line, int32_t chromaLines) {
+  return ProgressiveRecipeOf(kSharpCentre, line, chromaLines);
+}
+inline SharpRecipe SharpInterlacedRecipe(int32_t line, int32_t chromaLines) {
+  return InterlacedRecipeOf(kSharpCentre, line, chromaLines);
+}
 
 inline uint8_t SharpSample(const SharpKernel& k, uint8_t a, uint8_t b, uint8_t c, uint8_t d,
                            uint8_t e, uint8_t f) {

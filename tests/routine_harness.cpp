@@ -161,8 +161,8 @@ TEST(RoutineHarnessCells, NameSharedCellsAndCellsLeftBelow) {
   velvane::RoutineTable own;
   const velvane::PackedRoutine other =
       scalar.At(Filter::Bilinear, velvane::Mode::Progressive, velvane::Layout::YUY2).packed;
-  own.Put(Filter::Bilinear, velvane::Mode::Test, velvane::Layout::UYVY, other, "A");
-  own.Put(Filter::Sharp, velvane::Mode::Test, velvane::Layout::UYVY, other, "B");
+  own.Put(Filter::Bilinear, velvane::Mode::Test, velvane::Layout::UYVY, velvane::Siting::Centre, other, "A");
+  own.Put(Filter::Sharp, velvane::Mode::Test, velvane::Layout::UYVY, velvane::Siting::Centre, other, "B");
   const SetCells cells = CellsOf(&own, nullptr);
   ASSERT_EQ(cells.run.size(), 1u);
   EXPECT_EQ(cells.run[0].name, "A");

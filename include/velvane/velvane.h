@@ -59,7 +59,8 @@ typedef enum velvane_status {
      V210 at a depth other than 10, or a frame call of the other depth
      (velvane_convert on a converter of words, velvane_convert16 on one of
      bytes) */
-  VELVANE_ERROR_BAD_DEPTH = 12
+  VELVANE_ERROR_BAD_DEPTH = 12,
+  VELVANE_ERROR_UNKNOWN_SITING = 13 /* since 1.2: not a velvane_siting */
 } velvane_status;
 
 typedef enum velvane_layout {

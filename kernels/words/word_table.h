@@ -68,13 +68,18 @@ struct WordRoutineEntry {
 
 struct WordRoutineTable {
   const char* instructionSet = nullptr;  // "scalar", "SSE2", "AVX2", "AVX512"
-  WordRoutineEntry cells[kFilters][kModes][kWordLayouts];
+  WordRoutineEntry cells[kSitings][kFilters][kModes][kWordLayouts];
 
-  const WordRoutineEntry& At(Filter f, Mode m, Layout l) const {
-    return cells[static_cast<int>(f)][static_cast<int>(m)][WordLayoutIndex(l)];
+  const WordRoutineEntry& At(Filter f, Mode m, Layout l, Siting s = Siting::Centre) const {
+    return cells[static_cast<int>(s)][static_cast<int>(f)][static_cast<int>(m)]
+                [WordLayoutIndex(l)];
   }
-  void Put(Filter f, Mode m, Layout l, WordRoutine r, const char* name) {
-    WordRoutineEntry& e = cells[static_cast<int>(f)][static_cast<int>(m)][WordLayoutIndex(l)];
+  WordRoutineEntry& At(Filter f, Mode m, Layout l, Siting s = Siting::Centre) {
+    return cells[static_cast<int>(s)][static_cast<int>(f)][static_cast<int>(m)]
+                [WordLayoutIndex(l)];
+  }
+  void Put(Filter f, Mode m, Layout l, Siting s, WordRoutine r, const char* name) {
+    WordRoutineEntry& e = At(f, m, l, s);
     e.routine = r;
     e.name = name;
   }

@@ -448,7 +448,7 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
       VELVANE_ERROR_TOO_SMALL,      VELVANE_ERROR_TOO_LARGE,     VELVANE_ERROR_UNKNOWN_LAYOUT,
       VELVANE_ERROR_UNKNOWN_MODE,   VELVANE_ERROR_BAD_THRESHOLD, VELVANE_ERROR_UNKNOWN_PATH,
       VELVANE_ERROR_BAD_PITCH,      VELVANE_ERROR_OUT_OF_MEMORY, VELVANE_ERROR_UNKNOWN_FILTER,
-      VELVANE_ERROR_BAD_DEPTH};
+      VELVANE_ERROR_BAD_DEPTH,      VELVANE_ERROR_UNKNOWN_SITING};
   std::set<std::string> texts;
   for (velvane_status status : all) {
     const char* text = velvane_status_text(status);
@@ -458,7 +458,7 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
   }
   EXPECT_EQ(texts.size(), std::size(all));
   EXPECT_STREQ(velvane_status_text(VELVANE_ERROR_TOO_SMALL), "the picture is smaller than 4 by 8");
-  for (int unknown : {-1, 13, 1000, INT_MIN}) {
+  for (int unknown : {-1, 14, 1000, INT_MIN}) {
     EXPECT_STREQ(velvane_status_text(unknown), "unknown status") << unknown;
   }
 }
