@@ -61,6 +61,16 @@ constexpr bool IsWellFormedList(const RoutineListing (&lines)[N]) {
   return true;
 }
 
+// Whether the list has a line for every cell of one siting, of the byte or
+// of the word layouts (a well-formed list has at most one per cell).
+template <size_t N>
+constexpr bool CoversEveryCell(const RoutineListing (&lines)[N], Siting siting, bool words) {
+  size_t found = 0;
+  for (size_t i = 0; i < N; ++i)
+    if (lines[i].siting == siting && IsWordLayout(lines[i].layout) == words) ++found;
+  return found == size_t{kFilters} * kModes * (words ? kWordLayouts : kByteLayouts);
+}
+
 // A set's own tables, from its list: the listed cells hold their routines,
 // every other cell stays empty.
 struct SetTables {

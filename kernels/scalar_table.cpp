@@ -139,8 +139,10 @@ constexpr RoutineListing kScalarRoutines[] = {
      VELVANE_ROUTINE(ConvertSharpAdaptiveV210)},
 };
 static_assert(IsWellFormedList(kScalarRoutines), "a routine of the wrong kind, or a cell twice");
-static_assert(std::size(kScalarRoutines) == 2 * kFilters * kModes * kByteLayouts,
-              "the scalar list covers every cell");
+static_assert(CoversEveryCell(kScalarRoutines, Siting::Centre, false),
+              "the scalar list covers every centre-sited byte cell");
+static_assert(CoversEveryCell(kScalarRoutines, Siting::Centre, true),
+              "the scalar list covers every centre-sited word cell");
 
 }  // namespace
 
