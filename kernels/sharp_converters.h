@@ -64,4 +64,15 @@ void ConvertSharpInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 
+// NEON (kernels/arm/sharp_neon.cpp), in builds for aarch64.
+void ConvertSharpProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+
 }  // namespace velvane

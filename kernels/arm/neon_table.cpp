@@ -5,6 +5,7 @@
 
 #include "kernels/arm/neon_routines.h"
 #include "kernels/routine_listing.h"
+#include "kernels/sharp_converters.h"
 
 namespace velvane {
 
@@ -24,6 +25,26 @@ constexpr RoutineListing kNeonRoutines[] = {
      VELVANE_ROUTINE(ConvertInterlacedUYVY_NEON)},
     {Mode::Interlaced, Layout::Planar, Filter::Bilinear,
      VELVANE_ROUTINE(ConvertInterlacedPlanar_NEON)},
+
+    // Bytes, sharp filter.
+    {Mode::Progressive, Layout::YUY2, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressiveYUY2_NEON)},
+    {Mode::Progressive, Layout::UYVY, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressiveUYVY_NEON)},
+    {Mode::Progressive, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressivePlanar_NEON)},
+    {Mode::Interlaced, Layout::YUY2, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedYUY2_NEON)},
+    {Mode::Interlaced, Layout::UYVY, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedUYVY_NEON)},
+    {Mode::Interlaced, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedPlanar_NEON)},
+    {Mode::Automatic, Layout::YUY2, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticYUY2_NEON)},
+    {Mode::Automatic, Layout::UYVY, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticUYVY_NEON)},
+    {Mode::Automatic, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticPlanar_NEON)},
 };
 static_assert(IsWellFormedList(kNeonRoutines), "NEON list: a routine of the wrong kind or a cell twice");
 
