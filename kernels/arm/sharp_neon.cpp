@@ -2,19 +2,16 @@
 // The sharp filter's frame routines on NEON: the schedules of
 // kernels/sharp_schedule.h with 16-sample row kernels.
 //
-// NEON multiplies signed bytes by signed bytes into 16-bit lanes
-// (smlal), but the samples are unsigned. Flipping a sample's top bit gives
-// the signed byte a - 128, and
-//
-//   sum w_i a_i  =  sum w_i (a_i - 128)  +  128 sum w_i,
-//
-// so each lane starts at 128 sum w_i + 32 (the rounding) and adds the six
-// signed products. The running sum wraps modulo 2^16 like any 16-bit add,
-// and the final one is the scalar sum + 32 exactly, since no kernel's
-// positive or negative weights add up to more than 127 (asserted below).
-// sqshrun then shifts it right by 6 arithmetically and saturates it to
-// 0 .. 255: the scalar formula's rounding and clamp, with no second rounding
-// of its own.
+// Each row's 16 samples widen to two vectors of 16-bit lanes, which every
+// kernel weighing that row shares; a kernel's six weights sit in the lanes
+// of one register, and each tap is one multiply-accumulate by a lane (mla),
+// so two kernels' weights take two registers and the sums of both lines of
+// a pair stay in registers. The 16-bit lanes wrap modulo 2^16, and the
+// final sum is the scalar one exactly, since no kernel's positive or
+// negative weights add up to more than 127 (asserted below). sqrshrun then
+// gives (sum + 32) >> 6, shifted arithmetically with the rounding added at
+// full width, saturated to 0 .. 255: the scalar formula's rounding and
+// clamp (a negative sum + 32 gives 0 either way).
 //
 // Spans that no whole vector covers go through the plain loops; a line of
 // 16 or more takes a last vector that may overlap the one before (the
@@ -30,8 +27,8 @@ namespace {
 
 constexpr int32_t kLanes = 16;
 
-// Whether every sum of a kernel, plus the rounding, lies within 16 bits:
-// |sum| <= 127 * 255 + 32 < 2^15.
+// Whether every sum of a kernel lies within 16 bits:
+// |sum| <= 127 * 255 < 2^15.
 constexpr bool FitsSixteenBits(const SharpKernel& k) {
   int32_t positive = 0, negative = 0;
   for (int32_t i = 0; i < kSharpTaps; ++i) {
@@ -51,65 +48,74 @@ static_assert(FitsSixteenBits(kSharpCentre) && FitsSixteenBits(kSharpTop) &&
                   FitsSixteenBits(kBilinearCentre) && FitsSixteenBits(kBilinearTop),
               "every sum of a kernel fits a 16-bit lane");
 
-// A kernel as NEON operands: each weight in every lane, and the start of
-// every lane's sum.
-struct NeonKernel {
-  int8x16_t weight[kSharpTaps];
-  int16x8_t start;
-};
-
-inline NeonKernel NeonKernelOf(const SharpKernel& k) {
-  NeonKernel n;
-  for (int32_t i = 0; i < kSharpTaps; ++i) n.weight[i] = vdupq_n_s8(k.weight[i]);
-  n.start = vdupq_n_s16(static_cast<int16_t>(128 * WeightSum(k) + 32));
-  return n;
+// A kernel's weights in lanes 0 .. 5.
+inline int16x8_t NeonKernelOf(const SharpKernel& k) {
+  const int16_t w[8] = {k.weight[0], k.weight[1], k.weight[2], k.weight[3],
+                        k.weight[4], k.weight[5], 0,           0};
+  return vld1q_s16(w);
 }
 
-// The six rows' samples at columns x .. x + 15, as signed bytes a - 128.
+// The six rows' samples at columns x .. x + 15, widened: columns x .. x + 7
+// in lo, x + 8 .. x + 15 in hi.
 struct Taps {
-  int8x16_t row[kSharpTaps];
+  int16x8_t lo[kSharpTaps], hi[kSharpTaps];
 };
 
 inline Taps TapsAt(const SharpRows& s, int32_t x) {
   Taps t;
-  const uint8x16_t flip = vdupq_n_u8(0x80);
-  for (int32_t i = 0; i < kSharpTaps; ++i)
-    t.row[i] = vreinterpretq_s8_u8(veorq_u8(vld1q_u8(s.row[i] + x), flip));
+  for (int32_t i = 0; i < kSharpTaps; ++i) {
+    const uint8x16_t r = vld1q_u8(s.row[i] + x);
+    t.lo[i] = vreinterpretq_s16_u16(vmovl_u8(vget_low_u8(r)));
+    t.hi[i] = vreinterpretq_s16_u16(vmovl_high_u8(r));
+  }
   return t;
 }
 
-inline uint8x16_t SharpOf(const Taps& t, const NeonKernel& k) {
-  int16x8_t lo = k.start, hi = k.start;
-  for (int32_t i = 0; i < kSharpTaps; ++i) {
-    lo = vmlal_s8(lo, vget_low_s8(t.row[i]), vget_low_s8(k.weight[i]));
-    hi = vmlal_high_s8(hi, t.row[i], k.weight[i]);
-  }
-  return vqshrun_high_n_s16(vqshrun_n_s16(lo, 6), hi, 6);
+// The lane index of mla must be a constant: the six taps written out.
+inline int16x8_t SumOf(const int16x8_t (&x)[kSharpTaps], int16x8_t w) {
+  int16x8_t sum = vmulq_laneq_s16(x[0], w, 0);
+  sum = vmlaq_laneq_s16(sum, x[1], w, 1);
+  sum = vmlaq_laneq_s16(sum, x[2], w, 2);
+  sum = vmlaq_laneq_s16(sum, x[3], w, 3);
+  sum = vmlaq_laneq_s16(sum, x[4], w, 4);
+  return vmlaq_laneq_s16(sum, x[5], w, 5);
+}
+
+// The empty asm makes w a new value at each use, so that the compiler
+// multiplies by its lanes instead of broadcasting each lane to a register
+// of its own before the loop (twelve registers for two kernels, which then
+// spill).
+inline uint8x16_t SharpOf(const Taps& t, int16x8_t w) {
+  asm volatile("" : "+w"(w));
+  return vqrshrun_high_n_s16(vqrshrun_n_s16(SumOf(t.lo, w), 6), SumOf(t.hi, w), 6);
 }
 
 // Calls step(x) for columns x .. x + 15 of a span of `count`, the last
 // vector ending at the span's end; returns the columns covered (0 where the
-// span is shorter than a vector).
+// span is shorter than a vector). One call of step, so that it is inlined.
 template <class StepFn>
 inline int32_t ForEachVector(int32_t count, StepFn step) {
   if (count < kLanes) return 0;
-  for (int32_t x = 0; x + kLanes < count; x += kLanes) step(x);
-  step(count - kLanes);
-  return count;
+  for (int32_t x = 0, last = count - kLanes;; x += kLanes) {
+    if (x > last) x = last;
+    step(x);
+    if (x == last) return count;
+  }
 }
 
-// 16 pairs: 32 luma bytes (deinterleaved into first and second of each
-// pair) with 16 values of U and of V into 64 packed bytes.
+// 16 pairs: 32 luma bytes with 16 values of U and of V into 64 packed
+// bytes. U and V zip into U0 V0 U1 V1 ..., which interleave byte by byte
+// with the luma bytes, chroma second (YUY2) or first (UYVY).
 template <Layout O>
 inline void StorePairs(const uint8_t* luma, uint8x16_t u, uint8x16_t v, uint8_t* dst) {
-  const uint8x16x2_t y = vld2q_u8(luma);
-  uint8x16x4_t out;
-  if (O == Layout::YUY2) {
-    out.val[0] = y.val[0], out.val[1] = u, out.val[2] = y.val[1], out.val[3] = v;
-  } else {
-    out.val[0] = u, out.val[1] = y.val[0], out.val[2] = v, out.val[3] = y.val[1];
+  const uint8x16_t uv[2] = {vzip1q_u8(u, v), vzip2q_u8(u, v)};
+  for (int32_t h = 0; h < 2; ++h) {
+    const uint8x16_t y = vld1q_u8(luma + 16 * h);
+    if (O == Layout::YUY2)
+      vst2q_u8(dst + 32 * h, uint8x16x2_t{{y, uv[h]}});
+    else
+      vst2q_u8(dst + 32 * h, uint8x16x2_t{{uv[h], y}});
   }
-  vst4q_u8(dst, out);
 }
 
 // Lanes that take the frame value (no flag set), with whether all or none
@@ -125,26 +131,31 @@ inline Choice ChoiceAt(const uint8_t* flagA, const uint8_t* flagB, int32_t x) {
 }
 
 inline uint8x16_t Chosen(const Choice& c, const SharpRows& frame, const SharpRows& field,
-                         const NeonKernel& kf, const NeonKernel& ki, int32_t x) {
+                         int16x8_t kf, int16x8_t ki, int32_t x) {
   if (c.allFrame) return SharpOf(TapsAt(frame, x), kf);
   if (c.allField) return SharpOf(TapsAt(field, x), ki);
   return vbslq_u8(c.keep, SharpOf(TapsAt(frame, x), kf), SharpOf(TapsAt(field, x), ki));
 }
 
 // Adaptive's fused step is the plain set's (none): the chunked path does it.
+// The kernels copy the row addresses they read into locals (r, ru, ...):
+// a byte store may alias the caller's record, and the compiler would read
+// the addresses again after every store.
 struct NeonSharpRows : PlainSharpRows {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
-    const NeonKernel n = NeonKernelOf(k);
+    const int16x8_t n = NeonKernelOf(k);
+    const SharpRows r = s;
     const int32_t done = ForEachVector(
-        count, [&](int32_t x) { vst1q_u8(dst + x, SharpOf(TapsAt(s, x), n)); });
+        count, [&](int32_t x) { vst1q_u8(dst + x, SharpOf(TapsAt(r, x), n)); });
     SharpSpan(s, k, dst, done, count);
   }
 
   static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
                         uint8_t* dst1, uint8_t* dst2, int32_t count) {
-    const NeonKernel n1 = NeonKernelOf(k1), n2 = NeonKernelOf(k2);
+    const int16x8_t n1 = NeonKernelOf(k1), n2 = NeonKernelOf(k2);
+    const SharpRows r = s;
     const int32_t done = ForEachVector(count, [&](int32_t x) {
-      const Taps t = TapsAt(s, x);
+      const Taps t = TapsAt(r, x);
       vst1q_u8(dst1 + x, SharpOf(t, n1));
       vst1q_u8(dst2 + x, SharpOf(t, n2));
     });
@@ -166,11 +177,16 @@ struct NeonSharpRows : PlainSharpRows {
   static int32_t PackSharpPair(const SharpRows& su, const SharpRows& sv, const SharpKernel& k1,
                                const SharpKernel& k2, const uint8_t* luma1, const uint8_t* luma2,
                                uint8_t* dst1, uint8_t* dst2, int32_t pairs) {
-    const NeonKernel n1 = NeonKernelOf(k1), n2 = NeonKernelOf(k2);
+    const int16x8_t n1 = NeonKernelOf(k1), n2 = NeonKernelOf(k2);
+    const SharpRows ru = su, rv = sv;
     return ForEachVector(pairs, [&](int32_t x) {
-      const Taps tu = TapsAt(su, x), tv = TapsAt(sv, x);
-      StorePairs<O>(luma1 + 2 * x, SharpOf(tu, n1), SharpOf(tv, n1), dst1 + 4 * x);
-      StorePairs<O>(luma2 + 2 * x, SharpOf(tu, n2), SharpOf(tv, n2), dst2 + 4 * x);
+      // One plane's widened rows at a time, so that the sums stay in registers.
+      const Taps tu = TapsAt(ru, x);
+      const uint8x16_t u1 = SharpOf(tu, n1), u2 = SharpOf(tu, n2);
+      const Taps tv = TapsAt(rv, x);
+      const uint8x16_t v1 = SharpOf(tv, n1), v2 = SharpOf(tv, n2);
+      StorePairs<O>(luma1 + 2 * x, u1, v1, dst1 + 4 * x);
+      StorePairs<O>(luma2 + 2 * x, u2, v2, dst2 + 4 * x);
     });
   }
 
@@ -180,22 +196,24 @@ struct NeonSharpRows : PlainSharpRows {
                                  const SharpKernel& kf, const SharpKernel& ki,
                                  const uint8_t* flagA, const uint8_t* flagB, const uint8_t* luma,
                                  uint8_t* dst, int32_t pairs) {
-    const NeonKernel nf = NeonKernelOf(kf), ni = NeonKernelOf(ki);
+    const int16x8_t nf = NeonKernelOf(kf), ni = NeonKernelOf(ki);
+    const SharpRows fu = frameU, fv = frameV, iu = fieldU, iv = fieldV;
     return ForEachVector(pairs, [&](int32_t x) {
       const Choice c = ChoiceAt(flagA, flagB, x);
-      StorePairs<O>(luma + 2 * x, Chosen(c, frameU, fieldU, nf, ni, x),
-                    Chosen(c, frameV, fieldV, nf, ni, x), dst + 4 * x);
+      StorePairs<O>(luma + 2 * x, Chosen(c, fu, iu, nf, ni, x), Chosen(c, fv, iv, nf, ni, x),
+                    dst + 4 * x);
     });
   }
 
   static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
                           const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
                           const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
-    const NeonKernel nf = NeonKernelOf(kf), ni = NeonKernelOf(ki);
+    const int16x8_t nf = NeonKernelOf(kf), ni = NeonKernelOf(ki);
+    const SharpRows fu = frame[0], fv = frame[1], iu = field[0], iv = field[1];
     const int32_t done = ForEachVector(count, [&](int32_t x) {
       const Choice c = ChoiceAt(flagA, flagB, x);
-      vst1q_u8(dstU + x, Chosen(c, frame[0], field[0], nf, ni, x));
-      vst1q_u8(dstV + x, Chosen(c, frame[1], field[1], nf, ni, x));
+      vst1q_u8(dstU + x, Chosen(c, fu, iu, nf, ni, x));
+      vst1q_u8(dstV + x, Chosen(c, fv, iv, nf, ni, x));
     });
     SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, done, count);
     SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, done, count);
@@ -212,11 +230,12 @@ struct NeonSharpRows : PlainSharpRows {
 
   static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
     const uint8x16_t tv = vdupq_n_u8(t > 0 ? t : 1);
+    const CombLines r = l;
     const int32_t done = ForEachVector(count, [&](int32_t x) {
       const uint8x16_t u =
-          CombMask(vld1q_u8(l.u[0] + x), vld1q_u8(l.u[1] + x), vld1q_u8(l.u[2] + x), tv);
+          CombMask(vld1q_u8(r.u[0] + x), vld1q_u8(r.u[1] + x), vld1q_u8(r.u[2] + x), tv);
       const uint8x16_t v =
-          CombMask(vld1q_u8(l.v[0] + x), vld1q_u8(l.v[1] + x), vld1q_u8(l.v[2] + x), tv);
+          CombMask(vld1q_u8(r.v[0] + x), vld1q_u8(r.v[1] + x), vld1q_u8(r.v[2] + x), tv);
       vst1q_u8(flags + x, vorrq_u8(u, v));
     });
     CombFlagSpan(l, t, flags, done, count);
