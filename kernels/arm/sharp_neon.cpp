@@ -111,10 +111,9 @@ inline void StorePairs(const uint8_t* luma, uint8x16_t u, uint8x16_t v, uint8_t*
   const uint8x16_t uv[2] = {vzip1q_u8(u, v), vzip2q_u8(u, v)};
   for (int32_t h = 0; h < 2; ++h) {
     const uint8x16_t y = vld1q_u8(luma + 16 * h);
-    if (O == Layout::YUY2)
-      vst2q_u8(dst + 32 * h, uint8x16x2_t{{y, uv[h]}});
-    else
-      vst2q_u8(dst + 32 * h, uint8x16x2_t{{uv[h], y}});
+    const uint8x16x2_t out =
+        O == Layout::YUY2 ? uint8x16x2_t{{y, uv[h]}} : uint8x16x2_t{{uv[h], y}};
+    vst2q_u8(dst + 32 * h, out);
   }
 }
 
