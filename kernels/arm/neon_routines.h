@@ -13,6 +13,9 @@
 // bytes); a chroma step reads and writes 8 samples. Mix31 and Mix71 put the
 // heavier weight on line a (the nearer one), Mix35 on line b. The scalar
 // tails of kernels/line_tails.h finish each line.
+//
+// The sharp filter's NEON routines (kernels/arm/sharp_neon.cpp) are declared
+// with the other sets' sharp routines, in kernels/sharp_converters.h.
 #pragma once
 
 #include <cstdint>
