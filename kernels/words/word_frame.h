@@ -74,9 +74,27 @@ inline void WordChromaLine(LineRecipe r, const WordChroma& c, uint16_t* u, uint1
   K::Blend(r.blend, WordRow(c.v, c.pitchV, r.a), WordRow(c.v, c.pitchV, b), v, count, maximum);
 }
 
+constexpr bool SameWeights(const SharpKernel& a, const SharpKernel& b) {
+  for (int32_t i = 0; i < kSharpTaps; ++i)
+    if (a.weight[i] != b.weight[i]) return false;
+  return true;
+}
+
+// A line by its kernel. The bilinear top kernels, which copy one line or
+// average two, run as that copy or average (the same words the six taps
+// give), so that those lines cost what the centre blends cost.
 template <class K>
 inline void WordSharpRow(const SharpRecipe& r, const uint16_t* plane, int32_t pitch,
                          int32_t column, uint16_t* dst, int32_t count, uint16_t maximum) {
+  if (SameWeights(*r.kernel, kBilinearCosited)) {
+    K::Clamp(WordRow(plane, pitch, r.line[2]) + column, dst, count, maximum);
+    return;
+  }
+  if (SameWeights(*r.kernel, kBilinearHalfway)) {
+    K::Average(WordRow(plane, pitch, r.line[2]) + column, WordRow(plane, pitch, r.line[3]) + column,
+               dst, count, maximum);
+    return;
+  }
   WordSharpRows rows;
   for (int32_t i = 0; i < kSharpTaps; ++i) rows.row[i] = WordRow(plane, pitch, r.line[i]) + column;
   K::Sharp(rows, *r.kernel, dst, count, maximum);
@@ -120,23 +138,31 @@ struct WordFrame {
 
 using WordSharpRecipeFn = SharpRecipe (*)(int32_t line, int32_t chromaLines);
 
-// Progressive and Interlaced with the sharp filter.
+// Progressive and Interlaced by the kernels of a filter and siting: the
+// sharp filter at either siting, the bilinear filter at the top siting.
 template <class K, Layout L, WordSharpRecipeFn Recipe>
 void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   for (int32_t d = 0; d < height; ++d) f.SharpLine(d, Recipe(d, f.chromaLines));
 }
 
-// Automatic with the sharp filter: the comb schedule and flags of the
-// bilinear frames; a flagged middle sample takes the sharp field value,
-// every other middle sample the sharp frame value, and the lines outside
-// the middle groups the sharp field value.
-template <class K, Layout L>
+// Automatic by the kernels V (the sharp filter at either siting, the
+// bilinear filter at the top siting): the comb schedule and flags of the
+// bilinear frames; a flagged middle sample takes V's field value (or, with
+// kMarker, Test's marker), every other middle sample V's frame value, and
+// the lines outside the middle groups V's field value.
+//
+// Which flags a middle line reads: those of the chroma lines that its
+// bilinear frame value weighs. At the centre siting these are two lines, as
+// the schedule describes them; at the top siting a line on chroma line k
+// (an even line) weighs c(k) alone, the second of its two (flagB), and a
+// line half-way between c(k) and c(k + 1) weighs both, as at the centre.
+template <class K, Layout L, const VerticalKernels& V, bool kMarker>
 struct WordSharpCombWriter {
   WordFrame<K, L>& f;
   ChromaSource chroma;
 
-  void InterlacedLine(int32_t d) { f.SharpLine(d, SharpInterlacedRecipe(d, f.chromaLines)); }
+  void InterlacedLine(int32_t d) { f.SharpLine(d, InterlacedRecipeOf(V, d, f.chromaLines)); }
 
   void FlagLine(int32_t k, uint8_t* flags) { f.FlagLine(k, flags); }
 
@@ -144,20 +170,28 @@ struct WordSharpCombWriter {
   void Middle(const MiddleLine& m) {
     if (m.computed != nullptr)
       K::CombFlags(WordCombRowsOf(m.comb), m.computed, f.chromaWidth, f.sink.depth);
+    const bool cosited = V.lead == 0 && (m.line & 1) == 0;
+    const uint8_t* flagA = cosited ? m.flagB : m.flagA;
     uint16_t* u = f.sink.U(m.line);
     uint16_t* v = f.sink.V(m.line);
-    f.SharpChroma(SharpProgressiveRecipe(m.line, f.chromaLines), u, v);
-    f.SharpChroma(SharpInterlacedRecipe(m.line, f.chromaLines), f.parts.fieldU, f.parts.fieldV);
-    K::Select(m.flagA, m.flagB, f.parts.fieldU, u, f.chromaWidth);
-    K::Select(m.flagA, m.flagB, f.parts.fieldV, v, f.chromaWidth);
+    f.SharpChroma(ProgressiveRecipeOf(V, m.line, f.chromaLines), u, v);
+    // With kMarker, fieldU holds the marker throughout.
+    if (!kMarker)
+      f.SharpChroma(InterlacedRecipeOf(V, m.line, f.chromaLines), f.parts.fieldU, f.parts.fieldV);
+    K::Select(flagA, m.flagB, f.parts.fieldU, u, f.chromaWidth);
+    K::Select(flagA, m.flagB, kMarker ? f.parts.fieldU : f.parts.fieldV, v, f.chromaWidth);
     f.sink.Finish(m.line);
   }
 };
 
-template <class K, Layout L>
+template <class K, Layout L, const VerticalKernels& V = kSharpCentre, bool kMarker = false>
 void ConvertSharpCombWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
-  WordSharpCombWriter<K, L> w{f, BytesOf(f.chroma)};
+  if (kMarker) {
+    const uint16_t marker = WordMarker(depth);
+    for (int32_t x = 0; x < f.chromaWidth; ++x) f.parts.fieldU[x] = marker;
+  }
+  WordSharpCombWriter<K, L, V, kMarker> w{f, BytesOf(f.chroma)};
   RunCombSchedule(w, f.parts.flags, height);
 }
 

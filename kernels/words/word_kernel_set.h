@@ -9,6 +9,7 @@
 //
 // The steps S provides, each returning the samples (groups, for V210) done:
 //   Mix<B>(a, b, dst, count, maximum)                   B: Mix31, Mix35, Mix71
+//   Average(a, b, dst, count, maximum)                  (a + b + 1) >> 1
 //   Clamp(src, dst, count, maximum)
 //   CombFlags(const WordCombRows&, flags, count, depth)
 //   Middle<B>(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
@@ -33,6 +34,11 @@ struct WordKernelSet {
                     int32_t count, uint16_t maximum) {
     const int32_t done = BlendSteps(blend, a, b, dst, count, maximum);
     if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
+  }
+  static void Average(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                      uint16_t maximum) {
+    const int32_t done = S::Average(a, b, dst, count, maximum);
+    if (done < count) AverageWordsTail(a, b, dst, done, count, maximum);
   }
   static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
     const int32_t done = S::Clamp(src, dst, count, maximum);
@@ -100,6 +106,9 @@ struct WordKernelSet {
 struct NoWordSteps {
   template <velvane::Blend>
   static int32_t Mix(const uint16_t*, const uint16_t*, uint16_t*, int32_t, uint16_t) {
+    return 0;
+  }
+  static int32_t Average(const uint16_t*, const uint16_t*, uint16_t*, int32_t, uint16_t) {
     return 0;
   }
   static int32_t Clamp(const uint16_t*, uint16_t*, int32_t, uint16_t) { return 0; }

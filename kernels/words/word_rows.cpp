@@ -106,6 +106,13 @@ void BlendWordsTail(Blend blend, const uint16_t* a, const uint16_t* b, uint16_t*
     dst[x] = WordMix(blend, ClampWord(a[x], maximum), ClampWord(b[x], maximum));
 }
 
+void AverageWordsTail(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t first,
+                      int32_t count, uint16_t maximum) {
+  for (int32_t x = first; x < count; ++x)
+    dst[x] = static_cast<uint16_t>(
+        (uint32_t{ClampWord(a[x], maximum)} + ClampWord(b[x], maximum) + 1) >> 1);
+}
+
 void SharpWordsTail(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t first, int32_t count, uint16_t maximum) {
   for (int32_t x = first; x < count; ++x) {

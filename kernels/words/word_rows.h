@@ -98,6 +98,11 @@ inline uint16_t WordMix(Blend blend, uint32_t a, uint32_t b) {
 void BlendWordsTail(Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t first, int32_t count, uint16_t maximum);
 
+// dst[x] = (a[x] + b[x] + 1) >> 1 on clamped operands, for x in first ..
+// count - 1: the top siting's half-way line.
+void AverageWordsTail(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t first,
+                      int32_t count, uint16_t maximum);
+
 // The six source rows of a sharp line.
 struct WordSharpRows {
   const uint16_t* row[kSharpTaps];

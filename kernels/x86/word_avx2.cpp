@@ -53,6 +53,15 @@ int32_t BlendSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t 
   return x;
 }
 
+// The top siting's half-way line: one average, exact on clamped words.
+int32_t AverageSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                     __m256i m) {
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16)
+    StoreWords(dst + x, Up(LoadClamped(a + x, m), LoadClamped(b + x, m)));
+  return x;
+}
+
 int32_t ClampSteps(const uint16_t* src, uint16_t* dst, int32_t count, __m256i m) {
   int32_t x = 0;
   for (; x + 16 <= count; x += 16) StoreWords(dst + x, LoadClamped(src + x, m));
@@ -239,6 +248,10 @@ struct WordSteps {
   static int32_t Mix(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
                      uint16_t maximum) {
     return BlendSteps<B>(a, b, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
+  }
+  static int32_t Average(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                         uint16_t maximum) {
+    return AverageSteps(a, b, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
   }
   static int32_t Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
     return ClampSteps(src, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
