@@ -106,22 +106,28 @@ void ConvertSharpAdaptiveV210(VELVANE_WORD_PARAMETERS) {
 }
 
 void ConvertTopProgressivePlanar16(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kBilinearTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopProgressiveP210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kBilinearTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopProgressiveV210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kBilinearTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopInterlacedPlanar16(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kBilinearTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopInterlacedP210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kBilinearTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopInterlacedV210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kBilinearTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS) {
   ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
@@ -151,22 +157,28 @@ void ConvertTopAdaptiveV210(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::V210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopProgressivePlanar16(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopProgressiveP210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopProgressiveV210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopInterlacedPlanar16(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopInterlacedP210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopInterlacedV210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS) {
   ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);

@@ -402,4 +402,98 @@ void ConvertSharpAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
 }
 
+void ConvertTopProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+
 }  // namespace velvane

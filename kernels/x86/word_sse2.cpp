@@ -389,4 +389,98 @@ void ConvertSharpAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
 }
 
+void ConvertTopProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+
 }  // namespace velvane
