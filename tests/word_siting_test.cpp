@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/word_converter.h"
+#include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
 #include "tests/frame_rig.h"
 #include "tests/reference.h"
@@ -284,6 +285,60 @@ TEST(WordTopRoutines, ScalarEqualsTheReference) {
     }
   }
   std::printf("[ NOTE     ] %d scalar top-sited word frames compared with the reference\n", runs);
+}
+
+// With 8-bit samples in words, the top word cells give the byte family's
+// top values: Planar16 equals the scalar planar byte cell of the same mode,
+// filter and siting, where this build has that cell.
+TEST(WordTopRoutines, AtEightBitsEqualTheByteTopCells) {
+  const velvane::RoutineTable& bytesTable = velvane::ScalarRoutines();
+  const velvane::WordRoutineTable& words = velvane::ScalarWordRoutines();
+  const int32_t sizes[][2] = {{4, 8}, {37, 22}, {100, 28}, {130, 17}};
+  std::mt19937 rng(20270105);
+  int compared = 0, missing = 0, index = 0;
+  for (const auto& size : sizes) {
+    for (uint8_t threshold : {0, 4, 12}) {
+      const int32_t w = size[0], h = size[1], cw = ChromaWidthOf(w);
+      const Frame420 bytes = index++ % 2 == 0 ? CombedFrame(w, h, rng) : RandomFrame(w, h, rng);
+      WordRig rig(w, h, kRigConfigs[index % 6], static_cast<uint32_t>(rng()));
+      rig.LoadSource(WordFrameFrom(bytes, 8, false, rng));
+      std::vector<uint8_t> flagBytes(3 * (static_cast<size_t>(cw) + 64));
+      const velvane::FlagLines flags = {
+          {flagBytes.data(), flagBytes.data() + cw + 64, flagBytes.data() + 2 * (cw + 64)}};
+      for (Filter filter : kFilters) {
+        for (Mode mode : kAllModes) {
+          const auto m = static_cast<velvane::Mode>(mode);
+          const velvane::RoutineEntry& b = bytesTable.At(filter, m, velvane::Layout::Planar, Siting::Top);
+          if (b.planar == nullptr) {
+            ++missing;
+            continue;
+          }
+          std::vector<uint8_t> y(static_cast<size_t>(w * h)), u(static_cast<size_t>(cw * h)),
+              v(static_cast<size_t>(cw * h));
+          b.planar(bytes.y.data(), bytes.u.data(), bytes.v.data(), y.data(), u.data(), v.data(), w,
+                   cw, cw, h, 0, cw, cw, 0, cw, cw, threshold, flags);
+          const velvane::WordRoutineEntry& e = TopCell(words, filter, mode, WordShape::Planar16);
+          const WordImage got = rig.Run(e, WordShape::Planar16, 8, threshold, e.name);
+          WordPlanar422 expected;
+          expected.width = w;
+          expected.height = h;
+          expected.y.assign(y.begin(), y.end());
+          expected.u.assign(u.begin(), u.end());
+          expected.v.assign(v.begin(), v.end());
+          EXPECT_TRUE(WordImagesEqual(WordImageOf(expected, WordShape::Planar16, 8), got))
+              << e.name << " against " << b.name << ", " << SizeName(w, h) << ", threshold "
+              << int{threshold};
+          ++compared;
+        }
+      }
+    }
+  }
+  if (compared == 0)
+    GTEST_SKIP() << "this build has no top-sited planar byte cell: the word top cells are "
+                    "checked against the word reference only";
+  if (missing > 0)
+    std::printf("[ NOTE     ] %d top-sited byte cells missing, their word cells unchecked here\n",
+                missing);
 }
 
 // The scalar table holds every top cell under its name; a vector table has a
