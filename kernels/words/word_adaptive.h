@@ -101,6 +101,8 @@ void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
     for (int32_t d = 2 * m; d < 2 * m + 2 && d < height; ++d) {
       const LineRecipe progressive = ProgressiveRecipe(d, ch);
       const LineRecipe interlaced = InterlacedRecipe(d, ch);
+      const SharpRecipe frameRecipe = ProgressiveRecipeOf(V, d, ch);
+      const SharpRecipe fieldRecipe = InterlacedRecipeOf(V, d, ch);
       uint16_t* u = f.sink.U(d);
       uint16_t* v = f.sink.V(d);
       for (int32_t first = 0; first < blocks;) {
@@ -109,8 +111,7 @@ void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
         const int32_t begin = first * kWordAdaptiveBlock;
         const int32_t count = blockEnd(end - 1) - begin;
         if (kSharp) {
-          const SharpRecipe r = choices[first] ? InterlacedRecipeOf(V, d, ch)
-                                               : ProgressiveRecipeOf(V, d, ch);
+          const SharpRecipe& r = choices[first] ? fieldRecipe : frameRecipe;
           WordSharpRow<K>(r, srcU, srcPitchU, begin, u + begin, count, M);
           WordSharpRow<K>(r, srcV, srcPitchV, begin, v + begin, count, M);
         } else {

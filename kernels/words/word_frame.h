@@ -4,9 +4,11 @@
 // functions (kernels/words/word_kernel_set.h makes one from a set's steps):
 //
 //   Blend(Blend, a, b, dst, count, maximum)          b unread for Copy
+//   Average(a, b, dst, count, maximum)               (a + b + 1) >> 1
 //   Clamp(src, dst, count, maximum)
 //   CombFlags(const WordCombRows&, flags, count, depth)
 //   Middle(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
+//   TopMiddle(bool marker, const WordTopMiddleRows&, dstU, dstV, count, depth)
 //   PackV210(y, u, v, dst, width, maximum)
 //   PackP210(y, u, v, dstY, dstUV, width, depth)
 //   Sharp(const WordSharpRows&, const SharpKernel&, dst, count, maximum)
@@ -146,18 +148,20 @@ void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
   for (int32_t d = 0; d < height; ++d) f.SharpLine(d, Recipe(d, f.chromaLines));
 }
 
-// Automatic by the kernels V (the sharp filter at either siting, the
-// bilinear filter at the top siting): the comb schedule and flags of the
-// bilinear frames; a flagged middle sample takes V's field value (or, with
-// kMarker, Test's marker), every other middle sample V's frame value, and
-// the lines outside the middle groups V's field value.
-//
 // Which flags a middle line reads: those of the chroma lines that its
 // bilinear frame value weighs. At the centre siting these are two lines, as
-// the schedule describes them; at the top siting a line on chroma line k
-// (an even line) weighs c(k) alone, the second of its two (flagB), and a
+// the comb schedule describes them; at the top siting a line on chroma line
+// k (an even line) weighs c(k) alone, the second of its two (flagB), and a
 // line half-way between c(k) and c(k + 1) weighs both, as at the centre.
-template <class K, Layout L, const VerticalKernels& V, bool kMarker>
+inline const uint8_t* FirstFlagLine(const VerticalKernels& v, const MiddleLine& m) {
+  return v.lead == 0 && (m.line & 1) == 0 ? m.flagB : m.flagA;
+}
+
+// Automatic by the kernels V (the sharp filter at either siting): the comb
+// schedule and flags of the bilinear frames; a flagged middle sample takes
+// V's field value, every other middle sample V's frame value, and the lines
+// outside the middle groups V's field value.
+template <class K, Layout L, const VerticalKernels& V>
 struct WordSharpCombWriter {
   WordFrame<K, L>& f;
   ChromaSource chroma;
@@ -170,28 +174,67 @@ struct WordSharpCombWriter {
   void Middle(const MiddleLine& m) {
     if (m.computed != nullptr)
       K::CombFlags(WordCombRowsOf(m.comb), m.computed, f.chromaWidth, f.sink.depth);
-    const bool cosited = V.lead == 0 && (m.line & 1) == 0;
-    const uint8_t* flagA = cosited ? m.flagB : m.flagA;
+    const uint8_t* flagA = FirstFlagLine(V, m);
     uint16_t* u = f.sink.U(m.line);
     uint16_t* v = f.sink.V(m.line);
     f.SharpChroma(ProgressiveRecipeOf(V, m.line, f.chromaLines), u, v);
-    // With kMarker, fieldU holds the marker throughout.
-    if (!kMarker)
-      f.SharpChroma(InterlacedRecipeOf(V, m.line, f.chromaLines), f.parts.fieldU, f.parts.fieldV);
+    f.SharpChroma(InterlacedRecipeOf(V, m.line, f.chromaLines), f.parts.fieldU, f.parts.fieldV);
     K::Select(flagA, m.flagB, f.parts.fieldU, u, f.chromaWidth);
-    K::Select(flagA, m.flagB, kMarker ? f.parts.fieldU : f.parts.fieldV, v, f.chromaWidth);
+    K::Select(flagA, m.flagB, f.parts.fieldV, v, f.chromaWidth);
     f.sink.Finish(m.line);
   }
 };
 
-template <class K, Layout L, const VerticalKernels& V = kSharpCentre, bool kMarker = false>
+template <class K, Layout L, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpCombWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
-  if (kMarker) {
-    const uint16_t marker = WordMarker(depth);
-    for (int32_t x = 0; x < f.chromaWidth; ++x) f.parts.fieldU[x] = marker;
+  WordSharpCombWriter<K, L, V> w{f, BytesOf(f.chroma)};
+  RunCombSchedule(w, f.parts.flags, height);
+}
+
+// Automatic (kMarker false) and Test (kMarker true) at the top siting with
+// the bilinear filter, each middle line in one pass (TopMiddle): every
+// value is a copy or the average of two lines.
+template <class K, Layout L, bool kMarker>
+struct WordTopCombWriter {
+  WordFrame<K, L>& f;
+  ChromaSource chroma;
+
+  void InterlacedLine(int32_t d) {
+    f.SharpLine(d, InterlacedRecipeOf(kBilinearTop, d, f.chromaLines));
   }
-  WordSharpCombWriter<K, L, V, kMarker> w{f, BytesOf(f.chroma)};
+
+  void FlagLine(int32_t k, uint8_t* flags) { f.FlagLine(k, flags); }
+
+  // The two lines a bilinear top recipe averages: its kernel's own line
+  // twice where it copies.
+  void Pair(const SharpRecipe& r, const uint16_t* u[2], const uint16_t* v[2]) const {
+    const int32_t a = r.line[2];
+    const int32_t b = SameWeights(*r.kernel, kBilinearHalfway) ? r.line[3] : a;
+    u[0] = WordRow(f.chroma.u, f.chroma.pitchU, a);
+    u[1] = WordRow(f.chroma.u, f.chroma.pitchU, b);
+    v[0] = WordRow(f.chroma.v, f.chroma.pitchV, a);
+    v[1] = WordRow(f.chroma.v, f.chroma.pitchV, b);
+  }
+
+  template <Blend B, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    WordTopMiddleRows r;
+    Pair(ProgressiveRecipeOf(kBilinearTop, m.line, f.chromaLines), r.frameU, r.frameV);
+    Pair(InterlacedRecipeOf(kBilinearTop, m.line, f.chromaLines), r.fieldU, r.fieldV);
+    r.flagA = FirstFlagLine(kBilinearTop, m);
+    r.flagB = m.flagB;
+    r.computed = m.computed;
+    r.comb = m.computed != nullptr ? WordCombRowsOf(m.comb) : WordCombRows{};
+    K::TopMiddle(kMarker, r, f.sink.U(m.line), f.sink.V(m.line), f.chromaWidth, f.sink.depth);
+    f.sink.Finish(m.line);
+  }
+};
+
+template <class K, Layout L, bool kMarker>
+void ConvertTopCombWords(VELVANE_WORD_PARAMETERS) {
+  WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
+  WordTopCombWriter<K, L, kMarker> w{f, BytesOf(f.chroma)};
   RunCombSchedule(w, f.parts.flags, height);
 }
 

@@ -14,6 +14,7 @@
 //   CombFlags(const WordCombRows&, flags, count, depth)
 //   Middle<B>(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
 //                                                       B: rows.interlaced
+//   TopMiddle(bool marker, const WordTopMiddleRows&, dstU, dstV, count, depth)
 //   Sharp(const WordSharpRows&, const SharpKernel&, dst, count, maximum)
 //   Select(flagA, flagB, field, dst, count)
 //   PackV210(y, u, v, dst, width, maximum)              groups of 6 pixels
@@ -56,6 +57,11 @@ struct WordKernelSet {
             ? S::template Middle<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
             : S::template Middle<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
     if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
+  }
+  static void TopMiddle(bool marker, const WordTopMiddleRows& rows, uint16_t* dstU,
+                        uint16_t* dstV, int32_t count, const WordDepth& depth) {
+    const int32_t done = S::TopMiddle(marker, rows, dstU, dstV, count, depth);
+    if (done < count) TopMiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
   }
   static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
@@ -117,6 +123,10 @@ struct NoWordSteps {
   template <velvane::Blend>
   static int32_t Middle(bool, const WordMiddleRows&, uint16_t*, uint16_t*, int32_t,
                         const WordDepth&) {
+    return 0;
+  }
+  static int32_t TopMiddle(bool, const WordTopMiddleRows&, uint16_t*, uint16_t*, int32_t,
+                           const WordDepth&) {
     return 0;
   }
   static int32_t Sharp(const WordSharpRows&, const SharpKernel&, uint16_t*, int32_t, uint16_t) {

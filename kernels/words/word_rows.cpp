@@ -162,6 +162,29 @@ void MiddleWordsTail(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint1
   }
 }
 
+void TopMiddleWordsTail(bool marker, const WordTopMiddleRows& r, uint16_t* dstU,
+                        uint16_t* dstV, int32_t first, int32_t count, const WordDepth& depth) {
+  const uint16_t M = depth.maximum;
+  const uint16_t markerValue = WordMarker(depth);
+  auto average = [M](const uint16_t* const rows[2], int32_t x) {
+    return static_cast<uint16_t>(
+        (uint32_t{ClampWord(rows[0][x], M)} + ClampWord(rows[1][x], M) + 1) >> 1);
+  };
+  for (int32_t x = first; x < count; ++x) {
+    if (r.computed != nullptr) r.computed[x] = CombFlagWords(r.comb, x, depth);
+    const bool flagged = (r.flagA[x] | r.flagB[x]) != 0;
+    if (!flagged) {
+      dstU[x] = average(r.frameU, x);
+      dstV[x] = average(r.frameV, x);
+    } else if (marker) {
+      dstU[x] = dstV[x] = markerValue;
+    } else {
+      dstU[x] = average(r.fieldU, x);
+      dstV[x] = average(r.fieldV, x);
+    }
+  }
+}
+
 void PackV210Tail(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
                   int32_t firstGroup, int32_t width, uint16_t maximum) {
   const int32_t cw = (width + 1) >> 1;

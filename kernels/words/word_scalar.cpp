@@ -130,22 +130,22 @@ void ConvertTopInterlacedV210(VELVANE_WORD_PARAMETERS) {
       VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticP210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticV210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestPlanar16(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestP210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestV210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAdaptivePlanar16(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
@@ -181,13 +181,13 @@ void ConvertSharpTopInterlacedV210(VELVANE_WORD_PARAMETERS) {
       VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticP210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticV210(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAdaptivePlanar16(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);

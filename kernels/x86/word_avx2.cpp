@@ -135,6 +135,28 @@ int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16
   return x;
 }
 
+// A middle line at the top siting (bilinear): each value the average of
+// two rows (a row twice for a copy), the frame value where no flag is set.
+int32_t TopMiddleSteps(bool marker, const WordTopMiddleRows& r, uint16_t* dstU, uint16_t* dstV,
+                       int32_t count, const WordDepth& depth) {
+  const __m256i m = _mm256_set1_epi16(static_cast<short>(depth.maximum));
+  const __m256i t = ThresholdLanes(depth);
+  const __m256i markerLanes = _mm256_set1_epi16(static_cast<short>(WordMarker(depth)));
+  auto average = [m](const uint16_t* const rows[2], int32_t x) {
+    return Up(LoadClamped(rows[0] + x, m), LoadClamped(rows[1] + x, m));
+  };
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
+    const __m256i plain = PlainLanes(r.flagA + x, r.flagB + x);
+    const __m256i iu = marker ? markerLanes : average(r.fieldU, x);
+    const __m256i iv = marker ? markerLanes : average(r.fieldV, x);
+    StoreWords(dstU + x, _mm256_blendv_epi8(iu, average(r.frameU, x), plain));
+    StoreWords(dstV + x, _mm256_blendv_epi8(iv, average(r.frameV, x), plain));
+  }
+  return x;
+}
+
 // The sharp filter on words, as word_sse2.cpp weighs it: the six rows in
 // pairs of lanes weighed by vpmaddwd into 32-bit sums, 16-bit samples
 // (kOffset) taken less 32768. The unpacks and the final pack all work within
@@ -268,6 +290,10 @@ struct WordSteps {
   static int32_t Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                         int32_t count, const WordDepth& depth) {
     return MiddleSteps<B>(marker, rows, dstU, dstV, count, depth);
+  }
+  static int32_t TopMiddle(bool marker, const WordTopMiddleRows& rows, uint16_t* dstU,
+                           uint16_t* dstV, int32_t count, const WordDepth& depth) {
+    return TopMiddleSteps(marker, rows, dstU, dstV, count, depth);
   }
   static int32_t Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                        int32_t count, uint16_t maximum) {
@@ -427,22 +453,22 @@ void ConvertTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
       VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestP210_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestV210_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
@@ -478,13 +504,13 @@ void ConvertSharpTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
       VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);

@@ -131,6 +131,35 @@ int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16
   return x;
 }
 
+// A middle line at the top siting (bilinear): each value the average of
+// two rows (a row twice for a copy), the frame value where no flag is set.
+int32_t TopMiddleSteps(bool marker, const WordTopMiddleRows& r, uint16_t* dstU, uint16_t* dstV,
+                       int32_t count, const WordDepth& depth) {
+  const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+  const __m128i t = ThresholdLanes(depth);
+  const __m128i markerLanes = _mm_set1_epi16(static_cast<short>(WordMarker(depth)));
+  auto average = [m](const uint16_t* const rows[2], int32_t x) {
+    return Up(LoadClamped(rows[0] + x, m), LoadClamped(rows[1] + x, m));
+  };
+  auto choose = [](__m128i plain, __m128i frame, __m128i field) {
+    return _mm_or_si128(_mm_and_si128(plain, frame), _mm_andnot_si128(plain, field));
+  };
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
+    const __m128i flags = _mm_or_si128(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagA + x)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagB + x)));
+    const __m128i plain = _mm_cmpeq_epi16(_mm_unpacklo_epi8(flags, _mm_setzero_si128()),
+                                          _mm_setzero_si128());
+    const __m128i iu = marker ? markerLanes : average(r.fieldU, x);
+    const __m128i iv = marker ? markerLanes : average(r.fieldV, x);
+    StoreWords(dstU + x, choose(plain, average(r.frameU, x), iu));
+    StoreWords(dstV + x, choose(plain, average(r.frameV, x), iv));
+  }
+  return x;
+}
+
 // V210 groups of six pixels, four little-endian words each:
 //   Cb0 | Y0 << 10 | Cr0 << 20,  Y1 | Cb1 << 10 | Y2 << 20,
 //   Cr1 | Y3 << 10 | Cb2 << 20,  Y4 | Cr2 << 10 | Y5 << 20.
@@ -259,6 +288,10 @@ struct WordSteps {
   static int32_t Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                         int32_t count, const WordDepth& depth) {
     return MiddleSteps<B>(marker, rows, dstU, dstV, count, depth);
+  }
+  static int32_t TopMiddle(bool marker, const WordTopMiddleRows& rows, uint16_t* dstU,
+                           uint16_t* dstV, int32_t count, const WordDepth& depth) {
+    return TopMiddleSteps(marker, rows, dstU, dstV, count, depth);
   }
   static int32_t Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                        int32_t count, uint16_t maximum) {
@@ -414,22 +447,22 @@ void ConvertTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
       VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestP210_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopTestV210_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kBilinearTop, true>(VELVANE_WORD_ARGUMENTS);
+  ConvertTopCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
@@ -465,13 +498,13 @@ void ConvertSharpTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
       VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
-  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop, false>(VELVANE_WORD_ARGUMENTS);
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 void ConvertSharpTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
