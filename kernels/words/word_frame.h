@@ -17,9 +17,11 @@
 // The line schedules are those of the byte routines: the recipes of
 // kernels/line_schedule.h, the comb schedule and flag ring of
 // kernels/comb_schedule.h, and Adaptive's decision of
-// kernels/adaptive_evidence.h measured on words. Each destination line's
-// chroma is made into the destination rows (Planar16) or into two scratch
-// rows that the layout's packer then writes with the line's luma.
+// kernels/adaptive_evidence.h measured on words; at the top siting, and
+// for the sharp filter, the kernels of kernels/sharp_filter.h as data, by
+// the recipes there. Each destination line's chroma is made into the
+// destination rows (Planar16) or into two scratch rows that the layout's
+// packer then writes with the line's luma.
 //
 // Everything here is a template on K, and each set's K lives in a namespace
 // of its own, so every instantiation is that set's own code.
@@ -76,11 +78,15 @@ inline void WordChromaLine(LineRecipe r, const WordChroma& c, uint16_t* u, uint1
   K::Blend(r.blend, WordRow(c.v, c.pitchV, r.a), WordRow(c.v, c.pitchV, b), v, count, maximum);
 }
 
+// Internal linkage, as the kernel sets have: a copy compiled with vector
+// flags never stands in for the plain one.
+namespace {
 constexpr bool SameWeights(const SharpKernel& a, const SharpKernel& b) {
   for (int32_t i = 0; i < kSharpTaps; ++i)
     if (a.weight[i] != b.weight[i]) return false;
   return true;
 }
+}  // namespace
 
 // A line by its kernel. The bilinear top kernels, which copy one line or
 // average two, run as that copy or average (the same words the six taps
@@ -153,9 +159,11 @@ void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
 // the comb schedule describes them; at the top siting a line on chroma line
 // k (an even line) weighs c(k) alone, the second of its two (flagB), and a
 // line half-way between c(k) and c(k + 1) weighs both, as at the centre.
+namespace {
 inline const uint8_t* FirstFlagLine(const VerticalKernels& v, const MiddleLine& m) {
   return v.lead == 0 && (m.line & 1) == 0 ? m.flagB : m.flagA;
 }
+}  // namespace
 
 // Automatic by the kernels V (the sharp filter at either siting): the comb
 // schedule and flags of the bilinear frames; a flagged middle sample takes
