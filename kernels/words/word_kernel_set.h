@@ -103,7 +103,6 @@ struct WordKernelSet {
         return S::template Mix<velvane::Blend::Mix35>(a, b, dst, count, maximum);
       case velvane::Blend::Mix71:
         return S::template Mix<velvane::Blend::Mix71>(a, b, dst, count, maximum);
-      default: break;  // a blend without steps of its own: the plain loop does it all
     }
     return 0;
   }
