@@ -12,7 +12,7 @@
 // "info NAME VALUE" lines: whether the rule "today" rebuilt velvane's
 // Adaptive bytes, and each stream rule's share of interlaced votes.
 //
-// The rules decide from IN alone, the same for both filters:
+// The rules decide from IN alone, the same for both filters but for shift:
 //   today         velvane's Adaptive decision (docs/adaptive.md), rebuilt here
 //   today-K       the same with the field side weighed K/4 (4: today)
 //   oracle        per block the value nearer the truth (a bound, not a rule)
@@ -50,9 +50,22 @@
 //                 the other kind by more than Q/4; with trust, a block that
 //                 today's rule finds combed in an interlaced stream takes the
 //                 field value whatever its region says
+//   shift         from this frame alone: a block is interlaced where, over
+//                 the pairs m - 16 .. m + 16 and blocks b - 2 .. b + 2 around
+//                 it, luma combs (field misfit below frame misfit) or its two
+//                 fields stand apart: across, by the parabola through the
+//                 residues of each line against the other field's lines
+//                 shifted -1, 0, +1 pixel; down, by a least squares fit that
+//                 leaves out step edges. The filter sets the distance that
+//                 counts: 6/8 pixel across or 5/8 line down with the bilinear
+//                 filter, 3/8 and 4/8 with the sharp one (docs/adaptive.md,
+//                 the proposed rule); shift-bilinear and shift-sharp use one
+//                 filter's distances for both, shift-8-1 a region of +-8
+//                 pairs and +-1 block, shift-nocomb no combing test
 // Every rule that reads earlier frames is also scored without the first frame
 // ("FILTER-steady" lines).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -263,6 +276,79 @@ Decisions Rebuild(const Geometry& g, const std::vector<int>& ef, const std::vect
   return d;
 }
 
+// The field shift rule's sums over one pair's luma lines (2m and 2m + 1) in
+// one block, each line n against its neighbours n - 1 and n + 1, which
+// belong to the other field:
+//   e0, xm, xp  squared residues of 2 Y(n) - Y(n-1, x') - Y(n+1, x') with the
+//               neighbours taken at x' = x, and one column either way
+//               (clamped); a bottom line reads x - 1 for xp, a top line x + 1
+//   vn, vd      a least squares fit of the shift down: d0 = 2 Y(n) - Y(n-1) -
+//               Y(n+1) against g = Y(n-1) - Y(n+1) (a top line: Y(n+1) -
+//               Y(n-1)), summed d0 g and g g over the samples with
+//               4 |d0| < 3 |g|; a step edge fits a whole line and is left out
+//   lf, li      luma frame and field misfits (docs/adaptive.md)
+// Across, the parabola through e(-1), e(0), e(+1) bottoms out at the shift
+// of the bottom field against the top field, v = (xm - xp) / (2 (xm + xp -
+// 2 e0)); down, v = vn / vd.
+struct ShiftSums {
+  int64_t e0 = 0, xm = 0, xp = 0, vn = 0, vd = 0, lf = 0, li = 0;
+  void Add(const ShiftSums& o) {
+    e0 += o.e0;
+    xm += o.xm;
+    xp += o.xp;
+    vn += o.vn;
+    vd += o.vd;
+    lf += o.lf;
+    li += o.li;
+  }
+};
+
+std::vector<ShiftSums> FieldShifts(const Geometry& g, const Plane& y) {
+  std::vector<ShiftSums> s(static_cast<size_t>(g.ch) * g.blocks);
+  for (int n = 0; n < g.h; ++n) {
+    const int dir = (n & 1) ? 1 : -1;
+    for (int x = 0; x < g.w; ++x) {
+      ShiftSums& t = s[static_cast<size_t>(n / 2) * g.blocks + x / (2 * kBlock)];
+      const int c = 2 * y.At(n, x), up = y.At(n - 1, x), down = y.At(n + 1, x);
+      const int xa = std::clamp(x - dir, 0, g.w - 1), xb = std::clamp(x + dir, 0, g.w - 1);
+      const int64_t d0 = c - up - down;
+      const int64_t dp = c - y.At(n - 1, xa) - y.At(n + 1, xa);
+      const int64_t dm = c - y.At(n - 1, xb) - y.At(n + 1, xb);
+      const int64_t gd = (n & 1) ? up - down : down - up;
+      t.e0 += d0 * d0;
+      t.xp += dp * dp;
+      t.xm += dm * dm;
+      if (4 * std::abs(d0) < 3 * std::abs(gd)) {
+        t.vn += d0 * gd;
+        t.vd += gd * gd;
+      }
+      t.lf += FrameMisfit(y, n, x);
+      t.li += FieldMisfit(y, n, x);
+    }
+  }
+  return s;
+}
+
+// Sums over pairs m - r .. m + r and blocks b - c .. b + c that exist.
+std::vector<ShiftSums> Region(const Geometry& g, const std::vector<ShiftSums>& s, int r, int c) {
+  std::vector<ShiftSums> out(s.size());
+  for (int m = 0; m < g.ch; ++m)
+    for (int b = 0; b < g.blocks; ++b) {
+      ShiftSums& o = out[static_cast<size_t>(m) * g.blocks + b];
+      for (int mm = std::max(m - r, 0); mm <= std::min(m + r, g.ch - 1); ++mm)
+        for (int bb = std::max(b - c, 0); bb <= std::min(b + c, g.blocks - 1); ++bb)
+          o.Add(s[static_cast<size_t>(mm) * g.blocks + bb]);
+    }
+  return out;
+}
+
+// Interlaced where the region's luma combs (li < lf), or its fields stand
+// more than t/8 pixel apart across or u/8 line apart down.
+bool FieldsApart(const ShiftSums& s, int t, int u, bool comb) {
+  const int64_t curve = std::max<int64_t>(s.xm + s.xp - 2 * s.e0, 0);
+  return (comb && s.li < s.lf) || 4 * std::abs(s.xm - s.xp) > t * curve || 8 * std::abs(s.vn) > u * s.vd;
+}
+
 // Whether each block's luma (lines 2m - 2 .. 2m + 3) moved since the previous
 // frame: a mean absolute difference above 1/2.
 std::vector<uint8_t> Moving(const Geometry& g, const uint8_t* now, const uint8_t* before) {
@@ -348,6 +434,7 @@ int main(int argc, char** argv) {
     for (int k : kSpeeds)
       names.push_back("timing-" + std::to_string(k) +
                       (first == 4 ? "" : "-first" + std::to_string(first)));
+  for (const char* v : {"", "-bilinear", "-sharp", "-8-1", "-nocomb"}) names.push_back(std::string("shift") + v);
   std::vector<StreamRule> streams = {
       {"today", false, {}}, {"today", true, {}}, {"rebuild-4", false, {}}, {"rebuild-4", true, {}}};
   auto streamName = [](const StreamRule& s) {
@@ -382,6 +469,7 @@ int main(int argc, char** argv) {
     const Plane v{frame.data() + luma + inChroma, g.cw, g.ch};
 
     std::map<std::string, Decisions> rules;
+    std::map<std::string, std::array<Decisions, 2>> perFilter;  // rules whose thresholds depend on the filter
     rules["today"] = Today(g, y, u, v);
     rules["today-4"] = rules["today"];
     std::vector<int> ef, ei;
@@ -421,6 +509,31 @@ int main(int argc, char** argv) {
         }
     }
     for (int k : kLuma) rules["luma-" + std::to_string(k)] = LumaMisfits(g, y, k);
+    {
+      // shift: the field shift rule with each filter's thresholds (bilinear
+      // 6/8 pixel across, 5/8 line down; sharp 3/8 and 4/8), over pairs
+      // m - 16 .. m + 16 and blocks b - 2 .. b + 2; shift-bilinear and
+      // shift-sharp take one filter's thresholds for both; shift-8-1 the
+      // smaller region m - 8 .. m + 8, b - 1 .. b + 1; shift-nocomb leaves out
+      // the combing test.
+      const std::vector<ShiftSums> shifts = FieldShifts(g, y);
+      const std::vector<ShiftSums> wide = Region(g, shifts, 16, 2), narrow = Region(g, shifts, 8, 1);
+      auto rule = [&](const std::string& name, const std::vector<ShiftSums>& region, int tb, int ub, int ts,
+                      int us, bool comb) {
+        auto& pf = perFilter[name];
+        for (int fi = 0; fi < 2; ++fi) {
+          pf[fi].resize(region.size());
+          for (size_t k = 0; k < region.size(); ++k)
+            pf[fi][k] = FieldsApart(region[k], fi ? ts : tb, fi ? us : ub, comb);
+        }
+        rules[name] = pf[0];
+      };
+      rule("shift", wide, 6, 5, 3, 4, true);
+      rule("shift-bilinear", wide, 6, 5, 6, 5, true);
+      rule("shift-sharp", wide, 3, 4, 3, 4, true);
+      rule("shift-8-1", narrow, 6, 5, 3, 4, true);
+      rule("shift-nocomb", wide, 6, 5, 3, 4, false);
+    }
     // speed-T: a block whose luma moved more than T/4 pixels since the
     // previous frame (its mean absolute difference against its mean
     // gradient) takes the field value in an interlaced stream; a frame
@@ -719,7 +832,9 @@ int main(int argc, char** argv) {
         steady[fi]["interlaced"].Add(t.data() + luma, f.i.data() + luma, 2 * outChroma);
         steady[fi]["adaptive"].Add(t.data() + luma, f.a.data() + luma, 2 * outChroma);
       }
-      for (const auto& [name, d] : rules) {
+      for (const auto& [name, d0_] : rules) {
+        const auto pfi = perFilter.find(name);
+        const Decisions& d = pfi == perFilter.end() ? d0_ : pfi->second[fi];
         std::vector<uint8_t> out = f.p;
         for (int m = 0; m < g.ch; ++m)
           for (int b = 0; b < g.blocks; ++b) {
