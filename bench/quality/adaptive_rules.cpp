@@ -276,54 +276,68 @@ Decisions Rebuild(const Geometry& g, const std::vector<int>& ef, const std::vect
   return d;
 }
 
-// The field shift rule's sums over one pair's luma lines (2m and 2m + 1) in
-// one block, each line n against its neighbours n - 1 and n + 1, which
-// belong to the other field:
-//   e0, xm, xp  squared residues of 2 Y(n) - Y(n-1, x') - Y(n+1, x') with the
-//               neighbours taken at x' = x, and one column either way
-//               (clamped); a bottom line reads x - 1 for xp, a top line x + 1
-//   vn, vd      a least squares fit of the shift down: d0 = 2 Y(n) - Y(n-1) -
-//               Y(n+1) against g = Y(n-1) - Y(n+1) (a top line: Y(n+1) -
-//               Y(n-1)), summed d0 g and g g over the samples with
-//               4 |d0| < 3 |g|; a step edge fits a whole line and is left out
-//   lf, li      luma frame and field misfits (docs/adaptive.md)
-// Across, the parabola through e(-1), e(0), e(+1) bottoms out at the shift
-// of the bottom field against the top field, v = (xm - xp) / (2 (xm + xp -
-// 2 e0)); down, v = vn / vd.
+// The field shift rule (docs/adaptive.md, the proposed rule). Its sums over
+// one pair's luma lines (2m and 2m + 1) in one block, every stride-th luma
+// column from the block's first; each line n against its neighbours n - 1
+// and n + 1, which belong to the other field, with s = +1 on a bottom line
+// and -1 on a top line:
+//   e0, ep, em  squared residues 2 Y(n) - Y(n-1, x') - Y(n+1, x'), the
+//               neighbours at x' = x, x - s and x + s (clamped)
+//   vn, vd      r0 g and g g, r0 the residue at x' = x and g = s (Y(n-1) -
+//               Y(n+1)), over the samples with 4 |r0| < 3 |g|
+//   lf, li      luma frame and field misfits
+//   pa, pb      on bottom lines: (Y(n) - Y(n-1))^2 and (Y(n) - Y(n+1))^2
+//   gs, ga      g g where the sample lies on a slope of its own field
+//               (2 |2 Y(n) - Y(n-2) - Y(n+2)| < |Y(n-2) - Y(n+2)|), and
+//               everywhere
+// Across, the parabola through em, e0, ep bottoms out at the bottom field's
+// shift against the top field, (em - ep) / (2 (em + ep - 2 e0)) pixels;
+// down, vn / vd lines.
 struct ShiftSums {
-  int64_t e0 = 0, xm = 0, xp = 0, vn = 0, vd = 0, lf = 0, li = 0;
+  int64_t e0 = 0, ep = 0, em = 0, vn = 0, vd = 0, lf = 0, li = 0, pa = 0, pb = 0, gs = 0, ga = 0;
   void Add(const ShiftSums& o) {
     e0 += o.e0;
-    xm += o.xm;
-    xp += o.xp;
+    ep += o.ep;
+    em += o.em;
     vn += o.vn;
     vd += o.vd;
     lf += o.lf;
     li += o.li;
+    pa += o.pa;
+    pb += o.pb;
+    gs += o.gs;
+    ga += o.ga;
   }
 };
 
-std::vector<ShiftSums> FieldShifts(const Geometry& g, const Plane& y) {
+std::vector<ShiftSums> FieldShifts(const Geometry& g, const Plane& y, int stride) {
   std::vector<ShiftSums> s(static_cast<size_t>(g.ch) * g.blocks);
   for (int n = 0; n < g.h; ++n) {
     const int dir = (n & 1) ? 1 : -1;
-    for (int x = 0; x < g.w; ++x) {
+    for (int x = 0; x < g.w; x += stride) {
       ShiftSums& t = s[static_cast<size_t>(n / 2) * g.blocks + x / (2 * kBlock)];
-      const int c = 2 * y.At(n, x), up = y.At(n - 1, x), down = y.At(n + 1, x);
+      const int c = y.At(n, x), up = y.At(n - 1, x), down = y.At(n + 1, x);
       const int xa = std::clamp(x - dir, 0, g.w - 1), xb = std::clamp(x + dir, 0, g.w - 1);
-      const int64_t d0 = c - up - down;
-      const int64_t dp = c - y.At(n - 1, xa) - y.At(n + 1, xa);
-      const int64_t dm = c - y.At(n - 1, xb) - y.At(n + 1, xb);
-      const int64_t gd = (n & 1) ? up - down : down - up;
-      t.e0 += d0 * d0;
-      t.xp += dp * dp;
-      t.xm += dm * dm;
-      if (4 * std::abs(d0) < 3 * std::abs(gd)) {
-        t.vn += d0 * gd;
+      const int64_t r0 = 2 * c - up - down;
+      const int64_t rp = 2 * c - y.At(n - 1, xa) - y.At(n + 1, xa);
+      const int64_t rm = 2 * c - y.At(n - 1, xb) - y.At(n + 1, xb);
+      const int64_t gd = dir * (up - down);
+      t.e0 += r0 * r0;
+      t.ep += rp * rp;
+      t.em += rm * rm;
+      if (4 * std::abs(r0) < 3 * std::abs(gd)) {
+        t.vn += r0 * gd;
         t.vd += gd * gd;
       }
       t.lf += FrameMisfit(y, n, x);
       t.li += FieldMisfit(y, n, x);
+      const int fa = y.At(n - 2, x), fb = y.At(n + 2, x);
+      if (2 * std::abs(2 * c - fa - fb) < std::abs(fa - fb)) t.gs += gd * gd;
+      t.ga += gd * gd;
+      if (n & 1) {
+        t.pa += static_cast<int64_t>(c - up) * (c - up);
+        t.pb += static_cast<int64_t>(c - down) * (c - down);
+      }
     }
   }
   return s;
@@ -342,11 +356,49 @@ std::vector<ShiftSums> Region(const Geometry& g, const std::vector<ShiftSums>& s
   return out;
 }
 
-// Interlaced where the region's luma combs (li < lf), or its fields stand
-// more than t/8 pixel apart across or u/8 line apart down.
+// The wide region's test: its luma combs, or its fields stand more than t/8
+// pixel apart across or u/8 line apart down.
 bool FieldsApart(const ShiftSums& s, int t, int u, bool comb) {
-  const int64_t curve = std::max<int64_t>(s.xm + s.xp - 2 * s.e0, 0);
-  return (comb && s.li < s.lf) || 4 * std::abs(s.xm - s.xp) > t * curve || 8 * std::abs(s.vn) > u * s.vd;
+  const int64_t curve = std::max<int64_t>(s.em + s.ep - 2 * s.e0, 0);
+  return (comb && s.li < s.lf) || 4 * std::abs(s.em - s.ep) > t * curve || 8 * std::abs(s.vn) > u * s.vd;
+}
+
+// The near region's veto: no combing, detail across, and both shifts within
+// 1/4 pixel or line.
+bool ClearlyOneInstant(const ShiftSums& s) {
+  const int64_t curve = s.em + s.ep - 2 * s.e0;
+  return s.li >= s.lf && curve > 0 && 4 * std::abs(s.em - s.ep) <= 2 * curve && 8 * std::abs(s.vn) <= 2 * s.vd;
+}
+
+// Fields a whole line apart: each bottom line close to one of its
+// neighbours, on a region where an eighth of the slope lies on slopes of its
+// own field (a step edge does not; a picture of flat areas and edges lands
+// on the pairs in the same way, progressive).
+bool LineApart(const ShiftSums& s) {
+  return (8 * s.pa < s.pb || 8 * s.pb < s.pa) && 8 * s.gs > s.ga;
+}
+
+struct ShiftOptions {
+  int tb = 6, ub = 5, ts = 3, us = 4;  // bilinear and sharp distances, eighths
+  bool comb = true, veto = true, line = true;
+  int stride = 1;
+};
+
+// Per filter (0 bilinear, 1 sharp): each pair and block's decision.
+std::array<Decisions, 2> ShiftRule(const Geometry& g, const Plane& y, const ShiftOptions& o) {
+  const std::vector<ShiftSums> sums = FieldShifts(g, y, o.stride);
+  const std::vector<ShiftSums> wide = Region(g, sums, 16, 2), near = Region(g, sums, 2, 0);
+  std::array<Decisions, 2> d;
+  for (int fi = 0; fi < 2; ++fi) {
+    d[fi].resize(sums.size());
+    for (size_t k = 0; k < sums.size(); ++k) {
+      bool apart = FieldsApart(wide[k], fi ? o.ts : o.tb, fi ? o.us : o.ub, o.comb);
+      if (o.veto && ClearlyOneInstant(near[k])) apart = false;
+      if (o.line && fi == 1 && LineApart(wide[k])) apart = true;
+      d[fi][k] = apart;
+    }
+  }
+  return d;
 }
 
 // Whether each block's luma (lines 2m - 2 .. 2m + 3) moved since the previous
@@ -434,7 +486,8 @@ int main(int argc, char** argv) {
     for (int k : kSpeeds)
       names.push_back("timing-" + std::to_string(k) +
                       (first == 4 ? "" : "-first" + std::to_string(first)));
-  for (const char* v : {"", "-bilinear", "-sharp", "-8-1", "-nocomb"}) names.push_back(std::string("shift") + v);
+  for (const char* v : {"", "-1", "-noveto", "-noline", "-nocomb", "-stride2", "-stride4"})
+    names.push_back(std::string("shift") + v);
   std::vector<StreamRule> streams = {
       {"today", false, {}}, {"today", true, {}}, {"rebuild-4", false, {}}, {"rebuild-4", true, {}}};
   auto streamName = [](const StreamRule& s) {
@@ -510,29 +563,34 @@ int main(int argc, char** argv) {
     }
     for (int k : kLuma) rules["luma-" + std::to_string(k)] = LumaMisfits(g, y, k);
     {
-      // shift: the field shift rule with each filter's thresholds (bilinear
-      // 6/8 pixel across, 5/8 line down; sharp 3/8 and 4/8), over pairs
-      // m - 16 .. m + 16 and blocks b - 2 .. b + 2; shift-bilinear and
-      // shift-sharp take one filter's thresholds for both; shift-8-1 the
-      // smaller region m - 8 .. m + 8, b - 1 .. b + 1; shift-nocomb leaves out
-      // the combing test.
-      const std::vector<ShiftSums> shifts = FieldShifts(g, y);
-      const std::vector<ShiftSums> wide = Region(g, shifts, 16, 2), narrow = Region(g, shifts, 8, 1);
-      auto rule = [&](const std::string& name, const std::vector<ShiftSums>& region, int tb, int ub, int ts,
-                      int us, bool comb) {
-        auto& pf = perFilter[name];
-        for (int fi = 0; fi < 2; ++fi) {
-          pf[fi].resize(region.size());
-          for (size_t k = 0; k < region.size(); ++k)
-            pf[fi][k] = FieldsApart(region[k], fi ? ts : tb, fi ? us : ub, comb);
-        }
-        rules[name] = pf[0];
+      // shift: the proposed rule; shift-1 with one filter's distances
+      // (bilinear's) for both and no line test; the others leave out one
+      // part, or read every second or fourth column.
+      auto add = [&](const std::string& name, const ShiftOptions& o) {
+        perFilter[name] = ShiftRule(g, y, o);
+        rules[name] = perFilter[name][0];
       };
-      rule("shift", wide, 6, 5, 3, 4, true);
-      rule("shift-bilinear", wide, 6, 5, 6, 5, true);
-      rule("shift-sharp", wide, 3, 4, 3, 4, true);
-      rule("shift-8-1", narrow, 6, 5, 3, 4, true);
-      rule("shift-nocomb", wide, 6, 5, 3, 4, false);
+      ShiftOptions o;
+      add("shift", o);
+      ShiftOptions one = o;
+      one.ts = one.tb;
+      one.us = one.ub;
+      one.line = false;
+      add("shift-1", one);
+      ShiftOptions part = o;
+      part.veto = false;
+      add("shift-noveto", part);
+      part = o;
+      part.line = false;
+      add("shift-noline", part);
+      part = o;
+      part.comb = false;
+      add("shift-nocomb", part);
+      part = o;
+      part.stride = 2;
+      add("shift-stride2", part);
+      part.stride = 4;
+      add("shift-stride4", part);
     }
     // speed-T: a block whose luma moved more than T/4 pixels since the
     // previous frame (its mean absolute difference against its mean
