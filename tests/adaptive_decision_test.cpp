@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Adaptive decision from how far the fields stand apart (the proposed
 // rule of docs/adaptive.md): a plain model of the rule, written from the
-// doc, and small pictures that pin each of its tests on either side of its
-// threshold, with each filter and at 8 to 16 bits.
+// doc, small pictures that pin each of its tests on either side of its
+// threshold, with each filter and at 8 to 16 bits, and the scalar routine
+// (kernels/adaptive_decision.h) against the model.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "kernels/adaptive_decision.h"
 
 namespace velvane_test {
 namespace {
@@ -282,6 +286,85 @@ TEST(AdaptiveDecisionModel, BlocksBeyondTheWideRegionDecideAlone) {
         EXPECT_EQ(d[static_cast<size_t>(m) * p.blocks() + b], 0) << "pair " << m << " block " << b << ", " << Name(f);
     }
   }
+}
+
+// The routine's decisions, its luma laid out with `pitchSign` (-1: bottom
+// line first in memory) and a pitch wider than the line.
+std::vector<uint8_t> RoutineDecisions(const Picture& p, Filter f, int pitchSign) {
+  const int32_t stride = p.width + 5;
+  std::vector<velvane::FieldShiftSums> scratch(velvane::FieldShiftScratchSize(p.width, p.height));
+  std::vector<uint8_t> d(static_cast<size_t>(p.pairs()) * velvane::FieldShiftBlocks(p.width), 0xEE);
+  const bool sharp = f == Filter::kSharp;
+  const int32_t first = pitchSign > 0 ? 0 : p.height - 1;
+  if (p.depth == 8) {
+    std::vector<uint8_t> plane(static_cast<size_t>(stride) * p.height, 0xA5);
+    for (int32_t n = 0; n < p.height; ++n)
+      for (int32_t x = 0; x < p.width; ++x)
+        plane[static_cast<size_t>(pitchSign > 0 ? n : p.height - 1 - n) * stride + x] =
+            static_cast<uint8_t>(p.y[static_cast<size_t>(n) * p.width + x]);
+    velvane::DecideFieldShift(plane.data() + static_cast<size_t>(first) * stride, pitchSign * stride, p.width,
+                              p.height, sharp, scratch.data(), d.data());
+  } else {
+    std::vector<uint16_t> plane(static_cast<size_t>(stride) * p.height, 0xA5A5);
+    for (int32_t n = 0; n < p.height; ++n)
+      for (int32_t x = 0; x < p.width; ++x)
+        plane[static_cast<size_t>(pitchSign > 0 ? n : p.height - 1 - n) * stride + x] =
+            static_cast<uint16_t>(p.y[static_cast<size_t>(n) * p.width + x]);
+    velvane::DecideFieldShiftWords(plane.data() + static_cast<size_t>(first) * stride,
+                                   pitchSign * stride * 2, p.width, p.height, p.depth, sharp, scratch.data(),
+                                   d.data());
+  }
+  return d;
+}
+
+// Pictures of every kind the rule tells apart: textures moving by random
+// amounts, in random parts, with noise, at random sizes (odd ones, several
+// blocks, narrow last blocks) and depths, words above the maximum included.
+Picture RandomPicture(std::mt19937& rng) {
+  std::uniform_int_distribution<int32_t> width(4, 420), height(8, 90), depthPick(0, 3);
+  const int32_t depths[] = {8, 10, 12, 16};
+  const int32_t w = width(rng), h = height(rng), depth = depths[depthPick(rng)];
+  std::uniform_real_distribution<double> shift(-1.2, 1.2), unit(0.0, 1.0);
+  Picture p = Texture(w, h, shift(rng), shift(rng), 4.0 + 8.0 * unit(rng));
+  const Picture other = Texture(w, h, shift(rng), shift(rng), 4.0 + 8.0 * unit(rng));
+  const int32_t x0 = static_cast<int32_t>(unit(rng) * w), y0 = static_cast<int32_t>(unit(rng) * h);
+  const int noise = static_cast<int>(unit(rng) * 6);
+  for (int32_t n = 0; n < h; ++n)
+    for (int32_t x = 0; x < w; ++x) {
+      int64_t& v = p.At(n, x);
+      if (x >= x0 && n >= y0) v = other.y[static_cast<size_t>(n) * w + x];
+      v = std::clamp<int64_t>(v + (noise ? static_cast<int64_t>(rng() % (2 * noise + 1)) - noise : 0), 0, 255);
+    }
+  p = AtDepth(p, depth);
+  if (depth > 8 && depth < 16 && unit(rng) < 0.5) {  // some words above the maximum
+    for (int k = 0; k < w; ++k) p.y[rng() % p.y.size()] = (int64_t{1} << depth) + static_cast<int64_t>(rng() % 900);
+  }
+  return p;
+}
+
+TEST(AdaptiveDecisionRoutine, MatchesTheModel) {
+  std::mt19937 rng(3030);
+  std::vector<Picture> pictures;
+  for (const Case& c : Cases()) pictures.push_back(c.picture);
+  for (int k = 0; k < 24; ++k) pictures.push_back(RandomPicture(rng));
+  // The largest words, combing at full swing, and alternating extremes.
+  Picture extreme = Alternating(200, 40, 0, 65535);
+  extreme.depth = 16;
+  pictures.push_back(extreme);
+  int interlaced = 0, progressive = 0;
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (Filter f : {Filter::kBilinear, Filter::kSharp}) {
+      const std::vector<uint8_t> want = ModelDecisions(pictures[i], f);
+      for (int pitchSign : {1, -1})
+        EXPECT_EQ(Show(RoutineDecisions(pictures[i], f, pitchSign)), Show(want))
+            << "picture " << i << " (" << pictures[i].width << "x" << pictures[i].height << ", "
+            << pictures[i].depth << " bits), " << Name(f) << ", pitch sign " << pitchSign;
+      for (uint8_t v : want) (v ? interlaced : progressive) += 1;
+    }
+  // The pictures reach both choices, so that a routine deciding one way
+  // everywhere fails.
+  EXPECT_GT(interlaced, 100);
+  EXPECT_GT(progressive, 100);
 }
 
 }  // namespace
