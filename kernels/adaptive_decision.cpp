@@ -82,9 +82,10 @@ void AddLine(const Sample* luma, int32_t pitch, int32_t width, int32_t height, i
       s.vn += r0 * g;
       s.vd += g * g;
     }
-    s.lf += Abs(c - ((up + down + 1) >> 1));
-    s.li += Abs(c - ((up2 + down2 + 1) >> 1));
-    if (2 * Abs(2 * c - up2 - down2) < Abs(up2 - down2)) s.gs += g * g;
+    const int64_t c2 = 2 * c - up2 - down2;
+    s.lf += Abs(r0);
+    s.li += Abs(c2);
+    if (2 * Abs(c2) < Abs(up2 - down2)) s.gs += g * g;
     s.ga += g * g;
     if (bottom) {
       s.pa += (c - up) * (c - up);

@@ -17,9 +17,10 @@
 // blocks b - 2 .. b + 2) and a near one (pairs m - 2 .. m + 2, block b), they
 // say how far the bottom field stands from the top field, across (the
 // parabola through the sums of rM^2, r0^2, rP^2) and down (the least squares
-// fit of r0 against g, step edges left out). Together with luma's frame and
-// field misfits, and for the sharp filter a test for a shift of a whole
-// line, they decide. The filter sets only how far counts.
+// fit of r0 against g, step edges left out). Together with a test for combing
+// (the line fits its own field better than the other one), and for the
+// sharp filter a test for a shift of a whole line, they decide. The filter
+// sets only how far counts.
 //
 // Not yet called by any routine: the routines of every instruction set are
 // to take their decisions from this definition.
@@ -34,7 +35,7 @@ namespace velvane {
 struct FieldShiftSums {
   int64_t e0 = 0, ep = 0, em = 0;  // r0^2, rP^2, rM^2
   int64_t vn = 0, vd = 0;          // r0 g and g^2 where 4 |r0| < 3 |g|
-  int64_t lf = 0, li = 0;          // luma frame and field misfits
+  int64_t lf = 0, li = 0;          // |r0| and |2 c - Y(n-2) - Y(n+2)|
   int64_t gs = 0, ga = 0;          // g^2 on slopes of the line's own field, and everywhere
   int64_t pa = 0, pb = 0;          // bottom lines: squared difference to the line above, below
 };

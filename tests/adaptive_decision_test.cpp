@@ -55,7 +55,7 @@ Picture Blank(int32_t w, int32_t h, int32_t depth = 8) {
 
 struct Sums {
   int64_t e0 = 0, ep = 0, em = 0, vn = 0, vd = 0, lf = 0, li = 0, gs = 0, ga = 0, pa = 0, pb = 0;
-};
+};  // lf, li: the doc's A0 and A2
 
 // One sample's terms, as the doc writes them.
 void AddSample(const Picture& p, int32_t n, int32_t x, Sums* s) {
@@ -76,8 +76,8 @@ void AddSample(const Picture& p, int32_t n, int32_t x, Sums* s) {
     s->vn += r0 * g;
     s->vd += g * g;
   }
-  s->lf += std::abs(c - ((up + down + 1) >> 1));
-  s->li += std::abs(c - ((p.Y(n - 2, x) + p.Y(n + 2, x) + 1) >> 1));
+  s->lf += std::abs(r0);
+  s->li += std::abs(c2);
   if (2 * std::abs(c2) < std::abs(f)) s->gs += g * g;
   s->ga += g * g;
   if (n % 2 == 1) {
@@ -320,10 +320,10 @@ std::vector<uint8_t> RoutineDecisions(const Picture& p, Filter f, int pitchSign)
 // Pictures of every kind the rule tells apart: textures moving by random
 // amounts, in random parts, with noise, at random sizes (odd ones, several
 // blocks, narrow last blocks) and depths, words above the maximum included.
-Picture RandomPicture(std::mt19937& rng) {
+Picture RandomPicture(std::mt19937& rng, int32_t forcedDepth = 0) {
   std::uniform_int_distribution<int32_t> width(4, 420), height(8, 90), depthPick(0, 3);
   const int32_t depths[] = {8, 10, 12, 16};
-  const int32_t w = width(rng), h = height(rng), depth = depths[depthPick(rng)];
+  const int32_t w = width(rng), h = height(rng), depth = forcedDepth ? forcedDepth : depths[depthPick(rng)];
   std::uniform_real_distribution<double> shift(-1.2, 1.2), unit(0.0, 1.0);
   Picture p = Texture(w, h, shift(rng), shift(rng), 4.0 + 8.0 * unit(rng));
   const Picture other = Texture(w, h, shift(rng), shift(rng), 4.0 + 8.0 * unit(rng));
@@ -365,6 +365,20 @@ TEST(AdaptiveDecisionRoutine, MatchesTheModel) {
   // everywhere fails.
   EXPECT_GT(interlaced, 100);
   EXPECT_GT(progressive, 100);
+}
+
+// The same holds on pictures of every kind, not only the pinned ones.
+TEST(AdaptiveDecisionModel, RandomPicturesDecideAlikeAtEveryDepth) {
+  std::mt19937 rng(4242);
+  for (int k = 0; k < 8; ++k) {
+    const Picture p = RandomPicture(rng, 8);
+    for (Filter f : {Filter::kBilinear, Filter::kSharp}) {
+      const std::string want = Show(ModelDecisions(p, f));
+      for (int32_t depth : {10, 12, 16})
+        EXPECT_EQ(Show(ModelDecisions(AtDepth(p, depth), f)), want)
+            << "picture " << k << " (" << p.width << "x" << p.height << "), " << Name(f) << ", " << depth << " bits";
+    }
+  }
 }
 
 }  // namespace

@@ -285,7 +285,8 @@ Decisions Rebuild(const Geometry& g, const std::vector<int>& ef, const std::vect
 //               neighbours at x' = x, x - s and x + s (clamped)
 //   vn, vd      r0 g and g g, r0 the residue at x' = x and g = s (Y(n-1) -
 //               Y(n+1)), over the samples with 4 |r0| < 3 |g|
-//   lf, li      luma frame and field misfits
+//   lf, li      |r0| and |2 Y(n) - Y(n-2) - Y(n+2)|: twice luma's frame and
+//               field misfits, unrounded
 //   pa, pb      on bottom lines: (Y(n) - Y(n-1))^2 and (Y(n) - Y(n+1))^2
 //   gs, ga      g g where the sample lies on a slope of its own field
 //               (2 |2 Y(n) - Y(n-2) - Y(n+2)| < |Y(n-2) - Y(n+2)|), and
@@ -329,9 +330,9 @@ std::vector<ShiftSums> FieldShifts(const Geometry& g, const Plane& y, int stride
         t.vn += r0 * gd;
         t.vd += gd * gd;
       }
-      t.lf += FrameMisfit(y, n, x);
-      t.li += FieldMisfit(y, n, x);
       const int fa = y.At(n - 2, x), fb = y.At(n + 2, x);
+      t.lf += std::abs(r0);
+      t.li += std::abs(2 * c - fa - fb);
       if (2 * std::abs(2 * c - fa - fb) < std::abs(fa - fb)) t.gs += gd * gd;
       t.ga += gd * gd;
       if (n & 1) {
