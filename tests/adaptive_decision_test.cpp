@@ -192,6 +192,9 @@ struct Case {
   bool bilinear, sharp;  // interlaced everywhere, else progressive everywhere
 };
 
+// The ramps sit on and next to the across distances exactly; the textures,
+// whose fit down reads about 0.85 of their shift, sit clear of the down
+// distances (5/8 and 4/8 line) on either side.
 std::vector<Case> Cases() {
   return {
       {"flat", Alternating(64, 16, 80, 80), false, false},
