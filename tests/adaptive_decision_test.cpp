@@ -144,6 +144,22 @@ Picture AcrossRamp(int64_t offset, int64_t pattern) {
   return p;
 }
 
+// A ramp down, 16 levels a line, in 4 x 14, plus +-8 by pairs of lines (a
+// pattern that fits a whole line's shift and so counts in the fit down as
+// one line, and whose field misfit keeps the picture from combing); the
+// bottom field lowered by `offset`. The fit down reads, exactly,
+// (16 offset + 64) / (256 + 64) = (offset + 4) / 20 line: 6 is 4/8, the
+// sharp distance, a tie; 8 and 9 lie either side of 5/8, the bilinear one.
+// (Lines 0 and 13 have equal neighbours and stay out of the fit; the pattern
+// cancels over the six bottom and six top lines in it.)
+Picture DownRamp(int64_t offset) {
+  Picture p = Blank(4, 14);
+  for (int32_t n = 0; n < 14; ++n)
+    for (int32_t x = 0; x < 4; ++x)
+      p.At(n, x) = 20 + 16 * n + ((n / 2) % 2 == 0 ? 8 : -8) - (n % 2 ? offset : 0);
+  return p;
+}
+
 // A smooth texture, the bottom field sampled `dx` pixels to the left and
 // `dy` lines above where it lies (the picture moved that far right and down
 // in the field period); `period` lines of the vertical wave.
@@ -192,7 +208,7 @@ struct Case {
   bool bilinear, sharp;  // interlaced everywhere, else progressive everywhere
 };
 
-// The ramps sit on and next to the across distances exactly; the textures,
+// The ramps sit on and next to the distances exactly; the textures,
 // whose fit down reads about 0.85 of their shift, sit clear of the down
 // distances (5/8 and 4/8 line) on either side.
 std::vector<Case> Cases() {
@@ -205,6 +221,10 @@ std::vector<Case> Cases() {
       {"ramp, 25/32 pixel: past the bilinear distance", AcrossRamp(25, 32), true, true},
       {"ramp, 24/32 pixel the other way", AcrossRamp(-24, 32), false, true},
       {"ramp, 25/32 pixel the other way", AcrossRamp(-25, 32), true, true},
+      {"ramp down, bottom field 10/20 line lower: the sharp distance, a tie", DownRamp(6), false, false},
+      {"ramp down, 11/20 line: past the sharp distance", DownRamp(7), false, true},
+      {"ramp down, 12/20 line: below the bilinear distance", DownRamp(8), false, true},
+      {"ramp down, 13/20 line: past the bilinear distance", DownRamp(9), true, true},
       {"texture, still", Texture(96, 24, 0, 0), false, false},
       {"texture, 0.3 pixel across", Texture(96, 24, 0.3, 0), false, false},
       {"texture, 0.5 pixel across", Texture(96, 24, 0.5, 0), false, true},
