@@ -12,7 +12,7 @@
 // "info NAME VALUE" lines: whether the rule "today" rebuilt velvane's
 // Adaptive bytes, and each stream rule's share of interlaced votes.
 //
-// The rules decide from IN alone, the same for both filters:
+// The rules decide from IN alone, the same for both filters but for shift:
 //   today         velvane's Adaptive decision (docs/adaptive.md), rebuilt here
 //   today-K       the same with the field side weighed K/4 (4: today)
 //   oracle        per block the value nearer the truth (a bound, not a rule)
@@ -50,9 +50,22 @@
 //                 the other kind by more than Q/4; with trust, a block that
 //                 today's rule finds combed in an interlaced stream takes the
 //                 field value whatever its region says
+//   shift         from this frame alone: a block is interlaced where, over
+//                 the pairs m - 16 .. m + 16 and blocks b - 2 .. b + 2 around
+//                 it, luma combs (field misfit below frame misfit) or its two
+//                 fields stand apart: across, by the parabola through the
+//                 residues of each line against the other field's lines
+//                 shifted -1, 0, +1 pixel; down, by a least squares fit that
+//                 leaves out step edges. The filter sets the distance that
+//                 counts: 6/8 pixel across or 5/8 line down with the bilinear
+//                 filter, 3/8 and 4/8 with the sharp one (docs/adaptive.md,
+//                 the proposed rule); shift-bilinear and shift-sharp use one
+//                 filter's distances for both, shift-8-1 a region of +-8
+//                 pairs and +-1 block, shift-nocomb no combing test
 // Every rule that reads earlier frames is also scored without the first frame
 // ("FILTER-steady" lines).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -263,6 +276,132 @@ Decisions Rebuild(const Geometry& g, const std::vector<int>& ef, const std::vect
   return d;
 }
 
+// The field shift rule (docs/adaptive.md, the proposed rule). Its sums over
+// one pair's luma lines (2m and 2m + 1) in one block, every stride-th luma
+// column from the block's first; each line n against its neighbours n - 1
+// and n + 1, which belong to the other field, with s = +1 on a bottom line
+// and -1 on a top line:
+//   e0, ep, em  squared residues 2 Y(n) - Y(n-1, x') - Y(n+1, x'), the
+//               neighbours at x' = x, x - s and x + s (clamped)
+//   vn, vd      r0 g and g g, r0 the residue at x' = x and g = s (Y(n-1) -
+//               Y(n+1)), over the samples with 4 |r0| < 3 |g|
+//   lf, li      |r0| and |2 Y(n) - Y(n-2) - Y(n+2)|: twice luma's frame and
+//               field misfits, unrounded
+//   pa, pb      on bottom lines: (Y(n) - Y(n-1))^2 and (Y(n) - Y(n+1))^2
+//   gs, ga      g g where the sample lies on a slope of its own field
+//               (2 |2 Y(n) - Y(n-2) - Y(n+2)| < |Y(n-2) - Y(n+2)|), and
+//               everywhere
+// Across, the parabola through em, e0, ep bottoms out at the bottom field's
+// shift against the top field, (em - ep) / (2 (em + ep - 2 e0)) pixels;
+// down, vn / vd lines.
+struct ShiftSums {
+  int64_t e0 = 0, ep = 0, em = 0, vn = 0, vd = 0, lf = 0, li = 0, pa = 0, pb = 0, gs = 0, ga = 0;
+  void Add(const ShiftSums& o) {
+    e0 += o.e0;
+    ep += o.ep;
+    em += o.em;
+    vn += o.vn;
+    vd += o.vd;
+    lf += o.lf;
+    li += o.li;
+    pa += o.pa;
+    pb += o.pb;
+    gs += o.gs;
+    ga += o.ga;
+  }
+};
+
+std::vector<ShiftSums> FieldShifts(const Geometry& g, const Plane& y, int stride) {
+  std::vector<ShiftSums> s(static_cast<size_t>(g.ch) * g.blocks);
+  for (int n = 0; n < g.h; ++n) {
+    const int dir = (n & 1) ? 1 : -1;
+    for (int x = 0; x < g.w; x += stride) {
+      ShiftSums& t = s[static_cast<size_t>(n / 2) * g.blocks + x / (2 * kBlock)];
+      const int c = y.At(n, x), up = y.At(n - 1, x), down = y.At(n + 1, x);
+      const int xa = std::clamp(x - dir, 0, g.w - 1), xb = std::clamp(x + dir, 0, g.w - 1);
+      const int64_t r0 = 2 * c - up - down;
+      const int64_t rp = 2 * c - y.At(n - 1, xa) - y.At(n + 1, xa);
+      const int64_t rm = 2 * c - y.At(n - 1, xb) - y.At(n + 1, xb);
+      const int64_t gd = dir * (up - down);
+      t.e0 += r0 * r0;
+      t.ep += rp * rp;
+      t.em += rm * rm;
+      if (4 * std::abs(r0) < 3 * std::abs(gd)) {
+        t.vn += r0 * gd;
+        t.vd += gd * gd;
+      }
+      const int fa = y.At(n - 2, x), fb = y.At(n + 2, x);
+      t.lf += std::abs(r0);
+      t.li += std::abs(2 * c - fa - fb);
+      if (2 * std::abs(2 * c - fa - fb) < std::abs(fa - fb)) t.gs += gd * gd;
+      t.ga += gd * gd;
+      if (n & 1) {
+        t.pa += static_cast<int64_t>(c - up) * (c - up);
+        t.pb += static_cast<int64_t>(c - down) * (c - down);
+      }
+    }
+  }
+  return s;
+}
+
+// Sums over pairs m - r .. m + r and blocks b - c .. b + c that exist.
+std::vector<ShiftSums> Region(const Geometry& g, const std::vector<ShiftSums>& s, int r, int c) {
+  std::vector<ShiftSums> out(s.size());
+  for (int m = 0; m < g.ch; ++m)
+    for (int b = 0; b < g.blocks; ++b) {
+      ShiftSums& o = out[static_cast<size_t>(m) * g.blocks + b];
+      for (int mm = std::max(m - r, 0); mm <= std::min(m + r, g.ch - 1); ++mm)
+        for (int bb = std::max(b - c, 0); bb <= std::min(b + c, g.blocks - 1); ++bb)
+          o.Add(s[static_cast<size_t>(mm) * g.blocks + bb]);
+    }
+  return out;
+}
+
+// The wide region's test: its luma combs, or its fields stand more than t/8
+// pixel apart across or u/8 line apart down.
+bool FieldsApart(const ShiftSums& s, int t, int u, bool comb) {
+  const int64_t curve = std::max<int64_t>(s.em + s.ep - 2 * s.e0, 0);
+  return (comb && s.li < s.lf) || 4 * std::abs(s.em - s.ep) > t * curve || 8 * std::abs(s.vn) > u * s.vd;
+}
+
+// The near region's veto: no combing, detail across, and both shifts within
+// 1/4 pixel or line.
+bool ClearlyOneInstant(const ShiftSums& s) {
+  const int64_t curve = s.em + s.ep - 2 * s.e0;
+  return s.li >= s.lf && curve > 0 && 4 * std::abs(s.em - s.ep) <= 2 * curve && 8 * std::abs(s.vn) <= 2 * s.vd;
+}
+
+// Fields a whole line apart: each bottom line close to one of its
+// neighbours, on a region where an eighth of the slope lies on slopes of its
+// own field (a step edge does not; a picture of flat areas and edges lands
+// on the pairs in the same way, progressive).
+bool LineApart(const ShiftSums& s) {
+  return (8 * s.pa < s.pb || 8 * s.pb < s.pa) && 8 * s.gs > s.ga;
+}
+
+struct ShiftOptions {
+  int tb = 6, ub = 5, ts = 3, us = 4;  // bilinear and sharp distances, eighths
+  bool comb = true, veto = true, line = true;
+  int stride = 1;
+};
+
+// Per filter (0 bilinear, 1 sharp): each pair and block's decision.
+std::array<Decisions, 2> ShiftRule(const Geometry& g, const Plane& y, const ShiftOptions& o) {
+  const std::vector<ShiftSums> sums = FieldShifts(g, y, o.stride);
+  const std::vector<ShiftSums> wide = Region(g, sums, 16, 2), near = Region(g, sums, 2, 0);
+  std::array<Decisions, 2> d;
+  for (int fi = 0; fi < 2; ++fi) {
+    d[fi].resize(sums.size());
+    for (size_t k = 0; k < sums.size(); ++k) {
+      bool apart = FieldsApart(wide[k], fi ? o.ts : o.tb, fi ? o.us : o.ub, o.comb);
+      if (o.veto && ClearlyOneInstant(near[k])) apart = false;
+      if (o.line && fi == 1 && LineApart(wide[k])) apart = true;
+      d[fi][k] = apart;
+    }
+  }
+  return d;
+}
+
 // Whether each block's luma (lines 2m - 2 .. 2m + 3) moved since the previous
 // frame: a mean absolute difference above 1/2.
 std::vector<uint8_t> Moving(const Geometry& g, const uint8_t* now, const uint8_t* before) {
@@ -348,6 +487,8 @@ int main(int argc, char** argv) {
     for (int k : kSpeeds)
       names.push_back("timing-" + std::to_string(k) +
                       (first == 4 ? "" : "-first" + std::to_string(first)));
+  for (const char* v : {"", "-1", "-noveto", "-noline", "-nocomb", "-stride2", "-stride4"})
+    names.push_back(std::string("shift") + v);
   std::vector<StreamRule> streams = {
       {"today", false, {}}, {"today", true, {}}, {"rebuild-4", false, {}}, {"rebuild-4", true, {}}};
   auto streamName = [](const StreamRule& s) {
@@ -382,6 +523,7 @@ int main(int argc, char** argv) {
     const Plane v{frame.data() + luma + inChroma, g.cw, g.ch};
 
     std::map<std::string, Decisions> rules;
+    std::map<std::string, std::array<Decisions, 2>> perFilter;  // rules whose thresholds depend on the filter
     rules["today"] = Today(g, y, u, v);
     rules["today-4"] = rules["today"];
     std::vector<int> ef, ei;
@@ -421,6 +563,36 @@ int main(int argc, char** argv) {
         }
     }
     for (int k : kLuma) rules["luma-" + std::to_string(k)] = LumaMisfits(g, y, k);
+    {
+      // shift: the proposed rule; shift-1 with one filter's distances
+      // (bilinear's) for both and no line test; the others leave out one
+      // part, or read every second or fourth column.
+      auto add = [&](const std::string& name, const ShiftOptions& o) {
+        perFilter[name] = ShiftRule(g, y, o);
+        rules[name] = perFilter[name][0];
+      };
+      ShiftOptions o;
+      add("shift", o);
+      ShiftOptions one = o;
+      one.ts = one.tb;
+      one.us = one.ub;
+      one.line = false;
+      add("shift-1", one);
+      ShiftOptions part = o;
+      part.veto = false;
+      add("shift-noveto", part);
+      part = o;
+      part.line = false;
+      add("shift-noline", part);
+      part = o;
+      part.comb = false;
+      add("shift-nocomb", part);
+      part = o;
+      part.stride = 2;
+      add("shift-stride2", part);
+      part.stride = 4;
+      add("shift-stride4", part);
+    }
     // speed-T: a block whose luma moved more than T/4 pixels since the
     // previous frame (its mean absolute difference against its mean
     // gradient) takes the field value in an interlaced stream; a frame
@@ -719,7 +891,9 @@ int main(int argc, char** argv) {
         steady[fi]["interlaced"].Add(t.data() + luma, f.i.data() + luma, 2 * outChroma);
         steady[fi]["adaptive"].Add(t.data() + luma, f.a.data() + luma, 2 * outChroma);
       }
-      for (const auto& [name, d] : rules) {
+      for (const auto& [name, d0_] : rules) {
+        const auto pfi = perFilter.find(name);
+        const Decisions& d = pfi == perFilter.end() ? d0_ : pfi->second[fi];
         std::vector<uint8_t> out = f.p;
         for (int m = 0; m < g.ch; ++m)
           for (int b = 0; b < g.blocks; ++b) {

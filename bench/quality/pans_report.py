@@ -7,8 +7,8 @@ still, progressive and interlaced clips, >= +0.5 dB on mixed clips).
 
     python3 bench/quality/pans_report.py PANS.tsv [RULE...]
 
-The per-clip tables show the rules named (default: oracle, trust-16-5 and
-timing-3-or); the summary shows every rule.
+The per-clip tables show the rules named (default: oracle, shift, trust-16-5
+and timing-3-or); the summary shows every rule.
 """
 import collections
 import sys
@@ -36,7 +36,7 @@ def main():
                 psnr[(clip, filt)][method] = float(value)
     rules = [m for m in psnr[(clips[0], "bilinear")]
              if m not in ("progressive", "interlaced", "adaptive")]
-    shown = sys.argv[2:] or ["oracle", "trust-16-5", "timing-3-or"]
+    shown = sys.argv[2:] or ["oracle", "shift", "trust-16-5", "timing-3-or"]
     shown = [r for r in shown if r in rules]
     for clip in clips:
         for filt in ("bilinear", "sharp"):
