@@ -63,6 +63,8 @@ struct Kernels {
         return PackRowBlend<O, Mix31Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
       case Blend::Mix35:
         return PackRowBlend<O, Mix35Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
+      case Blend::Mix11:
+        return PackRowBlend<O, Mix11Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
       default:
         return PackRowBlend<O, Mix71Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
     }
@@ -75,6 +77,8 @@ struct Kernels {
         return ChromaRowBlend<Mix31Formula, kStream>(a, b, dst, count);
       case Blend::Mix35:
         return ChromaRowBlend<Mix35Formula, kStream>(a, b, dst, count);
+      case Blend::Mix11:
+        return ChromaRowBlend<Mix11Formula, kStream>(a, b, dst, count);
       default:
         return ChromaRowBlend<Mix71Formula, kStream>(a, b, dst, count);
     }
