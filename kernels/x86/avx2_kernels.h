@@ -46,11 +46,17 @@ inline void EndStreaming() { _mm_sfence(); }
 
 template <bool kStream>
 struct Kernels {
+  // A copied line takes the blends' pack (half the lines of the top
+  // siting copy); the pairs past its whole passes go through the pack
+  // primitive.
   template <Layout O>
   static int32_t PackCopy(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                           int32_t width) {
     const int32_t pairs = width >> 1;
-    if (pairs > 0) (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
+    const int32_t done = PackRowBlend<O, CopyFormula, kStream>(luma, u, u, v, v, dst, pairs);
+    if (pairs > done)
+      (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma + 2 * done, u + done, v + done,
+                                                      dst + 4 * done, pairs - done);
     return pairs;
   }
 

@@ -73,6 +73,14 @@ struct Mix71Formula {
   }
 };
 
+// A copied line through the same pack: its chroma is line a's.
+struct CopyFormula {
+  template <class V>
+  static V Bytes(V a, V) {
+    return a;
+  }
+};
+
 // The top siting's half-way blend, (a + b + 1) >> 1: vpavgb itself.
 struct Mix11Formula {
   template <class V>
