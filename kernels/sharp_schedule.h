@@ -446,6 +446,14 @@ struct SharpPackedCombWriter : SharpCombBase<R, V> {
   }
 };
 
+// A chunk of Test's planar marker, for the kernels' Select.
+struct MarkerChunk {
+  uint8_t sample[kSharpChunk];
+  constexpr MarkerChunk() : sample() {
+    for (uint8_t& s : sample) s = kMarkerPlanarChroma;
+  }
+};
+
 template <class R, const VerticalKernels& V = kSharpCentre, CombMode F = CombMode::Automatic>
 struct SharpPlanarCombWriter : SharpCombBase<R, V> {
   uint8_t* dstU;
@@ -466,12 +474,16 @@ struct SharpPlanarCombWriter : SharpCombBase<R, V> {
     const MiddleLine m = ConsultedFlags<V>(given);
     const auto in = this->template BeginMiddle<kComputes>(m);
     if (F == CombMode::Test) {
+      // The frame values, then the marker selected over them a chunk at a
+      // time by the set's own Select.
+      static constexpr MarkerChunk kMarkers{};
       uint8_t* rows[2] = {RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line)};
       for (int32_t p = 0; p < 2; ++p) {
         R::Sharp(in.frame[p], *in.f.kernel, rows[p], this->chromaWidth);
-        uint8_t* row = rows[p];
-        for (int32_t x = 0; x < this->chromaWidth; ++x)
-          row[x] = (m.flagA[x] | m.flagB[x]) ? kMarkerPlanarChroma : row[x];
+        for (int32_t x = 0; x < this->chromaWidth; x += kSharpChunk) {
+          const int32_t n = this->chromaWidth - x < kSharpChunk ? this->chromaWidth - x : kSharpChunk;
+          R::Select(m.flagA + x, m.flagB + x, rows[p] + x, kMarkers.sample, rows[p] + x, n);
+        }
       }
       return;
     }

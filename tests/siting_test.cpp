@@ -97,6 +97,41 @@ TEST(TopSiting, KnownAnswers) {
   }
 }
 
+// Columns of 0 and 255 that drive the sharp top kernels to their extremes
+// (the half-way kernel's sum reaches 90 * 255 and -26 * 255 before the
+// clamp), every mode and layout of both filters on every path, against the
+// references.
+TEST(TopSiting, ExtremeColumnsMatchTheReferences) {
+  std::mt19937 rng(17);
+  const std::vector<std::vector<uint8_t>> columns = {
+      {255, 0, 255, 255, 0, 255, 255, 0, 255, 0, 0, 255},
+      {0, 255, 0, 0, 255, 0, 0, 255, 0, 255, 255, 0}};
+  for (const std::vector<uint8_t>& column : columns) {
+    for (int32_t width : {6, 70}) {
+      const Frame420 source = ColumnFrame(width, column, rng);
+      FrameRig rig(width, source.height, kRigConfigs[width % 6]);
+      rig.UseSiting(Siting::Top);
+      rig.LoadSource(source);
+      for (bool sharp : {false, true}) {
+        rig.UseFilter(sharp ? velvane::FilterSharp : velvane::FilterBilinear);
+        for (Layout layout : kAllLayouts) {
+          for (Mode mode : kAllModes) {
+            const Frame422 expected =
+                sharp ? SharpReference(source, mode, layout, 9, Siting::Top)
+                      : Reference(source, mode, layout, 9, Siting::Top);
+            for (int32_t path : {LimitTo(InstructionSet::Scalar), LimitTo(InstructionSet::Sse2),
+                                 LimitTo(InstructionSet::Avx2), velvane::kAnyInstructionSet}) {
+              EXPECT_TRUE(FramesEqual(expected, rig.Run(mode, layout, 9, path)))
+                  << (sharp ? "sharp " : "bilinear ") << ModeName(mode) << ", "
+                  << LayoutName(layout) << ", width " << width << ", path " << path;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // One chroma line that combs (k = 5, a spike in one column) in a frame of
 // 24 lines: Test marks the lines whose flags include f(5). Centre: lines 9
 // to 12 (2k - 1 .. 2k + 2 all blend c(5) with a neighbour); top: lines 9, 10
