@@ -421,19 +421,30 @@ struct SharpPackedCombWriter : SharpCombBase<R, V> {
     uint8_t* out = RowAt(dst, dstPitch, m.line);
     if (F == CombMode::Test) {
       PackSharpRecipeLine<R, O>(in.f, this->chroma, luma, out, width, 0, this->chromaWidth);
-      // Every pair is rewritten, the marker selected without a branch.
+      // Then the marker over the flagged pairs, selected without a branch;
+      // eight pairs without a flag are passed over at once.
       const uint8_t y = kMarkerLuma, c = kMarkerNeutralChroma;
       const uint8_t markerBytes[4] = {O == Layout::YUY2 ? y : c, O == Layout::YUY2 ? c : y,
                                       O == Layout::YUY2 ? y : c, O == Layout::YUY2 ? c : y};
       uint32_t marker;
       std::memcpy(&marker, markerBytes, 4);
-      for (int32_t x = 0; x < this->chromaWidth; ++x) {
-        const uint32_t flagged = 0u - static_cast<uint32_t>((m.flagA[x] | m.flagB[x]) != 0);
-        uint32_t pair;
-        std::memcpy(&pair, out + 4 * x, 4);
-        pair = (pair & ~flagged) | (marker & flagged);
-        std::memcpy(out + 4 * x, &pair, 4);
+      auto paint = [&](int32_t begin, int32_t end) {
+        for (int32_t x = begin; x < end; ++x) {
+          const uint32_t flagged = 0u - static_cast<uint32_t>((m.flagA[x] | m.flagB[x]) != 0);
+          uint32_t pair;
+          std::memcpy(&pair, out + 4 * x, 4);
+          pair = (pair & ~flagged) | (marker & flagged);
+          std::memcpy(out + 4 * x, &pair, 4);
+        }
+      };
+      int32_t x = 0;
+      for (; x + 8 <= this->chromaWidth; x += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, m.flagA + x, 8);
+        std::memcpy(&b, m.flagB + x, 8);
+        if ((a | b) != 0) paint(x, x + 8);
       }
+      paint(x, this->chromaWidth);
       return;
     }
     const int32_t done = R::template PackSharpChoice<O>(
