@@ -27,6 +27,19 @@ void ConvertSharpAutomaticPlanar(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpAdaptiveYUY2(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAdaptiveUYVY(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAdaptivePlanar(VELVANE_PLANAR_PARAMETERS);
+// Top siting (kSharpTop).
+void ConvertSharpTopProgressiveYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAdaptiveYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptiveUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar(VELVANE_PLANAR_PARAMETERS);
 
 // SSE2 (kernels/x86/sharp_sse2.cpp).
 void ConvertSharpProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
@@ -74,5 +87,36 @@ void ConvertSharpInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+// Top siting (kSharpTop), SSE2, AVX2 and AVX-512 (in the same files).
+void ConvertSharpTopProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 
 }  // namespace velvane

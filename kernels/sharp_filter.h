@@ -32,7 +32,9 @@
 //
 // The weights are least-squares fits to ground truth over photographs,
 // rounded to 64ths and refined a unit at a time (bench/quality/run.sh --taps).
-// Every partial sum lies within -25 * 255 .. 89 * 255, so 16-bit lanes hold it.
+// Every partial sum lies within -26 * 255 .. 90 * 255 (the top siting's
+// half-way kernel below; the centre ones stay within -25 .. 89), so 16-bit
+// lanes hold it.
 #pragma once
 
 #include <cstdint>
@@ -136,7 +138,9 @@ SharpRecipe ProgressiveRecipeOf(const VerticalKernels& v, int32_t line, int32_t 
 SharpRecipe InterlacedRecipeOf(const VerticalKernels& v, int32_t line, int32_t chromaLines);
 
 // The same for kernels fixed at compile time, with the argument list of a
-// schedule's recipe.
+// schedule's recipe. Internal linkage: files built with vector flags take
+// their addresses too, and such a copy must never stand in for the plain one.
+namespace {
 template <const VerticalKernels& V>
 SharpRecipe ProgressiveRecipeFor(int32_t line, int32_t chromaLines) {
   return ProgressiveRecipeOf(V, line, chromaLines);
@@ -151,6 +155,7 @@ inline SharpRecipe SharpProgressiveRecipe(int32_t line, int32_t chromaLines) {
 inline SharpRecipe SharpInterlacedRecipe(int32_t line, int32_t chromaLines) {
   return InterlacedRecipeOf(kSharpCentre, line, chromaLines);
 }
+}  // namespace
 
 inline uint8_t SharpSample(const SharpKernel& k, uint8_t a, uint8_t b, uint8_t c, uint8_t d,
                            uint8_t e, uint8_t f) {
