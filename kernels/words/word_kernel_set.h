@@ -91,6 +91,7 @@ struct WordKernelSet {
         return S::template Mix<velvane::Blend::Mix35>(a, b, dst, count, maximum);
       case velvane::Blend::Mix71:
         return S::template Mix<velvane::Blend::Mix71>(a, b, dst, count, maximum);
+      case velvane::Blend::Mix11: break;  // the plain loop does all of it
     }
     return 0;
   }

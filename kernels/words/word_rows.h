@@ -86,6 +86,7 @@ inline uint16_t WordMix(Blend blend, uint32_t a, uint32_t b) {
     case Blend::Mix31: return static_cast<uint16_t>((3 * a + b + 2) >> 2);
     case Blend::Mix35: return static_cast<uint16_t>((3 * a + 5 * b + 4) >> 3);
     case Blend::Mix71: return static_cast<uint16_t>((7 * a + b + 4) >> 3);
+    case Blend::Mix11: return static_cast<uint16_t>((a + b + 1) >> 1);
     case Blend::Copy: break;
   }
   return static_cast<uint16_t>(a);
