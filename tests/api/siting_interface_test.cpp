@@ -29,7 +29,7 @@ struct Owned {
 
 // A 4 x 8 picture: two chroma columns, four chroma lines that differ from
 // line to line, with odd sums so that the rounding shows.
-constexpr int kWidth = 4, kHeight = 8, kChromaWidth = 2, kChromaLines = 4;
+constexpr int kWidth = 4, kHeight = 8, kChromaWidth = 2;
 using ChromaRows = std::vector<std::vector<int>>;
 
 struct KnownAnswer {
