@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // velvane: YUV4MPEG2 4:2:0 in, 4:2:2 out.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -59,9 +62,23 @@ int Run(int argc, char** argv) {
   return kExitOk;
 }
 
+// Where memory is so short that not even the exception reporting it can be
+// made, the C++ runtime ends the program through std::terminate with no
+// exception: that still ends as an input error with a message, as every
+// other shortage of memory does, not as a crash.
+[[noreturn]] void EndWithoutMemory() {
+  if (std::current_exception() == nullptr) {
+    static const char kMessage[] = "velvane: out of memory\n";
+    (void)!write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    _exit(kExitInputError);
+  }
+  std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_terminate(EndWithoutMemory);
   // Before anything is opened: a closed standard descriptor would otherwise
   // be given to the output file, and messages would land in it.
   if (!OpenStandardDescriptors()) return kExitInputError;
