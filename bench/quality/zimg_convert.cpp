@@ -2,14 +2,14 @@
 // Converts a planar 4:2:0 YUV4MPEG2 stream to planar 4:2:2 with zimg, per
 // frame or per field, for the quality measurement's peers:
 //
-//   velvane_zimg_convert [--siting top] bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m
+//   velvane_zimg_convert [--siting centre|top] bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m
 //
 // bicubic is zimg's default bicubic (b = c = 1/3), catmullrom the bicubic with
 // b = 0, c = 1/2, lanczos zimg's lanczos with its default 3 taps. Per field,
 // each field is resized on its own with zimg's top or bottom field siting.
-// The chroma sits half-way between lines, as ffmpeg's 4:2:0 does, or with
-// --siting top on the lines (chroma line k on line 2k; per field, a field's
-// chroma line j on the field's own line 2j).
+// The chroma sits half-way between lines, as ffmpeg's 4:2:0 does (centre,
+// the default), or with --siting top on the lines (chroma line k on line 2k;
+// per field, a field's chroma line j on the field's own line 2j).
 #include <zimg.h>
 
 #include <cmath>
@@ -121,13 +121,13 @@ class Resizer {
 int main(int argc, char** argv) {
   zimg_chroma_location_e location = ZIMG_CHROMA_CENTER;
   if (argc > 2 && std::strcmp(argv[1], "--siting") == 0) {
-    if (std::strcmp(argv[2], "top") != 0) Fail(std::string("--siting takes top, not ") + argv[2]);
-    location = ZIMG_CHROMA_TOP;
+    if (std::strcmp(argv[2], "top") == 0) location = ZIMG_CHROMA_TOP;
+    else if (std::strcmp(argv[2], "centre") != 0) Fail(std::string("--siting takes centre or top, not ") + argv[2]);
     argc -= 2;
     argv += 2;
   }
   if (argc != 5 || (std::strcmp(argv[2], "frame") != 0 && std::strcmp(argv[2], "field") != 0))
-    Fail("usage: velvane_zimg_convert [--siting top] bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m");
+    Fail("usage: velvane_zimg_convert [--siting centre|top] bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m");
   const bool perField = std::strcmp(argv[2], "field") == 0;
   Y4mReader reader;
   Y4m422Writer writer;
