@@ -4,8 +4,9 @@
 //
 //   velvane_zimg_convert [--siting centre|top] bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m
 //
-// bicubic is zimg's default bicubic (b = c = 1/3), catmullrom the bicubic with
-// b = 0, c = 1/2, lanczos zimg's lanczos with its default 3 taps. Per field,
+// bicubic is zimg's bicubic without parameters, catmullrom the bicubic with
+// b = 0, c = 1/2 (zimg 3.0 takes the first as the second: the same bytes),
+// lanczos zimg's lanczos with its default 3 taps. Per field,
 // each field is resized on its own with zimg's top or bottom field siting.
 // The chroma sits half-way between lines, as ffmpeg's 4:2:0 does (centre,
 // the default), or with --siting top on the lines (chroma line k on line 2k;
