@@ -49,6 +49,8 @@ VELVANE_SAME_VALUE(VELVANE_FILTER_BILINEAR, velvane::FilterBilinear);
 VELVANE_SAME_VALUE(VELVANE_FILTER_SHARP, velvane::FilterSharp);
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_DEPTH, ConverterStatus::BadDepth);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_SITING, ConverterStatus::UnknownSiting);
+VELVANE_SAME_VALUE(VELVANE_SITING_CENTRE, velvane::SitingCentre);
+VELVANE_SAME_VALUE(VELVANE_SITING_TOP, velvane::SitingTop);
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_P210, velvane::LayoutNumber(velvane::Layout::P210));
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_V210, velvane::LayoutNumber(velvane::Layout::V210));
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_YUY2, velvane::OutputYUY2);
@@ -168,6 +170,12 @@ velvane_status velvane_converter_set_filter(velvane_converter* converter, int fi
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
   if (converter->depth > 8) return ToC(converter->words.SetFilter(filter));
   return ToC(converter->converter.SetFilter(filter));
+}
+
+velvane_status velvane_converter_set_siting(velvane_converter* converter, int siting) {
+  if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (converter->depth > 8) return ToC(converter->words.SetSiting(siting));
+  return ToC(converter->converter.SetSiting(siting));
 }
 
 int velvane_converter_uses_simd(const velvane_converter* converter) {

@@ -12,6 +12,7 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 #define DEFAULT_THRESHOLD 4
 /* The command-line tool's default: the element has no earlier bytes to keep. */
 #define DEFAULT_FILTER GST_VELVANE_FILTER_SHARP
+#define DEFAULT_SITING GST_VELVANE_SITING_AUTO
 
 /* The converter's smallest frame. */
 #define MIN_WIDTH 4
@@ -23,7 +24,7 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 #define TAIL_LINES 64
 #define TAIL_KEPT 32
 
-enum { PROP_0, PROP_MODE, PROP_THRESHOLD, PROP_FILTER };
+enum { PROP_0, PROP_MODE, PROP_THRESHOLD, PROP_FILTER, PROP_SITING };
 
 /* What the caps say of the fields, for mode=auto. Caps without an
    interlace-mode field leave the material's kind open. */
@@ -42,6 +43,7 @@ struct _GstVelvane {
   GstVelvaneMode mode;
   gint threshold;
   GstVelvaneFilter filter;
+  GstVelvaneSiting siting;
   /* The last sink caps refused as too small, under the object lock (caps
      queries come from any thread): their warning is posted once. */
   GstCaps* small_caps;
@@ -56,6 +58,10 @@ struct _GstVelvane {
   gint converter_mode;
   gint converter_threshold;
   gint converter_filter;
+  /* The library's siting that the sink caps' chroma-site gives, and the one
+     the converters have. */
+  gint caps_siting;
+  gint converter_siting;
   /* The library's output layout of the negotiated caps. */
   gint layout;
   /* For interlaced caps of 4n + 2 lines: the converter of the last lines,
@@ -105,6 +111,24 @@ GType gst_velvane_filter_get_type(void) {
       {0, NULL, NULL}};
   if (g_once_init_enter(&type)) {
     GType made = g_enum_register_static("GstVelvaneFilter", values);
+    g_once_init_leave(&type, made);
+  }
+  return type;
+}
+
+GType gst_velvane_siting_get_type(void) {
+  static GType type = 0;
+  static const GEnumValue values[] = {
+      {GST_VELVANE_SITING_AUTO,
+       "From the sink caps' chroma-site: top where it is vertically co-sited (v-cosited, "
+       "cosited, dv), else centre",
+       "auto"},
+      {GST_VELVANE_SITING_CENTRE,
+       "Centre: chroma line k half-way between lines 2k and 2k + 1 (MPEG-2, JPEG)", "centre"},
+      {GST_VELVANE_SITING_TOP, "Top: chroma line k on line 2k (BT.2020 UHD and HDR)", "top"},
+      {0, NULL, NULL}};
+  if (g_once_init_enter(&type)) {
+    GType made = g_enum_register_static("GstVelvaneSiting", values);
     g_once_init_leave(&type, made);
   }
   return type;
@@ -192,8 +216,53 @@ static gboolean set_other_formats(GstStructure* s, gboolean to_src) {
   return count > 0;
 }
 
+static gboolean is_420_name(const char* format) {
+  return g_strcmp0(format, "I420") == 0 || g_strcmp0(format, "YV12") == 0 ||
+         g_strcmp0(format, "I420_10LE") == 0 || g_strcmp0(format, "I420_12LE") == 0;
+}
+
+/* How many of the structure's formats are 4:2:0: all (2), some or none
+   known (1), none (0). */
+static int share_of_420(const GstStructure* s) {
+  const GValue* value = gst_structure_get_value(s, "format");
+  if (!value) return 1;
+  if (G_VALUE_HOLDS_STRING(value)) return is_420_name(g_value_get_string(value)) ? 2 : 0;
+  if (!GST_VALUE_HOLDS_LIST(value)) return 1;
+  guint found = 0;
+  const guint n = gst_value_list_get_size(value);
+  for (guint i = 0; i < n; ++i) {
+    const GValue* item = gst_value_list_get_value(value, i);
+    found += G_VALUE_HOLDS_STRING(item) && is_420_name(g_value_get_string(item));
+  }
+  return found == n ? 2 : found > 0 ? 1 : 0;
+}
+
+/* The output's chroma-site for a 4:2:0 input's: the output keeps the
+   input's chroma columns (velvane resamples only vertically), so its
+   horizontal siting is the input's, and a 4:2:2 frame has a chroma line on
+   every line, so it is vertically co-sited: v-cosited, or cosited where the
+   input is horizontally co-sited (mpeg2, cosited, dv). A site that is not
+   known gives none. */
+static void set_output_chroma_site(GstStructure* s) {
+  const char* text = gst_structure_get_string(s, "chroma-site");
+  const GstVideoChromaSite site =
+      text ? gst_video_chroma_site_from_string(text) : GST_VIDEO_CHROMA_SITE_UNKNOWN;
+  if (site == GST_VIDEO_CHROMA_SITE_UNKNOWN) {
+    gst_structure_remove_field(s, "chroma-site");
+    return;
+  }
+  gchar* output = gst_video_chroma_site_to_string(
+      (GstVideoChromaSite)((site & GST_VIDEO_CHROMA_SITE_H_COSITED) |
+                           GST_VIDEO_CHROMA_SITE_V_COSITED));
+  gst_structure_set(s, "chroma-site", G_TYPE_STRING, output, NULL);
+  g_free(output);
+}
+
 /* The other side has the same fields (size, rate, interlace, colorimetry)
-   with the formats the pairs give. */
+   with the formats the pairs give, and a chroma-site that says what the
+   output is: a 4:2:0 input's mapped as set_output_chroma_site says, a
+   4:2:2 input's (passing through) kept. Toward the sink, and for structures
+   that mix both kinds, any chroma-site. */
 static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirection direction,
                                            GstCaps* caps, GstCaps* filter) {
   const gboolean to_src = direction == GST_PAD_SINK;
@@ -205,10 +274,15 @@ static GstCaps* gst_velvane_transform_caps(GstBaseTransform* trans, GstPadDirect
         !gst_caps_features_is_equal(features, GST_CAPS_FEATURES_MEMORY_SYSTEM_MEMORY))
       continue;
     GstStructure* s = gst_structure_copy(gst_caps_get_structure(caps, i));
+    const int share = share_of_420(s);
     if (!set_other_formats(s, to_src)) {
       gst_structure_free(s);
       continue;
     }
+    if (to_src && share == 2)
+      set_output_chroma_site(s);
+    else if (!to_src || share == 1)
+      gst_structure_remove_field(s, "chroma-site");
     result = gst_caps_merge_structure_full(result, s,
                                            features ? gst_caps_features_copy(features) : NULL);
   }
@@ -365,6 +439,34 @@ static const char* library_mode_name(int mode) {
   return mode >= 0 && mode < (int)G_N_ELEMENTS(names) ? names[mode] : "unknown";
 }
 
+/* The library's siting of sink caps: top for a vertically co-sited
+   chroma-site, centre for every other one and for none. */
+static gint siting_of_caps(GstCaps* caps) {
+  const char* text = gst_structure_get_string(gst_caps_get_structure(caps, 0), "chroma-site");
+  const GstVideoChromaSite site =
+      text ? gst_video_chroma_site_from_string(text) : GST_VIDEO_CHROMA_SITE_UNKNOWN;
+  return site != GST_VIDEO_CHROMA_SITE_UNKNOWN && (site & GST_VIDEO_CHROMA_SITE_V_COSITED)
+             ? VELVANE_SITING_TOP
+             : VELVANE_SITING_CENTRE;
+}
+
+/* The siting property over the caps'. */
+static gint library_siting(GstVelvaneSiting siting, gint caps_siting) {
+  switch (siting) {
+    case GST_VELVANE_SITING_CENTRE:
+      return VELVANE_SITING_CENTRE;
+    case GST_VELVANE_SITING_TOP:
+      return VELVANE_SITING_TOP;
+    case GST_VELVANE_SITING_AUTO:
+      break;
+  }
+  return caps_siting;
+}
+
+static const char* siting_name(gint siting) {
+  return siting == VELVANE_SITING_TOP ? "top" : "centre";
+}
+
 /* The filter property's values are the library's. */
 G_STATIC_ASSERT(GST_VELVANE_FILTER_BILINEAR == (int)VELVANE_FILTER_BILINEAR);
 G_STATIC_ASSERT(GST_VELVANE_FILTER_SHARP == (int)VELVANE_FILTER_SHARP);
@@ -437,7 +539,7 @@ static gint64 destination_row_bytes(gint layout, gint width, gint sample_bytes, 
 
 /* A converter of words or bytes with the settings it starts with. */
 static velvane_status make_converter(gint width, gint height, gint depth, int layout, int mode,
-                                     gint threshold, gint filter,
+                                     gint threshold, gint filter, gint siting,
                                      velvane_converter** converter) {
   velvane_status status =
       depth == 8 ? velvane_converter_create(width, height, layout, mode, threshold,
@@ -445,6 +547,7 @@ static velvane_status make_converter(gint width, gint height, gint depth, int la
                  : velvane_converter_create16(width, height, depth, layout, mode, threshold,
                                               VELVANE_PATH_AUTOMATIC, converter);
   if (status == VELVANE_OK) status = velvane_converter_set_filter(*converter, filter);
+  if (status == VELVANE_OK) status = velvane_converter_set_siting(*converter, siting);
   if (status != VELVANE_OK) {
     velvane_converter_destroy(*converter);
     *converter = NULL;
@@ -542,7 +645,10 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   const GstVelvaneMode mode = self->mode;
   const gint threshold = self->threshold;
   const gint filter_value = self->filter;
+  const GstVelvaneSiting siting_property = self->siting;
   GST_OBJECT_UNLOCK(self);
+  const gint caps_siting = siting_of_caps(incaps);
+  const gint siting = library_siting(siting_property, caps_siting);
   /* A mixed stream's first frame sets its own mode; progressive until then. */
   const int first_mode = mode == GST_VELVANE_MODE_AUTO && kind == SOURCE_KIND_MIXED
                              ? VELVANE_MODE_PROGRESSIVE
@@ -550,7 +656,7 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
 
   velvane_converter* converter = NULL;
   velvane_status status = make_converter(width, height, depth, layout, first_mode, threshold,
-                                         filter_value, &converter);
+                                         filter_value, siting, &converter);
   /* Interlaced frames of 4n + 2 lines also need the converter of their last
      lines. Mixed streams may have them in any buffer. */
   const gint tail_height = kind == SOURCE_KIND_INTERLEAVED || kind == SOURCE_KIND_MIXED
@@ -559,7 +665,7 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   velvane_converter* tail = NULL;
   if (status == VELVANE_OK && tail_height > 0)
     status = make_converter(width, tail_height, depth, layout, first_mode, threshold,
-                            filter_value, &tail);
+                            filter_value, siting, &tail);
   if (status != VELVANE_OK) {
     velvane_converter_destroy(converter);
     velvane_converter_destroy(tail);
@@ -587,10 +693,14 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   self->converter_mode = first_mode;
   self->converter_threshold = threshold;
   self->converter_filter = filter_value;
+  self->caps_siting = caps_siting;
+  self->converter_siting = siting;
   self->layout = layout;
-  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s code%s", width,
+  GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s siting (the "
+                  "caps say %s), %s code%s", width,
                   height, GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info),
                   kind_name(kind), library_mode_name(first_mode), filter_name(filter_value),
+                  siting_name(siting), siting_name(caps_siting),
                   velvane_converter_uses_simd(converter) ? "vector" : "scalar",
                   tail ? ", interlaced frames' last lines apart" : "");
   return TRUE;
@@ -813,6 +923,7 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   const GstVelvaneMode mode = self->mode;
   const gint threshold = self->threshold;
   const gint filter_value = self->filter;
+  const gint siting = library_siting(self->siting, self->caps_siting);
   GST_OBJECT_UNLOCK(self);
 
   velvane_status status = VELVANE_OK;
@@ -826,11 +937,14 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
       status = velvane_converter_set_threshold(converters[i], threshold);
     if (status == VELVANE_OK && filter_value != self->converter_filter)
       status = velvane_converter_set_filter(converters[i], filter_value);
+    if (status == VELVANE_OK && siting != self->converter_siting)
+      status = velvane_converter_set_siting(converters[i], siting);
   }
   if (status == VELVANE_OK) {
     self->converter_mode = wanted_mode;
     self->converter_threshold = threshold;
     self->converter_filter = filter_value;
+    self->converter_siting = siting;
     if (!last_lines_apart)
       status = convert_planes(self->converter, &planes);
     else
@@ -839,12 +953,13 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   if (status != VELVANE_OK) {
     GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
                                              velvane_status_text(status)),
-                      ("mode %s, threshold %d, %s filter", library_mode_name(wanted_mode),
-                       threshold, filter_name(filter_value)));
+                      ("mode %s, threshold %d, %s filter, %s siting", library_mode_name(wanted_mode),
+                       threshold, filter_name(filter_value), siting_name(siting)));
     return GST_FLOW_ERROR;
   }
-  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d, %s filter",
-                 library_mode_name(wanted_mode), threshold, filter_name(filter_value));
+  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d, %s filter, %s siting",
+                 library_mode_name(wanted_mode), threshold, filter_name(filter_value),
+                 siting_name(siting));
   return GST_FLOW_OK;
 }
 
@@ -932,6 +1047,9 @@ static void gst_velvane_set_property(GObject* object, guint prop_id, const GValu
     case PROP_FILTER:
       self->filter = g_value_get_enum(value);
       break;
+    case PROP_SITING:
+      self->siting = g_value_get_enum(value);
+      break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, prop_id, pspec);
       break;
@@ -952,6 +1070,9 @@ static void gst_velvane_get_property(GObject* object, guint prop_id, GValue* val
       break;
     case PROP_FILTER:
       g_value_set_enum(value, self->filter);
+      break;
+    case PROP_SITING:
+      g_value_set_enum(value, self->siting);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, prop_id, pspec);
@@ -1000,6 +1121,13 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
                         "chroma lines of the frame or field, bilinear blends the two nearest. "
                         "Applies from the next buffer",
                         GST_TYPE_VELVANE_FILTER, DEFAULT_FILTER, flags));
+  g_object_class_install_property(
+      object_class, PROP_SITING,
+      g_param_spec_enum("chroma-siting", "Chroma siting",
+                        "Where the input's chroma lines sit: auto reads the sink caps' "
+                        "chroma-site (top where it is vertically co-sited, else centre); centre "
+                        "and top override it. Applies from the next buffer",
+                        GST_TYPE_VELVANE_SITING, DEFAULT_SITING, flags));
 
   gst_element_class_add_static_pad_template(element_class, &sink_template);
   gst_element_class_add_static_pad_template(element_class, &src_template);
@@ -1025,12 +1153,16 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
 
   gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_MODE, 0);
   gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_FILTER, 0);
+  gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_SITING, 0);
 }
 
 static void gst_velvane_init(GstVelvane* self) {
   self->mode = DEFAULT_MODE;
   self->threshold = DEFAULT_THRESHOLD;
   self->filter = DEFAULT_FILTER;
+  self->siting = DEFAULT_SITING;
+  self->caps_siting = VELVANE_SITING_CENTRE;
+  self->converter_siting = VELVANE_SITING_CENTRE;
   self->converter = NULL;
   self->tail = NULL;
   self->tail_height = 0;

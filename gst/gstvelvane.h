@@ -34,10 +34,21 @@ typedef enum {
   GST_VELVANE_FILTER_SHARP = 1
 } GstVelvaneFilter;
 
+/* The chroma-siting property: where the input's chroma lines sit. Auto
+   reads the sink caps' chroma-site (vertically co-sited sites are top,
+   every other one, or none, centre); centre and top override it. */
+typedef enum {
+  GST_VELVANE_SITING_AUTO = 0,
+  GST_VELVANE_SITING_CENTRE = 1,
+  GST_VELVANE_SITING_TOP = 2
+} GstVelvaneSiting;
+
 #define GST_TYPE_VELVANE_MODE (gst_velvane_mode_get_type())
 #define GST_TYPE_VELVANE_FILTER (gst_velvane_filter_get_type())
+#define GST_TYPE_VELVANE_SITING (gst_velvane_siting_get_type())
 GType gst_velvane_mode_get_type(void);
 GType gst_velvane_filter_get_type(void);
+GType gst_velvane_siting_get_type(void);
 
 #define GST_TYPE_VELVANE (gst_velvane_get_type())
 G_DECLARE_FINAL_TYPE(GstVelvane, gst_velvane, GST, VELVANE, GstVideoFilter)

@@ -7,6 +7,7 @@
 #include "kernels/row_primitives.h"
 #include "kernels/scalar_kernels.h"
 #include "kernels/scalar_routines.h"
+#include "kernels/sharp_schedule.h"
 
 namespace velvane {
 
@@ -122,6 +123,22 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
         r, srcV + cols.begin, srcPitchV,
         RowAt(dstV, dstPitchV, d) + cols.begin, count);
   });
+}
+
+// Top siting: the six-tap engine of kernels/sharp_schedule.h with the
+// bilinear top kernels, whose sums are exactly the copies and Mix11 blends.
+void ConvertTopAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<PlainSharpRows, Layout::YUY2, kBilinearTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<PlainSharpRows, Layout::UYVY, kBilinearTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAdaptivePlanarFrame<PlainSharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

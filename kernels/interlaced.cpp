@@ -22,4 +22,17 @@ void ConvertInterlacedPlanar(VELVANE_PLANAR_PARAMETERS) {
   ConvertScheduledPlanar<Kernels, InterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: the recipes of InterlacedTopRecipe.
+void ConvertTopInterlacedYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::YUY2, InterlacedTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopInterlacedUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::UYVY, InterlacedTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopInterlacedPlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertScheduledPlanar<Kernels, InterlacedTopRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane

@@ -25,7 +25,8 @@
 
 namespace velvane {
 
-enum class Blend : uint8_t { Copy, Mix31, Mix35, Mix71 };
+// Mix11 is the top siting's half-way blend, (a + b + 1) >> 1.
+enum class Blend : uint8_t { Copy, Mix31, Mix35, Mix71, Mix11 };
 
 // The destination line is Blend(c(a), c(b)); a Copy line is c(a).
 struct LineRecipe {
@@ -77,6 +78,34 @@ inline LineRecipe InterlacedRecipe(int32_t line, int32_t chromaLines) {
   // Top lines 7/8 of the way from k, bottom lines 5/8.
   return bottom ? Recipe(Blend::Mix35, nearLow, nearHigh, chromaLines)
                 : Recipe(Blend::Mix71, nearHigh, nearLow, chromaLines);
+}
+
+// Top siting (chroma line k on line 2k; in each field, the field's chroma
+// line j on the field's own line 2j):
+//
+//   frame                        each field
+//   line 2k     Y  c(k)          field line 2j     Y  T(j) / B(j)
+//   line 2k + 1 Y                field line 2j + 1 Y
+//   line 2k + 2 Y  c(k + 1)      field line 2j + 2 Y  T(j + 1) / B(j + 1)
+//
+// A co-sited line copies its chroma line, a line half-way between two takes
+// Mix11 of them; where the lower one does not exist, and on a field's lines
+// below its last chroma line, the last one is copied.
+inline LineRecipe ProgressiveTopRecipe(int32_t line, int32_t chromaLines) {
+  const int32_t k = line >> 1;
+  if (!(line & 1)) return {Blend::Copy, k, k};
+  return Recipe(Blend::Mix11, k, k + 1, chromaLines);
+}
+
+inline LineRecipe InterlacedTopRecipe(int32_t line, int32_t chromaLines) {
+  const int32_t fieldLine = line >> 1;
+  const int32_t first = line & 1;
+  const int32_t fieldChromaLines = (chromaLines - first + 1) >> 1;
+  int32_t j = fieldLine >> 1;
+  if (j > fieldChromaLines - 1) j = fieldChromaLines - 1;
+  const int32_t a = first + 2 * j;
+  if (!(fieldLine & 1) || j + 1 >= fieldChromaLines) return {Blend::Copy, a, a};
+  return {Blend::Mix11, a, a + 2};
 }
 
 }  // namespace

@@ -158,6 +158,10 @@ void PackTail(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t
       PackPairsFrom<O>(luma, ua, ub, va, vb, dst, firstPair, width,
                        [](uint8_t a, uint8_t b) { return Mix71(a, b); });
       break;
+    case Blend::Mix11:
+      PackPairsFrom<O>(luma, ua, ub, va, vb, dst, firstPair, width,
+                       [](uint8_t a, uint8_t b) { return Mix11(a, b); });
+      break;
   }
 }
 
@@ -238,6 +242,9 @@ void ChromaRowTail(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* dst
       break;
     case Blend::Mix71:
       ChromaFrom(a, b, dst, first, count, [](uint8_t x, uint8_t y) { return Mix71(x, y); });
+      break;
+    case Blend::Mix11:
+      ChromaFrom(a, b, dst, first, count, [](uint8_t x, uint8_t y) { return Mix11(x, y); });
       break;
   }
 }

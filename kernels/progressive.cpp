@@ -21,4 +21,17 @@ void ConvertProgressivePlanar(VELVANE_PLANAR_PARAMETERS) {
   ConvertScheduledPlanar<Kernels, ProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: the recipes of ProgressiveTopRecipe.
+void ConvertTopProgressiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::YUY2, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::UYVY, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertScheduledPlanar<Kernels, ProgressiveTopRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane

@@ -26,4 +26,21 @@ void ConvertAdaptiveYUY2(VELVANE_PACKED_PARAMETERS);
 void ConvertAdaptiveUYVY(VELVANE_PACKED_PARAMETERS);
 void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS);
 
+// The same at the top siting (kernels/line_schedule.h).
+void ConvertTopProgressiveYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressiveUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressivePlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopInterlacedYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedPlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopAutomaticYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticPlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopTestYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestPlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopAdaptiveYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptiveUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptivePlanar(VELVANE_PLANAR_PARAMETERS);
+
 }  // namespace velvane

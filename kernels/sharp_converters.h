@@ -27,6 +27,19 @@ void ConvertSharpAutomaticPlanar(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpAdaptiveYUY2(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAdaptiveUYVY(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAdaptivePlanar(VELVANE_PLANAR_PARAMETERS);
+// Top siting (kSharpTop).
+void ConvertSharpTopProgressiveYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAdaptiveYUY2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptiveUYVY(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar(VELVANE_PLANAR_PARAMETERS);
 
 // SSE2 (kernels/x86/sharp_sse2.cpp).
 void ConvertSharpProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);

@@ -338,8 +338,24 @@ void ConvertSharpPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
 // Automatic with the sharp filter: the comb schedule of kernels/comb_schedule.h
 // (the same flags, the same lines detected), where a flagged sample takes the
 // sharp field value and every other middle sample the sharp frame value; the
-// lines outside the middle groups take the sharp field value.
-template <class R>
+// lines outside the middle groups take the sharp field value. V holds the
+// kernels: any filter at any siting (the bilinear top cells run here too).
+//
+// A middle line consults the flags of the chroma lines that its frame value
+// lies between: at the centre siting, and for a top-sited line half-way
+// between c(k) and c(k + 1), those of both (the flag lines the schedule
+// gives); a top-sited line on c(k) those of c(k) alone, which the schedule
+// gives as its second flag line (f(2g) for line 4g, f(2g + 1) for 4g + 2).
+//
+// Test (F) writes the frame value where no flag is set and the markers of
+// kernels/comb_schedule.h where one is.
+template <const VerticalKernels& V>
+inline MiddleLine ConsultedFlags(MiddleLine m) {
+  if (V.lead == 0 && !(m.line & 1)) m.flagA = m.flagB;
+  return m;
+}
+
+template <class R, const VerticalKernels& V = kSharpCentre>
 struct SharpCombBase {
   ChromaSource chroma;
   int32_t chromaWidth;
@@ -360,8 +376,8 @@ struct SharpCombBase {
   template <bool kComputes>
   MiddleInputs BeginMiddle(const MiddleLine& m) const {
     if (kComputes) R::CombFlags(m.comb, threshold, m.computed, chromaWidth);
-    const SharpRecipe f = SharpProgressiveRecipe(m.line, chromaLines);
-    const SharpRecipe i = SharpInterlacedRecipe(m.line, chromaLines);
+    const SharpRecipe f = ProgressiveRecipeOf(V, m.line, chromaLines);
+    const SharpRecipe i = InterlacedRecipeOf(V, m.line, chromaLines);
     const ChromaSource& c = chroma;
     return {f,
             i,
@@ -383,8 +399,9 @@ struct SharpCombBase {
   }
 };
 
-template <class R, Layout O>
-struct SharpPackedCombWriter : SharpCombBase<R> {
+template <class R, Layout O, const VerticalKernels& V = kSharpCentre,
+          CombMode F = CombMode::Automatic>
+struct SharpPackedCombWriter : SharpCombBase<R, V> {
   const uint8_t* srcY;
   int32_t srcPitchY;
   uint8_t* dst;
@@ -392,15 +409,30 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
   int32_t width;
 
   void InterlacedLine(int32_t d) {
-    PackSharpRecipeLine<R, O>(SharpInterlacedRecipe(d, this->chromaLines), this->chroma,
+    PackSharpRecipeLine<R, O>(InterlacedRecipeOf(V, d, this->chromaLines), this->chroma,
                               RowAt(srcY, srcPitchY, d), RowAt(dst, dstPitch, d), width, 0,
                               this->chromaWidth);
   }
   template <Blend, bool kComputes>
-  void Middle(const MiddleLine& m) {
+  void Middle(const MiddleLine& given) {
+    const MiddleLine m = ConsultedFlags<V>(given);
     const auto in = this->template BeginMiddle<kComputes>(m);
     const uint8_t* luma = RowAt(srcY, srcPitchY, m.line);
     uint8_t* out = RowAt(dst, dstPitch, m.line);
+    if (F == CombMode::Test) {
+      PackSharpRecipeLine<R, O>(in.f, this->chroma, luma, out, width, 0, this->chromaWidth);
+      for (int32_t x = 0; x < this->chromaWidth; ++x) {
+        if (!(m.flagA[x] | m.flagB[x])) continue;
+        uint8_t* pair = out + 4 * x;
+        const uint8_t y = kMarkerLuma, c = kMarkerNeutralChroma;
+        if (O == Layout::YUY2) {
+          pair[0] = y, pair[1] = c, pair[2] = y, pair[3] = c;
+        } else {
+          pair[0] = c, pair[1] = y, pair[2] = c, pair[3] = y;
+        }
+      }
+      return;
+    }
     const int32_t done = R::template PackSharpChoice<O>(
         in.frame[0], in.frame[1], in.field[0], in.field[1], *in.f.kernel, *in.i.kernel, m.flagA,
         m.flagB, luma, out, width >> 1);
@@ -411,15 +443,15 @@ struct SharpPackedCombWriter : SharpCombBase<R> {
   }
 };
 
-template <class R>
-struct SharpPlanarCombWriter : SharpCombBase<R> {
+template <class R, const VerticalKernels& V = kSharpCentre, CombMode F = CombMode::Automatic>
+struct SharpPlanarCombWriter : SharpCombBase<R, V> {
   uint8_t* dstU;
   uint8_t* dstV;
   int32_t dstPitchU;
   int32_t dstPitchV;
 
   void InterlacedLine(int32_t d) {
-    const SharpRecipe r = SharpInterlacedRecipe(d, this->chromaLines);
+    const SharpRecipe r = InterlacedRecipeOf(V, d, this->chromaLines);
     const ChromaSource& c = this->chroma;
     R::Sharp(SharpRowsOf(r, c.u, c.pitchU, 0), *r.kernel, RowAt(dstU, dstPitchU, d),
              this->chromaWidth);
@@ -427,20 +459,31 @@ struct SharpPlanarCombWriter : SharpCombBase<R> {
              this->chromaWidth);
   }
   template <Blend, bool kComputes>
-  void Middle(const MiddleLine& m) {
+  void Middle(const MiddleLine& given) {
+    const MiddleLine m = ConsultedFlags<V>(given);
     const auto in = this->template BeginMiddle<kComputes>(m);
+    if (F == CombMode::Test) {
+      uint8_t* rows[2] = {RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line)};
+      for (int32_t p = 0; p < 2; ++p) {
+        R::Sharp(in.frame[p], *in.f.kernel, rows[p], this->chromaWidth);
+        for (int32_t x = 0; x < this->chromaWidth; ++x)
+          if (m.flagA[x] | m.flagB[x]) rows[p][x] = kMarkerPlanarChroma;
+      }
+      return;
+    }
     R::SharpChoice(in.frame, in.field, *in.f.kernel, *in.i.kernel, m.flagA, m.flagB,
                    RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line),
                    this->chromaWidth);
   }
 };
 
-template <class R, Layout O>
+template <class R, Layout O, const VerticalKernels& V = kSharpCentre,
+          CombMode F = CombMode::Automatic>
 void ConvertSharpAutomaticPacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                  uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                  int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
                                  uint32_t threshold, FlagLines flags) {
-  SharpPackedCombWriter<R, O> w;
+  SharpPackedCombWriter<R, O, V, F> w;
   w.chroma = {srcU, srcV, srcPitchU, srcPitchV};
   w.chromaWidth = (width + 1) >> 1;
   w.chromaLines = (height + 1) >> 1;
@@ -453,7 +496,7 @@ void ConvertSharpAutomaticPacked(const uint8_t* srcY, const uint8_t* srcU, const
   RunCombSchedule(w, flags, height);
 }
 
-template <class R>
+template <class R, const VerticalKernels& V = kSharpCentre, CombMode F = CombMode::Automatic>
 void ConvertSharpAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                  uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
                                  int32_t chromaWidth, int32_t height, int32_t srcModuloY,
@@ -461,7 +504,7 @@ void ConvertSharpAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const
                                  int32_t dstPitchU, int32_t dstPitchV, uint32_t threshold,
                                  FlagLines flags) {
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
-  SharpPlanarCombWriter<R> w;
+  SharpPlanarCombWriter<R, V, F> w;
   w.chroma = {srcU, srcV, srcPitchU, srcPitchV};
   w.chromaWidth = chromaWidth;
   w.chromaLines = (height + 1) >> 1;
@@ -501,7 +544,8 @@ void AdaptiveValues(const SharpRows& frameRows, const SharpRows& fieldRows,
 }
 
 // Runs the decision; `writeLine(d, frame, field, choices)` writes line d.
-template <class R, class WriteLineFn>
+// The choices do not depend on the siting: V gives only the values.
+template <class R, const VerticalKernels& V, class WriteLineFn>
 void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
   const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
@@ -525,13 +569,13 @@ void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writ
   };
   auto writePair = [&](int32_t m, const uint8_t* choices) {
     for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d)
-      writeLine(d, SharpProgressiveRecipe(d, s.chromaLines),
-                SharpInterlacedRecipe(d, s.chromaLines), choices);
+      writeLine(d, ProgressiveRecipeOf(V, d, s.chromaLines),
+                InterlacedRecipeOf(V, d, s.chromaLines), choices);
   };
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
 
-template <class R, Layout O>
+template <class R, Layout O, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                 uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
@@ -539,7 +583,7 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
   const int32_t cw = (width + 1) >> 1;
   const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY, srcPitchU,
                          srcPitchV, width, height, cw,        (height + 1) >> 1};
-  RunSharpAdaptive<R>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+  RunSharpAdaptive<R, V>(s, flags, [&](int32_t d, const SharpRecipe& frame,
                                     const SharpRecipe& field, const uint8_t* choices) {
     const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
     const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
@@ -576,7 +620,7 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
   });
 }
 
-template <class R>
+template <class R, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                 uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, int32_t width,
                                 int32_t chromaWidth, int32_t height, int32_t srcModuloY,
@@ -585,7 +629,7 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
   const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
-  RunSharpAdaptive<R>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+  RunSharpAdaptive<R, V>(s, flags, [&](int32_t d, const SharpRecipe& frame,
                                     const SharpRecipe& field, const uint8_t* choices) {
     const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
     const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
@@ -619,31 +663,48 @@ void ConvertSharpScheduledPlanar(VELVANE_PLANAR_PARAMETERS) {
                         dstPitchU, dstPitchV);
 }
 
-template <class R, Layout O>
+// V and Test: see SharpCombBase.
+template <class R, Layout O, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpAutomaticPackedFrame(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPacked<R, O>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+  ConvertSharpAutomaticPacked<R, O, V>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
                                     srcPitchV, dstPitch, threshold, flagLines);
 }
 
-template <class R>
+template <class R, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpAutomaticPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   (void)chromaWidthV;  // not used in this mode
-  ConvertSharpAutomaticPlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
+  ConvertSharpAutomaticPlanar<R, V>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
                                  srcModuloY, srcPitchU, srcPitchV, dstModuloY, dstPitchU,
                                  dstPitchV, threshold, flagLines);
 }
 
-template <class R, Layout O>
+template <class R, Layout O, const VerticalKernels& V>
+void ConvertSharpTestPackedFrame(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPacked<R, O, V, CombMode::Test>(srcY, srcU, srcV, dst, width, height,
+                                                       srcPitchY, srcPitchU, srcPitchV, dstPitch,
+                                                       threshold, flagLines);
+}
+
+template <class R, const VerticalKernels& V>
+void ConvertSharpTestPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  (void)chromaWidthV;  // not used in this mode
+  ConvertSharpAutomaticPlanar<R, V, CombMode::Test>(srcY, srcU, srcV, dstY, dstU, dstV, width,
+                                                    chromaWidthU, height, srcModuloY, srcPitchU,
+                                                    srcPitchV, dstModuloY, dstPitchU, dstPitchV,
+                                                    threshold, flagLines);
+}
+
+template <class R, Layout O, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;  // not used in this mode
-  ConvertSharpAdaptivePacked<R, O>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
+  ConvertSharpAdaptivePacked<R, O, V>(srcY, srcU, srcV, dst, width, height, srcPitchY, srcPitchU,
                                    srcPitchV, dstPitch, flagLines);
 }
 
-template <class R>
+template <class R, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpAdaptivePlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   (void)threshold, (void)chromaWidthV;  // not used in this mode
-  ConvertSharpAdaptivePlanar<R>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
+  ConvertSharpAdaptivePlanar<R, V>(srcY, srcU, srcV, dstY, dstU, dstV, width, chromaWidthU, height,
                                 srcModuloY, srcPitchU, srcPitchV, dstModuloY, dstPitchU,
                                 dstPitchV, flagLines);
 }

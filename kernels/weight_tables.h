@@ -20,6 +20,11 @@ constexpr uint8_t Mix71(uint8_t a, uint8_t b) {
   return static_cast<uint8_t>((7 * a + b + 4) >> 3);
 }
 
+// The top siting's half-way blend: both lines weigh the same.
+constexpr uint8_t Mix11(uint8_t a, uint8_t b) {
+  return static_cast<uint8_t>((a + b + 1) >> 1);
+}
+
 // Multiplication tables that turn the blends into lookups and additions. The
 // plug-in's instance layout holds them (its start fills them); no routine
 // reads them: the routines compute the formulas above, which give the same

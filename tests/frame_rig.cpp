@@ -176,7 +176,8 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, int32_t path
   std::ostringstream context;
   context << width() << "x" << height() << " " << ModeName(mode) << " " << LayoutName(layout)
           << " threshold " << int{threshold} << " path " << path
-          << (filter_ == velvane::FilterSharp ? " sharp" : "") << ", " << Describe(config());
+          << (filter_ == velvane::FilterSharp ? " sharp" : "")
+          << (siting_ == Siting::Top ? " top-sited" : "") << ", " << Describe(config());
   SetCrashContext(context.str());
   planes_.FillDestination(layout, rng_);
   const velvane::Settings settings = SettingsFor(layout, mode, threshold);
@@ -184,6 +185,8 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, int32_t path
                                 settings.threshold, path});
   EXPECT_EQ(converter.status(), velvane::ConverterStatus::Ok);
   EXPECT_EQ(converter.SetFilter(filter_), velvane::ConverterStatus::Ok);
+  EXPECT_EQ(converter.SetSiting(siting_ == Siting::Top ? velvane::SitingTop : velvane::SitingCentre),
+            velvane::ConverterStatus::Ok);
   // The converter's own flag lines get the garbage: no result may depend on it.
   const velvane::FlagLines lines = converter.flagLines();
   const size_t lineBytes = static_cast<size_t>(ChromaWidthOf(width()));

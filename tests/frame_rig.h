@@ -116,6 +116,8 @@ class FrameRig {
                FlagFill flagFill = FlagFill::Random);
   // The vertical filter of the converters that Run makes (bilinear at first).
   void UseFilter(velvane::VerticalFilter filter) { filter_ = filter; }
+  // Their chroma siting (centre at first).
+  void UseSiting(Siting siting) { siting_ = siting; }
   // ConvertFrame itself with a plan and settings of the caller's choice, for
   // dispatch tests, on the rig's guarded flag lines; the destination is
   // filled with `fill` first.
@@ -134,6 +136,7 @@ class FrameRig {
   std::mt19937 rng_;
   GuardedFrame planes_;
   velvane::VerticalFilter filter_ = velvane::FilterBilinear;
+  Siting siting_ = Siting::Centre;
 };
 
 // Exact comparison, naming the first differing byte (plane, line, byte).

@@ -45,7 +45,18 @@ bool MiddleLineFlagged(const std::vector<uint8_t>& flags, int32_t chromaWidth, i
   return flags[first * chromaWidth + x] != 0 || flags[(first + 1) * chromaWidth + x] != 0;
 }
 
+// The same at the top siting: a line on chroma line k reads f(k) alone, a
+// line between k and k + 1 both.
+bool TopMiddleLineFlagged(const std::vector<uint8_t>& flags, int32_t chromaWidth, int32_t line,
+                          int32_t x) {
+  const int32_t k = line / 2;
+  if (line % 2 == 0) return flags[k * chromaWidth + x] != 0;
+  return flags[k * chromaWidth + x] != 0 || flags[(k + 1) * chromaWidth + x] != 0;
+}
+
 }  // namespace
+
+const char* SitingName(Siting siting) { return siting == Siting::Top ? "top" : "centre"; }
 
 std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source) {
   const int32_t cw = source.chromaWidth();
@@ -123,27 +134,30 @@ std::vector<uint8_t> ReferenceCombFlags(const Frame420& source, uint8_t threshol
   return flags;
 }
 
-std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold) {
+std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold, Siting siting) {
   const int32_t cw = source.chromaWidth();
   const std::vector<uint8_t> flags = ReferenceCombFlags(source, threshold);
   std::vector<uint8_t> marks(static_cast<size_t>(cw * source.height), 0);
   for (int32_t line = 0; line < source.height; ++line) {
     if (!IsMiddleLine(source.height, line)) continue;
     for (int32_t x = 0; x < cw; ++x) {
-      marks[line * cw + x] = MiddleLineFlagged(flags, cw, line, x) ? 1 : 0;
+      const bool flagged = siting == Siting::Top ? TopMiddleLineFlagged(flags, cw, line, x)
+                                                 : MiddleLineFlagged(flags, cw, line, x);
+      marks[line * cw + x] = flagged ? 1 : 0;
     }
   }
   return marks;
 }
 
-Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold) {
+Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold,
+                   Siting siting) {
   const int32_t w = source.width;
   const int32_t h = source.height;
   const int32_t cw = source.chromaWidth();
   const int32_t ch = source.chromaLines();
   Frame422 out(layout, w, h);
   const std::vector<uint8_t> marks =
-      (mode == Mode::Automatic || mode == Mode::Test) ? ReferenceMarks(source, threshold)
+      (mode == Mode::Automatic || mode == Mode::Test) ? ReferenceMarks(source, threshold, siting)
                                                       : std::vector<uint8_t>(cw * h, 0);
   const std::vector<uint8_t> adaptive =
       mode == Mode::Adaptive ? ReferenceAdaptiveChoices(source) : std::vector<uint8_t>();
@@ -159,7 +173,17 @@ Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t thr
       int vValue = 0;
       const bool adaptiveInterlaced =
           mode == Mode::Adaptive && adaptive[(line / 2) * blocks + x / 48] != 0;
-      if (mode == Mode::Progressive || (mode == Mode::Adaptive && !adaptiveInterlaced)) {
+      const bool top = siting == Siting::Top;
+      if (top) {
+        // One rule per line: the interlaced value where the mode takes it,
+        // else the progressive one.
+        const bool interlaced = mode == Mode::Interlaced ||
+                                (mode == Mode::Adaptive && adaptiveInterlaced) ||
+                                ((mode == Mode::Automatic || mode == Mode::Test) &&
+                                 (!IsMiddleLine(h, line) || (mode == Mode::Automatic && marked)));
+        uValue = interlaced ? InterlacedTopChroma(u, line) : ProgressiveTopChroma(u, line);
+        vValue = interlaced ? InterlacedTopChroma(v, line) : ProgressiveTopChroma(v, line);
+      } else if (mode == Mode::Progressive || (mode == Mode::Adaptive && !adaptiveInterlaced)) {
         uValue = ProgressiveChroma(u, line);
         vValue = ProgressiveChroma(v, line);
       } else if (mode == Mode::Adaptive) {

@@ -14,6 +14,12 @@ namespace velvane_test {
 
 enum class Mode : uint8_t { Progressive, Interlaced, Automatic, Test, Adaptive };
 enum class Layout : uint8_t { YUY2, UYVY, Planar };
+// Where chroma line k sits: Centre between picture lines 2k and 2k + 1, Top
+// on line 2k (in each field on the field's own line 2j).
+enum class Siting : uint8_t { Centre, Top };
+
+const char* SitingName(Siting siting);
+constexpr Siting kAllSitings[] = {Siting::Centre, Siting::Top};
 
 const char* ModeName(Mode mode);
 const char* LayoutName(Layout layout);
@@ -65,7 +71,8 @@ struct Frame422 {
 
 // The whole destination frame for a mode and layout. The threshold matters
 // for Automatic and Test only.
-Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold);
+Frame422 Reference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold,
+                   Siting siting = Siting::Centre);
 
 // The comb detector on three vertically adjacent samples.
 bool ReferenceCombTest(int p, int m, int n, int t);
@@ -76,8 +83,13 @@ bool ReferenceCombTest(int p, int m, int n, int t);
 std::vector<uint8_t> ReferenceCombFlags(const Frame420& source, uint8_t threshold);
 
 // height x chromaWidth, 1 where Automatic mode takes the interlaced formula
-// instead of the progressive one (and Test mode paints a marker).
-std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold);
+// instead of the progressive one (and Test mode paints a marker): in the
+// middle lines, where a flag is set on a chroma line that the progressive
+// value lies on or between. Centre: line 2k + 1 reads f(k) and f(k + 1),
+// line 2k + 2 the same two. Top: line 2k reads f(k), line 2k + 1 f(k) and
+// f(k + 1).
+std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold,
+                                    Siting siting = Siting::Centre);
 
 // Adaptive mode's choice, pairs x blocks (chromaLines x ((chromaWidth + 47)
 // / 48)): 1 where destination lines 2m and 2m + 1 take the interlaced value

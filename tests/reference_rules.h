@@ -67,6 +67,33 @@ inline int InterlacedChroma(const ChromaColumn<Sample>& c, int32_t line) {
   return (3 * field(k) + 5 * field(k + 1) + 4) >> 3;
 }
 
+// Top siting: chroma line k sits on picture line 2k. Line 2k copies c(k);
+// line 2k + 1 lies half-way between c(k) and c(k + 1) and takes their mean,
+// rounded up, or copies c(k) when c(k + 1) is missing.
+template <class Sample>
+inline int ProgressiveTopChroma(const ChromaColumn<Sample>& c, int32_t line) {
+  const int32_t k = line / 2;
+  if (line % 2 == 0 || k + 1 >= c.lines) return c(k);
+  return (c(k) + c(k + 1) + 1) >> 1;
+}
+
+// Top siting, field by field: field chroma line j (T(j) = c(2j), B(j) =
+// c(2j + 1)) sits on the field's own line 2j, in both fields. A field line
+// copies the chroma line it sits on, takes the rounded-up mean of the two it
+// lies half-way between, and copies the field's last chroma line where it
+// lies past it.
+template <class Sample>
+inline int InterlacedTopChroma(const ChromaColumn<Sample>& c, int32_t line) {
+  const int32_t parity = line % 2;
+  const int32_t n = line / 2;
+  auto field = [&](int32_t j) { return c(2 * j + parity); };
+  const int32_t last = (c.lines - parity + 1) / 2 - 1;  // the field's last chroma line
+  const int32_t j = n / 2;
+  if (j >= last) return field(last);
+  if (n % 2 == 0) return field(j);
+  return (field(j) + field(j + 1) + 1) >> 1;
+}
+
 // Adaptive mode's misfits: how far line n of a plane lies from the rounded
 // mean of its neighbours one line away (the other field) and two lines away
 // (its own field). Lines past an edge are mirrored back into the plane;

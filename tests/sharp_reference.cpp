@@ -9,13 +9,14 @@ namespace velvane_test {
 namespace {
 
 // Weights in 64ths of chroma lines k - 2 .. k + 3 for a destination line
-// that lies `eighths` / 8 of the way from chroma line k to k + 1.
+// that lies `eighths` / 8 of the way from chroma line k to k + 1. Lines on a
+// chroma line (0) and half-way (1/2) occur at the top siting only.
 const int kWeights[8][6] = {
-    {0, 0, 64, 0, 0, 0},       // unused: no line sits on a chroma line
+    {2, -7, 74, -7, 2, 0},     // 0: on chroma line k
     {5, -15, 73, 0, 1, 0},     // 1/8
     {4, -14, 62, 16, -6, 2},   // 1/4
     {5, -16, 54, 27, -9, 3},   // 3/8
-    {0, 0, 64, 0, 0, 0},       // unused
+    {4, -13, 41, 41, -13, 4},  // 1/2
     {3, -9, 27, 54, -16, 5},   // 5/8
     {2, -6, 16, 62, -14, 4},   // 3/4
     {0, 1, 0, 73, -15, 5},     // 7/8
@@ -34,29 +35,33 @@ uint8_t Weigh(At at, int lines, int position) {
   return static_cast<uint8_t>(std::clamp(FloorDiv(sum + 32, 64), 0, 255));
 }
 
-// Frame line d sits at (d - 1/2) / 2 chroma lines, that is (4d - 2) / 8.
-uint8_t FrameValue(const std::vector<uint8_t>& plane, int cw, int ch, int d, int x) {
-  return Weigh([&](int j) { return plane[j * cw + x]; }, ch, 4 * d - 2);
+// Centre: frame line d sits at (d - 1/2) / 2 chroma lines, that is
+// (4d - 2) / 8. Top: at d / 2, that is 4d / 8.
+uint8_t FrameValue(const std::vector<uint8_t>& plane, int cw, int ch, int d, int x, bool top) {
+  return Weigh([&](int j) { return plane[j * cw + x]; }, ch, top ? 4 * d : 4 * d - 2);
 }
 
 // Field line t of the top field (frame line 2t, chroma lines c0, c2, ...)
 // sits at (t - 1/4) / 2 of its field's chroma lines, of the bottom field
-// (frame line 2t + 1, chroma c1, c3, ...) at (t - 3/4) / 2.
-uint8_t FieldValue(const std::vector<uint8_t>& plane, int cw, int ch, int d, int x) {
+// (frame line 2t + 1, chroma c1, c3, ...) at (t - 3/4) / 2; at the top
+// siting both at t / 2.
+uint8_t FieldValue(const std::vector<uint8_t>& plane, int cw, int ch, int d, int x, bool top) {
   const int parity = d % 2, t = d / 2;
   const int lines = (ch - parity + 1) / 2;
   return Weigh([&](int j) { return plane[(2 * j + parity) * cw + x]; }, lines,
-               parity == 0 ? 4 * t - 1 : 4 * t - 3);
+               top ? 4 * t : parity == 0 ? 4 * t - 1 : 4 * t - 3);
 }
 
 }  // namespace
 
-Frame422 SharpReference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold) {
-  if (mode == Mode::Test) return Reference(source, mode, layout, threshold);
+Frame422 SharpReference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold,
+                        Siting siting) {
+  if (mode == Mode::Test) return Reference(source, mode, layout, threshold, siting);
+  const bool top = siting == Siting::Top;
   const int w = source.width, h = source.height;
   const int cw = source.chromaWidth(), ch = source.chromaLines();
   const int blocks = (cw + 47) / 48;
-  const std::vector<uint8_t> marks = mode == Mode::Automatic ? ReferenceMarks(source, threshold)
+  const std::vector<uint8_t> marks = mode == Mode::Automatic ? ReferenceMarks(source, threshold, siting)
                                                              : std::vector<uint8_t>();
   const std::vector<uint8_t> choices =
       mode == Mode::Adaptive ? ReferenceAdaptiveChoices(source) : std::vector<uint8_t>();
@@ -68,8 +73,10 @@ Frame422 SharpReference(const Frame420& source, Mode mode, Layout layout, uint8_
       bool field = mode == Mode::Interlaced;
       if (mode == Mode::Automatic) field = !IsMiddleLine(h, d) || marks[d * cw + x] != 0;
       if (mode == Mode::Adaptive) field = choices[(d / 2) * blocks + x / 48] != 0;
-      const uint8_t u = field ? FieldValue(source.u, cw, ch, d, x) : FrameValue(source.u, cw, ch, d, x);
-      const uint8_t v = field ? FieldValue(source.v, cw, ch, d, x) : FrameValue(source.v, cw, ch, d, x);
+      const uint8_t u = field ? FieldValue(source.u, cw, ch, d, x, top)
+                              : FrameValue(source.u, cw, ch, d, x, top);
+      const uint8_t v = field ? FieldValue(source.v, cw, ch, d, x, top)
+                              : FrameValue(source.v, cw, ch, d, x, top);
       if (layout == Layout::Planar) {
         out.row(1, d)[x] = u;
         out.row(2, d)[x] = v;

@@ -13,7 +13,9 @@ namespace velvane_test {
 
 // The whole destination frame with the sharp filter. Automatic and Adaptive
 // take their decisions from the bilinear reference (ReferenceMarks,
-// ReferenceAdaptiveChoices); Test is the bilinear Test frame.
-Frame422 SharpReference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold);
+// ReferenceAdaptiveChoices) at the same siting; Test is the bilinear Test
+// frame.
+Frame422 SharpReference(const Frame420& source, Mode mode, Layout layout, uint8_t threshold,
+                        Siting siting = Siting::Centre);
 
 }  // namespace velvane_test

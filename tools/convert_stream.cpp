@@ -200,11 +200,6 @@ void NoteStream(const Input& input, const ModeChoice& choice, uint8_t threshold,
                ChromaName(stream.chroma) + DepthTagSuffix(stream.bits) +
                (stream.chromaTagPresent ? "" : ", no chroma tag") + "), " +
                InterlaceTagText(stream.interlace));
-  if (stream.chroma == Chroma420::kPalDv) {
-    console.Note(
-        "note: the chroma is sited as 420paldv; the vertical weights assume MPEG-2 "
-        "chroma siting");
-  }
   if (choice.perFrame) {
     console.Note(
         "mixed stream (Im): each frame's I tag chooses its mode, progressive for "
@@ -222,14 +217,16 @@ struct Workers {
   std::unique_ptr<FramePipeline> pipeline;
 };
 
-std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream) {
+std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream,
+                                             ChromaSiting siting) {
   std::unique_ptr<FrameConverter> converter(
       stream.bits > 8
           ? new (std::nothrow) FrameConverter(stream.width, stream.height, stream.bits,
                                               options.packing, options.threshold, options.path,
-                                              options.filter)
+                                              options.filter, siting)
           : new (std::nothrow) FrameConverter(stream.width, stream.height, options.format,
-                                              options.threshold, options.path, options.filter));
+                                              options.threshold, options.path, options.filter,
+                                              siting));
   if (converter && !converter->ok()) converter.reset();
   return converter;
 }
@@ -239,8 +236,8 @@ std::unique_ptr<FrameConverter> NewConverter(const Options& options, const Strea
 // converters, threads, more slots) only from what is left beyond a margin,
 // so that the outcome of a run short of memory does not depend on the
 // number of threads.
-Status TakeMemory(const Options& options, const Input& input, Workers* workers,
-                  ConversionReport* report) {
+Status TakeMemory(const Options& options, const Input& input, ChromaSiting siting,
+                  Workers* workers, ConversionReport* report) {
   const StreamHeader& stream = input.stream;
   int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
   // A short file needs no more workers than it has frames (with plain FRAME
@@ -253,7 +250,7 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
     wanted = int(std::max<int64_t>(1, std::min<int64_t>(wanted, frames)));
   }
   workers->converters.reserve(size_t(wanted));
-  std::unique_ptr<FrameConverter> first = NewConverter(options, stream);
+  std::unique_ptr<FrameConverter> first = NewConverter(options, stream, siting);
   workers->pipeline.reset(new FramePipeline(
       stream.FrameBytes(),
       stream.bits > 8 ? WordFrame422Bytes(stream.width, stream.height, options.packing)
@@ -270,7 +267,7 @@ Status TakeMemory(const Options& options, const Input& input, Workers* workers,
     }
   }
   while (int(workers->converters.size()) < wanted) {
-    std::unique_ptr<FrameConverter> converter = NewConverter(options, stream);
+    std::unique_ptr<FrameConverter> converter = NewConverter(options, stream, siting);
     if (!converter || !RoomFor(kHeadroomBytes)) break;
     workers->converters.push_back(std::move(converter));
   }
@@ -456,9 +453,11 @@ Status ConvertStream(const Options& given, Console& console, ConversionReport* r
   const ModeChoice choice = ChooseMode(options.mode, input.stream, options.filter);
   NoteStream(input, choice, options.threshold, console);
   console.Note(std::string("filter ") + FilterName(options.filter));
+  const SitingChoice siting = ChooseSiting(options.siting, input.stream);
+  console.Note(std::string("chroma siting ") + SitingName(siting.siting) + ", " + siting.reason);
 
   Workers workers;
-  status = TakeMemory(options, input, &workers, report);
+  status = TakeMemory(options, input, siting.siting, &workers, report);
   if (!status.ok()) return status;
 
   OutputFile output, preview;

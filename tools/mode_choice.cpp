@@ -40,6 +40,20 @@ ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeade
   return choice;
 }
 
+SitingChoice ChooseSiting(const std::optional<ChromaSiting>& asked, const StreamHeader& stream) {
+  if (asked) return {*asked, "as asked by --chroma-siting"};
+  if (stream.chroma == Chroma420::kPalDv) return {SitingTop, "from the stream's tag 420paldv"};
+  if (stream.bits > 8) {
+    return {SitingCentre, "since " + std::to_string(stream.bits) +
+                              "-bit streams name no siting (--chroma-siting top for BT.2020 "
+                              "material)"};
+  }
+  bool named = stream.chromaTagPresent;
+  for (const std::string& tag : stream.tags) named |= tag.compare(0, 7, "XYSCSS=") == 0;
+  if (!named) return {SitingCentre, "since the stream has no chroma tag"};
+  return {SitingCentre, std::string("from the stream's tag ") + ChromaName(stream.chroma)};
+}
+
 ConvertMode FrameMode(const ModeChoice& choice, const FrameHeader& frame) {
   if (!choice.perFrame) return choice.mode;
   switch (frame.chroma) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Which mode converts a frame: the one asked for, else the stream's interlace
-// tag, else, in a mixed stream, the frame's own I tag.
+// tag, else, in a mixed stream, the frame's own I tag. And where the
+// stream's chroma lines sit: as asked, else as its chroma tag says.
 #pragma once
 
 #include <optional>
@@ -24,5 +25,15 @@ struct ModeChoice {
 ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeader& stream,
                       VerticalFilter filter);
 ConvertMode FrameMode(const ModeChoice& choice, const FrameHeader& frame);
+
+struct SitingChoice {
+  ChromaSiting siting = SitingCentre;
+  std::string reason;  // for the note on standard error
+};
+
+// Top for a 420paldv stream (C420paldv, or XYSCSS=420PALDV without a C
+// tag), centre for every other tag and for none; a stream of words names no
+// siting, so it is centre too. An asked siting overrides the tag.
+SitingChoice ChooseSiting(const std::optional<ChromaSiting>& asked, const StreamHeader& stream);
 
 }  // namespace velvane::cli

@@ -43,6 +43,7 @@ enum LongOnly : int {
   kVersion,
   kY4m,
   kFilter,
+  kChromaSiting,
 };
 
 const option kLongOptions[] = {
@@ -60,6 +61,7 @@ const option kLongOptions[] = {
     {"y4m", no_argument, nullptr, kY4m},
     {"threads", required_argument, nullptr, 'j'},
     {"filter", required_argument, nullptr, kFilter},
+    {"chroma-siting", required_argument, nullptr, kChromaSiting},
     {nullptr, 0, nullptr, 0},
 };
 // '-': operands come back in their place (as code 1), so that every call
@@ -144,6 +146,17 @@ Status Apply(int code, const std::string& value, Options* o,
         o->filter = FilterSharp;
       } else {
         return Usage("unknown filter " + Quote(value) + ": expected bilinear or sharp");
+      }
+      break;
+    case kChromaSiting:
+      if (value == "auto") {
+        o->siting.reset();
+      } else if (value == "centre") {
+        o->siting = SitingCentre;
+      } else if (value == "top") {
+        o->siting = SitingTop;
+      } else {
+        return Usage("unknown chroma siting " + Quote(value) + ": expected auto, centre or top");
       }
       break;
     case 't': {
@@ -263,6 +276,8 @@ const char* FormatName(OutputFormat format) {
 const char* FilterName(VerticalFilter filter) {
   return filter == FilterSharp ? "sharp" : "bilinear";
 }
+
+const char* SitingName(ChromaSiting siting) { return siting == SitingTop ? "top" : "centre"; }
 
 const char* OutputFormatName(const Options& options) {
   switch (options.packing) {
@@ -436,6 +451,14 @@ std::string HelpText() {
          "                         chroma; bilinear: two chroma lines per output\n"
          "                         line, the bytes of the plug-in. test mode shows\n"
          "                         the same marks with either\n"
+         "      --chroma-siting S  auto (the default), centre or top: where the\n"
+         "                         input's chroma lines sit. centre: chroma line k\n"
+         "                         half-way between lines 2k and 2k+1 (MPEG-2,\n"
+         "                         JPEG); top: on line 2k (BT.2020 UHD and HDR).\n"
+         "                         auto: top for a 420paldv stream (C420paldv or\n"
+         "                         XYSCSS=420PALDV), else centre; streams of 9 to\n"
+         "                         16 bits carry no siting, so auto is centre\n"
+         "                         there. The chroma columns stay as they are\n"
          "  -t, --threshold N      comb threshold of automatic and test, 0..255\n"
          "                         (default 4)\n"
          "      --simd SET         none, sse2, avx2 or avx512 (x86), none or neon\n"

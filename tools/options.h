@@ -27,6 +27,9 @@ struct Options {
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
   VerticalFilter filter = FilterSharp;  // --filter
+  // --chroma-siting centre or top; unset (auto): the stream's chroma tag
+  // chooses.
+  std::optional<ChromaSiting> siting;
   // An instruction-set limit (core/routine_choice.h): --simd
   // none|sse2|avx2|avx512|neon (--no-simd is none), or any set when neither is
   // given.
@@ -50,6 +53,7 @@ const char* FormatName(OutputFormat format);
 const char* OutputFormatName(const Options& options);
 const char* ModeName(ConvertMode mode);
 const char* FilterName(VerticalFilter filter);
+const char* SitingName(ChromaSiting siting);  // "centre" or "top"
 
 std::string HelpText();
 std::string VersionText();

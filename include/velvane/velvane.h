@@ -4,8 +4,8 @@
  * luma copied, chroma upsampled vertically in one of five modes.
  *
  * A converter is made once for a picture size, an output layout and mode
- * settings, then converts one frame per call. Mode, threshold and filter
- * may change between frames. Every call that can fail returns a status and changes
+ * settings, then converts one frame per call. Mode, threshold, filter and
+ * chroma siting may change between frames. Every call that can fail returns a status and changes
  * nothing when it refuses; velvane_status_text() says why in a sentence.
  *
  * One converter serves one call at a time (it holds scratch lines); use one
@@ -33,7 +33,7 @@ extern "C" {
 #endif
 
 #define VELVANE_VERSION_MAJOR 1
-#define VELVANE_VERSION_MINOR 1
+#define VELVANE_VERSION_MINOR 2
 #define VELVANE_VERSION_PATCH 0
 /* major * 10000 + minor * 100 + patch, as velvane_version() returns it. */
 #define VELVANE_VERSION_NUMBER \
@@ -111,9 +111,35 @@ typedef enum velvane_filter {
   VELVANE_FILTER_SHARP = 1
 } velvane_filter;
 
+/*
+ * Since 1.2: where the source's chroma lines sit between its luma lines.
+ * Only the vertical place counts: the output keeps the source's chroma
+ * columns, so a horizontal siting stays as it is (no horizontal
+ * resampling).
+ *
+ *             CENTRE       TOP
+ *   line 0    Y            Y  C0
+ *                C0
+ *   line 1    Y            Y
+ *   line 2    Y            Y  C1
+ *                C1
+ *   line 3    Y            Y
+ *
+ * CENTRE: chroma line k lies half-way between luma lines 2k and 2k + 1
+ * (MPEG-2 and JPEG 4:2:0, the bytes of 1.0 and 1.1). TOP: chroma line k lies
+ * on luma line 2k ("top-left" siting: BT.2020 material, HEVC and AV1 UHD and
+ * HDR, YUV4MPEG2's 420paldv). Interlaced material is sited per field: a
+ * field's chroma line j lies on the field's own line 2j (TOP) or half-way
+ * between its lines 2j and 2j + 1 (CENTRE).
+ */
+typedef enum velvane_siting {
+  VELVANE_SITING_CENTRE = 0, /* what a new converter has */
+  VELVANE_SITING_TOP = 1
+} velvane_siting;
+
 typedef struct velvane_converter velvane_converter;
 
-/* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.1.0". */
+/* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.2.0". */
 VELVANE_API int velvane_version(void);
 VELVANE_API const char* velvane_version_text(void);
 
@@ -140,6 +166,14 @@ VELVANE_API velvane_status velvane_converter_set_threshold(velvane_converter* co
 /* A velvane_filter value (since 1.1); a new converter has
    VELVANE_FILTER_BILINEAR. */
 VELVANE_API velvane_status velvane_converter_set_filter(velvane_converter* converter, int filter);
+/* Since 1.2: the source's velvane_siting, for converters of bytes and of
+   words; a new converter has VELVANE_SITING_CENTRE. Another value gives
+   VELVANE_ERROR_UNKNOWN_SITING. With TOP, the bilinear filter copies chroma
+   line k into output line 2k and gives line 2k + 1 the rounded mean of
+   lines k and k + 1 (the last line repeats the last chroma line), per frame
+   or, as the mode says, within each field; the sharp filter weighs six
+   lines at the new places. */
+VELVANE_API velvane_status velvane_converter_set_siting(velvane_converter* converter, int siting);
 
 /* 1 when the modes run vector code on this processor, else 0. */
 VELVANE_API int velvane_converter_uses_simd(const velvane_converter* converter);
@@ -187,7 +221,8 @@ VELVANE_API velvane_status velvane_convert(velvane_converter* converter,
  * to the depth (threshold << (depth - 8)), and Test's markers are scaled the
  * same way. The converter is freed, set and asked as any other; it starts
  * with the bilinear filter, and velvane_converter_set_filter gives it the
- * sharp one (the same kernels, clamped to the depth's range).
+ * sharp one (the same kernels, clamped to the depth's range);
+ * velvane_converter_set_siting gives it the top siting.
  */
 VELVANE_API velvane_status velvane_converter_create16(int width, int height, int depth,
                                                       int layout, int mode, int threshold,

@@ -49,8 +49,10 @@ inline WordMisfits WordRowMisfits(const uint16_t* plane, int32_t pitch, int32_t 
   return m;
 }
 
-// kSharp: each run of blocks takes the sharp frame or field value instead.
-template <class K, Layout L, bool kSharp = false>
+// kSharp: each run of blocks takes the frame or field value of the kernels
+// V instead (the sharp filter at either siting, the bilinear filter at the
+// top siting); the block choices are the same.
+template <class K, Layout L, bool kSharp = false, const VerticalKernels& V = kSharpCentre>
 void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   const int32_t cw = f.chromaWidth, ch = f.chromaLines;
@@ -99,6 +101,8 @@ void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
     for (int32_t d = 2 * m; d < 2 * m + 2 && d < height; ++d) {
       const LineRecipe progressive = ProgressiveRecipe(d, ch);
       const LineRecipe interlaced = InterlacedRecipe(d, ch);
+      const SharpRecipe frameRecipe = ProgressiveRecipeOf(V, d, ch);
+      const SharpRecipe fieldRecipe = InterlacedRecipeOf(V, d, ch);
       uint16_t* u = f.sink.U(d);
       uint16_t* v = f.sink.V(d);
       for (int32_t first = 0; first < blocks;) {
@@ -107,8 +111,7 @@ void ConvertAdaptiveWords(VELVANE_WORD_PARAMETERS) {
         const int32_t begin = first * kWordAdaptiveBlock;
         const int32_t count = blockEnd(end - 1) - begin;
         if (kSharp) {
-          const SharpRecipe r = choices[first] ? SharpInterlacedRecipe(d, ch)
-                                               : SharpProgressiveRecipe(d, ch);
+          const SharpRecipe& r = choices[first] ? fieldRecipe : frameRecipe;
           WordSharpRow<K>(r, srcU, srcPitchU, begin, u + begin, count, M);
           WordSharpRow<K>(r, srcV, srcPitchV, begin, v + begin, count, M);
         } else {

@@ -4,9 +4,11 @@
 // functions (kernels/words/word_kernel_set.h makes one from a set's steps):
 //
 //   Blend(Blend, a, b, dst, count, maximum)          b unread for Copy
+//   Average(a, b, dst, count, maximum)               (a + b + 1) >> 1
 //   Clamp(src, dst, count, maximum)
 //   CombFlags(const WordCombRows&, flags, count, depth)
 //   Middle(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
+//   TopMiddle(bool marker, const WordTopMiddleRows&, dstU, dstV, count, depth)
 //   PackV210(y, u, v, dst, width, maximum)
 //   PackP210(y, u, v, dstY, dstUV, width, depth)
 //   Sharp(const WordSharpRows&, const SharpKernel&, dst, count, maximum)
@@ -74,9 +76,27 @@ inline void WordChromaLine(LineRecipe r, const WordChroma& c, uint16_t* u, uint1
   K::Blend(r.blend, WordRow(c.v, c.pitchV, r.a), WordRow(c.v, c.pitchV, b), v, count, maximum);
 }
 
+constexpr bool SameWeights(const SharpKernel& a, const SharpKernel& b) {
+  for (int32_t i = 0; i < kSharpTaps; ++i)
+    if (a.weight[i] != b.weight[i]) return false;
+  return true;
+}
+
+// A line by its kernel. The bilinear top kernels, which copy one line or
+// average two, run as that copy or average (the same words the six taps
+// give), so that those lines cost what the centre blends cost.
 template <class K>
 inline void WordSharpRow(const SharpRecipe& r, const uint16_t* plane, int32_t pitch,
                          int32_t column, uint16_t* dst, int32_t count, uint16_t maximum) {
+  if (SameWeights(*r.kernel, kBilinearCosited)) {
+    K::Clamp(WordRow(plane, pitch, r.line[2]) + column, dst, count, maximum);
+    return;
+  }
+  if (SameWeights(*r.kernel, kBilinearHalfway)) {
+    K::Average(WordRow(plane, pitch, r.line[2]) + column, WordRow(plane, pitch, r.line[3]) + column,
+               dst, count, maximum);
+    return;
+  }
   WordSharpRows rows;
   for (int32_t i = 0; i < kSharpTaps; ++i) rows.row[i] = WordRow(plane, pitch, r.line[i]) + column;
   K::Sharp(rows, *r.kernel, dst, count, maximum);
@@ -120,23 +140,33 @@ struct WordFrame {
 
 using WordSharpRecipeFn = SharpRecipe (*)(int32_t line, int32_t chromaLines);
 
-// Progressive and Interlaced with the sharp filter.
+// Progressive and Interlaced by the kernels of a filter and siting: the
+// sharp filter at either siting, the bilinear filter at the top siting.
 template <class K, Layout L, WordSharpRecipeFn Recipe>
 void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
   for (int32_t d = 0; d < height; ++d) f.SharpLine(d, Recipe(d, f.chromaLines));
 }
 
-// Automatic with the sharp filter: the comb schedule and flags of the
-// bilinear frames; a flagged middle sample takes the sharp field value,
-// every other middle sample the sharp frame value, and the lines outside
-// the middle groups the sharp field value.
-template <class K, Layout L>
+// Which flags a middle line reads: those of the chroma lines that its
+// bilinear frame value weighs. At the centre siting these are two lines, as
+// the comb schedule describes them; at the top siting a line on chroma line
+// k (an even line) weighs c(k) alone, the second of its two (flagB), and a
+// line half-way between c(k) and c(k + 1) weighs both, as at the centre.
+inline const uint8_t* FirstFlagLine(const VerticalKernels& v, const MiddleLine& m) {
+  return v.lead == 0 && (m.line & 1) == 0 ? m.flagB : m.flagA;
+}
+
+// Automatic by the kernels V (the sharp filter at either siting): the comb
+// schedule and flags of the bilinear frames; a flagged middle sample takes
+// V's field value, every other middle sample V's frame value, and the lines
+// outside the middle groups V's field value.
+template <class K, Layout L, const VerticalKernels& V>
 struct WordSharpCombWriter {
   WordFrame<K, L>& f;
   ChromaSource chroma;
 
-  void InterlacedLine(int32_t d) { f.SharpLine(d, SharpInterlacedRecipe(d, f.chromaLines)); }
+  void InterlacedLine(int32_t d) { f.SharpLine(d, InterlacedRecipeOf(V, d, f.chromaLines)); }
 
   void FlagLine(int32_t k, uint8_t* flags) { f.FlagLine(k, flags); }
 
@@ -144,20 +174,67 @@ struct WordSharpCombWriter {
   void Middle(const MiddleLine& m) {
     if (m.computed != nullptr)
       K::CombFlags(WordCombRowsOf(m.comb), m.computed, f.chromaWidth, f.sink.depth);
+    const uint8_t* flagA = FirstFlagLine(V, m);
     uint16_t* u = f.sink.U(m.line);
     uint16_t* v = f.sink.V(m.line);
-    f.SharpChroma(SharpProgressiveRecipe(m.line, f.chromaLines), u, v);
-    f.SharpChroma(SharpInterlacedRecipe(m.line, f.chromaLines), f.parts.fieldU, f.parts.fieldV);
-    K::Select(m.flagA, m.flagB, f.parts.fieldU, u, f.chromaWidth);
-    K::Select(m.flagA, m.flagB, f.parts.fieldV, v, f.chromaWidth);
+    f.SharpChroma(ProgressiveRecipeOf(V, m.line, f.chromaLines), u, v);
+    f.SharpChroma(InterlacedRecipeOf(V, m.line, f.chromaLines), f.parts.fieldU, f.parts.fieldV);
+    K::Select(flagA, m.flagB, f.parts.fieldU, u, f.chromaWidth);
+    K::Select(flagA, m.flagB, f.parts.fieldV, v, f.chromaWidth);
     f.sink.Finish(m.line);
   }
 };
 
-template <class K, Layout L>
+template <class K, Layout L, const VerticalKernels& V = kSharpCentre>
 void ConvertSharpCombWords(VELVANE_WORD_PARAMETERS) {
   WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
-  WordSharpCombWriter<K, L> w{f, BytesOf(f.chroma)};
+  WordSharpCombWriter<K, L, V> w{f, BytesOf(f.chroma)};
+  RunCombSchedule(w, f.parts.flags, height);
+}
+
+// Automatic (kMarker false) and Test (kMarker true) at the top siting with
+// the bilinear filter, each middle line in one pass (TopMiddle): every
+// value is a copy or the average of two lines.
+template <class K, Layout L, bool kMarker>
+struct WordTopCombWriter {
+  WordFrame<K, L>& f;
+  ChromaSource chroma;
+
+  void InterlacedLine(int32_t d) {
+    f.SharpLine(d, InterlacedRecipeOf(kBilinearTop, d, f.chromaLines));
+  }
+
+  void FlagLine(int32_t k, uint8_t* flags) { f.FlagLine(k, flags); }
+
+  // The two lines a bilinear top recipe averages: its kernel's own line
+  // twice where it copies.
+  void Pair(const SharpRecipe& r, const uint16_t* u[2], const uint16_t* v[2]) const {
+    const int32_t a = r.line[2];
+    const int32_t b = SameWeights(*r.kernel, kBilinearHalfway) ? r.line[3] : a;
+    u[0] = WordRow(f.chroma.u, f.chroma.pitchU, a);
+    u[1] = WordRow(f.chroma.u, f.chroma.pitchU, b);
+    v[0] = WordRow(f.chroma.v, f.chroma.pitchV, a);
+    v[1] = WordRow(f.chroma.v, f.chroma.pitchV, b);
+  }
+
+  template <Blend B, bool kComputes>
+  void Middle(const MiddleLine& m) {
+    WordTopMiddleRows r;
+    Pair(ProgressiveRecipeOf(kBilinearTop, m.line, f.chromaLines), r.frameU, r.frameV);
+    Pair(InterlacedRecipeOf(kBilinearTop, m.line, f.chromaLines), r.fieldU, r.fieldV);
+    r.flagA = FirstFlagLine(kBilinearTop, m);
+    r.flagB = m.flagB;
+    r.computed = m.computed;
+    r.comb = m.computed != nullptr ? WordCombRowsOf(m.comb) : WordCombRows{};
+    K::TopMiddle(kMarker, r, f.sink.U(m.line), f.sink.V(m.line), f.chromaWidth, f.sink.depth);
+    f.sink.Finish(m.line);
+  }
+};
+
+template <class K, Layout L, bool kMarker>
+void ConvertTopCombWords(VELVANE_WORD_PARAMETERS) {
+  WordFrame<K, L> f(VELVANE_WORD_ARGUMENTS);
+  WordTopCombWriter<K, L, kMarker> w{f, BytesOf(f.chroma)};
   RunCombSchedule(w, f.parts.flags, height);
 }
 

@@ -9,10 +9,12 @@
 //
 // The steps S provides, each returning the samples (groups, for V210) done:
 //   Mix<B>(a, b, dst, count, maximum)                   B: Mix31, Mix35, Mix71
+//   Average(a, b, dst, count, maximum)                  (a + b + 1) >> 1
 //   Clamp(src, dst, count, maximum)
 //   CombFlags(const WordCombRows&, flags, count, depth)
 //   Middle<B>(bool marker, const WordMiddleRows&, dstU, dstV, count, depth)
 //                                                       B: rows.interlaced
+//   TopMiddle(bool marker, const WordTopMiddleRows&, dstU, dstV, count, depth)
 //   Sharp(const WordSharpRows&, const SharpKernel&, dst, count, maximum)
 //   Select(flagA, flagB, field, dst, count)
 //   PackV210(y, u, v, dst, width, maximum)              groups of 6 pixels
@@ -34,6 +36,11 @@ struct WordKernelSet {
     const int32_t done = BlendSteps(blend, a, b, dst, count, maximum);
     if (done < count) BlendWordsTail(blend, a, b, dst, done, count, maximum);
   }
+  static void Average(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                      uint16_t maximum) {
+    const int32_t done = S::Average(a, b, dst, count, maximum);
+    if (done < count) AverageWordsTail(a, b, dst, done, count, maximum);
+  }
   static void Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
     const int32_t done = S::Clamp(src, dst, count, maximum);
     if (done < count) ClampWordsTail(src, dst, done, count, maximum);
@@ -50,6 +57,11 @@ struct WordKernelSet {
             ? S::template Middle<velvane::Blend::Mix35>(marker, rows, dstU, dstV, count, depth)
             : S::template Middle<velvane::Blend::Mix71>(marker, rows, dstU, dstV, count, depth);
     if (done < count) MiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
+  }
+  static void TopMiddle(bool marker, const WordTopMiddleRows& rows, uint16_t* dstU,
+                        uint16_t* dstV, int32_t count, const WordDepth& depth) {
+    const int32_t done = S::TopMiddle(marker, rows, dstU, dstV, count, depth);
+    if (done < count) TopMiddleWordsTail(marker, rows, dstU, dstV, done, count, depth);
   }
   static void Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t count, uint16_t maximum) {
@@ -91,6 +103,7 @@ struct WordKernelSet {
         return S::template Mix<velvane::Blend::Mix35>(a, b, dst, count, maximum);
       case velvane::Blend::Mix71:
         return S::template Mix<velvane::Blend::Mix71>(a, b, dst, count, maximum);
+      default: break;  // a blend without steps of its own: the plain loop does it all
     }
     return 0;
   }
@@ -102,11 +115,18 @@ struct NoWordSteps {
   static int32_t Mix(const uint16_t*, const uint16_t*, uint16_t*, int32_t, uint16_t) {
     return 0;
   }
+  static int32_t Average(const uint16_t*, const uint16_t*, uint16_t*, int32_t, uint16_t) {
+    return 0;
+  }
   static int32_t Clamp(const uint16_t*, uint16_t*, int32_t, uint16_t) { return 0; }
   static int32_t CombFlags(const WordCombRows&, uint8_t*, int32_t, const WordDepth&) { return 0; }
   template <velvane::Blend>
   static int32_t Middle(bool, const WordMiddleRows&, uint16_t*, uint16_t*, int32_t,
                         const WordDepth&) {
+    return 0;
+  }
+  static int32_t TopMiddle(bool, const WordTopMiddleRows&, uint16_t*, uint16_t*, int32_t,
+                           const WordDepth&) {
     return 0;
   }
   static int32_t Sharp(const WordSharpRows&, const SharpKernel&, uint16_t*, int32_t, uint16_t) {

@@ -2,7 +2,7 @@
 // The scalar word routines, one per cell of the word table, each under its
 // full name (argument list in kernels/words/word_table.h). Test shows the
 // detector's marks, the same with either filter: the sharp Test cells hold
-// the bilinear Test routines, so Test has no sharp routine.
+// the bilinear Test routines, so Test has no sharp routine, at either siting.
 #pragma once
 
 #include "kernels/words/word_table.h"
@@ -36,5 +36,35 @@ void ConvertSharpAutomaticV210(VELVANE_WORD_PARAMETERS);
 void ConvertSharpAdaptivePlanar16(VELVANE_WORD_PARAMETERS);
 void ConvertSharpAdaptiveP210(VELVANE_WORD_PARAMETERS);
 void ConvertSharpAdaptiveV210(VELVANE_WORD_PARAMETERS);
+
+// The top siting's routines: chroma line k on line 2k (per field, on the
+// field's own line 2j).
+void ConvertTopProgressivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertTopProgressiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertTopProgressiveV210(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedP210(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedV210(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticP210(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticV210(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestP210(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestV210(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptiveV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticV210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar16(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptiveP210(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptiveV210(VELVANE_WORD_PARAMETERS);
 
 }  // namespace velvane

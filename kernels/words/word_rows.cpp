@@ -106,6 +106,13 @@ void BlendWordsTail(Blend blend, const uint16_t* a, const uint16_t* b, uint16_t*
     dst[x] = WordMix(blend, ClampWord(a[x], maximum), ClampWord(b[x], maximum));
 }
 
+void AverageWordsTail(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t first,
+                      int32_t count, uint16_t maximum) {
+  for (int32_t x = first; x < count; ++x)
+    dst[x] = static_cast<uint16_t>(
+        (uint32_t{ClampWord(a[x], maximum)} + ClampWord(b[x], maximum) + 1) >> 1);
+}
+
 void SharpWordsTail(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                     int32_t first, int32_t count, uint16_t maximum) {
   for (int32_t x = first; x < count; ++x) {
@@ -152,6 +159,29 @@ void MiddleWordsTail(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint1
     }
     dstU[x] = u;
     dstV[x] = v;
+  }
+}
+
+void TopMiddleWordsTail(bool marker, const WordTopMiddleRows& r, uint16_t* dstU,
+                        uint16_t* dstV, int32_t first, int32_t count, const WordDepth& depth) {
+  const uint16_t M = depth.maximum;
+  const uint16_t markerValue = WordMarker(depth);
+  auto average = [M](const uint16_t* const rows[2], int32_t x) {
+    return static_cast<uint16_t>(
+        (uint32_t{ClampWord(rows[0][x], M)} + ClampWord(rows[1][x], M) + 1) >> 1);
+  };
+  for (int32_t x = first; x < count; ++x) {
+    if (r.computed != nullptr) r.computed[x] = CombFlagWords(r.comb, x, depth);
+    const bool flagged = (r.flagA[x] | r.flagB[x]) != 0;
+    if (!flagged) {
+      dstU[x] = average(r.frameU, x);
+      dstV[x] = average(r.frameV, x);
+    } else if (marker) {
+      dstU[x] = dstV[x] = markerValue;
+    } else {
+      dstU[x] = average(r.fieldU, x);
+      dstV[x] = average(r.fieldV, x);
+    }
   }
 }
 

@@ -64,6 +64,19 @@ struct WordMiddleRows {
 };
 WordMiddleRows WordMiddleRowsOf(const MiddleLine& m, const WordChroma& c);
 
+// The rows of one middle line of Automatic and Test at the top siting with
+// the bilinear filter: the frame value is (frame[0] + frame[1] + 1) >> 1 and
+// the field value likewise, each pair the same row twice where the line
+// copies one; the flags as in WordMiddleRows.
+struct WordTopMiddleRows {
+  const uint16_t *frameU[2], *frameV[2];
+  const uint16_t *fieldU[2], *fieldV[2];
+  const uint8_t* flagA;
+  const uint8_t* flagB;
+  uint8_t* computed;
+  WordCombRows comb;
+};
+
 // The parts of a word routine's scratch block.
 struct WordScratchParts {
   FlagLines flags;  // three lines of (width + 1) / 2 bytes
@@ -86,6 +99,7 @@ inline uint16_t WordMix(Blend blend, uint32_t a, uint32_t b) {
     case Blend::Mix31: return static_cast<uint16_t>((3 * a + b + 2) >> 2);
     case Blend::Mix35: return static_cast<uint16_t>((3 * a + 5 * b + 4) >> 3);
     case Blend::Mix71: return static_cast<uint16_t>((7 * a + b + 4) >> 3);
+    case Blend::Mix11: return static_cast<uint16_t>((a + b + 1) >> 1);
     case Blend::Copy: break;
   }
   return static_cast<uint16_t>(a);
@@ -97,6 +111,11 @@ inline uint16_t WordMix(Blend blend, uint32_t a, uint32_t b) {
 // operands, for x in first .. count - 1.
 void BlendWordsTail(Blend blend, const uint16_t* a, const uint16_t* b, uint16_t* dst,
                     int32_t first, int32_t count, uint16_t maximum);
+
+// dst[x] = (a[x] + b[x] + 1) >> 1 on clamped operands, for x in first ..
+// count - 1: the top siting's half-way line.
+void AverageWordsTail(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t first,
+                      int32_t count, uint16_t maximum);
 
 // The six source rows of a sharp line.
 struct WordSharpRows {
@@ -125,6 +144,10 @@ void CombFlagsWordsTail(const WordCombRows& rows, uint8_t* flags, int32_t first,
 // `marker`, the marker) where a flag it reads is set, else the progressive.
 void MiddleWordsTail(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                      int32_t first, int32_t count, const WordDepth& depth);
+
+// The same for a middle line at the top siting with the bilinear filter.
+void TopMiddleWordsTail(bool marker, const WordTopMiddleRows& rows, uint16_t* dstU,
+                        uint16_t* dstV, int32_t first, int32_t count, const WordDepth& depth);
 
 namespace {
 

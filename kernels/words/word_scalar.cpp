@@ -105,4 +105,98 @@ void ConvertSharpAdaptiveV210(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
 }
 
+void ConvertTopProgressivePlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveP210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveV210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedPlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedP210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedV210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticP210(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticV210(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestPlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestP210(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestV210(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptivePlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveP210(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveV210(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveP210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveV210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedP210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedV210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticP210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticV210(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptivePlanar16(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveP210(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveV210(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+
 }  // namespace velvane

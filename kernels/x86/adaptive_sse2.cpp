@@ -168,6 +168,9 @@ void PackToEnd(const uint8_t* luma, const RecipeRows& r, int32_t x, uint8_t* out
       case Blend::Mix71:
         PackRowBlend<O, Mix71Formula>(y, r.ua + x, r.ub + x, r.va + x, r.vb + x, o, steps);
         break;
+      case Blend::Mix11:
+        PackRowBlend<O, Mix11Formula>(y, r.ua + x, r.ub + x, r.va + x, r.vb + x, o, steps);
+        break;
     }
   }
   PackLineTail(O, r.blend, luma, r.ua, r.ub, r.va, r.vb, out, x + 2 * static_cast<int32_t>(steps),
@@ -232,6 +235,7 @@ void ChromaToEnd(Blend blend, const uint8_t* a, const uint8_t* b, uint8_t* out, 
       case Blend::Mix31: ChromaRowBlend<Mix31Formula>(a + x, b + x, out + x, steps); break;
       case Blend::Mix35: ChromaRowBlend<Mix35Formula>(a + x, b + x, out + x, steps); break;
       case Blend::Mix71: ChromaRowBlend<Mix71Formula>(a + x, b + x, out + x, steps); break;
+      case Blend::Mix11: ChromaRowBlend<Mix11Formula>(a + x, b + x, out + x, steps); break;
     }
   }
   ChromaRowTail(blend, a, b, out, x + 8 * static_cast<int32_t>(steps), chromaWidth);

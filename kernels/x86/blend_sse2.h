@@ -80,6 +80,12 @@ struct Mix71Formula {
   }
 };
 
+// The top siting's half-way blend: pavgb is the formula.
+struct Mix11Formula {
+  static constexpr int kWeightA = 1, kWeightB = 1, kRound = 1, kShift = 1;
+  static __m128i Bytes(__m128i a, __m128i b) { return Up(a, b); }
+};
+
 // The constants of the 16-bit form, built once per kernel call.
 struct LaneConstants {
   __m128i weightA, weightB, round;

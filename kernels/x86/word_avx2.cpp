@@ -53,6 +53,15 @@ int32_t BlendSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t 
   return x;
 }
 
+// The top siting's half-way line: one average, exact on clamped words.
+int32_t AverageSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                     __m256i m) {
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16)
+    StoreWords(dst + x, Up(LoadClamped(a + x, m), LoadClamped(b + x, m)));
+  return x;
+}
+
 int32_t ClampSteps(const uint16_t* src, uint16_t* dst, int32_t count, __m256i m) {
   int32_t x = 0;
   for (; x + 16 <= count; x += 16) StoreWords(dst + x, LoadClamped(src + x, m));
@@ -122,6 +131,28 @@ int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16
     }
     StoreWords(dstU + x, _mm256_blendv_epi8(iu, pu, plain));
     StoreWords(dstV + x, _mm256_blendv_epi8(iv, pv, plain));
+  }
+  return x;
+}
+
+// A middle line at the top siting (bilinear): each value the average of
+// two rows (a row twice for a copy), the frame value where no flag is set.
+int32_t TopMiddleSteps(bool marker, const WordTopMiddleRows& r, uint16_t* dstU, uint16_t* dstV,
+                       int32_t count, const WordDepth& depth) {
+  const __m256i m = _mm256_set1_epi16(static_cast<short>(depth.maximum));
+  const __m256i t = ThresholdLanes(depth);
+  const __m256i markerLanes = _mm256_set1_epi16(static_cast<short>(WordMarker(depth)));
+  auto average = [m](const uint16_t* const rows[2], int32_t x) {
+    return Up(LoadClamped(rows[0] + x, m), LoadClamped(rows[1] + x, m));
+  };
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
+    const __m256i plain = PlainLanes(r.flagA + x, r.flagB + x);
+    const __m256i iu = marker ? markerLanes : average(r.fieldU, x);
+    const __m256i iv = marker ? markerLanes : average(r.fieldV, x);
+    StoreWords(dstU + x, _mm256_blendv_epi8(iu, average(r.frameU, x), plain));
+    StoreWords(dstV + x, _mm256_blendv_epi8(iv, average(r.frameV, x), plain));
   }
   return x;
 }
@@ -240,6 +271,10 @@ struct WordSteps {
                      uint16_t maximum) {
     return BlendSteps<B>(a, b, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
   }
+  static int32_t Average(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                         uint16_t maximum) {
+    return AverageSteps(a, b, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
+  }
   static int32_t Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
     return ClampSteps(src, dst, count, _mm256_set1_epi16(static_cast<short>(maximum)));
   }
@@ -255,6 +290,10 @@ struct WordSteps {
   static int32_t Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                         int32_t count, const WordDepth& depth) {
     return MiddleSteps<B>(marker, rows, dstU, dstV, count, depth);
+  }
+  static int32_t TopMiddle(bool marker, const WordTopMiddleRows& rows, uint16_t* dstU,
+                           uint16_t* dstV, int32_t count, const WordDepth& depth) {
+    return TopMiddleSteps(marker, rows, dstU, dstV, count, depth);
   }
   static int32_t Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                        int32_t count, uint16_t maximum) {
@@ -387,6 +426,100 @@ void ConvertSharpAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
 }
 void ConvertSharpAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
+
+void ConvertTopProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 
 }  // namespace velvane

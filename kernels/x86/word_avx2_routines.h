@@ -38,4 +38,33 @@ void ConvertSharpAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
 void ConvertSharpAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS);
 void ConvertSharpAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS);
 
+// The top siting's routines.
+void ConvertTopProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticV210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar16_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptiveP210_AVX2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptiveV210_AVX2(VELVANE_WORD_PARAMETERS);
+
 }  // namespace velvane

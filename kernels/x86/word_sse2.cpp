@@ -57,6 +57,15 @@ int32_t BlendSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t 
   return x;
 }
 
+// The top siting's half-way line: one average, exact on clamped words.
+int32_t AverageSteps(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                     __m128i m) {
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8)
+    StoreWords(dst + x, Up(LoadClamped(a + x, m), LoadClamped(b + x, m)));
+  return x;
+}
+
 int32_t ClampSteps(const uint16_t* src, uint16_t* dst, int32_t count, __m128i m) {
   int32_t x = 0;
   for (; x + 8 <= count; x += 8) StoreWords(dst + x, LoadClamped(src + x, m));
@@ -118,6 +127,35 @@ int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16
     }
     StoreWords(dstU + x, _mm_or_si128(_mm_and_si128(plain, pu), _mm_andnot_si128(plain, iu)));
     StoreWords(dstV + x, _mm_or_si128(_mm_and_si128(plain, pv), _mm_andnot_si128(plain, iv)));
+  }
+  return x;
+}
+
+// A middle line at the top siting (bilinear): each value the average of
+// two rows (a row twice for a copy), the frame value where no flag is set.
+int32_t TopMiddleSteps(bool marker, const WordTopMiddleRows& r, uint16_t* dstU, uint16_t* dstV,
+                       int32_t count, const WordDepth& depth) {
+  const __m128i m = _mm_set1_epi16(static_cast<short>(depth.maximum));
+  const __m128i t = ThresholdLanes(depth);
+  const __m128i markerLanes = _mm_set1_epi16(static_cast<short>(WordMarker(depth)));
+  auto average = [m](const uint16_t* const rows[2], int32_t x) {
+    return Up(LoadClamped(rows[0] + x, m), LoadClamped(rows[1] + x, m));
+  };
+  auto choose = [](__m128i plain, __m128i frame, __m128i field) {
+    return _mm_or_si128(_mm_and_si128(plain, frame), _mm_andnot_si128(plain, field));
+  };
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
+    const __m128i flags = _mm_or_si128(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagA + x)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.flagB + x)));
+    const __m128i plain = _mm_cmpeq_epi16(_mm_unpacklo_epi8(flags, _mm_setzero_si128()),
+                                          _mm_setzero_si128());
+    const __m128i iu = marker ? markerLanes : average(r.fieldU, x);
+    const __m128i iv = marker ? markerLanes : average(r.fieldV, x);
+    StoreWords(dstU + x, choose(plain, average(r.frameU, x), iu));
+    StoreWords(dstV + x, choose(plain, average(r.frameV, x), iv));
   }
   return x;
 }
@@ -231,6 +269,10 @@ struct WordSteps {
                      uint16_t maximum) {
     return BlendSteps<B>(a, b, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
   }
+  static int32_t Average(const uint16_t* a, const uint16_t* b, uint16_t* dst, int32_t count,
+                         uint16_t maximum) {
+    return AverageSteps(a, b, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
+  }
   static int32_t Clamp(const uint16_t* src, uint16_t* dst, int32_t count, uint16_t maximum) {
     return ClampSteps(src, dst, count, _mm_set1_epi16(static_cast<short>(maximum)));
   }
@@ -246,6 +288,10 @@ struct WordSteps {
   static int32_t Middle(bool marker, const WordMiddleRows& rows, uint16_t* dstU, uint16_t* dstV,
                         int32_t count, const WordDepth& depth) {
     return MiddleSteps<B>(marker, rows, dstU, dstV, count, depth);
+  }
+  static int32_t TopMiddle(bool marker, const WordTopMiddleRows& rows, uint16_t* dstU,
+                           uint16_t* dstV, int32_t count, const WordDepth& depth) {
+    return TopMiddleSteps(marker, rows, dstU, dstV, count, depth);
   }
   static int32_t Sharp(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                        int32_t count, uint16_t maximum) {
@@ -374,6 +420,100 @@ void ConvertSharpAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
 }
 void ConvertSharpAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
   ConvertAdaptiveWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
+
+void ConvertTopProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kBilinearTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::P210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::V210, false>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::Planar16, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::P210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopTestV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertTopCombWords<Kernels, Layout::V210, true>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertTopAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kBilinearTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::Planar16, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::P210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpCombWords<Kernels, Layout::V210, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::Planar16, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::P210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS) {
+  ConvertAdaptiveWords<Kernels, Layout::V210, true, kSharpTop>(VELVANE_WORD_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -38,4 +38,33 @@ void ConvertSharpAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
 void ConvertSharpAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS);
 void ConvertSharpAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS);
 
+// The top siting's routines.
+void ConvertTopProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopTestV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertTopAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAutomaticV210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar16_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptiveP210_SSE2(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopAdaptiveV210_SSE2(VELVANE_WORD_PARAMETERS);
+
 }  // namespace velvane

@@ -34,12 +34,13 @@ constexpr Layout kY4m{"planar422", OutputPlanar422, "y4m"};
 
 const char* const kModeNames[] = {"progressive", "interlaced", "automatic", "test", "adaptive"};
 
-// Converts one tightly packed 4:2:0 frame with ConvertFrame (or, for the
-// sharp filter, ConvertSharpFrame), scalar, through planes with padded rows
+// Converts one tightly packed 4:2:0 frame with ConvertFrame at a filter and
+// siting, scalar, through planes with padded rows
 // (so that the tool's own plane arithmetic is not reused), and returns the
 // 4:2:2 frame tightly packed.
 std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, OutputFormat format,
-                           ConvertMode mode, uint8_t threshold, VerticalFilter filter) {
+                           ConvertMode mode, uint8_t threshold, VerticalFilter filter,
+                           Siting siting = Siting::Centre) {
   const int32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
   const int32_t sp[3] = {w + 5, cw + 3, cw + 7};
   std::vector<uint8_t> sy(size_t(sp[0]) * h, 1), su(size_t(sp[1]) * ch, 2),
@@ -65,7 +66,7 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
   EXPECT_TRUE(data.AllocateFlagLines(w));
   ConvertFrame(ScalarRoutines(), data.flagLines, data.plan, data.settings, sy.data(), su.data(),
                sv.data(), dy.data(), du.data(), dv.data(),
-               filter == FilterSharp ? Filter::Sharp : Filter::Bilinear);
+               filter == FilterSharp ? Filter::Sharp : Filter::Bilinear, siting);
 
   std::string out;
   const int32_t row0 = planar ? w : 4 * cw;
@@ -92,13 +93,13 @@ std::vector<std::string> RandomFrames(int32_t w, int32_t h, int count, uint32_t 
 std::string Expected(const std::vector<std::string>& frames, int32_t w, int32_t h,
                      const Layout& layout, const std::vector<ConvertMode>& modes, uint8_t threshold,
                      const std::string& header = "", const std::vector<std::string>& tags = {},
-                     VerticalFilter filter = FilterSharp) {
+                     VerticalFilter filter = FilterSharp, Siting siting = Siting::Centre) {
   const bool y4m = std::string(layout.extension) == "y4m";
   std::string out = y4m ? header : "";
   for (size_t i = 0; i < frames.size(); ++i) {
     if (y4m) out += "FRAME" + (i < tags.size() ? tags[i] : std::string()) + "\n";
     out += ReferenceFrame(frames[i], w, h, layout.output, modes[i % modes.size()], threshold,
-                          filter);
+                          filter, siting);
   }
   return out;
 }
@@ -339,6 +340,59 @@ TEST(CliConversion, TheInterlaceTagChoosesTheMode) {
   }
 }
 
+// The stream's chroma tag chooses the siting, top for 420paldv alone, and
+// --chroma-siting overrides it; the frames are the scalar cells' at that
+// siting, and differ from the other siting's (the chroma varies vertically).
+TEST(CliConversion, ChromaSitingFollowsTheTagUnlessAsked) {
+  const struct Case {
+    const char* tags;
+    std::vector<std::string> args;
+    Siting siting;
+    const char* note;
+  } cases[] = {
+      {"C420paldv Ip", {}, Siting::Top, "top, from the stream's tag 420paldv"},
+      // ffmpeg's header for -chroma_sample_location topleft.
+      {"Ip C420paldv XYSCSS=420PALDV", {}, Siting::Top, "top, from the stream's tag 420paldv"},
+      {"XYSCSS=420PALDV Ip", {}, Siting::Top, "top, from the stream's tag 420paldv"},
+      {"C420paldv It", {"--filter", "bilinear"}, Siting::Top, "top, from the stream's tag"},
+      {"C420paldv Ib", {"-m", "adaptive"}, Siting::Top, "top, from the stream's tag"},
+      {"C420jpeg Ip", {}, Siting::Centre, "centre, from the stream's tag 420jpeg"},
+      {"C420mpeg2 It", {}, Siting::Centre, "centre, from the stream's tag 420mpeg2"},
+      {"C420 Ip", {}, Siting::Centre, "centre, from the stream's tag 420\n"},
+      {"XYSCSS=420MPEG2 Ip", {}, Siting::Centre, "centre, from the stream's tag 420mpeg2"},
+      {"Ip", {}, Siting::Centre, "centre, since the stream has no chroma tag"},
+      // A C tag, where there is one, names the sampling (and the siting).
+      {"C420mpeg2 XYSCSS=420PALDV Ip", {}, Siting::Centre, "centre, from the stream's tag 420mpeg2"},
+      {"C420paldv Ip", {"--chroma-siting", "centre"}, Siting::Centre,
+       "centre, as asked by --chroma-siting"},
+      {"C420jpeg It", {"--chroma-siting=top"}, Siting::Top, "top, as asked by --chroma-siting"},
+      {"Ip", {"--chroma-siting", "top", "--filter", "bilinear"}, Siting::Top, "top, as asked"},
+      {"C420paldv Ip", {"--chroma-siting", "auto"}, Siting::Top, "top, from the stream's tag"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tags) + " " + ::testing::PrintToString(c.args));
+    ScratchDirectory dir;
+    const std::vector<std::string> frames = RandomFrames(18, 14, 2, 41);
+    WriteFile(dir.File("in.y4m"), Y4mStream(18, 14, c.tags, frames));
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-f", "planar422", dir.File("in.y4m"), "-"});
+    const RunResult r = RunVelvane(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find(std::string("chroma siting ") + c.note), std::string::npos) << r.err;
+    const bool bilinear =
+        std::find(c.args.begin(), c.args.end(), "bilinear") != c.args.end();
+    const VerticalFilter filter = bilinear ? FilterBilinear : FilterSharp;
+    const std::string tags = std::string(" ") + c.tags + " ";
+    const ConvertMode mode = std::find(c.args.begin(), c.args.end(), "adaptive") != c.args.end()
+                                 ? ModeAdaptive
+                             : tags.find(" Ip ") != std::string::npos ? ModeProgressive
+                                                                       : ModeInterlaced;
+    const Siting other = c.siting == Siting::Top ? Siting::Centre : Siting::Top;
+    EXPECT_TRUE(r.out == Expected(frames, 18, 14, kPlanar, {mode}, 4, "", {}, filter, c.siting));
+    EXPECT_FALSE(r.out == Expected(frames, 18, 14, kPlanar, {mode}, 4, "", {}, filter, other));
+  }
+}
+
 TEST(CliConversion, ModeOptionOverridesTheTags) {
   ScratchDirectory dir;
   const std::vector<std::string> frames = RandomFrames(16, 16, 2, 11);
@@ -383,7 +437,7 @@ TEST(CliConversion, NotesSayWhatWasReadAndChosen) {
   RunResult r = RunVelvane({dir.File("in.y4m"), dir.File("out.yuv")});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   for (const char* note :
-       {"8x8 4:2:0 (420paldv), Ib", "vertical weights assume MPEG-2 chroma siting",
+       {"8x8 4:2:0 (420paldv), Ib", "chroma siting top, from the stream's tag 420paldv\n",
         "mode interlaced", "writing yuy2 raw frames to", "1 frames converted"}) {
     EXPECT_NE(r.err.find(note), std::string::npos) << note << "\n" << r.err;
   }
@@ -405,7 +459,7 @@ TEST(CliConversion, HelpAndVersion) {
   RunResult r = RunVelvane({"--help"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_NE(r.out.find("Usage: velvane [options] INPUT OUTPUT"), std::string::npos);
-  for (const char* option : {"--format", "--y4m", "--mode", "--threshold", "--simd", "--no-simd", "--threads",
+  for (const char* option : {"--format", "--y4m", "--mode", "--chroma-siting", "--threshold", "--simd", "--no-simd", "--threads",
                              "--quiet", "--preview", "--preview-frame", "--demo", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   r = RunVelvane({"--version"});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -169,6 +170,50 @@ TEST(CliDepth, EveryModeEqualsTheWordReference) {
     EXPECT_TRUE(ReadFile(dir.File("out.y4m")) ==
                 header + "FRAME\n" + PlanarBytes(velvane_test::WordReference(a, Mode::Interlaced, s.bits, 4)) +
                     "FRAME\n" + PlanarBytes(velvane_test::WordReference(b, Mode::Interlaced, s.bits, 4)));
+  }
+}
+
+// Streams of words carry no siting: auto is centre (the word reference's
+// frames), and --chroma-siting top sites chroma line k on line 2k: with the
+// bilinear filter per frame, line 2k is c(k) and line 2k + 1 the rounded mean
+// of c(k) and c(k + 1), the last line repeating the last chroma line.
+TEST(CliDepth, ChromaSitingIsCentreUnlessAsked) {
+  std::mt19937 rng(53);
+  const int32_t w = 10, h = 12, cw = 5, ch = 6;
+  for (const char* tag : {"C420p10 XYSCSS=420P10", "XYSCSS=420P12", "C420p16"}) {
+    SCOPED_TRACE(tag);
+    const int bits = std::string(tag).find("12") != std::string::npos   ? 12
+                     : std::string(tag).find("16") != std::string::npos ? 16
+                                                                          : 10;
+    const WordFrame420 f = RandomWords(w, h, bits, rng);
+    ScratchDirectory dir;
+    WriteFile(dir.File("in.y4m"), Y4mStream(w, h, std::string("Ip ") + tag, {FrameBytes(f)}));
+    const std::vector<std::string> common = {"-m", "progressive", "--filter", "bilinear"};
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {dir.File("in.y4m"), "-"});
+    RunResult r = RunVelvane(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("chroma siting centre, since " + std::to_string(bits) +
+                         "-bit streams name no siting"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.out == PlanarBytes(velvane_test::WordReference(f, Mode::Progressive, bits, 4)));
+
+    WordPlanar422 top;
+    top.y = f.y;
+    for (int32_t line = 0; line < h; ++line) {
+      const int32_t k = line / 2, next = std::min(k + 1, ch - 1);
+      for (int32_t x = 0; x < cw; ++x) {
+        auto at = [&](const std::vector<uint16_t>& c, int32_t row) { return c[row * cw + x]; };
+        top.u.push_back(line % 2 ? uint16_t((at(f.u, k) + at(f.u, next) + 1) >> 1) : at(f.u, k));
+        top.v.push_back(line % 2 ? uint16_t((at(f.v, k) + at(f.v, next) + 1) >> 1) : at(f.v, k));
+      }
+    }
+    args = common;
+    args.insert(args.end(), {"-q", "--chroma-siting", "top", dir.File("in.y4m"), "-"});
+    r = RunVelvane(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(r.out == PlanarBytes(top));
   }
 }
 

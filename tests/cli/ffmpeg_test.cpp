@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Round trips with ffmpeg: ffmpeg makes a real interlaced 4:2:0 clip, velvane
 // converts it, and ffmpeg reads every output back as rawvideo or YUV4MPEG2;
-// ffmpeg and x264 read velvane's YUV4MPEG2 from a pipe.
+// ffmpeg and x264 read velvane's YUV4MPEG2 from a pipe; top-sited chroma
+// equals ffmpeg's bilinear scaler told the siting.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -209,6 +210,57 @@ TEST(CliFfmpegRoundTrip, ThePipeThatTheMessageShowsConvertsAnMkv) {
   ASSERT_EQ(direct.exitStatus, 0) << direct.err;
   EXPECT_EQ(direct.out.size(), 3u * 128 * 96 * 2);
   EXPECT_TRUE(ReadFile(dir.File("out.yuv")) == direct.out);
+}
+
+// Top-sited chroma (chroma line k on luma line 2k) as ffmpeg writes it,
+// C420paldv XYSCSS=420PALDV for -chroma_sample_location topleft: velvane
+// reads the tag as top, and its bilinear filter gives the bytes of ffmpeg's
+// bilinear scaler told that siting, per frame (line 2k = c(k), line 2k + 1 =
+// (c(k) + c(k + 1) + 1) >> 1) and, with interl=1, per field: ffmpeg scales
+// each field on its own with the siting at the field's own line 2j, which is
+// the rule of velvane's Interlaced mode. Random planes, so that every
+// rounding shows; the centre siting gives other bytes.
+TEST(CliFfmpegSiting, TopSitedBilinearEqualsFfmpegsScalerToldTheSiting) {
+  REQUIRE_FFMPEG();
+  ScratchDirectory dir;
+  const int32_t w = 64, h = 32;
+  WriteFile(dir.File("in.yuv"), RandomBytes(Frame420Size(w, h), 71) + RandomBytes(Frame420Size(w, h), 72));
+  const std::vector<std::string> raw = {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "64x32",
+                                        "-i", dir.File("in.yuv")};
+  std::vector<std::string> args = raw;
+  args.insert(args.end(), {"-chroma_sample_location", "topleft", "-f", "yuv4mpegpipe",
+                           dir.File("in.y4m")});
+  RunResult r = Ffmpeg(args);
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string y4m = ReadFile(dir.File("in.y4m"));
+  ASSERT_NE(y4m.substr(0, y4m.find('\n')).find(" C420paldv"), std::string::npos) << y4m.substr(0, 80);
+
+  const struct {
+    const char* mode;
+    const char* scale;
+  } cases[] = {
+      {"progressive", "scale=in_v_chr_pos=0:out_v_chr_pos=0:flags=bilinear"},
+      {"interlaced", "scale=interl=1:in_v_chr_pos=0:out_v_chr_pos=0:flags=bilinear"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    args = raw;
+    args.insert(args.end(), {"-vf", c.scale, "-f", "rawvideo", "-pix_fmt", "yuv422p",
+                             dir.File("theirs.yuv")});
+    r = Ffmpeg(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::string theirs = ReadFile(dir.File("theirs.yuv"));
+    ASSERT_EQ(theirs.size(), 2u * w * h * 2);
+    r = RunVelvane({"-m", c.mode, "--filter", "bilinear", "-f", "planar422", dir.File("in.y4m"), "-"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("chroma siting top, from the stream's tag 420paldv"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.out == theirs);
+    r = RunVelvane({"-q", "-m", c.mode, "--filter", "bilinear", "--chroma-siting", "centre", "-f",
+                    "planar422", dir.File("in.y4m"), "-"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_FALSE(r.out == theirs);
+  }
 }
 
 // `velvane --y4m ... -` piped into `command`, run by the shell.

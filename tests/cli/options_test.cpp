@@ -114,6 +114,7 @@ std::string Changed(const Options& o) {
   const char* const paths[] = {"automatic", "none", "sse2", "avx2", "avx512"};
   if (o.path != kAnyInstructionSet) add(std::string("simd=") + paths[o.path]);
   if (o.filter != FilterSharp) add(std::string("filter=") + FilterName(o.filter));
+  if (o.siting) add(std::string("chroma-siting=") + SitingName(*o.siting));
   if (!o.previewPath.empty()) add("preview=" + o.previewPath);
   if (o.previewFrame != 0) add("preview-frame=" + std::to_string(o.previewFrame));
   if (!o.demoDirectory.empty()) add("demo=" + o.demoDirectory);
@@ -139,6 +140,15 @@ TEST(CliOptions, TheFormsOfGnuTools) {
       {{"--form=uyvy", "--thres", "9", "--threa=3", "--mo", "test", "a", "b"},
        "mode=test format=uyvy threshold=9 threads=3 a -> b"},
       {{"--no", "--fil=bilinear", "a", "b"}, "simd=none filter=bilinear a -> b"},
+      {{"--chroma-siting", "top", "a", "b"}, "chroma-siting=top a -> b"},
+      {{"--chroma-siting=centre", "a", "b"}, "chroma-siting=centre a -> b"},
+      {{"--ch=top", "a", "b"}, "chroma-siting=top a -> b"},
+      // auto is the default, and the last value counts.
+      {{"--chroma-siting", "auto", "a", "b"}, "a -> b"},
+      {{"--chroma-siting", "top", "--chroma-siting=auto", "a", "b"}, "a -> b"},
+      {{"--chroma-siting", "centre", "-q", "--chroma-s", "top", "a", "b"},
+       "quiet chroma-siting=top a -> b"},
+      {{"--demo", "d", "--chroma-siting", "top"}, "chroma-siting=top demo=d"},
       {{"--si=none", "--y4", "a", "-"}, "simd=none y4m a -> -"},
       {{"--qui", "--preview=p.png", "--preview-f", "2", "a", "b"},
        "quiet preview=p.png preview-frame=2 a -> b"},
@@ -198,6 +208,12 @@ TEST(CliOptions, UsageErrorsNameTheOptionAndTheValue) {
       {{"-f", "rgb", "a", "b"}, "unknown format 'rgb': expected yuy2, uyvy, planar422, v210 or p210"},
       {{"-m", "fast", "a", "b"}, "unknown mode 'fast'"},
       {{"--filter", "lanczos", "a", "b"}, "unknown filter 'lanczos': expected bilinear or sharp"},
+      {{"--chroma-siting", "left", "a", "b"},
+       "unknown chroma siting 'left': expected auto, centre or top"},
+      {{"--chroma-siting", "Top", "a", "b"}, "unknown chroma siting 'Top'"},
+      {{"--chroma-siting", "center", "a", "b"}, "unknown chroma siting 'center'"},
+      {{"--chroma-siting=", "a", "b"}, "unknown chroma siting ''"},
+      {{"a", "b", "--chroma-siting"}, "option --chroma-siting needs a value"},
       {{"-t", "256", "a", "b"}, "threshold 256 is outside 0..255"},
       {{"-t", "-1", "a", "b"}, "threshold '-1' is not a whole number in 0..255"},
       {{"-t", "4x", "a", "b"}, "threshold '4x' is not a whole number"},

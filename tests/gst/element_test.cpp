@@ -5,7 +5,8 @@
 // interlaced frames of 4n + 2 lines against a reference made from the
 // fields; planes and buffers it refuses, and why; negotiation and its
 // refusals, the formats a free source is asked for, 4:2:2 passthrough,
-// mode=auto, both filters, and properties changed between buffers.
+// mode=auto, both filters, the chroma siting from the caps' chroma-site or
+// the property, and properties changed between buffers.
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -191,7 +192,8 @@ struct Planes {
 // line repeated below it, whose chroma rows are all of GStreamer's; of that
 // the first h lines.
 Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int mode,
-                     int threshold, int filter = kDefaultFilter) {
+                     int threshold, int filter = kDefaultFilter,
+                     int siting = VELVANE_SITING_CENTRE) {
   GstVideoInfo info = InfoOf(picture);
   const int width = picture.width;
   GstVideoFrame frame;
@@ -236,6 +238,7 @@ Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int m
                                          VELVANE_PATH_AUTOMATIC, &converter),
               VELVANE_OK);
     EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
+    EXPECT_EQ(velvane_converter_set_siting(converter, siting), VELVANE_OK);
     EXPECT_EQ(velvane_convert16(converter, reinterpret_cast<const uint16_t*>(source[0].data()),
                                 source_pitch[0],
                                 reinterpret_cast<const uint16_t*>(source[1].data()),
@@ -250,6 +253,7 @@ Planes LibraryOutput(GstBuffer* input, const Picture& picture, int layout, int m
                                        VELVANE_PATH_AUTOMATIC, &converter),
               VELVANE_OK);
     EXPECT_EQ(velvane_converter_set_filter(converter, filter), VELVANE_OK);
+    EXPECT_EQ(velvane_converter_set_siting(converter, siting), VELVANE_OK);
     EXPECT_EQ(velvane_convert(converter, source[0].data(), source_pitch[0], source[1].data(),
                               source_pitch[1], source[2].data(), source_pitch[2],
                               out.plane[0].data(), out.pitch[0], out.plane[1].data(),
@@ -320,8 +324,9 @@ class Harness {
 
   // Pushes the buffer and compares what comes out with the library's bytes.
   ::testing::AssertionResult Convert(GstBuffer* input, const Picture& picture, int layout,
-                                     int mode, int threshold, int filter = kDefaultFilter) {
-    const Planes expected = LibraryOutput(input, picture, layout, mode, threshold, filter);
+                                     int mode, int threshold, int filter = kDefaultFilter,
+                                     int siting = VELVANE_SITING_CENTRE) {
+    const Planes expected = LibraryOutput(input, picture, layout, mode, threshold, filter, siting);
     const GstFlowReturn flow = gst_harness_push(h_, input);
     if (flow != GST_FLOW_OK)
       return ::testing::AssertionFailure() << "push: " << gst_flow_get_name(flow)
@@ -1137,6 +1142,127 @@ TEST(VelvaneElement, AutoModeFollowsTheCapsAndAMixedStreamsBufferFlags) {
   }
 }
 
+// The sink caps' chroma-site chooses the siting: top where it is
+// vertically co-sited, else centre (and without one). The source caps say
+// what the output is: the input's horizontal siting kept, vertically
+// co-sited, as every line of 4:2:2 has its chroma. Frames of 4n + 2
+// interlaced lines and words too; a 4:2:2 input passes through with its own
+// chroma-site.
+TEST(VelvaneElement, TheCapsChromaSiteChoosesTheSitingAndTheOutputSaysWhatItIs) {
+  struct Case {
+    const char* input_site;   // null: no chroma-site
+    const char* output_site;  // null: none
+    int siting;
+    Picture picture;
+    const char* output_format;
+    int layout;
+  };
+  const Picture kFrame{"I420", 64, 32, "progressive"};
+  const Case kCases[] = {
+      {nullptr, nullptr, VELVANE_SITING_CENTRE, kFrame, "Y42B", VELVANE_LAYOUT_PLANAR422},
+      {"jpeg", "v-cosited", VELVANE_SITING_CENTRE, kFrame, "Y42B", VELVANE_LAYOUT_PLANAR422},
+      {"mpeg2", "cosited", VELVANE_SITING_CENTRE, kFrame, "YUY2", VELVANE_LAYOUT_YUY2},
+      {"v-cosited", "v-cosited", VELVANE_SITING_TOP, kFrame, "Y42B", VELVANE_LAYOUT_PLANAR422},
+      {"cosited", "cosited", VELVANE_SITING_TOP, kFrame, "UYVY", VELVANE_LAYOUT_UYVY},
+      {"dv", "cosited", VELVANE_SITING_TOP, kFrame, "Y42B", VELVANE_LAYOUT_PLANAR422},
+      {"cosited", "cosited", VELVANE_SITING_TOP, {"YV12", 40, 30, "interleaved"}, "YUY2",
+       VELVANE_LAYOUT_YUY2},
+      {"v-cosited", "v-cosited", VELVANE_SITING_TOP, {"I420_10LE", 64, 32, "progressive"},
+       "I422_10LE", VELVANE_LAYOUT_PLANAR422},
+      {"mpeg2", "cosited", VELVANE_SITING_CENTRE, {"I420_12LE", 64, 32, "interleaved"},
+       "I422_12LE", VELVANE_LAYOUT_PLANAR422},
+  };
+  uint32_t seed = 90;
+  for (const Case& c : kCases) {
+    const Picture& p = c.picture;
+    SCOPED_TRACE(std::string(p.format) + " " + (c.input_site ? c.input_site : "no chroma-site"));
+    std::string in = Caps(p);
+    if (c.input_site) in += std::string(",chroma-site=") + c.input_site;
+    Harness h;
+    gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "progressive");
+    gst_harness_set_sink_caps_str(h.get(),
+                                  (std::string("video/x-raw,format=") + c.output_format).c_str());
+    gst_harness_set_src_caps_str(h.get(), in.c_str());
+    GstBuffer* input = MakeInput(p, seed++);
+    // The sitings give other bytes for this frame, so the comparison says which ran.
+    const int other = c.siting == VELVANE_SITING_TOP ? VELVANE_SITING_CENTRE : VELVANE_SITING_TOP;
+    EXPECT_NE(LibraryOutput(input, p, c.layout, VELVANE_MODE_PROGRESSIVE, 4, kDefaultFilter,
+                            other).plane[c.layout == VELVANE_LAYOUT_PLANAR422 ? 1 : 0],
+              LibraryOutput(input, p, c.layout, VELVANE_MODE_PROGRESSIVE, 4, kDefaultFilter,
+                            c.siting).plane[c.layout == VELVANE_LAYOUT_PLANAR422 ? 1 : 0]);
+    EXPECT_TRUE(h.Convert(input, p, c.layout, VELVANE_MODE_PROGRESSIVE, 4, kDefaultFilter,
+                          c.siting));
+    GstCaps* caps = gst_pad_get_current_caps(h.get()->sinkpad);
+    const char* site = gst_structure_get_string(gst_caps_get_structure(caps, 0), "chroma-site");
+    EXPECT_STREQ(site, c.output_site) << gst_caps_to_string(caps);
+    gst_caps_unref(caps);
+  }
+
+  Harness pass;
+  pass.SetCaps(Caps("Y42B", 64, 32, "progressive") + ",chroma-site=jpeg",
+               Caps("Y42B", 64, 32, "progressive") + ",chroma-site=jpeg");
+  EXPECT_TRUE(gst_base_transform_is_passthrough(GST_BASE_TRANSFORM(pass.element())));
+  GstBuffer* input = MakeInput({"Y42B", 64, 32, "progressive"}, 99);
+  gst_buffer_ref(input);
+  ASSERT_EQ(gst_harness_push(pass.get(), input), GST_FLOW_OK);
+  GstBuffer* output = gst_harness_pull(pass.get());
+  EXPECT_EQ(output, input);
+  gst_buffer_unref(output);
+  gst_buffer_unref(input);
+}
+
+// The chroma-siting property overrides the caps from the next buffer on,
+// and auto goes back to them; set before the caps, it reaches the first
+// buffer, and it reaches the converter of an interlaced frame's last lines.
+TEST(VelvaneElement, TheChromaSitingPropertyOverridesTheCaps) {
+  struct Step {
+    const char* siting;
+    int library;
+  };
+  const struct {
+    const char* input_site;
+    Picture picture;
+    std::vector<Step> steps;
+  } kRuns[] = {
+      {"mpeg2",
+       {"I420", 48, 24, "progressive"},
+       {{"auto", VELVANE_SITING_CENTRE},
+        {"top", VELVANE_SITING_TOP},
+        {"centre", VELVANE_SITING_CENTRE},
+        {"top", VELVANE_SITING_TOP},
+        {"auto", VELVANE_SITING_CENTRE}}},
+      {"v-cosited",
+       {"I420", 48, 26, "interleaved"},
+       {{"centre", VELVANE_SITING_CENTRE},
+        {"auto", VELVANE_SITING_TOP},
+        {"top", VELVANE_SITING_TOP},
+        {"centre", VELVANE_SITING_CENTRE}}},
+      {nullptr,
+       {"I420_10LE", 48, 24, "progressive"},
+       {{"top", VELVANE_SITING_TOP}, {"auto", VELVANE_SITING_CENTRE}}},
+  };
+  uint32_t seed = 120;
+  for (const auto& run : kRuns) {
+    const Picture& p = run.picture;
+    SCOPED_TRACE(std::string(p.format) + " " + (run.input_site ? run.input_site : "no chroma-site"));
+    const bool words = std::string(p.format) == "I420_10LE";
+    const char* format = words ? "I422_10LE" : "Y42B";
+    std::string in = Caps(p);
+    if (run.input_site) in += std::string(",chroma-site=") + run.input_site;
+    Harness h;
+    gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "interlaced");
+    // Set before the caps: the first converter is made with it.
+    gst_util_set_object_arg(G_OBJECT(h.element()), "chroma-siting", run.steps[0].siting);
+    h.SetCaps(in, Caps(format, p.width, p.height, p.interlace));
+    for (const Step& step : run.steps) {
+      SCOPED_TRACE(step.siting);
+      gst_util_set_object_arg(G_OBJECT(h.element()), "chroma-siting", step.siting);
+      EXPECT_TRUE(h.Convert(MakeInput(p, seed++), p, VELVANE_LAYOUT_PLANAR422,
+                            VELVANE_MODE_INTERLACED, 4, kDefaultFilter, step.library));
+    }
+  }
+}
+
 TEST(VelvaneElement, PropertiesChangedBetweenBuffersApplyFromTheNextBuffer) {
   struct Step {
     const char* mode;
@@ -1294,6 +1420,7 @@ TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
   const EnumProperty kEnums[] = {
       {"mode", "auto", {"auto", "progressive", "interlaced", "automatic", "test", "adaptive"}},
       {"filter", "sharp", {"bilinear", "sharp"}},
+      {"chroma-siting", "auto", {"auto", "centre", "top"}},
   };
   for (const EnumProperty& e : kEnums) {
     SCOPED_TRACE(e.name);
@@ -1308,7 +1435,7 @@ TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
                  e.default_nick);
     EXPECT_TRUE(property->flags & GST_PARAM_MUTABLE_PLAYING);
   }
-  for (const char* name : {"mode", "threshold", "filter"})
+  for (const char* name : {"mode", "threshold", "filter", "chroma-siting"})
     EXPECT_GT(std::strlen(g_param_spec_get_blurb(g_object_class_find_property(klass, name))),
               20u)
         << name;

@@ -34,11 +34,12 @@ size_t WordFrame422Bytes(int32_t width, int32_t height, WordPacking packing) {
 }
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, OutputFormat format,
-                               uint8_t threshold, int32_t path, VerticalFilter filter)
+                               uint8_t threshold, int32_t path, VerticalFilter filter,
+                               ChromaSiting siting)
     : width_(width),
       height_(height),
       format_(format),
-      converter_({width, height, format, ModeProgressive, threshold, path, filter}),
+      converter_({width, height, format, ModeProgressive, threshold, path, filter, siting}),
       words_({0, 0}) {}
 
 namespace {
@@ -59,7 +60,8 @@ int32_t WordLayoutNumber(WordPacking packing) {
 }  // namespace
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, int32_t bits, WordPacking packing,
-                               uint8_t threshold, int32_t path, VerticalFilter filter)
+                               uint8_t threshold, int32_t path, VerticalFilter filter,
+                               ChromaSiting siting)
     : width_(width),
       height_(height),
       format_(OutputPlanar422),
@@ -67,7 +69,7 @@ FrameConverter::FrameConverter(int32_t width, int32_t height, int32_t bits, Word
       packing_(packing),
       converter_({0, 0}),
       words_({width, height, bits, WordLayoutNumber(packing), ModeProgressive, threshold, path,
-              filter}) {}
+              filter, siting}) {}
 
 void FrameConverter::ConvertWords(ConvertMode mode, const uint8_t* source, uint8_t* destination) {
   const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);

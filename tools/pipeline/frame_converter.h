@@ -33,11 +33,13 @@ class FrameConverter {
   // Width >= 4, height >= 8, as the reader guarantees.
   // path: an instruction-set limit, as the converter takes it.
   FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold,
-                 int32_t path, VerticalFilter filter = FilterSharp);
+                 int32_t path, VerticalFilter filter = FilterSharp,
+                 ChromaSiting siting = SitingCentre);
   // Frames of `bits` (9 to 16) bits a sample, in words, out as planar words
   // or `packing`.
   FrameConverter(int32_t width, int32_t height, int32_t bits, WordPacking packing,
-                 uint8_t threshold, int32_t path, VerticalFilter filter = FilterSharp);
+                 uint8_t threshold, int32_t path, VerticalFilter filter = FilterSharp,
+                 ChromaSiting siting = SitingCentre);
   FrameConverter(const FrameConverter&) = delete;
   FrameConverter& operator=(const FrameConverter&) = delete;
 
