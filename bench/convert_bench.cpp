@@ -10,7 +10,9 @@
 // Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2,avx2,avx512} (the
 // converter's path; the label names the routine it ran),
 // SIZE/velvane-sharp/LAYOUT/MODE/{scalar,sse2,avx2,avx512} (the same with the sharp
-// filter; Test is left out, its frame is the bilinear one), SIZE/memcpy,
+// filter; Test is left out, its frame is the bilinear one),
+// 1920x1080/velvane{,-sharp}-top/{YUY2,planar}/Progressive/PATH (the top
+// siting, beside the centre cells of the same run), SIZE/memcpy,
 // SIZE/stream-copy, SIZE/libyuv/LAYOUT,
 // SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
 // equal velvane's output for the same layout (Progressive; Interlaced for
@@ -79,9 +81,9 @@ int32_t OutputFormatOf(Layout layout) {
 class Velvane {
  public:
   Velvane(const Source& source, Destination& destination, uint8_t mode, int32_t path,
-          int32_t filter = velvane::FilterBilinear)
+          int32_t filter = velvane::FilterBilinear, int32_t siting = velvane::SitingCentre)
       : converter_({source.width(), source.height(), OutputFormatOf(destination.layout()), mode,
-                    4, path, filter}) {
+                    4, path, filter, siting}) {
     const bool planar = destination.layout() == Layout::Planar;
     planes_ = {{source[0].data, source[1].data, source[2].data},
                {source[0].pitch, source[1].pitch, source[2].pitch},
@@ -144,6 +146,31 @@ void RegisterVelvane(const Size& size, int32_t filter) {
           const Source& source = SourceFor(size);
           Destination destination(layout, size.width, size.height);
           Velvane velvane(source, destination, mode.mode, path.path, filter);
+          state.SetLabel(velvane.routine());
+          Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
+        });
+      }
+    }
+  }
+}
+
+// The top siting's Progressive cells of both filters, packed and planar,
+// named as the centre ones with "-top", so that bench/ratios.py lists them
+// beside the centre cells of the same run.
+void RegisterTopSited(const Size& size) {
+  for (int32_t filter : {velvane::FilterBilinear, velvane::FilterSharp}) {
+    for (Layout layout : {Layout::YUY2, Layout::Planar}) {
+      for (const PathInfo& path : kPaths) {
+        if (!Runs(path)) continue;
+        const std::string name = size.Name() +
+                                 (filter == velvane::FilterSharp ? "/velvane-sharp-top/"
+                                                                 : "/velvane-top/") +
+                                 LayoutName(layout) + "/Progressive/" + path.name;
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+          const Source& source = SourceFor(size);
+          Destination destination(layout, size.width, size.height);
+          Velvane velvane(source, destination, velvane::ModeProgressive, path.path, filter,
+                          velvane::SitingTop);
           state.SetLabel(velvane.routine());
           Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
         });
@@ -303,6 +330,7 @@ void RegisterAll() {
                  false);
     RegisterPeer(size, "zimg/fields", Layout::Planar, velvane::ModeInterlaced, MakeZimg, true);
   }
+  RegisterTopSited(kSizes[1]);
   RegisterThreads(kSizes[2]);
   RegisterWordBenchmarks();
 }

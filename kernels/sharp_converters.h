@@ -77,4 +77,36 @@ void ConvertSharpInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 
+// Top siting (kSharpTop), SSE2, AVX2 and AVX-512 (in the same files).
+void ConvertSharpTopProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
+
 }  // namespace velvane

@@ -421,15 +421,18 @@ struct SharpPackedCombWriter : SharpCombBase<R, V> {
     uint8_t* out = RowAt(dst, dstPitch, m.line);
     if (F == CombMode::Test) {
       PackSharpRecipeLine<R, O>(in.f, this->chroma, luma, out, width, 0, this->chromaWidth);
+      // Every pair is rewritten, the marker selected without a branch.
+      const uint8_t y = kMarkerLuma, c = kMarkerNeutralChroma;
+      const uint8_t markerBytes[4] = {O == Layout::YUY2 ? y : c, O == Layout::YUY2 ? c : y,
+                                      O == Layout::YUY2 ? y : c, O == Layout::YUY2 ? c : y};
+      uint32_t marker;
+      std::memcpy(&marker, markerBytes, 4);
       for (int32_t x = 0; x < this->chromaWidth; ++x) {
-        if (!(m.flagA[x] | m.flagB[x])) continue;
-        uint8_t* pair = out + 4 * x;
-        const uint8_t y = kMarkerLuma, c = kMarkerNeutralChroma;
-        if (O == Layout::YUY2) {
-          pair[0] = y, pair[1] = c, pair[2] = y, pair[3] = c;
-        } else {
-          pair[0] = c, pair[1] = y, pair[2] = c, pair[3] = y;
-        }
+        const uint32_t flagged = 0u - static_cast<uint32_t>((m.flagA[x] | m.flagB[x]) != 0);
+        uint32_t pair;
+        std::memcpy(&pair, out + 4 * x, 4);
+        pair = (pair & ~flagged) | (marker & flagged);
+        std::memcpy(out + 4 * x, &pair, 4);
       }
       return;
     }
@@ -466,8 +469,9 @@ struct SharpPlanarCombWriter : SharpCombBase<R, V> {
       uint8_t* rows[2] = {RowAt(dstU, dstPitchU, m.line), RowAt(dstV, dstPitchV, m.line)};
       for (int32_t p = 0; p < 2; ++p) {
         R::Sharp(in.frame[p], *in.f.kernel, rows[p], this->chromaWidth);
+        uint8_t* row = rows[p];
         for (int32_t x = 0; x < this->chromaWidth; ++x)
-          if (m.flagA[x] | m.flagB[x]) rows[p][x] = kMarkerPlanarChroma;
+          row[x] = (m.flagA[x] | m.flagB[x]) ? kMarkerPlanarChroma : row[x];
       }
       return;
     }

@@ -56,7 +56,9 @@ using Driver = VectorEntry;
 // The Automatic and Test entries of one vector set.
 class CombVectorDrivers : public VectorEntryTest {
  protected:
-  CombVectorDrivers() : VectorEntryTest({Mode::Automatic, Mode::Test}) {}
+  CombVectorDrivers()
+      : VectorEntryTest({Mode::Automatic, Mode::Test}, velvane::Filter::Bilinear,
+                        {Siting::Centre, Siting::Top}) {}
 };
 VELVANE_PER_VECTOR_SET(CombVectorDrivers);
 
@@ -88,8 +90,9 @@ TEST_P(CombVectorDrivers, WideFramesEqualTheReference) {
       for (const Driver& driver : drivers) {
         SCOPED_TRACE(std::string(driver.name) + ", " + SizeName(w, h) + ", threshold " +
                      std::to_string(threshold));
-        EXPECT_TRUE(FramesEqual(Reference(source, driver.mode, driver.layout, threshold),
-                                RunDriver(rig, driver, true, threshold)));
+        EXPECT_TRUE(
+            FramesEqual(Reference(source, driver.mode, driver.layout, threshold, driver.siting),
+                        RunDriver(rig, driver, true, threshold)));
       }
       EXPECT_TRUE(rig.SourceIntact());
     }

@@ -167,33 +167,37 @@ int RunRoutineBench() {
     const velvane::RoutineTable* bytes = velvane::OwnRoutines(set);
     const velvane::WordRoutineTable* words = velvane::OwnWordRoutines(set);
     std::vector<const void*> timed;
-    for (int f = 0; f < velvane::kFilters; ++f) {
-      for (int m = 0; m < velvane::kModes; ++m) {
-        for (int l = 0; l < velvane::kByteLayouts + velvane::kWordLayouts; ++l) {
-          const auto filter = static_cast<velvane::Filter>(f);
-          const auto mode = static_cast<velvane::Mode>(m);
-          const auto layout = static_cast<velvane::Layout>(l);
-          const velvane::RoutineEntry* b = nullptr;
-          const velvane::WordRoutineEntry* w = nullptr;
-          const void* routine = nullptr;
-          const char* name = nullptr;
-          if (velvane::IsWordLayout(layout)) {
-            if (words == nullptr || !words->At(filter, mode, layout).present()) continue;
-            w = &words->At(filter, mode, layout);
-            routine = reinterpret_cast<const void*>(w->routine);
-            name = w->name;
-          } else {
-            if (bytes == nullptr || !bytes->At(filter, mode, layout).present()) continue;
-            b = &bytes->At(filter, mode, layout);
-            routine = b->packed ? reinterpret_cast<const void*>(b->packed)
-                                : reinterpret_cast<const void*>(b->planar);
-            name = b->name;
+    for (int s = 0; s < velvane::kSitings; ++s) {
+      const auto siting = static_cast<velvane::Siting>(s);
+      for (int f = 0; f < velvane::kFilters; ++f) {
+        for (int m = 0; m < velvane::kModes; ++m) {
+          for (int l = 0; l < velvane::kByteLayouts + velvane::kWordLayouts; ++l) {
+            const auto filter = static_cast<velvane::Filter>(f);
+            const auto mode = static_cast<velvane::Mode>(m);
+            const auto layout = static_cast<velvane::Layout>(l);
+            const velvane::RoutineEntry* b = nullptr;
+            const velvane::WordRoutineEntry* w = nullptr;
+            const void* routine = nullptr;
+            const char* name = nullptr;
+            if (velvane::IsWordLayout(layout)) {
+              if (words == nullptr || !words->At(filter, mode, layout, siting).present()) continue;
+              w = &words->At(filter, mode, layout, siting);
+              routine = reinterpret_cast<const void*>(w->routine);
+              name = w->name;
+            } else {
+              if (bytes == nullptr || !bytes->At(filter, mode, layout, siting).present()) continue;
+              b = &bytes->At(filter, mode, layout, siting);
+              routine = b->packed ? reinterpret_cast<const void*>(b->packed)
+                                  : reinterpret_cast<const void*>(b->planar);
+              name = b->name;
+            }
+            if (std::find(timed.begin(), timed.end(), routine) != timed.end()) continue;
+            timed.push_back(routine);
+            const std::string cell = std::string(s == 1 ? "Top " : "") +
+                                     (f == 1 ? "Sharp " : "") + kModeNames[m] + " " +
+                                     kLayoutNames[l];
+            TimeCell(frame, setName, cell, name != nullptr ? name : "(unnamed)", layout, b, w);
           }
-          if (std::find(timed.begin(), timed.end(), routine) != timed.end()) continue;
-          timed.push_back(routine);
-          const std::string cell = std::string(f == 1 ? "Sharp " : "") + kModeNames[m] + " " +
-                                   kLayoutNames[l];
-          TimeCell(frame, setName, cell, name != nullptr ? name : "(unnamed)", layout, b, w);
         }
       }
     }

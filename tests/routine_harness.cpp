@@ -37,6 +37,7 @@ using velvane::Filter;
 
 // One cell of a set's own tables with the scalar routine of that cell.
 struct Cell {
+  velvane::Siting siting = velvane::Siting::Centre;
   Filter filter = Filter::Bilinear;
   Mode mode = Mode::Progressive;
   velvane::Layout layout = velvane::Layout::YUY2;
@@ -44,7 +45,8 @@ struct Cell {
   const velvane::RoutineEntry* bytesScalar = nullptr;
   const velvane::WordRoutineEntry* words = nullptr;
   const velvane::WordRoutineEntry* wordsScalar = nullptr;
-  std::string name;  // the set's routine
+  std::string name;   // the set's routine
+  std::string label;  // the cell's dimensions (CellLabel)
 
   bool word() const { return words != nullptr; }
   Layout byteLayout() const { return static_cast<Layout>(layout); }
@@ -53,10 +55,12 @@ struct Cell {
   bool readsThreshold() const { return mode == Mode::Automatic || mode == Mode::Test; }
 };
 
-// A cell by its dimensions, for the summary: "Sharp Test UYVY".
-std::string CellLabel(Filter filter, Mode mode, velvane::Layout layout) {
+// A cell by its dimensions, for the summary: "Sharp Test UYVY" at the
+// centre siting, "Top Sharp Test UYVY" at the top.
+std::string CellLabel(velvane::Siting siting, Filter filter, Mode mode, velvane::Layout layout) {
   static const char* const kLayoutNames[] = {"YUY2", "UYVY", "Planar", "Planar16", "P210", "V210"};
-  return std::string(filter == Filter::Sharp ? "Sharp " : "") + ModeName(mode) + " " +
+  return std::string(siting == velvane::Siting::Top ? "Top " : "") +
+         (filter == Filter::Sharp ? "Sharp " : "") + ModeName(mode) + " " +
          kLayoutNames[static_cast<int>(layout)];
 }
 
@@ -79,51 +83,67 @@ SetCells CellsOf(const velvane::RoutineTable* bytes, const velvane::WordRoutineT
     auto [at, fresh] = seen.emplace(std::make_pair(vector, twin), label);
     return fresh ? std::string() : at->second;
   };
-  for (int f = 0; f < velvane::kFilters; ++f) {
-    for (int m = 0; m < velvane::kModes; ++m) {
-      const auto filter = static_cast<Filter>(f);
-      const auto mode = static_cast<velvane::Mode>(m);
-      for (int l = 0; l < velvane::kByteLayouts + velvane::kWordLayouts; ++l) {
-        const auto layout = static_cast<velvane::Layout>(l);
-        const std::string label = CellLabel(filter, static_cast<Mode>(m), layout);
-        Cell cell;
-        cell.filter = filter;
-        cell.mode = static_cast<Mode>(m);
-        cell.layout = layout;
-        const void* vector = nullptr;
-        const void* twin = nullptr;
-        if (velvane::IsWordLayout(layout)) {
-          const velvane::WordRoutineEntry* e = words ? &words->At(filter, mode, layout) : nullptr;
-          if (e == nullptr || !e->present()) {
-            cells.leftBelow.push_back(label);
+  for (int s = 0; s < velvane::kSitings; ++s) {
+    const auto siting = static_cast<velvane::Siting>(s);
+    for (int f = 0; f < velvane::kFilters; ++f) {
+      for (int m = 0; m < velvane::kModes; ++m) {
+        const auto filter = static_cast<Filter>(f);
+        const auto mode = static_cast<velvane::Mode>(m);
+        for (int l = 0; l < velvane::kByteLayouts + velvane::kWordLayouts; ++l) {
+          const auto layout = static_cast<velvane::Layout>(l);
+          const std::string label = CellLabel(siting, filter, static_cast<Mode>(m), layout);
+          Cell cell;
+          cell.siting = siting;
+          cell.label = label;
+          cell.filter = filter;
+          cell.mode = static_cast<Mode>(m);
+          cell.layout = layout;
+          const void* vector = nullptr;
+          const void* twin = nullptr;
+          if (velvane::IsWordLayout(layout)) {
+            const velvane::WordRoutineEntry* e =
+                words ? &words->At(filter, mode, layout, siting) : nullptr;
+            if (e == nullptr || !e->present()) {
+              cells.leftBelow.push_back(label);
+              continue;
+            }
+            cell.words = e;
+            cell.wordsScalar = &scalarWords.At(filter, mode, layout, siting);
+            if (!cell.wordsScalar->present()) {
+              ADD_FAILURE() << label << ": a vector cell with no scalar routine to compare with";
+              continue;
+            }
+            vector = reinterpret_cast<const void*>(e->routine);
+            twin = reinterpret_cast<const void*>(cell.wordsScalar->routine);
+          } else {
+            const velvane::RoutineEntry* e =
+                bytes ? &bytes->At(filter, mode, layout, siting) : nullptr;
+            if (e == nullptr || !e->present()) {
+              cells.leftBelow.push_back(label);
+              continue;
+            }
+            cell.bytes = e;
+            cell.bytesScalar = &scalar.At(filter, mode, layout, siting);
+            if (!cell.bytesScalar->present()) {
+              ADD_FAILURE() << label << ": a vector cell with no scalar routine to compare with";
+              continue;
+            }
+            vector = e->packed ? reinterpret_cast<const void*>(e->packed)
+                               : reinterpret_cast<const void*>(e->planar);
+            const velvane::RoutineEntry& t = *cell.bytesScalar;
+            twin = t.packed ? reinterpret_cast<const void*>(t.packed)
+                            : reinterpret_cast<const void*>(t.planar);
+          }
+          const char* name = cell.word() ? cell.words->name : cell.bytes->name;
+          cell.name = name != nullptr ? name : label + " (unnamed)";
+          const std::string first = firstOf(vector, twin, label);
+          if (!first.empty()) {
+            cells.shared.push_back(label + " (as " + first + ")");
             continue;
           }
-          cell.words = e;
-          cell.wordsScalar = &scalarWords.At(filter, mode, layout);
-          vector = reinterpret_cast<const void*>(e->routine);
-          twin = reinterpret_cast<const void*>(cell.wordsScalar->routine);
-        } else {
-          const velvane::RoutineEntry* e = bytes ? &bytes->At(filter, mode, layout) : nullptr;
-          if (e == nullptr || !e->present()) {
-            cells.leftBelow.push_back(label);
-            continue;
-          }
-          cell.bytes = e;
-          cell.bytesScalar = &scalar.At(filter, mode, layout);
-          vector = e->packed ? reinterpret_cast<const void*>(e->packed)
-                             : reinterpret_cast<const void*>(e->planar);
-          twin = cell.bytesScalar->packed ? reinterpret_cast<const void*>(cell.bytesScalar->packed)
-                                          : reinterpret_cast<const void*>(cell.bytesScalar->planar);
+          EXPECT_NE(vector, twin) << cell.name << ": a vector cell holds the scalar routine";
+          cells.run.push_back(cell);
         }
-        const char* name = cell.word() ? cell.words->name : cell.bytes->name;
-        cell.name = name != nullptr ? name : label + " (unnamed)";
-        const std::string first = firstOf(vector, twin, label);
-        if (!first.empty()) {
-          cells.shared.push_back(label + " (as " + first + ")");
-          continue;
-        }
-        EXPECT_NE(vector, twin) << cell.name << ": a vector cell holds the scalar routine";
-        cells.run.push_back(cell);
       }
     }
   }
@@ -155,7 +175,8 @@ Frame420 Content(int kind, int32_t w, int32_t h, uint8_t threshold, std::mt19937
 
 // A set that lists two cells, both holding one routine whose scalar twin is
 // also one: the first runs, the second is named as sharing it, and every
-// other cell is named as left to the set below.
+// other cell, of both sitings, is named as left to the set below. A top
+// cell runs against the scalar top cell.
 TEST(RoutineHarnessCells, NameSharedCellsAndCellsLeftBelow) {
   const velvane::RoutineTable& scalar = velvane::ScalarRoutines();
   velvane::RoutineTable own;
@@ -168,11 +189,19 @@ TEST(RoutineHarnessCells, NameSharedCellsAndCellsLeftBelow) {
   EXPECT_EQ(cells.run[0].name, "A");
   EXPECT_EQ(cells.run[0].bytesScalar->name, std::string("ConvertTestUYVY"));
   EXPECT_EQ(Joined(cells.shared), "Sharp Test UYVY (as Test UYVY)");
-  const size_t allCells =
-      size_t{velvane::kFilters} * velvane::kModes * (velvane::kByteLayouts + velvane::kWordLayouts);
+  const size_t allCells = size_t{velvane::kSitings} * velvane::kFilters * velvane::kModes *
+                          (velvane::kByteLayouts + velvane::kWordLayouts);
   ASSERT_EQ(cells.leftBelow.size(), allCells - 2);
   EXPECT_EQ(cells.leftBelow.front(), "Progressive YUY2");
-  EXPECT_EQ(cells.leftBelow.back(), "Sharp Adaptive V210");
+  EXPECT_EQ(cells.leftBelow.back(), "Top Sharp Adaptive V210");
+
+  own.Put(Filter::Sharp, velvane::Mode::Progressive, velvane::Layout::Planar, velvane::Siting::Top,
+          scalar.At(Filter::Bilinear, velvane::Mode::Progressive, velvane::Layout::Planar).planar,
+          "C");
+  const SetCells withTop = CellsOf(&own, nullptr);
+  ASSERT_EQ(withTop.run.size(), 2u);
+  EXPECT_EQ(withTop.run[1].siting, velvane::Siting::Top);
+  EXPECT_EQ(withTop.run[1].bytesScalar->name, std::string("ConvertSharpTopProgressivePlanar"));
 }
 
 class RoutineHarness : public PerVectorSet {
@@ -240,10 +269,12 @@ VELVANE_PER_VECTOR_SET(RoutineHarness);
 // at 10), samples above the maximum in some frames.
 TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
   Sweep();
-  std::printf("[ NOTE     ] %s: %zu cells ran (%zu bytes, %zu words), %d frames compared; "
+  std::vector<std::string> ran;
+  for (const Cell& c : cells_.run) ran.push_back(c.label);
+  std::printf("[ NOTE     ] %s: %zu cells ran (%zu bytes, %zu words), %d frames compared: %s; "
               "sharing a routine: %s; left to the set below: %s\n",
               velvane::InstructionSetName(set()), cells_.run.size(), bytes_.size(),
-              words_.size(), frames_, Joined(cells_.shared).c_str(),
+              words_.size(), frames_, Joined(ran).c_str(), Joined(cells_.shared).c_str(),
               Joined(cells_.leftBelow).c_str());
 }
 

@@ -230,7 +230,7 @@ TEST(SharpTables, VectorCellsAreTheirSetsOwnRoutines) {
   for (velvane::InstructionSet set : {velvane::InstructionSet::Sse2, velvane::InstructionSet::Avx2}) {
     for (const VectorEntry& entry : VectorEntriesOf(
              set, {Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
-             Filter::Sharp)) {
+             Filter::Sharp, {Siting::Centre, Siting::Top})) {
       SCOPED_TRACE(entry.name);
       EXPECT_NE(entry.name.find("ConvertSharp"), std::string::npos);
       EXPECT_EQ(entry.name.substr(entry.name.size() - std::strlen(entry.set->name)),
@@ -249,7 +249,7 @@ class SharpTwins : public VectorEntryTest {
  protected:
   SharpTwins()
       : VectorEntryTest({Mode::Progressive, Mode::Interlaced, Mode::Automatic, Mode::Adaptive},
-                        Filter::Sharp) {}
+                        Filter::Sharp, {Siting::Centre, Siting::Top}) {}
 };
 VELVANE_PER_VECTOR_SET(SharpTwins);
 

@@ -159,7 +159,7 @@ std::vector<SweepSize> SweepSizes() {
 constexpr uint8_t kThresholds[] = {0, 255, 1, 4, 2, 9, 30, 128};
 
 // Every mode, layout and filter at the top siting through the converter, on
-// the scalar path, SSE2 and the best vector path of this processor (each as
+// the scalar path, SSE2, AVX2 and the best vector path of this processor (each as
 // far as the processor has it), against tests/reference.cpp and
 // tests/sharp_reference.cpp; two rig configurations a size.
 TEST(TopSitingSweep, EveryModeLayoutAndFilterMatchesTheReferences) {
@@ -186,7 +186,7 @@ TEST(TopSitingSweep, EveryModeLayoutAndFilterMatchesTheReferences) {
                 sharp ? SharpReference(source, mode, layout, threshold, Siting::Top)
                       : Reference(source, mode, layout, threshold, Siting::Top);
             for (int32_t path : {LimitTo(InstructionSet::Scalar), LimitTo(InstructionSet::Sse2),
-                                 velvane::kAnyInstructionSet}) {
+                                 LimitTo(InstructionSet::Avx2), velvane::kAnyInstructionSet}) {
               SCOPED_TRACE(SizeName(w, h) + (sharp ? ", sharp " : ", bilinear ") +
                            ModeName(mode) + ", " + LayoutName(layout) + ", threshold " +
                            std::to_string(threshold) + ", " + Describe(config) + ", path " +

@@ -51,37 +51,64 @@ TEST(RoutineTables, ScalarTableIsCompleteAndNamedAsTheRoutines) {
   }
 }
 
-// The name of the routine in a cell of either filter: Test's sharp cells
-// hold the bilinear Test routines.
-std::string CellName(velvane::Filter filter, Mode mode, Layout layout) {
-  const std::string name = CellName(mode, layout);
-  if (filter == velvane::Filter::Bilinear || mode == Mode::Test) return name;
-  return "ConvertSharp" + name.substr(std::strlen("Convert"));
+// The name of the routine in a cell of either filter and siting: Test's
+// sharp cells hold the bilinear Test routines; top cells are
+// "ConvertTop..." and "ConvertSharpTop...".
+std::string CellName(velvane::Filter filter, Mode mode, Layout layout,
+                     velvane::Siting siting = velvane::Siting::Centre) {
+  const std::string rest = CellName(mode, layout).substr(std::strlen("Convert"));
+  const bool sharp = filter == velvane::Filter::Sharp && mode != Mode::Test;
+  return std::string("Convert") + (sharp ? "Sharp" : "") +
+         (siting == velvane::Siting::Top ? "Top" : "") + rest;
+}
+
+// Every byte cell of the scalar table at the top siting, named so that grep
+// from the table line finds its definition.
+TEST(RoutineTables, ScalarTopCellsAreCompleteAndNamed) {
+  for (velvane::Filter filter : {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
+    for (Mode mode : kAllModes) {
+      for (Layout layout : kAllLayouts) {
+        const std::string name = CellName(filter, mode, layout, velvane::Siting::Top);
+        SCOPED_TRACE(name);
+        const RoutineEntry& e =
+            velvane::ScalarRoutines().At(filter, static_cast<velvane::Mode>(mode),
+                                         static_cast<velvane::Layout>(layout),
+                                         velvane::Siting::Top);
+        EXPECT_EQ(e.planar != nullptr, layout == Layout::Planar);
+        EXPECT_EQ(e.packed != nullptr, layout != Layout::Planar);
+        ASSERT_NE(e.name, nullptr);
+        EXPECT_EQ(std::string(e.name), name);
+      }
+    }
+  }
 }
 
 // A vector entry that pointed at the scalar routine would make every twin
 // test compare scalar code with itself: every cell a set's list gives, of
-// either filter, holds the set's own routine of that cell.
+// either filter and siting, holds the set's own routine of that cell.
 TEST(RoutineTables, VectorEntriesAreTheirSetsOwnRoutines) {
   for (const VectorSet& set : VectorSets()) {
     if (set.table == nullptr) continue;
     SCOPED_TRACE(set.name);
     EXPECT_STREQ(set.table->instructionSet, set.name);
-    for (velvane::Filter filter : {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
-      for (Mode mode : kAllModes) {
-        for (Layout layout : kAllLayouts) {
-          const auto f = filter;
-          const auto m = static_cast<velvane::Mode>(mode);
-          const auto l = static_cast<velvane::Layout>(layout);
-          const RoutineEntry& e = set.table->At(f, m, l);
-          if (!e.present()) continue;
-          const RoutineEntry& scalar = velvane::ScalarRoutines().At(f, m, l);
-          SCOPED_TRACE(CellName(filter, mode, layout));
-          EXPECT_EQ(e.planar != nullptr, layout == Layout::Planar);
-          EXPECT_EQ(e.packed != nullptr, layout != Layout::Planar);
-          ASSERT_NE(e.name, nullptr);
-          EXPECT_EQ(std::string(e.name), CellName(filter, mode, layout) + "_" + set.name);
-          EXPECT_TRUE(e.packed != scalar.packed || e.planar != scalar.planar);
+    for (velvane::Siting siting : {velvane::Siting::Centre, velvane::Siting::Top}) {
+      for (velvane::Filter filter : {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
+        for (Mode mode : kAllModes) {
+          for (Layout layout : kAllLayouts) {
+            const auto f = filter;
+            const auto m = static_cast<velvane::Mode>(mode);
+            const auto l = static_cast<velvane::Layout>(layout);
+            const RoutineEntry& e = set.table->At(f, m, l, siting);
+            if (!e.present()) continue;
+            const RoutineEntry& scalar = velvane::ScalarRoutines().At(f, m, l, siting);
+            const std::string name = CellName(filter, mode, layout, siting);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(e.planar != nullptr, layout == Layout::Planar);
+            EXPECT_EQ(e.packed != nullptr, layout != Layout::Planar);
+            ASSERT_NE(e.name, nullptr);
+            EXPECT_EQ(std::string(e.name), name + "_" + set.name);
+            EXPECT_TRUE(e.packed != scalar.packed || e.planar != scalar.planar);
+          }
         }
       }
     }

@@ -54,19 +54,24 @@ namespace velvane_test {
 
 std::vector<VectorEntry> VectorEntriesOf(velvane::InstructionSet set,
                                          std::initializer_list<Mode> modes,
-                                         velvane::Filter filter) {
+                                         velvane::Filter filter,
+                                         std::initializer_list<Siting> sitings) {
   std::vector<VectorEntry> entries;
   for (const VectorSet& s : VectorSets()) {
     if (s.set != set || s.table == nullptr) continue;
-    for (Mode mode : modes) {
-      for (Layout layout : kAllLayouts) {
-        const auto f = filter;
-        const auto m = static_cast<velvane::Mode>(mode);
-        const auto l = static_cast<velvane::Layout>(layout);
-        const velvane::RoutineEntry& vector = s.table->At(f, m, l);
-        if (!vector.present()) continue;
-        entries.push_back({&s, mode, layout, &vector, &velvane::ScalarRoutines().At(f, m, l),
-                           vector.name != nullptr ? vector.name : "(unnamed)"});
+    for (Siting siting : sitings) {
+      for (Mode mode : modes) {
+        for (Layout layout : kAllLayouts) {
+          const auto f = filter;
+          const auto m = static_cast<velvane::Mode>(mode);
+          const auto l = static_cast<velvane::Layout>(layout);
+          const auto at = siting == Siting::Top ? velvane::Siting::Top : velvane::Siting::Centre;
+          const velvane::RoutineEntry& vector = s.table->At(f, m, l, at);
+          if (!vector.present()) continue;
+          entries.push_back({&s, mode, layout, siting, &vector,
+                             &velvane::ScalarRoutines().At(f, m, l, at),
+                             vector.name != nullptr ? vector.name : "(unnamed)"});
+        }
       }
     }
   }
@@ -78,8 +83,10 @@ void VectorEntryTest::SetUp() {
   if (IsSkipped()) return;
   std::vector<VectorEntry> entries;
   for (Mode mode : modes_) {
-    const std::vector<VectorEntry> own = VectorEntriesOf(set(), {mode}, filter_);
-    entries.insert(entries.end(), own.begin(), own.end());
+    for (Siting siting : sitings_) {
+      const std::vector<VectorEntry> own = VectorEntriesOf(set(), {mode}, filter_, {siting});
+      entries.insert(entries.end(), own.begin(), own.end());
+    }
   }
   entries_ = entries;
   if (entries_.empty())

@@ -51,6 +51,7 @@ struct VectorEntry {
   const VectorSet* set;
   Mode mode;
   Layout layout;
+  Siting siting;
   const velvane::RoutineEntry* vector;
   const velvane::RoutineEntry* scalar;
   std::string name;  // the vector routine's
@@ -59,10 +60,11 @@ struct VectorEntry {
 // Every present entry of the vector table of `set` for these modes (none
 // where the build lacks the table); a cell a table leaves empty is no entry
 // (its converter runs the entry below). The bilinear cells unless another
-// filter is asked for.
+// filter is asked for, at the centre siting unless others are.
 std::vector<VectorEntry> VectorEntriesOf(
     velvane::InstructionSet set, std::initializer_list<Mode> modes,
-    velvane::Filter filter = velvane::Filter::Bilinear);
+    velvane::Filter filter = velvane::Filter::Bilinear,
+    std::initializer_list<Siting> sitings = {Siting::Centre});
 
 // A twin test of the entries of one vector set for some modes (and a
 // filter), run once per set: skipped, with the reason, where the set's table
@@ -70,14 +72,16 @@ std::vector<VectorEntry> VectorEntriesOf(
 class VectorEntryTest : public PerVectorSet {
  protected:
   VectorEntryTest(std::initializer_list<Mode> modes,
-                  velvane::Filter filter = velvane::Filter::Bilinear)
-      : modes_(modes), filter_(filter) {}
+                  velvane::Filter filter = velvane::Filter::Bilinear,
+                  std::initializer_list<Siting> sitings = {Siting::Centre})
+      : modes_(modes), filter_(filter), sitings_(sitings) {}
   void SetUp() override;
   const std::vector<VectorEntry>& entries() const { return entries_; }
 
  private:
   std::vector<Mode> modes_;
   velvane::Filter filter_;
+  std::vector<Siting> sitings_;
   std::vector<VectorEntry> entries_;
 };
 

@@ -36,6 +36,10 @@ struct Mix71Formula {  // (7a + b + 4) >> 3
   }
 };
 
+struct Mix11Formula {  // (a + b + 1) >> 1, the top siting's half-way blend
+  static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) { return vrhadd_u8(a, b); }
+};
+
 // 8 pairs a step: the blended U and V zipped into U0 V0 U1 V1 ..., then
 // interleaved byte by byte with 16 luma bytes, chroma second (YUY2) or
 // first (UYVY).
@@ -84,6 +88,9 @@ struct Kernels {
       case Blend::Mix35:
         (yuy2 ? PackRowYUY2Mix35_NEON : PackRowUYVYMix35_NEON)(luma, ua, ub, va, vb, dst, steps);
         break;
+      case Blend::Mix11:
+        (yuy2 ? PackRowYUY2Mix11_NEON : PackRowUYVYMix11_NEON)(luma, ua, ub, va, vb, dst, steps);
+        break;
       default:
         (yuy2 ? PackRowYUY2Mix71_NEON : PackRowUYVYMix71_NEON)(luma, ua, ub, va, vb, dst, steps);
         break;
@@ -101,6 +108,9 @@ struct Kernels {
         break;
       case Blend::Mix35:
         ChromaRowMix35_NEON(a, b, dst, steps);
+        break;
+      case Blend::Mix11:
+        ChromaRowMix11_NEON(a, b, dst, steps);
         break;
       default:
         ChromaRowMix71_NEON(a, b, dst, steps);

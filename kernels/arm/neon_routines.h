@@ -27,6 +27,13 @@ void ConvertProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 void ConvertInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+// The same at the top siting (copies and Mix11 lines).
+void ConvertTopProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 
 #define VELVANE_NEON_PACK_ROW(name)                                                        \
   void name(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va, \
@@ -43,5 +50,8 @@ VELVANE_NEON_PACK_ROW(PackRowUYVYMix71_NEON);
 VELVANE_NEON_CHROMA_ROW(ChromaRowMix31_NEON);
 VELVANE_NEON_CHROMA_ROW(ChromaRowMix35_NEON);
 VELVANE_NEON_CHROMA_ROW(ChromaRowMix71_NEON);
+VELVANE_NEON_PACK_ROW(PackRowYUY2Mix11_NEON);
+VELVANE_NEON_PACK_ROW(PackRowUYVYMix11_NEON);
+VELVANE_NEON_CHROMA_ROW(ChromaRowMix11_NEON);
 
 }  // namespace velvane

@@ -24,6 +24,19 @@ constexpr RoutineListing kNeonRoutines[] = {
      VELVANE_ROUTINE(ConvertInterlacedUYVY_NEON)},
     {Mode::Interlaced, Layout::Planar, Filter::Bilinear,
      VELVANE_ROUTINE(ConvertInterlacedPlanar_NEON)},
+    // Bytes at the top siting, bilinear filter.
+    {Mode::Progressive, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopProgressiveYUY2_NEON),
+     Siting::Top},
+    {Mode::Progressive, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopProgressiveUYVY_NEON),
+     Siting::Top},
+    {Mode::Progressive, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopProgressivePlanar_NEON),
+     Siting::Top},
+    {Mode::Interlaced, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopInterlacedYUY2_NEON),
+     Siting::Top},
+    {Mode::Interlaced, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopInterlacedUYVY_NEON),
+     Siting::Top},
+    {Mode::Interlaced, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopInterlacedPlanar_NEON),
+     Siting::Top},
 };
 static_assert(IsWellFormedList(kNeonRoutines), "NEON list: a routine of the wrong kind or a cell twice");
 

@@ -34,4 +34,28 @@ void ConvertProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
   ConvertScheduledPlanar<Kernels, ProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: copies and Mix11 lines (vrhadd).
+VELVANE_NEON_PACK_ROW(PackRowYUY2Mix11_NEON) {
+  neon::PackRowBlend<Layout::YUY2, neon::Mix11Formula>(luma, ua, ub, va, vb, dst, steps);
+}
+
+VELVANE_NEON_PACK_ROW(PackRowUYVYMix11_NEON) {
+  neon::PackRowBlend<Layout::UYVY, neon::Mix11Formula>(luma, ua, ub, va, vb, dst, steps);
+}
+
+VELVANE_NEON_CHROMA_ROW(ChromaRowMix11_NEON) {
+  neon::ChromaRowBlend<neon::Mix11Formula>(a, b, dst, steps);
+}
+
+void ConvertTopProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::YUY2, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::UYVY, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertScheduledPlanar<Kernels, ProgressiveTopRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
 }  // namespace velvane

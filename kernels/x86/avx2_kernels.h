@@ -46,11 +46,17 @@ inline void EndStreaming() { _mm_sfence(); }
 
 template <bool kStream>
 struct Kernels {
+  // A copied line takes the blends' pack (half the lines of the top
+  // siting copy); the pairs past its whole passes go through the pack
+  // primitive.
   template <Layout O>
   static int32_t PackCopy(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                           int32_t width) {
     const int32_t pairs = width >> 1;
-    if (pairs > 0) (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma, u, v, dst, pairs);
+    const int32_t done = PackRowBlend<O, CopyFormula, kStream>(luma, u, u, v, v, dst, pairs);
+    if (pairs > done)
+      (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma + 2 * done, u + done, v + done,
+                                                      dst + 4 * done, pairs - done);
     return pairs;
   }
 
@@ -63,6 +69,8 @@ struct Kernels {
         return PackRowBlend<O, Mix31Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
       case Blend::Mix35:
         return PackRowBlend<O, Mix35Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
+      case Blend::Mix11:
+        return PackRowBlend<O, Mix11Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
       default:
         return PackRowBlend<O, Mix71Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
     }
@@ -75,6 +83,8 @@ struct Kernels {
         return ChromaRowBlend<Mix31Formula, kStream>(a, b, dst, count);
       case Blend::Mix35:
         return ChromaRowBlend<Mix35Formula, kStream>(a, b, dst, count);
+      case Blend::Mix11:
+        return ChromaRowBlend<Mix11Formula, kStream>(a, b, dst, count);
       default:
         return ChromaRowBlend<Mix71Formula, kStream>(a, b, dst, count);
     }

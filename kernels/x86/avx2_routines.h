@@ -28,4 +28,22 @@ void ConvertAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
 
+// The same at the top siting (bilinear; the sharp ones are in
+// kernels/sharp_converters.h).
+void ConvertTopProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopTestYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+
 }  // namespace velvane

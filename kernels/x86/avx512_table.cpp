@@ -25,6 +25,19 @@ constexpr RoutineListing kAvx512Routines[] = {
      VELVANE_ROUTINE(ConvertSharpInterlacedUYVY_AVX512)},
     {Mode::Interlaced, Layout::Planar, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpInterlacedPlanar_AVX512)},
+    // Bytes at the top siting, sharp filter.
+    {Mode::Progressive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveYUY2_AVX512),
+     Siting::Top},
+    {Mode::Progressive, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveUYVY_AVX512),
+     Siting::Top},
+    {Mode::Progressive, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressivePlanar_AVX512),
+     Siting::Top},
+    {Mode::Interlaced, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedYUY2_AVX512),
+     Siting::Top},
+    {Mode::Interlaced, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedUYVY_AVX512),
+     Siting::Top},
+    {Mode::Interlaced, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedPlanar_AVX512),
+     Siting::Top},
 };
 static_assert(IsWellFormedList(kAvx512Routines), "a routine of the wrong kind, or a cell twice");
 

@@ -73,6 +73,22 @@ struct Mix71Formula {
   }
 };
 
+// A copied line through the same pack: its chroma is line a's.
+struct CopyFormula {
+  template <class V>
+  static V Bytes(V a, V) {
+    return a;
+  }
+};
+
+// The top siting's half-way blend, (a + b + 1) >> 1: vpavgb itself.
+struct Mix11Formula {
+  template <class V>
+  static V Bytes(V a, V b) {
+    return Up(a, b);
+  }
+};
+
 // 32 luma bytes and 16 chroma pairs (interleaved U, V, in order) into 64
 // packed bytes. The in-lane unpacks give pairs 0-3 and 8-11 in one
 // register, 4-7 and 12-15 in the other; the lane swap puts them in order.

@@ -20,4 +20,16 @@ void ConvertInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
   avx2::ConvertPlanar<InterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: copies and Mix11 lines (vpavgb).
+void ConvertTopInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertPacked<Layout::YUY2, InterlacedTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertPacked<Layout::UYVY, InterlacedTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  avx2::ConvertPlanar<InterlacedTopRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
 }  // namespace velvane

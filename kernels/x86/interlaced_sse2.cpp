@@ -52,4 +52,16 @@ void ConvertInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
   ConvertScheduledPlanar<Kernels, InterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: copies and Mix11 lines of each field.
+void ConvertTopInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::YUY2, InterlacedTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::UYVY, InterlacedTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertScheduledPlanar<Kernels, InterlacedTopRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
 }  // namespace velvane

@@ -20,4 +20,16 @@ void ConvertProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
   avx2::ConvertPlanar<ProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: copies and Mix11 lines (vpavgb).
+void ConvertTopProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertPacked<Layout::YUY2, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertPacked<Layout::UYVY, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  avx2::ConvertPlanar<ProgressiveTopRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
 }  // namespace velvane

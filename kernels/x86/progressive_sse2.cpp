@@ -42,4 +42,30 @@ void ConvertProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
   ConvertScheduledPlanar<Kernels, ProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: copies and Mix11 lines (pavgb).
+void PackRowYUY2Mix11_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
+                           const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
+  sse2::PackRowBlend<Layout::YUY2, sse2::Mix11Formula>(luma, ua, ub, va, vb, dst, steps);
+}
+
+void PackRowUYVYMix11_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
+                           const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps) {
+  sse2::PackRowBlend<Layout::UYVY, sse2::Mix11Formula>(luma, ua, ub, va, vb, dst, steps);
+}
+
+void ChromaRowMix11_SSE2(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint32_t steps) {
+  sse2::ChromaRowBlend<sse2::Mix11Formula>(a, b, dst, steps);
+}
+
+void ConvertTopProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::YUY2, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertScheduledPacked<Kernels, Layout::UYVY, ProgressiveTopRecipe>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertScheduledPlanar<Kernels, ProgressiveTopRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
 }  // namespace velvane

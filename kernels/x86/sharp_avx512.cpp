@@ -266,4 +266,24 @@ void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpPlanarFrame<SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting.
+void ConvertSharpTopProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpPackedFrame<Layout::YUY2, ProgressiveRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpPackedFrame<Layout::UYVY, ProgressiveRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpPlanarFrame<ProgressiveRecipeFor<kSharpTop>>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpPackedFrame<Layout::YUY2, InterlacedRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpPackedFrame<Layout::UYVY, InterlacedRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpPlanarFrame<InterlacedRecipeFor<kSharpTop>>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane

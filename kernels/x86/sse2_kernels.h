@@ -40,6 +40,9 @@ struct Kernels {
       case Blend::Mix35:
         (yuy2 ? PackRowYUY2Mix35_SSE2 : PackRowUYVYMix35_SSE2)(luma, ua, ub, va, vb, dst, steps);
         break;
+      case Blend::Mix11:
+        (yuy2 ? PackRowYUY2Mix11_SSE2 : PackRowUYVYMix11_SSE2)(luma, ua, ub, va, vb, dst, steps);
+        break;
       default:
         (yuy2 ? PackRowYUY2Mix71_SSE2 : PackRowUYVYMix71_SSE2)(luma, ua, ub, va, vb, dst, steps);
         break;
@@ -57,6 +60,9 @@ struct Kernels {
         break;
       case Blend::Mix35:
         ChromaRowMix35_SSE2(a, b, dst, steps);
+        break;
+      case Blend::Mix11:
+        ChromaRowMix11_SSE2(a, b, dst, steps);
         break;
       default:
         ChromaRowMix71_SSE2(a, b, dst, steps);

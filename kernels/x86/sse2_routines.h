@@ -40,6 +40,24 @@ void ConvertAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
 void ConvertAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
 void ConvertAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
 
+// The same at the top siting: bilinear (ConvertTop...) and sharp
+// (ConvertSharpTop... in kernels/sharp_converters.h).
+void ConvertTopProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopProgressivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopInterlacedYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopInterlacedPlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopTestYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS);
+
 // Packed row kernels: luma line, U line a, U line b, V line a, V line b,
 // destination line, steps.
 void PackRowYUY2Mix31_SSE2(const uint8_t* luma, const uint8_t* nearU, const uint8_t* farU,
@@ -57,10 +75,16 @@ void PackRowYUY2Mix71_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t
 void PackRowUYVYMix71_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps);
 
+// Mix11, the top siting's half-way blend (kernels/x86/progressive_sse2.cpp).
+void PackRowYUY2Mix11_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
+                           const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps);
+void PackRowUYVYMix11_SSE2(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
+                           const uint8_t* va, const uint8_t* vb, uint8_t* dst, uint32_t steps);
 // Chroma row kernels: line a, line b, destination row, steps.
 void ChromaRowMix31_SSE2(const uint8_t* nearLine, const uint8_t* farLine, uint8_t* dst,
                          uint32_t groups);
 void ChromaRowMix35_SSE2(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint32_t steps);
 void ChromaRowMix71_SSE2(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint32_t steps);
+void ChromaRowMix11_SSE2(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint32_t steps);
 
 }  // namespace velvane
