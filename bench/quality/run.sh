@@ -371,8 +371,10 @@ if [ ! -f "$top_dir/recipe" ] || [ "$(cat "$top_dir/recipe")" != "$top_stamp" ];
   rm -rf "$top_dir"
 fi
 mkdir -p "$top_dir/out" "$top_dir/parts"
+# (The help read whole: grep -q on a pipe may end the tool by SIGPIPE, which
+# pipefail would take for a missing option.)
 top_siting=model
-"$velvane" --help | grep -q -- --chroma-siting && top_siting=tool
+case $("$velvane" --help) in *--chroma-siting*) top_siting=tool ;; esac
 
 # The sharp filter's top kernels, in the order velvane_sharp_taps takes them:
 # frame co-sited, frame half-way, field co-sited, field half-way.
