@@ -364,7 +364,8 @@ python3 bench/quality/report.py "$results" "${thresholds[*]}"
 # Where the tool has no --chroma-siting yet, the sharp and bilinear top
 # kernels in Progressive and Interlaced come from velvane_sharp_taps' own
 # implementation of the kernels (the weights of kernels/sharp_filter.h, the
-# same formula), and the defaults are the tool's as built. Four clips at a time.
+# same formula), and the defaults are those of the tool as built. Four clips at
+# a time.
 top_dir=$work/topsited
 top_stamp="$stamp $(declare -f subsample_top untagged)"
 if [ ! -f "$top_dir/recipe" ] || [ "$(cat "$top_dir/recipe")" != "$top_stamp" ]; then
