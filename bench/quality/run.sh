@@ -353,3 +353,119 @@ for clip in "${clips[@]}"; do
 done
 
 python3 bench/quality/report.py "$results" "${thresholds[*]}"
+
+# ---- Top-sited clips -------------------------------------------------------
+# The photograph clips (progressive and interlaced) subsampled with top siting
+# by ffmpeg's bicubic and lanczos told the siting and by [1 2 1] / 4, as
+# streams tagged C420paldv, and the same tagged I? for the defaults. Velvane's
+# modes and filters with --chroma-siting top (its defaults with auto on the I?
+# clip), its sharp filter at the centre siting for comparison, and ffmpeg's
+# scalers and zimg told the siting; top_report.py prints the table and goals.
+# Where the tool has no --chroma-siting yet, the sharp and bilinear top
+# kernels in Progressive and Interlaced come from velvane_sharp_taps' own
+# implementation of the kernels (the weights of kernels/sharp_filter.h, the
+# same formula), and the defaults are those of the tool as built. Four clips at
+# a time.
+top_dir=$work/topsited
+top_stamp="$stamp $(declare -f subsample_top untagged)"
+if [ ! -f "$top_dir/recipe" ] || [ "$(cat "$top_dir/recipe")" != "$top_stamp" ]; then
+  rm -rf "$top_dir"
+fi
+mkdir -p "$top_dir/out" "$top_dir/parts"
+# (The help read whole: grep -q on a pipe may end the tool by SIGPIPE, which
+# pipefail would take for a missing option.)
+top_siting=model
+case $("$velvane" --help) in *--chroma-siting*) top_siting=tool ;; esac
+
+# The sharp filter's top kernels, in the order velvane_sharp_taps takes them:
+# frame co-sited, frame half-way, field co-sited, field half-way.
+top_kernel() {  # name
+  sed -n "s/^constexpr SharpKernel $1 = {{\(.*\)}};$/\1/p" kernels/sharp_filter.h | tr -d ,
+}
+top_cosited=$(top_kernel kSharpCosited) top_halfway=$(top_kernel kSharpHalfway)
+if [ -z "$top_cosited" ] || [ -z "$top_halfway" ]; then
+  echo "run.sh: the sharp top kernels are not in kernels/sharp_filter.h" >&2
+  exit 1
+fi
+# shellcheck disable=SC2206
+top_weights=($top_cosited $top_halfway $top_cosited $top_halfway)
+
+top_methods=(sharp-progressive sharp-interlaced bilinear-progressive bilinear-interlaced)
+[ "$top_siting" = tool ] && top_methods+=(sharp-automatic-4 sharp-adaptive bilinear-automatic-4 bilinear-adaptive)
+top_methods+=(default sharp-centre-progressive sharp-centre-interlaced)
+for f in bilinear bicubic lanczos spline; do top_methods+=("ffmpeg-$f-frame" "ffmpeg-$f-field"); done
+# (zimg's bicubic without parameters is b = 0, c = 1/2: one of the two.)
+for f in catmullrom lanczos; do top_methods+=("zimg-$f-frame" "zimg-$f-field"); done
+
+top_convert() {  # method in unknown out
+  local centre=()
+  [ "$top_siting" = tool ] && centre=(--chroma-siting centre)
+  case $1 in
+    default) "$velvane" -q "$3" "$4" ;;
+    sharp-centre-*) "$velvane" -q "${centre[@]}" --filter sharp -m "${1#sharp-centre-}" "$2" "$4" ;;
+    *-automatic-*) "$velvane" -q --chroma-siting top --filter "${1%%-*}" -m automatic -t "${1##*-}" "$2" "$4" ;;
+    ffmpeg-*)
+      local f=${1#ffmpeg-} interl=0
+      [ "${f##*-}" = field ] && interl=1
+      upsample_top "$2" "$4" "$interl" "${f%-*}+accurate_rnd+full_chroma_int"
+      ;;
+    zimg-*) local f=${1#zimg-}; "$zimg" --siting top "${f%-*}" "${f##*-}" "$2" "$4" ;;
+    *) "$velvane" -q --chroma-siting top --filter "${1%%-*}" -m "${1#*-}" "$2" "$4" ;;
+  esac
+}
+
+top_measure() {  # clip truth: one clip's rows into parts/CLIP.tsv
+  local clip=$1 truth=$2 in=$top_dir/$1.in.y4m unknown=$top_dir/$1.unknown.y4m
+  local part=$top_dir/parts/$clip.tsv m out u v uv y
+  : >"$part.new"
+  for m in "${top_methods[@]}"; do
+    case $top_siting-$m in
+      model-sharp-progressive | model-sharp-interlaced | model-bilinear-progressive | model-bilinear-interlaced) continue ;;
+    esac
+    out=$top_dir/out/$clip.$m.y4m
+    top_convert "$m" "$in" "$unknown" "$out"
+    read -r u v uv y < <("$psnr" "$truth" "$out")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$clip" "$m" "$u" "$v" "$uv" "$y" >>"$part.new"
+    rm -f "$out"
+  done
+  if [ "$top_siting" = model ]; then
+    # Columns: the clip per frame, then per field; rows: bilinear and the
+    # sharp top kernels.
+    "$sharp_taps" eval --siting top --fitted sharp 6 64 "${top_weights[@]}" \
+      frame "$truth" "$in" field "$truth" "$in" |
+      awk -F '\t' -v clip="$clip" 'NF == 0 { exit } $1 == "sharp" || $1 == "bilinear" {
+        printf "%s\t%s-progressive\tnan\tnan\t%s\tinf\n%s\t%s-interlaced\tnan\tnan\t%s\tinf\n",
+          clip, $1, $2, clip, $1, $3 }' >>"$part.new"
+  fi
+  mv "$part.new" "$part"
+}
+
+top_names=()
+for src in Garden LadyBird Dune; do
+  for kind in progressive interlaced; do
+    for d in bicubic lanczos 121; do
+      clip=photo-$src-720x576-$kind-top-$d
+      truth=$work/clips/photo-$src-720x576-$kind.truth.y4m
+      make_file "$top_dir/$clip.in.y4m" subsample_top "$truth" "$top_dir/$clip.in.y4m" \
+        "$([ "$kind" = interlaced ] && echo 1 || echo 0)" "$d"
+      make_file "$top_dir/$clip.unknown.y4m" untagged "$top_dir/$clip.in.y4m" "$top_dir/$clip.unknown.y4m"
+      top_names+=("$clip")
+    done
+  done
+done
+printf '%s' "$top_stamp" >"$top_dir/recipe"
+
+rm -f "$top_dir"/parts/*
+for clip in "${top_names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
+  top_measure "$clip" "$work/clips/${clip%-top-*}.truth.y4m" &
+done
+wait
+top_results=$top_dir/results.tsv
+printf '#siting\t%s\n' "$top_siting" >"$top_results"
+for clip in "${top_names[@]}"; do
+  [ -f "$top_dir/parts/$clip.tsv" ] || { echo "run.sh: no results for $clip" >&2; exit 1; }
+  cat "$top_dir/parts/$clip.tsv" >>"$top_results"
+done
+python3 bench/quality/top_report.py --bench "$top_results"
+# ---- end of the top-sited clips --------------------------------------------

@@ -2,11 +2,15 @@
 // Converts a planar 4:2:0 YUV4MPEG2 stream to planar 4:2:2 with zimg, per
 // frame or per field, for the quality measurement's peers:
 //
-//   velvane_zimg_convert bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m
+//   velvane_zimg_convert [--siting centre|top] bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m
 //
-// bicubic is zimg's default bicubic (b = c = 1/3), catmullrom the bicubic with
-// b = 0, c = 1/2, lanczos zimg's lanczos with its default 3 taps. Per field,
+// bicubic is zimg's bicubic without parameters, catmullrom the bicubic with
+// b = 0, c = 1/2 (zimg 3.0 takes the first as the second: the same bytes),
+// lanczos zimg's lanczos with its default 3 taps. Per field,
 // each field is resized on its own with zimg's top or bottom field siting.
+// The chroma sits half-way between lines, as ffmpeg's 4:2:0 does (centre,
+// the default), or with --siting top on the lines (chroma line k on line 2k;
+// per field, a field's chroma line j on the field's own line 2j).
 #include <zimg.h>
 
 #include <cmath>
@@ -43,7 +47,8 @@ struct Plane {
 // Resizes one picture (a frame, or one field given by every second row).
 class Resizer {
  public:
-  Resizer(const std::string& filter, unsigned width, unsigned height, zimg_field_parity_e parity) {
+  Resizer(const std::string& filter, unsigned width, unsigned height, zimg_field_parity_e parity,
+          zimg_chroma_location_e location) {
     zimg_image_format in, out;
     zimg_image_format_default(&in, ZIMG_API_VERSION);
     in.width = width;
@@ -56,8 +61,9 @@ class Resizer {
     in.depth = 8;
     in.pixel_range = ZIMG_RANGE_LIMITED;
     in.field_parity = parity;
-    // ffmpeg's 4:2:0 sits chroma half-way between lines, as both of these do.
-    in.chroma_location = ZIMG_CHROMA_CENTER;
+    // Vertically half-way between lines (ffmpeg's 4:2:0) or on them; the
+    // same horizontal siting on both sides, so the columns stay as they are.
+    in.chroma_location = location;
     out = in;
     out.subsample_h = 0;
 
@@ -114,8 +120,15 @@ class Resizer {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zimg_chroma_location_e location = ZIMG_CHROMA_CENTER;
+  if (argc > 2 && std::strcmp(argv[1], "--siting") == 0) {
+    if (std::strcmp(argv[2], "top") == 0) location = ZIMG_CHROMA_TOP;
+    else if (std::strcmp(argv[2], "centre") != 0) Fail(std::string("--siting takes centre or top, not ") + argv[2]);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc != 5 || (std::strcmp(argv[2], "frame") != 0 && std::strcmp(argv[2], "field") != 0))
-    Fail("usage: velvane_zimg_convert bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m");
+    Fail("usage: velvane_zimg_convert [--siting centre|top] bicubic|catmullrom|lanczos frame|field IN.y4m OUT.y4m");
   const bool perField = std::strcmp(argv[2], "field") == 0;
   Y4mReader reader;
   Y4m422Writer writer;
@@ -128,9 +141,13 @@ int main(int argc, char** argv) {
 
   const int step = perField ? 2 : 1;
   const unsigned fieldHeight = static_cast<unsigned>(h / step);
+  // Top siting puts a field's chroma on the field's own lines: each field is
+  // then resized as a picture of its own, without zimg's field offsets.
+  const bool fieldSiting = perField && location == ZIMG_CHROMA_CENTER;
   Resizer first(argv[1], static_cast<unsigned>(w), fieldHeight,
-                perField ? ZIMG_FIELD_TOP : ZIMG_FIELD_PROGRESSIVE);
-  Resizer second(argv[1], static_cast<unsigned>(w), fieldHeight, ZIMG_FIELD_BOTTOM);
+                fieldSiting ? ZIMG_FIELD_TOP : ZIMG_FIELD_PROGRESSIVE, location);
+  Resizer second(argv[1], static_cast<unsigned>(w), fieldHeight,
+                 fieldSiting ? ZIMG_FIELD_BOTTOM : ZIMG_FIELD_PROGRESSIVE, location);
 
   // zimg wants rows aligned to 64 bytes: the planes are copied through
   // aligned buffers.
