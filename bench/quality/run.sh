@@ -66,7 +66,8 @@ psnr=$root/build/release/bench/quality/velvane_chroma_psnr
 zimg=$root/build/release/bench/quality/velvane_zimg_convert
 sharp_taps=$root/build/release/bench/quality/velvane_sharp_taps
 filters=no
-"$velvane" --help | grep -q -- --filter && filters=yes
+# The help read whole: grep -q on a pipe may end the tool by SIGPIPE.
+case $("$velvane" --help) in *--filter*) filters=yes ;; esac
 photos=/usr/share/backgrounds/mate/nature
 
 mkdir -p "$work/clips" "$work/out"
