@@ -63,7 +63,16 @@ for f in "${wanted[@]}"; do
 done
 if [ ${#fetch[@]} -gt 0 ]; then
   # As root, apt's download user cannot write into this folder: no sandbox.
-  (cd "$debs" && apt-get download -q -o APT::Sandbox::User=root "${fetch[@]}") >&2
+  # A list older than the archive names files it no longer has: once more
+  # after apt-get update (which then changes what is wanted).
+  if ! (cd "$debs" && apt-get download -q -o APT::Sandbox::User=root "${fetch[@]}") >&2; then
+    [ -z "${VELVANE_GST_ROOT_UPDATED:-}" ] || { echo "apt-get download failed" >&2; exit 1; }
+    export VELVANE_GST_ROOT_UPDATED=1
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -q >&2
+    exec bash "$0" "$root"
+  fi
 fi
 for f in "${wanted[@]}"; do
   [ -f "$debs/$f" ] || { echo "apt-get download did not fetch $f" >&2; exit 1; }

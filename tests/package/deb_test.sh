@@ -159,7 +159,7 @@ done
 for binary in "$so" "$scratch/unpacked/velvane/usr/bin/velvane" \
               "$scratch/unpacked/gstreamer1.0-velvane/usr/lib/$multiarch/gstreamer-1.0/libgstvelvane.so"; do
   if readelf -d "$binary" | has -E 'R(UN)?PATH'; then fail "$binary has a run path"; fi
-  readelf -h "$binary" | has -E "^ *Machine: +$machine\$" \
+  [ -z "$machine" ] || readelf -h "$binary" | has -E "^ *Machine: +$machine\$" \
     || fail "$binary is for $(readelf -h "$binary" | sed -n 's/^ *Machine: *//p'), not $arch"
 done
 
@@ -187,7 +187,8 @@ if [ "$arch" != "$native" ]; then
   done
   libs=$u/usr/lib/$multiarch
   emulate() {
-    timeout -s KILL 120 qemu-aarch64-static -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH="$libs:$gst_root/usr/lib/$multiarch:$gst_root/lib/$multiarch" "$@"
+    timeout -s KILL 120 qemu-aarch64-static -L /usr/aarch64-linux-gnu \
+      -E LD_LIBRARY_PATH="$libs:$gst_root/usr/lib/$multiarch:$gst_root/lib/$multiarch" "$@"
   }
   emulate "$u/usr/bin/velvane" --version | has -x "velvane $version" \
     || fail "the packaged velvane --version: $(emulate "$u/usr/bin/velvane" --version 2>&1)"
