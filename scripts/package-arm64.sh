@@ -31,8 +31,11 @@ tar --exclude=./build --exclude=./.git --exclude=./demo-out -cf - . | tar -C "$o
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 jobs=${VELVANE_JOBS:-$(nproc)}
 [ "$jobs" -le 4 ] || jobs=4
-(cd "$out/velvane" && VELVANE_GST_ROOT=$gst_root DEB_BUILD_OPTIONS="parallel=$jobs" \
-  dpkg-buildpackage -a arm64 -Ppkg.velvane.gst-root -b -us -uc) >"$out/build.log" 2>&1 ||
+# The packages' build runs no tests (debian/rules): nocheck, and Debian's
+# cross profile, say so to debhelper.
+(cd "$out/velvane" && VELVANE_GST_ROOT=$gst_root DEB_BUILD_OPTIONS="parallel=$jobs nocheck" \
+  CC=aarch64-linux-gnu-gcc CXX=aarch64-linux-gnu-g++ \
+  dpkg-buildpackage -a arm64 -Pcross,nocheck,pkg.velvane.gst-root -b -us -uc) >"$out/build.log" 2>&1 ||
   { tail -n 40 "$out/build.log"; echo "dpkg-buildpackage -a arm64 failed (log: $out/build.log)" >&2; exit 1; }
 
 changes=$out/velvane_${version}_arm64.changes
