@@ -22,7 +22,8 @@
 # tests show that). Tests that start the tool as a child process need the
 # kernel's binfmt registration for arm64 programs and are not run here. The
 # element's test that sets properties from two threads while it streams is
-# left out too: under this emulation it never ends.
+# left out too: it hangs under this emulation (a few milliseconds natively,
+# not done after 280 seconds under qemu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build/release}
@@ -136,6 +137,6 @@ echo "== arm64 under qemu-aarch64-static: ran the library's C tests, the frame a
   "cells against the scalar ones), $gst_ran GStreamer element tests, the element's module" \
   "in gst-inspect-1.0 and ${#cases[@]} tool runs byte-equal to the native tool; not run:" \
   "the tests that start the tool as a child (no binfmt for arm64 programs), the element's" \
-  "test of properties set from two threads while streaming (it never ends under qemu's" \
+  "test of properties set from two threads while streaming (it hangs under qemu's" \
   "user-mode emulation), its pipelines and memcheck run (they need arm64 GStreamer plug-ins" \
   "and valgrind)"
