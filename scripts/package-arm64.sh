@@ -20,6 +20,18 @@ out=${1:-build/arm64-deb}
 bash scripts/install-deps.sh
 command -v aarch64-linux-gnu-g++ >/dev/null || { echo "no aarch64-linux-gnu-g++ (g++-aarch64-linux-gnu)" >&2; exit 1; }
 gst_root=$(bash scripts/arm64-gst-root.sh)
+# The build dependencies that the profile drops, checked against the root.
+dropped=0
+while read -r name relation version; do
+  file=$(awk -F_ -v n="$name" '$1 == n' "$gst_root/debs.list")
+  [ -n "$file" ] || { echo "the arm64 root has no $name" >&2; exit 1; }
+  have=$(dpkg-deb -f "$gst_root/debs/$file" Version)
+  dpkg --compare-versions "$have" "$relation" "$version" ||
+    { echo "the arm64 root has $name $have; debian/control asks for ($relation $version)" >&2; exit 1; }
+  dropped=$((dropped + 1))
+done < <(sed -n 's/^[[:space:]]*\([a-z0-9.+-]*\) (\([<>=]*\) \([^)]*\)) <!pkg\.velvane\.gst-root>.*/\1 \2 \3/p' \
+           debian/control)
+[ "$dropped" -gt 0 ] || { echo "debian/control drops no versioned build dependency under pkg.velvane.gst-root" >&2; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out/velvane"

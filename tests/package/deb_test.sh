@@ -112,6 +112,19 @@ libvelvane1 libc6 libstdc++6 libgcc-s1
 velvane libc6 libstdc++6 libpng16-16
 gstreamer1.0-velvane libvelvane1 libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libglib2.0-0
 EOF
+# The element asks for GStreamer's libraries at least at the versions the
+# build depends on for their development files, as their symbols files
+# tell dpkg-shlibdeps to.
+while read -r dev runtime; do
+  need=$(sed -n "s/^[[:space:]]*${dev//./\\.} (>= \([^)]*\)).*/\1/p" "$src/debian/control")
+  [ -n "$need" ] || fail "debian/control names no version of $dev"
+  got=$(depends gstreamer1.0-velvane | sed -n "s/^${runtime//./\\.} (>= \(.*\))\$/\1/p")
+  dpkg --compare-versions "${got:-0}" ge "$need" \
+    || fail "gstreamer1.0-velvane depends on $runtime (>= ${got:-any}), below $dev (>= $need)"
+done <<'EOF'
+libgstreamer1.0-dev libgstreamer1.0-0
+libgstreamer-plugins-base1.0-dev libgstreamer-plugins-base1.0-0
+EOF
 
 lib=$(deb libvelvane1)
 dpkg-deb -I "$lib" shlibs | has -x "libvelvane 1 libvelvane1 (>= $version)" \
