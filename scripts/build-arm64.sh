@@ -19,7 +19,7 @@ bash scripts/install-deps.sh
 
 toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
 gst_root=$(bash scripts/arm64-gst-root.sh)
-gtest=$PWD/$out/googletest
+gtest=$(mkdir -p "$out" && cd "$out" && pwd)/googletest
 cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
 cmake --build "$gtest/build" -j "$jobs" --target install >/dev/null
