@@ -25,6 +25,7 @@ packages=(
   zip unzip                                              # its download, packed and tested
   wine wine32:i386 fonts-wine xvfb xauth                   # its tests, under Wine on a virtual display
   g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64  # the arm64 cross build, tested under emulation
+  pkg-config:arm64 libstdc++6:arm64  # its Debian packages: the cross pkg-config, what dpkg-shlibdeps reads
 )
 
 missing=()

@@ -5,9 +5,11 @@
 # tests, the frame and routine-table twin tests (each x86 set must report
 # itself skipped: the x86 sets do not exist there; the routine harness must
 # run the NEON cells against the scalar ones), the command-line tests
-# that run in-process, and the tool's bytes against the native build's tool
-# over modes, filters, layouts and depths. Prints one line saying
-# what ran. Where the machine lacks the cross compiler or qemu, it says so
+# that run in-process, the GStreamer element's unit tests and its module in
+# gst-inspect-1.0 (Debian's arm64 GStreamer from the private root that
+# scripts/arm64-gst-root.sh unpacks), and the tool's bytes against the
+# native build's tool over modes, filters, layouts and depths. Prints one
+# line saying what ran. Where the machine lacks the cross compiler or qemu, it says so
 # in one line and succeeds.
 #
 #   scripts/test-arm64.sh [NATIVE_BUILD_DIR]   (default build/release)
@@ -18,7 +20,10 @@
 # The tool runs with -j 1: threaded programs can hang under this qemu's
 # user-mode emulation, and the threads do not change the bytes (the native
 # tests show that). Tests that start the tool as a child process need the
-# kernel's binfmt registration for arm64 programs and are not run here.
+# kernel's binfmt registration for arm64 programs and are not run here. The
+# element's test that sets properties from two threads while it streams is
+# left out too: it hangs under this emulation (a few milliseconds natively,
+# not done after 280 seconds under qemu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build/release}
@@ -38,6 +43,8 @@ fi
 
 VELVANE_JOBS=${VELVANE_JOBS:-$(nproc)} bash scripts/build-arm64.sh "$out" >/dev/null
 export QEMU_LD_PREFIX=/usr/aarch64-linux-gnu
+gst_root=$(bash scripts/arm64-gst-root.sh)
+gst_libs=$gst_root/usr/lib/aarch64-linux-gnu:$gst_root/lib/aarch64-linux-gnu
 # A hung emulated program fails the stage instead of stalling it.
 emulate() { timeout -s KILL 300 qemu-aarch64-static "$@"; }
 log=$out/emulated-tests.log
@@ -77,6 +84,20 @@ emulate "$out/tests/cli/velvane_cli_tests" --gtest_brief=1 \
   --gtest_filter='CliOptions.*:CliSimdChoice.OptionsGiveTheirPathAndConvertersTheirSet' >>"$log" 2>&1 ||
   { tail -40 "$log"; echo "the command-line tests failed under emulation"; exit 1; }
 
+# The element's unit tests, GStreamer's libraries from the private root.
+threaded=VelvaneElement.PropertiesSetFromAnotherThreadWhileStreamingGiveWholeFrames
+emulate -E LD_LIBRARY_PATH="$gst_libs" "$out/tests/gst/velvane_gst_tests" --gtest_brief=1 \
+  --gtest_filter="-$threaded" >"$out/gst-tests.log" 2>&1 ||
+  { tail -40 "$out/gst-tests.log"; echo "the element's tests failed under emulation"; exit 1; }
+gst_ran=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$out/gst-tests.log")
+# The module as it installs, in gst-inspect-1.0 with a registry of its own,
+# the build's plug-in folder only and no helper process scanning it.
+GST_REGISTRY_1_0=$out/gst-registry.bin GST_REGISTRY_FORK=no GST_PLUGIN_SYSTEM_PATH_1_0="$PWD/$out/gst/plugin" \
+  GST_PLUGIN_PATH_1_0= emulate -E LD_LIBRARY_PATH="$gst_libs" "$gst_root/usr/bin/gst-inspect-1.0" velvane \
+  >"$out/gst-inspect.txt" 2>&1 &&
+  grep -Eq "^ *Filename +$PWD/$out/gst/plugin/libgstvelvane\.so\$" "$out/gst-inspect.txt" ||
+  { cat "$out/gst-inspect.txt"; echo "gst-inspect-1.0 under emulation does not find the element"; exit 1; }
+
 # The tool's bytes against the native tool's, on the same streams.
 work=$out/byte-check
 rm -rf "$work" && mkdir -p "$work"
@@ -113,6 +134,9 @@ tally=$(grep -hoE '^\[  (PASSED|SKIPPED) *\] [0-9]+' "$log" |
 echo "== arm64 under qemu-aarch64-static: ran the library's C tests, the frame and" \
   "routine-table tests and the in-process command-line tests ($tally; skipped among" \
   "them: $twins SSE2/AVX2 twin tests, no x86 sets on arm64; the harness ran $neon NEON" \
-  "cells against the scalar ones) and" \
-  "${#cases[@]} tool runs byte-equal to the native tool; not run: the tests that start" \
-  "the tool as a child (no binfmt for arm64 programs), the GStreamer element (not built)"
+  "cells against the scalar ones), $gst_ran GStreamer element tests, the element's module" \
+  "in gst-inspect-1.0 and ${#cases[@]} tool runs byte-equal to the native tool; not run:" \
+  "the tests that start the tool as a child (no binfmt for arm64 programs), the element's" \
+  "test of properties set from two threads while streaming (it hangs under qemu's" \
+  "user-mode emulation), its pipelines and memcheck run (they need arm64 GStreamer plug-ins" \
+  "and valgrind)"
