@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The AVX2 and AVX-512 sharp row kernels round their 16-bit sums by
+// multiplying with 512 in vpmulhrsw instead of adding 32 and shifting by 6.
+// This checks the two equal for every one of the 65536 sums, on the
+// instructions themselves, where the processor runs them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "core/cpu_features.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELVANE_ROUNDING_X86 1
+#endif
+
+namespace {
+
+// Every 16-bit value once, as the sums a row kernel may hold.
+std::vector<int16_t> EverySum() {
+  std::vector<int16_t> s(65536);
+  for (int32_t i = 0; i < 65536; ++i) s[i] = static_cast<int16_t>(i - 32768);
+  return s;
+}
+
+#ifdef VELVANE_ROUNDING_X86
+__attribute__((target("avx2"))) void RoundAvx2(const int16_t* in, int16_t* out, size_t n) {
+  const __m256i scale = _mm256_set1_epi16(512);
+  for (size_t i = 0; i < n; i += 16) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_mulhrs_epi16(s, scale));
+  }
+}
+
+__attribute__((target("avx512f,avx512bw"))) void RoundAvx512(const int16_t* in, int16_t* out,
+                                                              size_t n) {
+  const __m512i scale = _mm512_set1_epi16(512);
+  for (size_t i = 0; i < n; i += 32)
+    _mm512_storeu_si512(out + i, _mm512_mulhrs_epi16(_mm512_loadu_si512(in + i), scale));
+}
+#endif
+
+struct RoundingCase {
+  const char* set;
+  bool (*runs)(const velvane::CpuFeatures&);
+  void (*round)(const int16_t*, int16_t*, size_t);
+};
+
+TEST(SharpRounding, MultiplyBy512EqualsAddAndShiftForEverySum) {
+#ifdef VELVANE_ROUNDING_X86
+  const RoundingCase cases[] = {
+      {"AVX2", [](const velvane::CpuFeatures& f) { return f.avx2; }, RoundAvx2},
+      {"AVX-512", [](const velvane::CpuFeatures& f) { return f.avx512; }, RoundAvx512},
+  };
+  const velvane::CpuFeatures features = velvane::DetectCpuFeatures();
+  const std::vector<int16_t> sums = EverySum();
+  int32_t ran = 0;
+  for (const RoundingCase& c : cases) {
+    if (!c.runs(features)) {
+      std::printf("[ NOT RUN  ] SharpRounding %s: this processor cannot run %s\n", c.set, c.set);
+      continue;
+    }
+    std::vector<int16_t> got(sums.size());
+    c.round(sums.data(), got.data(), sums.size());
+    int32_t wrong = 0;
+    for (size_t i = 0; i < sums.size(); ++i) {
+      const int32_t want = (int32_t{sums[i]} + 32) >> 6;
+      if (got[i] != want && ++wrong <= 3)
+        ADD_FAILURE() << c.set << ": sum " << sums[i] << " rounds to " << got[i] << ", not "
+                      << want;
+    }
+    EXPECT_EQ(wrong, 0) << c.set;
+    ++ran;
+  }
+  if (ran == 0) GTEST_SKIP() << "this processor runs neither AVX2 nor AVX-512";
+#else
+  GTEST_SKIP() << "AVX2 and AVX-512 exist only on x86 processors";
+#endif
+}
+
+}  // namespace
