@@ -63,5 +63,8 @@ void ConvertSharpProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpAutomaticYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAutomaticUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAutomaticPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 
 }  // namespace velvane

@@ -25,6 +25,12 @@ constexpr RoutineListing kAvx512Routines[] = {
      VELVANE_ROUTINE(ConvertSharpInterlacedUYVY_AVX512)},
     {Mode::Interlaced, Layout::Planar, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpInterlacedPlanar_AVX512)},
+    {Mode::Automatic, Layout::YUY2, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticYUY2_AVX512)},
+    {Mode::Automatic, Layout::UYVY, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticUYVY_AVX512)},
+    {Mode::Automatic, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticPlanar_AVX512)},
 };
 static_assert(IsWellFormedList(kAvx512Routines), "a routine of the wrong kind, or a cell twice");
 
