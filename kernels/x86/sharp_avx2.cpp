@@ -52,10 +52,25 @@ inline __m256i RoundAndPack(__m256i lo, __m256i hi) {
 // cached.
 enum class Streams { None, Planar, Packed };
 
-template <Streams kStreams>
+// kShiftRounding: the sums start at 32 and are shifted right by 6 instead.
+// Adaptive's row kernels round so: there vpmulhrsw measured slower than the
+// shift (5.9 against 5.6 times a memcpy at 1080p), likely because its fused
+// steps already keep the multipliers busy with pmaddubsw; the other modes
+// gain by it.
+template <Streams kStreams, bool kShiftRounding = false>
 struct Avx2SharpRows {
   static constexpr bool kPlanar = kStreams == Streams::Planar;
   static constexpr bool kPacked = kStreams == Streams::Packed;
+
+  // The start of a sum of 16-bit products, and its rounding and pack.
+  static __m256i Start() {
+    return kShiftRounding ? _mm256_set1_epi16(32) : _mm256_setzero_si256();
+  }
+  static __m256i Round(__m256i lo, __m256i hi) {
+    if (kShiftRounding)
+      return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
+    return RoundAndPack(lo, hi);
+  }
 
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     __m256i w[3];
@@ -64,13 +79,13 @@ struct Avx2SharpRows {
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = count < 32; !last; x += 32) {
       if (x + 32 >= count) x = count - 32, last = true;
-      __m256i lo = _mm256_setzero_si256(), hi = lo;
+      __m256i lo = Start(), hi = lo;
       for (int32_t p = 0; p < 3; ++p) {
         const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
         lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
         hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
       }
-      StoreOut<kPlanar>(dst + x, RoundAndPack(lo, hi));
+      StoreOut<kPlanar>(dst + x, Round(lo, hi));
     }
     SharpSpan(s, k, dst, x, count);
   }
@@ -105,7 +120,7 @@ struct Avx2SharpRows {
   // six rows, in order.
   static void SharpTwo(const SharpRows& s, int32_t x, const __m256i (&w1)[3],
                        const __m256i (&w2)[3], __m256i& out1, __m256i& out2) {
-    __m256i lo1 = _mm256_setzero_si256(), hi1 = lo1, lo2 = lo1, hi2 = lo1;
+    __m256i lo1 = Start(), hi1 = lo1, lo2 = lo1, hi2 = lo1;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
       const __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
@@ -114,8 +129,8 @@ struct Avx2SharpRows {
       lo2 = _mm256_add_epi16(lo2, _mm256_maddubs_epi16(lo, w2[p]));
       hi2 = _mm256_add_epi16(hi2, _mm256_maddubs_epi16(hi, w2[p]));
     }
-    out1 = RoundAndPack(lo1, hi1);
-    out2 = RoundAndPack(lo2, hi2);
+    out1 = Round(lo1, hi1);
+    out2 = Round(lo2, hi2);
   }
 
   // 32 luma bytes and 16 chroma pairs (U, V interleaved, in order) into 64
@@ -173,13 +188,13 @@ struct Avx2SharpRows {
 
   // Columns x .. x + 31 of one sharp line, in order.
   static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
-    __m256i lo = _mm256_setzero_si256(), hi = lo;
+    __m256i lo = Start(), hi = lo;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
       lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
       hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
     }
-    return RoundAndPack(lo, hi);
+    return Round(lo, hi);
   }
 
   // Automatic's choice for columns x .. x + 31: where no lane is flagged only
@@ -419,6 +434,7 @@ void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
 }
 
 using Avx2Rows = Avx2SharpRows<Streams::None>;
+using Avx2AdaptiveRows = Avx2SharpRows<Streams::None, true>;
 
 }  // namespace
 
@@ -450,13 +466,13 @@ void ConvertSharpAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAutomaticPlanarFrame<Avx2Rows>(VELVANE_PLANAR_ARGUMENTS);
 }
 void ConvertSharpAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Avx2Rows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpAdaptivePackedFrame<Avx2AdaptiveRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Avx2Rows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpAdaptivePackedFrame<Avx2AdaptiveRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAdaptivePlanarFrame<Avx2Rows>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertSharpAdaptivePlanarFrame<Avx2AdaptiveRows>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane
