@@ -2,14 +2,16 @@
 // The AVX2 and AVX-512 sharp row kernels round their 16-bit sums by
 // multiplying with 512 in vpmulhrsw instead of adding 32 and shifting by 6.
 // This checks the two equal for every one of the 65536 sums, on the
-// instructions themselves, where the processor runs them.
+// instructions themselves, for each set whose routines the tests can run
+// here (see tests/vector_tables.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include "core/cpu_features.h"
+#include "tests/vector_tables.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -43,23 +45,23 @@ __attribute__((target("avx512f,avx512bw"))) void RoundAvx512(const int16_t* in, 
 #endif
 
 struct RoundingCase {
-  const char* set;
-  bool (*runs)(const velvane::CpuFeatures&);
+  velvane::InstructionSet set;
   void (*round)(const int16_t*, int16_t*, size_t);
 };
 
 TEST(SharpRounding, MultiplyBy512EqualsAddAndShiftForEverySum) {
 #ifdef VELVANE_ROUNDING_X86
   const RoundingCase cases[] = {
-      {"AVX2", [](const velvane::CpuFeatures& f) { return f.avx2; }, RoundAvx2},
-      {"AVX-512", [](const velvane::CpuFeatures& f) { return f.avx512; }, RoundAvx512},
+      {velvane::InstructionSet::Avx2, RoundAvx2},
+      {velvane::InstructionSet::Avx512, RoundAvx512},
   };
-  const velvane::CpuFeatures features = velvane::DetectCpuFeatures();
   const std::vector<int16_t> sums = EverySum();
   int32_t ran = 0;
   for (const RoundingCase& c : cases) {
-    if (!c.runs(features)) {
-      std::printf("[ NOT RUN  ] SharpRounding %s: this processor cannot run %s\n", c.set, c.set);
+    const std::string why = velvane_test::WhyNotRunnable(c.set);
+    if (!why.empty()) {
+      std::printf("[ NOT RUN  ] SharpRounding %s: %s\n", velvane::InstructionSetName(c.set),
+                  why.c_str());
       continue;
     }
     std::vector<int16_t> got(sums.size());
@@ -68,13 +70,13 @@ TEST(SharpRounding, MultiplyBy512EqualsAddAndShiftForEverySum) {
     for (size_t i = 0; i < sums.size(); ++i) {
       const int32_t want = (int32_t{sums[i]} + 32) >> 6;
       if (got[i] != want && ++wrong <= 3)
-        ADD_FAILURE() << c.set << ": sum " << sums[i] << " rounds to " << got[i] << ", not "
-                      << want;
+        ADD_FAILURE() << velvane::InstructionSetName(c.set) << ": sum " << sums[i]
+                      << " rounds to " << got[i] << ", not " << want;
     }
-    EXPECT_EQ(wrong, 0) << c.set;
+    EXPECT_EQ(wrong, 0) << velvane::InstructionSetName(c.set);
     ++ran;
   }
-  if (ran == 0) GTEST_SKIP() << "this processor runs neither AVX2 nor AVX-512";
+  if (ran == 0) GTEST_SKIP() << "neither the AVX2 nor the AVX-512 routines can run here";
 #else
   GTEST_SKIP() << "AVX2 and AVX-512 exist only on x86 processors";
 #endif
