@@ -20,6 +20,7 @@
 
 namespace {
 
+#ifdef VELVANE_ROUNDING_X86
 // Every 16-bit value once, as the sums a row kernel may hold.
 std::vector<int16_t> EverySum() {
   std::vector<int16_t> s(65536);
@@ -27,7 +28,6 @@ std::vector<int16_t> EverySum() {
   return s;
 }
 
-#ifdef VELVANE_ROUNDING_X86
 __attribute__((target("avx2"))) void RoundAvx2(const int16_t* in, int16_t* out, size_t n) {
   const __m256i scale = _mm256_set1_epi16(512);
   for (size_t i = 0; i < n; i += 16) {
@@ -42,12 +42,12 @@ __attribute__((target("avx512f,avx512bw"))) void RoundAvx512(const int16_t* in, 
   for (size_t i = 0; i < n; i += 32)
     _mm512_storeu_si512(out + i, _mm512_mulhrs_epi16(_mm512_loadu_si512(in + i), scale));
 }
-#endif
 
 struct RoundingCase {
   velvane::InstructionSet set;
   void (*round)(const int16_t*, int16_t*, size_t);
 };
+#endif
 
 TEST(SharpRounding, MultiplyBy512EqualsAddAndShiftForEverySum) {
 #ifdef VELVANE_ROUNDING_X86
