@@ -52,23 +52,24 @@ inline __m256i RoundAndPack(__m256i lo, __m256i hi) {
 // cached.
 enum class Streams { None, Planar, Packed };
 
-// kShiftRounding: the sums start at 32 and are shifted right by 6 instead.
-// Adaptive's row kernels round so: there vpmulhrsw measured slower than the
-// shift (5.9 against 5.6 times a memcpy at 1080p), likely because its fused
-// steps already keep the multipliers busy with pmaddubsw; the other modes
-// gain by it.
-template <Streams kStreams, bool kShiftRounding = false>
-struct Avx2SharpRows {
+template <Streams kStreams>
+struct Avx2SharpRowsOf {
   static constexpr bool kPlanar = kStreams == Streams::Planar;
   static constexpr bool kPacked = kStreams == Streams::Packed;
 
-  // The start of a sum of 16-bit products, and its rounding and pack.
+  // The start of a sum of 16-bit products, and its rounding and pack; with
+  // kShift the sums start at 32 and are shifted right by 6 instead. Adaptive's
+  // packed lines round so: there vpmulhrsw measured slower than the shift
+  // (5.9 against 5.6 times a memcpy at 1080p), likely because those fused
+  // steps already keep the multipliers busy with pmaddubsw; the other steps
+  // gain by it.
+  template <bool kShift = false>
   static __m256i Start() {
-    return kShiftRounding ? _mm256_set1_epi16(32) : _mm256_setzero_si256();
+    return kShift ? _mm256_set1_epi16(32) : _mm256_setzero_si256();
   }
+  template <bool kShift = false>
   static __m256i Round(__m256i lo, __m256i hi) {
-    if (kShiftRounding)
-      return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
+    if (kShift) return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
     return RoundAndPack(lo, hi);
   }
 
@@ -187,14 +188,15 @@ struct Avx2SharpRows {
   }
 
   // Columns x .. x + 31 of one sharp line, in order.
+  template <bool kShift = false>
   static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
-    __m256i lo = Start(), hi = lo;
+    __m256i lo = Start<kShift>(), hi = lo;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
       lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
       hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
     }
-    return Round(lo, hi);
+    return Round<kShift>(lo, hi);
   }
 
   // Automatic's choice for columns x .. x + 31: where no lane is flagged only
@@ -208,11 +210,13 @@ struct Avx2SharpRows {
         _mm256_or_si256(Load32(flagA + x), Load32(flagB + x)), _mm256_setzero_si256());
     return {keep, _mm256_movemask_epi8(keep)};
   }
+  template <bool kShift = false>
   static __m256i Chosen(const Choice& c, const SharpRows& frame, const SharpRows& field,
                         const __m256i (&wf)[3], const __m256i (&wi)[3], int32_t x) {
-    if (c.frameLanes == -1) return SharpOne(frame, x, wf);
-    if (c.frameLanes == 0) return SharpOne(field, x, wi);
-    return _mm256_blendv_epi8(SharpOne(field, x, wi), SharpOne(frame, x, wf), c.keep);
+    if (c.frameLanes == -1) return SharpOne<kShift>(frame, x, wf);
+    if (c.frameLanes == 0) return SharpOne<kShift>(field, x, wi);
+    return _mm256_blendv_epi8(SharpOne<kShift>(field, x, wi), SharpOne<kShift>(frame, x, wf),
+                              c.keep);
   }
 
   template <Layout O>
@@ -269,8 +273,8 @@ struct Avx2SharpRows {
     for (bool last = false; !last; x += 32) {
       if (x + 32 >= pairs) x = pairs - 32, last = true;
       const Choice c = BlockChoiceAt(choices, x);
-      const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
-      const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
+      const __m256i u = Chosen<true>(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen<true>(c, frameV, fieldV, wf, wi, x);
       StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
     }
     return pairs;
@@ -410,11 +414,11 @@ void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
   if (avx2::StreamsFrame(bytes, rows, pitches, 1)) {
-    ConvertSharpScheduledPacked<Avx2SharpRows<Streams::Packed>, O, Recipe>(
+    ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::Packed>, O, Recipe>(
         VELVANE_PACKED_ARGUMENTS);
     avx2::EndStreaming();
   } else {
-    ConvertSharpScheduledPacked<Avx2SharpRows<Streams::None>, O, Recipe>(
+    ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::None>, O, Recipe>(
         VELVANE_PACKED_ARGUMENTS);
   }
 }
@@ -425,16 +429,15 @@ void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
   if (avx2::StreamsFrame(bytes, rows, pitches, 3)) {
-    ConvertSharpScheduledPlanar<Avx2SharpRows<Streams::Planar>, Recipe>(
+    ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::Planar>, Recipe>(
         VELVANE_PLANAR_ARGUMENTS);
     avx2::EndStreaming();
   } else {
-    ConvertSharpScheduledPlanar<Avx2SharpRows<Streams::None>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::None>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
   }
 }
 
-using Avx2Rows = Avx2SharpRows<Streams::None>;
-using Avx2AdaptiveRows = Avx2SharpRows<Streams::None, true>;
+using Avx2SharpRows = Avx2SharpRowsOf<Streams::None>;
 
 }  // namespace
 
@@ -457,22 +460,22 @@ void ConvertSharpInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpPlanarFrame<SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 void ConvertSharpAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<Avx2Rows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpAutomaticPackedFrame<Avx2SharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<Avx2Rows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpAutomaticPackedFrame<Avx2SharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAutomaticPlanarFrame<Avx2Rows>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertSharpAutomaticPlanarFrame<Avx2SharpRows>(VELVANE_PLANAR_ARGUMENTS);
 }
 void ConvertSharpAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Avx2AdaptiveRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpAdaptivePackedFrame<Avx2SharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Avx2AdaptiveRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpAdaptivePackedFrame<Avx2SharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAdaptivePlanarFrame<Avx2AdaptiveRows>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertSharpAdaptivePlanarFrame<Avx2SharpRows>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane
