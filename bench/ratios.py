@@ -32,6 +32,10 @@ SHARP_GOALS = [
 SHARP_PATH_GOALS = [
     ("avx512", "1920x1080", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.25),
     ("avx512", "3840x2160", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.05),
+    ("avx512", "1920x1080", ("YUY2", "UYVY", "Planar"), ("Automatic",), 2.3),
+    ("avx2", "1920x1080", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.75),
+    ("avx2", "3840x2160", ("YUY2", "UYVY", "Planar"), ("Progressive", "Interlaced"), 1.3),
+    ("avx2", "1920x1080", ("YUY2", "UYVY", "Planar"), ("Automatic",), 3.0),
 ]
 
 
@@ -186,6 +190,8 @@ def main(paths):
 # Word frames against the memcpy of a frame of words (memcpy10: 10- and
 # 16-bit frames move the same bytes).
 WORD_GOALS = [("Planar", 1.5), ("V210", 2.5)]
+# The sharp filter's 10-bit goals on one path, as above.
+SHARP_WORD_PATH_GOALS = [("avx512", ("Planar", "P210", "V210"), ("Progressive", "Interlaced"), 1.5)]
 
 
 def word_cells(runs):
@@ -218,6 +224,16 @@ def word_cells(runs):
                 ok = statistics.median(values) <= goal
                 missed += not ok
                 print(f"  {size} 10-bit {layout:6} {mode:11} {path}  {spread(values):>18}  "
+                      f"(goal <= {goal} x memcpy10): {'met' if ok else 'MISSED'}")
+    for path, layouts, modes, goal in SHARP_WORD_PATH_GOALS:
+        for layout in layouts:
+            for mode in modes:
+                values = word_ratios(f"{size}/velvane10-sharp/{layout}/{mode}/{path}")
+                if not values:
+                    continue
+                ok = statistics.median(values) <= goal
+                missed += not ok
+                print(f"  {size} 10-bit sharp {layout:6} {mode:11} {path}  {spread(values):>18}  "
                       f"(goal <= {goal} x memcpy10): {'met' if ok else 'MISSED'}")
     return missed
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu_features.h"
+#include "core/routine_choice.h"
 #include "core/word_converter.h"
 
 namespace velvane_bench {
@@ -76,11 +78,20 @@ constexpr LayoutInfo kLayouts[] = {{velvane::LayoutNumber(velvane::Layout::Plana
 struct WordPathInfo {
   int32_t path;
   const char* name;
+  InstructionSet set;
 };
 constexpr WordPathInfo kWordPaths[] = {
-    {LimitTo(InstructionSet::Scalar), "scalar"},
-    {LimitTo(InstructionSet::Sse2), "sse2"},
-    {LimitTo(InstructionSet::Avx2), "avx2"}};
+    {LimitTo(InstructionSet::Scalar), "scalar", InstructionSet::Scalar},
+    {LimitTo(InstructionSet::Sse2), "sse2", InstructionSet::Sse2},
+    {LimitTo(InstructionSet::Avx2), "avx2", InstructionSet::Avx2},
+    {LimitTo(InstructionSet::Avx512), "avx512", InstructionSet::Avx512}};
+
+// Paths this machine would run as a lower one are left out rather than timed
+// under a wrong name (the scalar, SSE2 and AVX2 paths keep their cells).
+bool Runs(const WordPathInfo& path) {
+  return path.set != InstructionSet::Avx512 ||
+         velvane::BestInstructionSet(path.set, velvane::DetectCpuFeatures()) == path.set;
+}
 
 constexpr const char* kModeNames[] = {"Progressive", "Interlaced", "Automatic", "Test", "Adaptive"};
 
@@ -128,6 +139,7 @@ void RegisterWordBenchmarks() {
     for (int mode = 0; mode < 2; ++mode)
       for (const WordPathInfo& path : kWordPaths) cells.push_back({16, sharp, kLayouts[0], mode, path});
   for (const Cell& c : cells) {
+    if (!Runs(c.path)) continue;
     const std::string name = size + "/velvane" + std::to_string(c.bits) +
                              (c.sharp ? "-sharp/" : "/") + c.layout.name + "/" +
                              kModeNames[c.mode] + "/" + c.path.name;

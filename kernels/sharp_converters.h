@@ -76,6 +76,9 @@ void ConvertSharpProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpAutomaticYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAutomaticUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAutomaticPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 
 // NEON (kernels/arm/sharp_neon.cpp), in builds for aarch64.
 void ConvertSharpProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);

@@ -6,6 +6,7 @@
 
 #include "kernels/routine_listing.h"
 #include "kernels/sharp_converters.h"
+#include "kernels/x86/word_avx512_routines.h"
 
 namespace velvane {
 
@@ -25,6 +26,25 @@ constexpr RoutineListing kAvx512Routines[] = {
      VELVANE_ROUTINE(ConvertSharpInterlacedUYVY_AVX512)},
     {Mode::Interlaced, Layout::Planar, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpInterlacedPlanar_AVX512)},
+    {Mode::Automatic, Layout::YUY2, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticYUY2_AVX512)},
+    {Mode::Automatic, Layout::UYVY, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticUYVY_AVX512)},
+    {Mode::Automatic, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAutomaticPlanar_AVX512)},
+    // Words, sharp filter.
+    {Mode::Progressive, Layout::Planar16, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressivePlanar16_AVX512)},
+    {Mode::Progressive, Layout::P210, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressiveP210_AVX512)},
+    {Mode::Progressive, Layout::V210, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpProgressiveV210_AVX512)},
+    {Mode::Interlaced, Layout::Planar16, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedPlanar16_AVX512)},
+    {Mode::Interlaced, Layout::P210, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedP210_AVX512)},
+    {Mode::Interlaced, Layout::V210, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpInterlacedV210_AVX512)},
     // Bytes at the top siting, sharp filter.
     {Mode::Progressive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveYUY2_AVX512),
      Siting::Top},

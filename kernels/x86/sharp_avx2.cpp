@@ -2,14 +2,17 @@
 // The sharp filter's frame routines on AVX2: the schedules of
 // kernels/sharp_schedule.h with 32-byte row kernels. The 6-tap sums come from
 // pmaddubsw on lines interleaved in pairs (weights as signed bytes; no pair's
-// sum reaches the 16-bit limit), then the arithmetic shift and the saturating
-// pack of the scalar rounding and clamp. Bytes that no whole vector covers go
-// through the plain loops.
+// sum reaches the 16-bit limit), then the scalar rounding by vpmulhrsw and
+// the clamp by the saturating pack. Bytes that no whole vector covers go
+// through the plain loops. Progressive and Interlaced frames above the
+// streaming size stream their destination stores, as the bilinear routines
+// do.
 #include <immintrin.h>
 
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"
 #include "kernels/x86/avx2_routines.h"
+#include "kernels/x86/avx2_kernels.h"
 
 namespace velvane {
 
@@ -22,22 +25,69 @@ inline void Store32(uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-struct Avx2SharpRows {
+// A destination store: with kStream around the caches where it starts on 32
+// bytes (every whole vector of a row that avx2::StreamsFrame accepted but an
+// overlapping last one), else through them.
+template <bool kStream>
+inline void StoreOut(uint8_t* p, __m256i v) {
+  if (kStream && (reinterpret_cast<uintptr_t>(p) & 31) == 0)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+  else
+    Store32(p, v);
+}
+
+// The scalar rounding (s + 32) >> 6 of two vectors of 16-bit sums, then the
+// clamp to 0 .. 255 by the saturating pack. vpmulhrsw by 512 computes
+// ((s * 512 >> 14) + 1) >> 1 = ((s >> 5) + 1) >> 1. With q = s >> 5 and
+// r = s - 32q in 0 .. 31, (s + 32) >> 6 = (32(q + 1) + r) >> 6 = (q + 1) >> 1:
+// 32(q + 1) is a multiple of 64 or 32 past one, and adding r stays below the
+// next multiple. So the two are equal for every 16-bit s (a test checks all
+// 65536), and the sums need no rounding constant.
+inline __m256i RoundAndPack(__m256i lo, __m256i hi) {
+  const __m256i scale = _mm256_set1_epi16(512);
+  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, scale), _mm256_mulhrs_epi16(hi, scale));
+}
+
+// Which destination stores stream: none, the planar chroma lines (with the
+// luma plane), or the packed lines. The chunk buffers of packed lines stay
+// cached.
+enum class Streams { None, Planar, Packed };
+
+template <Streams kStreams>
+struct Avx2SharpRowsOf {
+  static constexpr bool kPlanar = kStreams == Streams::Planar;
+  static constexpr bool kPacked = kStreams == Streams::Packed;
+
+  // The start of a sum of 16-bit products, and its rounding and pack; with
+  // kShift the sums start at 32 and are shifted right by 6 instead. Adaptive's
+  // packed lines round so: there vpmulhrsw measured slower than the shift
+  // (5.9 against 5.6 times a memcpy at 1080p), likely because those fused
+  // steps already keep the multipliers busy with pmaddubsw; the other steps
+  // gain by it.
+  template <bool kShift = false>
+  static __m256i Start() {
+    return kShift ? _mm256_set1_epi16(32) : _mm256_setzero_si256();
+  }
+  template <bool kShift = false>
+  static __m256i Round(__m256i lo, __m256i hi) {
+    if (kShift) return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
+    return RoundAndPack(lo, hi);
+  }
+
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     __m256i w[3];
     for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
-    const __m256i half = _mm256_set1_epi16(32);
     int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = count < 32; !last; x += 32) {
       if (x + 32 >= count) x = count - 32, last = true;
-      __m256i lo = half, hi = half;
+      __m256i lo = Start(), hi = lo;
       for (int32_t p = 0; p < 3; ++p) {
         const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
         lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
         hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
       }
-      Store32(dst + x, _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6)));
+      StoreOut<kPlanar>(dst + x, Round(lo, hi));
     }
     SharpSpan(s, k, dst, x, count);
   }
@@ -61,8 +111,8 @@ struct Avx2SharpRows {
       if (x + 32 >= count) x = count - 32, last = true;
       __m256i out1, out2;
       SharpTwo(s, x, w1, w2, out1, out2);
-      Store32(dst1 + x, out1);
-      Store32(dst2 + x, out2);
+      StoreOut<kPlanar>(dst1 + x, out1);
+      StoreOut<kPlanar>(dst2 + x, out2);
     }
     SharpSpan(s, k1, dst1, x, count);
     SharpSpan(s, k2, dst2, x, count);
@@ -72,8 +122,7 @@ struct Avx2SharpRows {
   // six rows, in order.
   static void SharpTwo(const SharpRows& s, int32_t x, const __m256i (&w1)[3],
                        const __m256i (&w2)[3], __m256i& out1, __m256i& out2) {
-    const __m256i half = _mm256_set1_epi16(32);
-    __m256i lo1 = half, hi1 = half, lo2 = half, hi2 = half;
+    __m256i lo1 = Start(), hi1 = lo1, lo2 = lo1, hi2 = lo1;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
       const __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
@@ -82,32 +131,32 @@ struct Avx2SharpRows {
       lo2 = _mm256_add_epi16(lo2, _mm256_maddubs_epi16(lo, w2[p]));
       hi2 = _mm256_add_epi16(hi2, _mm256_maddubs_epi16(hi, w2[p]));
     }
-    out1 = _mm256_packus_epi16(_mm256_srai_epi16(lo1, 6), _mm256_srai_epi16(hi1, 6));
-    out2 = _mm256_packus_epi16(_mm256_srai_epi16(lo2, 6), _mm256_srai_epi16(hi2, 6));
+    out1 = Round(lo1, hi1);
+    out2 = Round(lo2, hi2);
   }
 
   // 32 luma bytes and 16 chroma pairs (U, V interleaved, in order) into 64
   // packed bytes: the in-lane unpacks give pairs 0-3 | 8-11 and 4-7 | 12-15,
   // the lane swaps put them in order.
-  template <Layout O>
+  template <Layout O, bool kStream>
   static void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
     const __m256i lo = O == Layout::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
                                               : _mm256_unpacklo_epi8(uv, luma);
     const __m256i hi = O == Layout::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
                                               : _mm256_unpackhi_epi8(uv, luma);
-    Store32(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
-    Store32(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+    StoreOut<kStream>(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
+    StoreOut<kStream>(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
   }
 
   // 32 values of U and of V (in order) and 64 luma bytes into 128 packed
   // bytes. Swapping the middle quarters of U and V first makes the in-lane
   // unpacks give the pairs in order: 0-15 in one register, 16-31 in the other.
-  template <Layout O>
+  template <Layout O, bool kStream = false>
   static void StorePacked(const uint8_t* luma, __m256i u, __m256i v, uint8_t* dst) {
     u = _mm256_permute4x64_epi64(u, 0xD8);
     v = _mm256_permute4x64_epi64(v, 0xD8);
-    StorePairs<O>(dst, Load32(luma), _mm256_unpacklo_epi8(u, v));
-    StorePairs<O>(dst + 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v));
+    StorePairs<O, kStream>(dst, Load32(luma), _mm256_unpacklo_epi8(u, v));
+    StorePairs<O, kStream>(dst + 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v));
   }
 
   // The sharp values go straight from the registers into the packed lines,
@@ -129,8 +178,8 @@ struct Avx2SharpRows {
       __m256i u1, u2, v1, v2;
       SharpTwo(su, x, w1, w2, u1, u2);
       SharpTwo(sv, x, w1, w2, v1, v2);
-      StorePacked<O>(luma1 + 2 * x, u1, v1, dst1 + 4 * x);
-      StorePacked<O>(luma2 + 2 * x, u2, v2, dst2 + 4 * x);
+      StorePacked<O, kPacked>(luma1 + 2 * x, u1, v1, dst1 + 4 * x);
+      StorePacked<O, kPacked>(luma2 + 2 * x, u2, v2, dst2 + 4 * x);
     }
     return pairs;
   }
@@ -140,15 +189,15 @@ struct Avx2SharpRows {
   }
 
   // Columns x .. x + 31 of one sharp line, in order.
+  template <bool kShift = false>
   static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
-    const __m256i half = _mm256_set1_epi16(32);
-    __m256i lo = half, hi = half;
+    __m256i lo = Start<kShift>(), hi = lo;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
       lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
       hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
     }
-    return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
+    return Round<kShift>(lo, hi);
   }
 
   // Automatic's choice for columns x .. x + 31: where no lane is flagged only
@@ -162,11 +211,13 @@ struct Avx2SharpRows {
         _mm256_or_si256(Load32(flagA + x), Load32(flagB + x)), _mm256_setzero_si256());
     return {keep, _mm256_movemask_epi8(keep)};
   }
+  template <bool kShift = false>
   static __m256i Chosen(const Choice& c, const SharpRows& frame, const SharpRows& field,
                         const __m256i (&wf)[3], const __m256i (&wi)[3], int32_t x) {
-    if (c.frameLanes == -1) return SharpOne(frame, x, wf);
-    if (c.frameLanes == 0) return SharpOne(field, x, wi);
-    return _mm256_blendv_epi8(SharpOne(field, x, wi), SharpOne(frame, x, wf), c.keep);
+    if (c.frameLanes == -1) return SharpOne<kShift>(frame, x, wf);
+    if (c.frameLanes == 0) return SharpOne<kShift>(field, x, wi);
+    return _mm256_blendv_epi8(SharpOne<kShift>(field, x, wi), SharpOne<kShift>(frame, x, wf),
+                              c.keep);
   }
 
   template <Layout O>
@@ -223,8 +274,8 @@ struct Avx2SharpRows {
     for (bool last = false; !last; x += 32) {
       if (x + 32 >= pairs) x = pairs - 32, last = true;
       const Choice c = BlockChoiceAt(choices, x);
-      const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
-      const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
+      const __m256i u = Chosen<true>(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen<true>(c, frameV, fieldV, wf, wi, x);
       StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
     }
     return pairs;
@@ -258,6 +309,10 @@ struct Avx2SharpRows {
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = pairs < 32; !last; x += 32) {
       if (x + 32 >= pairs) x = pairs - 32, last = true;
+      if (kPacked) {  // whole 32-byte stores, which can stream
+        StorePacked<O, true>(luma + 2 * x, Load32(u + x), Load32(v + x), dst + 4 * x);
+        continue;
+      }
       const __m256i cu = Load32(u + x), cv = Load32(v + x);
       const __m256i uv[2] = {_mm256_unpacklo_epi8(cu, cv), _mm256_unpackhi_epi8(cu, cv)};
       const __m256i y0 = Load32(luma + 2 * x), y1 = Load32(luma + 2 * x + 32);
@@ -313,6 +368,12 @@ struct Avx2SharpRows {
     SelectSpan(flagA, flagB, frame, field, dst, x, count);
   }
 
+  // A streaming planar frame streams its luma rows too.
+  static void CopyLuma(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
+                       int32_t srcModulo, int32_t dstModulo) {
+    avx2::Kernels<kPlanar>::CopyLuma(src, dst, width, height, srcModulo, dstModulo);
+  }
+
   static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
     __m256i frame = _mm256_setzero_si256(), field = _mm256_setzero_si256();
     int32_t x = begin;
@@ -346,29 +407,58 @@ struct Avx2SharpRows {
   }
 };
 
+// Frames of at least avx2::kStreamingBytes whose destination rows all start
+// on 32 bytes stream their destination stores, as the bilinear routines do.
+template <Layout O, SharpRecipeFn Recipe>
+void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
+  const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
+  const uint8_t* const rows[1] = {dst};
+  const int32_t pitches[1] = {dstPitch};
+  if (avx2::StreamsFrame(bytes, rows, pitches, 1)) {
+    ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::Packed>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+    avx2::EndStreaming();
+  } else {
+    ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::None>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+  }
+}
+
+template <SharpRecipeFn Recipe>
+void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
+  const uint8_t* const rows[3] = {dstY, dstU, dstV};
+  const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
+  if (avx2::StreamsFrame(bytes, rows, pitches, 3)) {
+    ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::Planar>, Recipe>(
+        VELVANE_PLANAR_ARGUMENTS);
+    avx2::EndStreaming();
+  } else {
+    ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::None>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+  }
+}
+
+using Avx2SharpRows = Avx2SharpRowsOf<Streams::None>;
+
 }  // namespace
 
 void ConvertSharpProgressiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::YUY2, SharpProgressiveRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::YUY2, SharpProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpProgressiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::UYVY, SharpProgressiveRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::UYVY, SharpProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpProgressivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpScheduledPlanar<Avx2SharpRows, SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertSharpPlanarFrame<SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 void ConvertSharpInterlacedYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::YUY2, SharpInterlacedRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::YUY2, SharpInterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpInterlacedUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpScheduledPacked<Avx2SharpRows, Layout::UYVY, SharpInterlacedRecipe>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertSharpPackedFrame<Layout::UYVY, SharpInterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
 }
 void ConvertSharpInterlacedPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpScheduledPlanar<Avx2SharpRows, SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertSharpPlanarFrame<SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
 }
 void ConvertSharpAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPackedFrame<Avx2SharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The sharp filter's Progressive and Interlaced frame routines on AVX-512
-// (F, BW): the schedules of kernels/sharp_schedule.h with 64-byte row
-// kernels. As on AVX2 the 6-tap sums come from vpmaddubsw on source lines
+// The sharp filter's Progressive, Interlaced and Automatic frame routines
+// on AVX-512 (F, BW): the schedules of kernels/sharp_schedule.h with 64-byte
+// row kernels. As on AVX2 the 6-tap sums come from vpmaddubsw on source lines
 // interleaved in pairs; the rounding (s + 32) >> 6 is vpmulhrsw by 512,
 // which equals it for every 16-bit s, so the sums need no rounding constant.
 // The saturating pack clamps to 0 .. 255 as the scalar code does.
@@ -127,8 +127,46 @@ inline void StorePacked(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst,
 // luma plane), or the packed lines.
 enum class Streams { None, Planar, Packed };
 
-// Only the steps of Progressive and Interlaced; the rest stays plain and is
-// never instantiated here.
+constexpr __mmask64 kAllBytes = ~__mmask64{0};
+
+// Automatic's choice for columns x .. x + 63 (the lanes of m): the lanes
+// where neither flag is set take the frame value.
+template <bool kTail>
+inline __mmask64 FrameLanes(const uint8_t* flagA, const uint8_t* flagB, int32_t x, __mmask64 m) {
+  const __m512i f = _mm512_or_si512(Load64<kTail>(flagA + x, m), Load64<kTail>(flagB + x, m));
+  return _mm512_mask_testn_epi8_mask(m, f, f);
+}
+
+// The chosen values of those columns: where every lane of m takes one value,
+// only that one is computed.
+template <bool kTail>
+inline __m512i Chosen(__mmask64 frameLanes, __mmask64 m, const SharpRows& frame,
+                      const SharpRows& field, const Weights64& wf, const Weights64& wi,
+                      int32_t x) {
+  if (frameLanes == m) return SharpOne<kTail>(frame, x, m, wf);
+  if (frameLanes == 0) return SharpOne<kTail>(field, x, m, wi);
+  return _mm512_mask_blend_epi8(frameLanes, SharpOne<kTail>(field, x, m, wi),
+                                SharpOne<kTail>(frame, x, m, wf));
+}
+
+// The lanes where m stands out from p and n in the same direction by at
+// least t (t of 1 or more): the comb test of the plain loop, in saturating
+// bytes.
+inline __mmask64 CombLanes(__m512i p, __m512i m, __m512i n, __m512i t) {
+  const __m512i above = _mm512_min_epu8(_mm512_subs_epu8(p, m), _mm512_subs_epu8(n, m));
+  const __m512i below = _mm512_min_epu8(_mm512_subs_epu8(m, p), _mm512_subs_epu8(m, n));
+  return _mm512_cmpge_epu8_mask(above, t) | _mm512_cmpge_epu8_mask(below, t);
+}
+
+template <bool kTail>
+inline __mmask64 CombLanesAt(const uint8_t* const (&line)[3], int32_t x, __mmask64 m,
+                             __m512i t) {
+  return CombLanes(Load64<kTail>(line[0] + x, m), Load64<kTail>(line[1] + x, m),
+                   Load64<kTail>(line[2] + x, m), t);
+}
+
+// The steps of Progressive, Interlaced and Automatic; the rest stays plain
+// and is never instantiated here.
 template <Streams kStreams>
 struct Avx512SharpRows : PlainSharpRows {
   static constexpr bool kPlanar = kStreams == Streams::Planar;
@@ -202,6 +240,90 @@ struct Avx512SharpRows : PlainSharpRows {
     return pairs;
   }
 
+  // A packed middle line of Automatic: `pairs` whole pairs, all of them
+  // written.
+  template <Layout O>
+  static int32_t PackSharpChoice(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* flagA, const uint8_t* flagB, const uint8_t* luma,
+                                 uint8_t* dst, int32_t pairs) {
+    const Weights64 wf(kf), wi(ki);
+    int32_t x = 0;
+    for (; x + kVector <= pairs; x += kVector) {
+      const __mmask64 keep = FrameLanes<false>(flagA, flagB, x, kAllBytes);
+      StorePacked<O, false, kPacked>(
+          luma + 2 * x, Chosen<false>(keep, kAllBytes, frameU, fieldU, wf, wi, x),
+          Chosen<false>(keep, kAllBytes, frameV, fieldV, wf, wi, x), dst + 4 * x, kVector);
+    }
+    if (x < pairs) {
+      const __mmask64 m = FirstBytes(pairs - x);
+      const __mmask64 keep = FrameLanes<true>(flagA, flagB, x, m);
+      StorePacked<O, true, false>(luma + 2 * x, Chosen<true>(keep, m, frameU, fieldU, wf, wi, x),
+                                  Chosen<true>(keep, m, frameV, fieldV, wf, wi, x), dst + 4 * x,
+                                  pairs - x);
+    }
+    return pairs;
+  }
+
+  // The same, planar: U and V of a middle line.
+  static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                          const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
+                          const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
+    const Weights64 wf(kf), wi(ki);
+    int32_t x = 0;
+    for (; x + kVector <= count; x += kVector) {
+      const __mmask64 keep = FrameLanes<false>(flagA, flagB, x, kAllBytes);
+      Store64<false, kPlanar>(dstU + x,
+                              Chosen<false>(keep, kAllBytes, frame[0], field[0], wf, wi, x), 0);
+      Store64<false, kPlanar>(dstV + x,
+                              Chosen<false>(keep, kAllBytes, frame[1], field[1], wf, wi, x), 0);
+    }
+    if (x < count) {
+      const __mmask64 m = FirstBytes(count - x);
+      const __mmask64 keep = FrameLanes<true>(flagA, flagB, x, m);
+      Store64<true>(dstU + x, Chosen<true>(keep, m, frame[0], field[0], wf, wi, x), m);
+      Store64<true>(dstV + x, Chosen<true>(keep, m, frame[1], field[1], wf, wi, x), m);
+    }
+  }
+
+  // Automatic's comb flags: 0xFF where U or V combs, else 0.
+  static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
+    const __m512i tv = _mm512_set1_epi8(static_cast<char>(t > 0 ? t : 1));
+    int32_t x = 0;
+    for (; x + kVector <= count; x += kVector)
+      Store64<false>(flags + x,
+                     _mm512_movm_epi8(CombLanesAt<false>(l.u, x, kAllBytes, tv) |
+                                      CombLanesAt<false>(l.v, x, kAllBytes, tv)),
+                     0);
+    if (x < count) {
+      const __mmask64 m = FirstBytes(count - x);
+      Store64<true>(flags + x,
+                    _mm512_movm_epi8(CombLanesAt<true>(l.u, x, m, tv) |
+                                     CombLanesAt<true>(l.v, x, m, tv)),
+                    m);
+    }
+  }
+
+  // Field where a flag is set, else frame.
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
+                     const uint8_t* field, uint8_t* dst, int32_t count) {
+    int32_t x = 0;
+    for (; x + kVector <= count; x += kVector)
+      Store64<false>(dst + x,
+                     _mm512_mask_blend_epi8(FrameLanes<false>(flagA, flagB, x, kAllBytes),
+                                            Load64<false>(field + x, 0),
+                                            Load64<false>(frame + x, 0)),
+                     0);
+    if (x < count) {
+      const __mmask64 m = FirstBytes(count - x);
+      Store64<true>(dst + x,
+                    _mm512_mask_blend_epi8(FrameLanes<true>(flagA, flagB, x, m),
+                                           Load64<true>(field + x, m), Load64<true>(frame + x, m)),
+                    m);
+    }
+  }
+
   // A streaming planar frame streams its luma rows too.
   static void CopyLuma(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
                        int32_t srcModulo, int32_t dstModulo) {
@@ -245,6 +367,8 @@ void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   }
 }
 
+using Avx512Rows = Avx512SharpRows<Streams::None>;
+
 }  // namespace
 
 void ConvertSharpProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
@@ -264,6 +388,15 @@ void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
 }
 void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpPlanarFrame<SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpAutomaticYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Avx512Rows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Avx512Rows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAutomaticPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<Avx512Rows>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 // Top siting.

@@ -92,13 +92,13 @@ TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
 
 // The note names the set the converter chose, and nothing for scalar code;
 // the bytes are the same on every set. 134 columns: the 64-byte AVX-512
-// kernels run a whole vector and a masked rest, in both modes the sharp
-// filter's AVX-512 table holds.
+// kernels run a whole vector and a masked rest, in the modes the sharp
+// filter's AVX-512 table holds; 12 lines give Automatic a middle group.
 TEST(CliSimdChoice, TheNoteSaysWhichSetRan) {
   ScratchDirectory dir;
   WriteFile(dir.File("in.y4m"),
-            Y4mStream(134, 8, "Ip", {RandomBytes(Frame420Size(134, 8), 5)}));
-  for (const char* mode : {"interlaced", "progressive"}) {
+            Y4mStream(134, 12, "Ip", {RandomBytes(Frame420Size(134, 12), 5)}));
+  for (const char* mode : {"interlaced", "progressive", "automatic"}) {
     std::vector<std::string> outputs;
     for (const SimdCase& c : kCases) {
       std::vector<std::string> args = c.options;

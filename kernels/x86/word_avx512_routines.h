@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The AVX-512 word routines, one per cell of the word table that AVX-512
+// (F, BW) provides. Declarations only, so plain files may include this
+// header; the definitions are compiled with the AVX-512 flags. Call them only
+// where the processor and the operating system run AVX-512.
+#pragma once
+
+#include "kernels/words/word_table.h"
+
+namespace velvane {
+
+void ConvertSharpProgressivePlanar16_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveP210_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpProgressiveV210_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedPlanar16_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedP210_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpInterlacedV210_AVX512(VELVANE_WORD_PARAMETERS);
+
+}  // namespace velvane
