@@ -121,5 +121,8 @@ void ConvertSharpTopProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpTopInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpTopInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpTopInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY_AVX512(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar_AVX512(VELVANE_PLANAR_PARAMETERS);
 
 }  // namespace velvane

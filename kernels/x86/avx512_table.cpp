@@ -45,6 +45,19 @@ constexpr RoutineListing kAvx512Routines[] = {
      VELVANE_ROUTINE(ConvertSharpInterlacedP210_AVX512)},
     {Mode::Interlaced, Layout::V210, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpInterlacedV210_AVX512)},
+    // Words at the top siting, sharp filter.
+    {Mode::Progressive, Layout::Planar16, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressivePlanar16_AVX512),
+     Siting::Top},
+    {Mode::Progressive, Layout::P210, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveP210_AVX512),
+     Siting::Top},
+    {Mode::Progressive, Layout::V210, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveV210_AVX512),
+     Siting::Top},
+    {Mode::Interlaced, Layout::Planar16, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedPlanar16_AVX512),
+     Siting::Top},
+    {Mode::Interlaced, Layout::P210, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedP210_AVX512),
+     Siting::Top},
+    {Mode::Interlaced, Layout::V210, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedV210_AVX512),
+     Siting::Top},
     // Bytes at the top siting, sharp filter.
     {Mode::Progressive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveYUY2_AVX512),
      Siting::Top},
@@ -57,6 +70,12 @@ constexpr RoutineListing kAvx512Routines[] = {
     {Mode::Interlaced, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedUYVY_AVX512),
      Siting::Top},
     {Mode::Interlaced, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedPlanar_AVX512),
+     Siting::Top},
+    {Mode::Automatic, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticYUY2_AVX512),
+     Siting::Top},
+    {Mode::Automatic, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticUYVY_AVX512),
+     Siting::Top},
+    {Mode::Automatic, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticPlanar_AVX512),
      Siting::Top},
 };
 static_assert(IsWellFormedList(kAvx512Routines), "a routine of the wrong kind, or a cell twice");

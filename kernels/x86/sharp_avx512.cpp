@@ -419,4 +419,14 @@ void ConvertSharpTopInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpPlanarFrame<InterlacedRecipeFor<kSharpTop>>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+void ConvertSharpTopAutomaticYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Avx512Rows, Layout::YUY2, kSharpTop>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<Avx512Rows, Layout::UYVY, kSharpTop>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<Avx512Rows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane

@@ -198,4 +198,24 @@ void ConvertSharpInterlacedV210_AVX512(VELVANE_WORD_PARAMETERS) {
   ConvertSharpScheduledWords<Kernels, Layout::V210, SharpInterlacedRecipe>(VELVANE_WORD_ARGUMENTS);
 }
 
+// Top siting: the sharp top kernels.
+void ConvertSharpTopProgressivePlanar16_AVX512(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, ProgressiveRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveP210_AVX512(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, ProgressiveRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveV210_AVX512(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, ProgressiveRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar16_AVX512(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::Planar16, InterlacedRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedP210_AVX512(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::P210, InterlacedRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedV210_AVX512(VELVANE_WORD_PARAMETERS) {
+  ConvertSharpScheduledWords<Kernels, Layout::V210, InterlacedRecipeFor<kSharpTop>>(VELVANE_WORD_ARGUMENTS);
+}
+
 }  // namespace velvane

@@ -16,4 +16,12 @@ void ConvertSharpInterlacedPlanar16_AVX512(VELVANE_WORD_PARAMETERS);
 void ConvertSharpInterlacedP210_AVX512(VELVANE_WORD_PARAMETERS);
 void ConvertSharpInterlacedV210_AVX512(VELVANE_WORD_PARAMETERS);
 
+// Top siting.
+void ConvertSharpTopProgressivePlanar16_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveP210_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopProgressiveV210_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar16_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedP210_AVX512(VELVANE_WORD_PARAMETERS);
+void ConvertSharpTopInterlacedV210_AVX512(VELVANE_WORD_PARAMETERS);
+
 }  // namespace velvane
