@@ -1,0 +1,451 @@
+// SPDX-License-Identifier: MIT
+// The sharp filter's frame routines on AVX2: the schedules of
+// kernels/sharp_schedule.h with 32-byte row kernels. The 6-tap sums come from
+// pmaddubsw on lines interleaved in pairs (weights as signed bytes; no pair's
+// sum reaches the 16-bit limit), then the scalar rounding by vpmulhrsw and
+// the clamp by the saturating pack. Bytes that no whole vector covers go
+// through the plain loops. Progressive and Interlaced frames above the
+// streaming size stream their destination stores, as the bilinear routines
+// do.
+//
+// The row kernels and frame wrappers, with internal linkage: the centre-
+// sited routines (sharp_avx2.cpp) and the top-sited ones (sharp_top_avx2.cpp)
+// are compiled apart, so that each file's routines are inlined as if alone.
+#pragma once
+
+#include <immintrin.h>
+
+#include "kernels/sharp_converters.h"
+#include "kernels/sharp_schedule.h"
+#include "kernels/x86/avx2_routines.h"
+#include "kernels/x86/avx2_kernels.h"
+
+namespace velvane {
+
+namespace {
+
+inline __m256i Load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store32(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// A destination store: with kStream around the caches where it starts on 32
+// bytes (every whole vector of a row that avx2::StreamsFrame accepted but an
+// overlapping last one), else through them.
+template <bool kStream>
+inline void StoreOut(uint8_t* p, __m256i v) {
+  if (kStream && (reinterpret_cast<uintptr_t>(p) & 31) == 0)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+  else
+    Store32(p, v);
+}
+
+// The scalar rounding (s + 32) >> 6 of two vectors of 16-bit sums, then the
+// clamp to 0 .. 255 by the saturating pack. vpmulhrsw by 512 computes
+// ((s * 512 >> 14) + 1) >> 1 = ((s >> 5) + 1) >> 1. With q = s >> 5 and
+// r = s - 32q in 0 .. 31, (s + 32) >> 6 = (32(q + 1) + r) >> 6 = (q + 1) >> 1:
+// 32(q + 1) is a multiple of 64 or 32 past one, and adding r stays below the
+// next multiple. So the two are equal for every 16-bit s (a test checks all
+// 65536), and the sums need no rounding constant.
+inline __m256i RoundAndPack(__m256i lo, __m256i hi) {
+  const __m256i scale = _mm256_set1_epi16(512);
+  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, scale), _mm256_mulhrs_epi16(hi, scale));
+}
+
+// Which destination stores stream: none, the planar chroma lines (with the
+// luma plane), or the packed lines. The chunk buffers of packed lines stay
+// cached.
+enum class Streams { None, Planar, Packed };
+
+template <Streams kStreams>
+struct Avx2SharpRowsOf {
+  static constexpr bool kPlanar = kStreams == Streams::Planar;
+  static constexpr bool kPacked = kStreams == Streams::Packed;
+
+  // The start of a sum of 16-bit products, and its rounding and pack; with
+  // kShift the sums start at 32 and are shifted right by 6 instead. Adaptive's
+  // packed lines round so: there vpmulhrsw measured slower than the shift
+  // (5.9 against 5.6 times a memcpy at 1080p), likely because those fused
+  // steps already keep the multipliers busy with pmaddubsw; the other steps
+  // gain by it.
+  template <bool kShift = false>
+  static __m256i Start() {
+    return kShift ? _mm256_set1_epi16(32) : _mm256_setzero_si256();
+  }
+  template <bool kShift = false>
+  static __m256i Round(__m256i lo, __m256i hi) {
+    if (kShift) return _mm256_packus_epi16(_mm256_srai_epi16(lo, 6), _mm256_srai_epi16(hi, 6));
+    return RoundAndPack(lo, hi);
+  }
+
+  static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
+    __m256i w[3];
+    for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      __m256i lo = Start(), hi = lo;
+      for (int32_t p = 0; p < 3; ++p) {
+        const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+        lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
+        hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
+      }
+      StoreOut<kPlanar>(dst + x, Round(lo, hi));
+    }
+    SharpSpan(s, k, dst, x, count);
+  }
+
+  static __m256i PairWeights(const SharpKernel& k, int32_t p) {
+    return _mm256_set1_epi16(static_cast<int16_t>(
+        static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p])) |
+        static_cast<uint16_t>(static_cast<uint8_t>(k.weight[2 * p + 1]) << 8)));
+  }
+
+  static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
+                        uint8_t* dst1, uint8_t* dst2, int32_t count) {
+    __m256i w1[3], w2[3];
+    for (int32_t p = 0; p < 3; ++p) {
+      w1[p] = PairWeights(k1, p);
+      w2[p] = PairWeights(k2, p);
+    }
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      __m256i out1, out2;
+      SharpTwo(s, x, w1, w2, out1, out2);
+      StoreOut<kPlanar>(dst1 + x, out1);
+      StoreOut<kPlanar>(dst2 + x, out2);
+    }
+    SharpSpan(s, k1, dst1, x, count);
+    SharpSpan(s, k2, dst2, x, count);
+  }
+
+  // Columns x .. x + 31 of the two lines of one plane that weigh the same
+  // six rows, in order.
+  static void SharpTwo(const SharpRows& s, int32_t x, const __m256i (&w1)[3],
+                       const __m256i (&w2)[3], __m256i& out1, __m256i& out2) {
+    __m256i lo1 = Start(), hi1 = lo1, lo2 = lo1, hi2 = lo1;
+    for (int32_t p = 0; p < 3; ++p) {
+      const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+      const __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
+      lo1 = _mm256_add_epi16(lo1, _mm256_maddubs_epi16(lo, w1[p]));
+      hi1 = _mm256_add_epi16(hi1, _mm256_maddubs_epi16(hi, w1[p]));
+      lo2 = _mm256_add_epi16(lo2, _mm256_maddubs_epi16(lo, w2[p]));
+      hi2 = _mm256_add_epi16(hi2, _mm256_maddubs_epi16(hi, w2[p]));
+    }
+    out1 = Round(lo1, hi1);
+    out2 = Round(lo2, hi2);
+  }
+
+  // 32 luma bytes and 16 chroma pairs (U, V interleaved, in order) into 64
+  // packed bytes: the in-lane unpacks give pairs 0-3 | 8-11 and 4-7 | 12-15,
+  // the lane swaps put them in order.
+  template <Layout O, bool kStream>
+  static void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
+    const __m256i lo = O == Layout::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
+                                              : _mm256_unpacklo_epi8(uv, luma);
+    const __m256i hi = O == Layout::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
+                                              : _mm256_unpackhi_epi8(uv, luma);
+    StoreOut<kStream>(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
+    StoreOut<kStream>(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+
+  // 32 values of U and of V (in order) and 64 luma bytes into 128 packed
+  // bytes. Swapping the middle quarters of U and V first makes the in-lane
+  // unpacks give the pairs in order: 0-15 in one register, 16-31 in the other.
+  template <Layout O, bool kStream = false>
+  static void StorePacked(const uint8_t* luma, __m256i u, __m256i v, uint8_t* dst) {
+    u = _mm256_permute4x64_epi64(u, 0xD8);
+    v = _mm256_permute4x64_epi64(v, 0xD8);
+    StorePairs<O, kStream>(dst, Load32(luma), _mm256_unpacklo_epi8(u, v));
+    StorePairs<O, kStream>(dst + 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v));
+  }
+
+  // The sharp values go straight from the registers into the packed lines,
+  // without a trip through the chunk buffers.
+  template <Layout O>
+  static int32_t PackSharpPair(const SharpRows& su, const SharpRows& sv, const SharpKernel& k1,
+                               const SharpKernel& k2, const uint8_t* luma1, const uint8_t* luma2,
+                               uint8_t* dst1, uint8_t* dst2, int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i w1[3], w2[3];
+    for (int32_t p = 0; p < 3; ++p) {
+      w1[p] = PairWeights(k1, p);
+      w2[p] = PairWeights(k2, p);
+    }
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      __m256i u1, u2, v1, v2;
+      SharpTwo(su, x, w1, w2, u1, u2);
+      SharpTwo(sv, x, w1, w2, v1, v2);
+      StorePacked<O, kPacked>(luma1 + 2 * x, u1, v1, dst1 + 4 * x);
+      StorePacked<O, kPacked>(luma2 + 2 * x, u2, v2, dst2 + 4 * x);
+    }
+    return pairs;
+  }
+
+  static void Weights(const SharpKernel& k, __m256i (&w)[3]) {
+    for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
+  }
+
+  // Columns x .. x + 31 of one sharp line, in order.
+  template <bool kShift = false>
+  static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
+    __m256i lo = Start<kShift>(), hi = lo;
+    for (int32_t p = 0; p < 3; ++p) {
+      const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+      lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
+      hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
+    }
+    return Round<kShift>(lo, hi);
+  }
+
+  // Automatic's choice for columns x .. x + 31: where no lane is flagged only
+  // the frame value is computed, where every lane is only the field value.
+  struct Choice {
+    __m256i keep;  // lanes that take the frame value
+    int32_t frameLanes;
+  };
+  static Choice ChoiceAt(const uint8_t* flagA, const uint8_t* flagB, int32_t x) {
+    const __m256i keep = _mm256_cmpeq_epi8(
+        _mm256_or_si256(Load32(flagA + x), Load32(flagB + x)), _mm256_setzero_si256());
+    return {keep, _mm256_movemask_epi8(keep)};
+  }
+  template <bool kShift = false>
+  static __m256i Chosen(const Choice& c, const SharpRows& frame, const SharpRows& field,
+                        const __m256i (&wf)[3], const __m256i (&wi)[3], int32_t x) {
+    if (c.frameLanes == -1) return SharpOne<kShift>(frame, x, wf);
+    if (c.frameLanes == 0) return SharpOne<kShift>(field, x, wi);
+    return _mm256_blendv_epi8(SharpOne<kShift>(field, x, wi), SharpOne<kShift>(frame, x, wf),
+                              c.keep);
+  }
+
+  template <Layout O>
+  static int32_t PackSharpChoice(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* flagA, const uint8_t* flagB, const uint8_t* luma,
+                                 uint8_t* dst, int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      const Choice c = ChoiceAt(flagA, flagB, x);
+      const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
+      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+    }
+    return pairs;
+  }
+
+  // Adaptive's choice for columns x .. x + 31, which span one block or two:
+  // the lanes before the second block's first column take the first block's.
+  static Choice BlockChoiceAt(const uint8_t* choices, int32_t x) {
+    const int32_t first = x / kAdaptiveBlock, second = (x + 31) / kAdaptiveBlock;
+    const __m256i all = _mm256_set1_epi8(-1);
+    __m256i keep = choices[first] ? _mm256_setzero_si256() : all;
+    if (second != first && (choices[second] != 0) != (choices[first] != 0)) {
+      const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                            16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                            29, 30, 31);
+      const __m256i before = _mm256_cmpgt_epi8(
+          _mm256_set1_epi8(static_cast<char>(second * kAdaptiveBlock - x)), lane);
+      keep = _mm256_xor_si256(keep, _mm256_andnot_si256(before, all));
+    }
+    return {keep, _mm256_movemask_epi8(keep)};
+  }
+
+  template <Layout O>
+  static int32_t PackSharpBlocks(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* choices, const uint8_t* luma, uint8_t* dst,
+                                 int32_t pairs) {
+    if (pairs < 32) return 0;
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = false; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      const Choice c = BlockChoiceAt(choices, x);
+      const __m256i u = Chosen<true>(c, frameU, fieldU, wf, wi, x);
+      const __m256i v = Chosen<true>(c, frameV, fieldV, wf, wi, x);
+      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+    }
+    return pairs;
+  }
+
+  static void SharpChoice(const SharpRows (&frame)[2], const SharpRows (&field)[2],
+                          const SharpKernel& kf, const SharpKernel& ki, const uint8_t* flagA,
+                          const uint8_t* flagB, uint8_t* dstU, uint8_t* dstV, int32_t count) {
+    __m256i wf[3], wi[3];
+    Weights(kf, wf);
+    Weights(ki, wi);
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      const Choice c = ChoiceAt(flagA, flagB, x);
+      Store32(dstU + x, Chosen(c, frame[0], field[0], wf, wi, x));
+      Store32(dstV + x, Chosen(c, frame[1], field[1], wf, wi, x));
+    }
+    SharpChoiceSpan(frame[0], field[0], kf, ki, flagA, flagB, dstU, x, count);
+    SharpChoiceSpan(frame[1], field[1], kf, ki, flagA, flagB, dstV, x, count);
+  }
+
+  // 32 pairs: U and V interleave within lanes (pairs 0-7 | 16-23 and
+  // 8-15 | 24-31); luma's halves are regrouped to match, and each lane of the
+  // result is stored where its pairs go.
+  template <Layout O>
+  static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
+                   int32_t pairs) {
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = pairs < 32; !last; x += 32) {
+      if (x + 32 >= pairs) x = pairs - 32, last = true;
+      if (kPacked) {  // whole 32-byte stores, which can stream
+        StorePacked<O, true>(luma + 2 * x, Load32(u + x), Load32(v + x), dst + 4 * x);
+        continue;
+      }
+      const __m256i cu = Load32(u + x), cv = Load32(v + x);
+      const __m256i uv[2] = {_mm256_unpacklo_epi8(cu, cv), _mm256_unpackhi_epi8(cu, cv)};
+      const __m256i y0 = Load32(luma + 2 * x), y1 = Load32(luma + 2 * x + 32);
+      const __m256i y[2] = {_mm256_permute2x128_si256(y0, y1, 0x20),
+                            _mm256_permute2x128_si256(y0, y1, 0x31)};
+      for (int32_t h = 0; h < 2; ++h) {
+        // Lane 0 holds pairs 8h .. 8h + 7, lane 1 pairs 16 + 8h .. 16 + 8h + 7.
+        const __m256i a = O == Layout::YUY2 ? _mm256_unpacklo_epi8(y[h], uv[h])
+                                                 : _mm256_unpacklo_epi8(uv[h], y[h]);
+        const __m256i b = O == Layout::YUY2 ? _mm256_unpackhi_epi8(y[h], uv[h])
+                                                 : _mm256_unpackhi_epi8(uv[h], y[h]);
+        uint8_t* out = dst + 4 * (x + 8 * h);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm256_castsi256_si128(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64), _mm256_extracti128_si256(a, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 80), _mm256_extracti128_si256(b, 1));
+      }
+    }
+    PackSpan<O>(luma, u, v, dst, x, pairs);
+  }
+
+  // The comb test in saturating bytes (see kernels/x86/sharp_sse2.cpp).
+  static __m256i CombMask(__m256i p, __m256i m, __m256i n, __m256i t) {
+    const __m256i above = _mm256_min_epu8(_mm256_subs_epu8(p, m), _mm256_subs_epu8(n, m));
+    const __m256i below = _mm256_min_epu8(_mm256_subs_epu8(m, p), _mm256_subs_epu8(m, n));
+    return _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(above, t), above),
+                           _mm256_cmpeq_epi8(_mm256_max_epu8(below, t), below));
+  }
+
+  static void CombFlags(const CombLines& l, uint8_t t, uint8_t* flags, int32_t count) {
+    const __m256i tv = _mm256_set1_epi8(static_cast<char>(t > 0 ? t : 1));
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      const __m256i u = CombMask(Load32(l.u[0] + x), Load32(l.u[1] + x), Load32(l.u[2] + x), tv);
+      const __m256i v = CombMask(Load32(l.v[0] + x), Load32(l.v[1] + x), Load32(l.v[2] + x), tv);
+      Store32(flags + x, _mm256_or_si256(u, v));
+    }
+    CombFlagSpan(l, t, flags, x, count);
+  }
+
+  static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
+                     const uint8_t* field, uint8_t* dst, int32_t count) {
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      const __m256i keep = _mm256_cmpeq_epi8(_mm256_or_si256(Load32(flagA + x), Load32(flagB + x)),
+                                             _mm256_setzero_si256());
+      Store32(dst + x, _mm256_blendv_epi8(Load32(field + x), Load32(frame + x), keep));
+    }
+    SelectSpan(flagA, flagB, frame, field, dst, x, count);
+  }
+
+  // A streaming planar frame streams its luma rows too.
+  static void CopyLuma(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
+                       int32_t srcModulo, int32_t dstModulo) {
+    avx2::Kernels<kPlanar>::CopyLuma(src, dst, width, height, srcModulo, dstModulo);
+  }
+
+  static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
+    __m256i frame = _mm256_setzero_si256(), field = _mm256_setzero_si256();
+    int32_t x = begin;
+    for (; x + 32 <= end; x += 32) {
+      const __m256i p = Load32(r.row[2] + x);
+      frame = _mm256_add_epi64(
+          frame, _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[1] + x), Load32(r.row[3] + x))));
+      field = _mm256_add_epi64(
+          field, _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[0] + x), Load32(r.row[4] + x))));
+    }
+    // The last 16 bytes of a 48-byte block.
+    for (; x + 16 <= end; x += 16) {
+      auto load16 = [](const uint8_t* p) {
+        return _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+      };
+      const __m256i p = load16(r.row[2] + x);
+      frame = _mm256_add_epi64(
+          frame, _mm256_sad_epu8(p, _mm256_avg_epu8(load16(r.row[1] + x), load16(r.row[3] + x))));
+      field = _mm256_add_epi64(
+          field, _mm256_sad_epu8(p, _mm256_avg_epu8(load16(r.row[0] + x), load16(r.row[4] + x))));
+    }
+    Misfits m = RowMisfits(r, x, end);
+    auto total = [](__m256i sums) {
+      const __m128i s =
+          _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+      return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(s, _mm_unpackhi_epi64(s, s))));
+    };
+    m.frame += total(frame);
+    m.field += total(field);
+    return m;
+  }
+};
+
+// Frames of at least avx2::kStreamingBytes whose destination rows all start
+// on 32 bytes stream their destination stores, as the bilinear routines do.
+template <Layout O, SharpRecipeFn Recipe>
+void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
+  const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
+  const uint8_t* const rows[1] = {dst};
+  const int32_t pitches[1] = {dstPitch};
+  if (avx2::StreamsFrame(bytes, rows, pitches, 1)) {
+    ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::Packed>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+    avx2::EndStreaming();
+  } else {
+    ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::None>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+  }
+}
+
+template <SharpRecipeFn Recipe>
+void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
+  const uint8_t* const rows[3] = {dstY, dstU, dstV};
+  const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
+  if (avx2::StreamsFrame(bytes, rows, pitches, 3)) {
+    ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::Planar>, Recipe>(
+        VELVANE_PLANAR_ARGUMENTS);
+    avx2::EndStreaming();
+  } else {
+    ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::None>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+  }
+}
+
+using Avx2SharpRows = Avx2SharpRowsOf<Streams::None>;
+
+}  // namespace
+
+}  // namespace velvane
