@@ -28,15 +28,21 @@ bool IsConverterMode(int32_t mode) { return mode >= ModeProgressive && mode <= M
 
 bool IsThreshold(int32_t threshold) { return threshold >= 0 && threshold <= 255; }
 
-bool IsFilter(int32_t filter) { return filter == FilterBilinear || filter == FilterSharp; }
-
-Filter FilterOf(int32_t filter) {
-  return filter == FilterSharp ? Filter::Sharp : Filter::Bilinear;
+bool IsFilter(int32_t filter) {
+  return filter == FilterNumber(Filter::Bilinear) || filter == FilterNumber(Filter::Sharp);
 }
 
-bool IsSiting(int32_t siting) { return siting == SitingCentre || siting == SitingTop; }
+Filter FilterOf(int32_t filter) {
+  return filter == FilterNumber(Filter::Sharp) ? Filter::Sharp : Filter::Bilinear;
+}
 
-Siting SitingOf(int32_t siting) { return siting == SitingTop ? Siting::Top : Siting::Centre; }
+bool IsSiting(int32_t siting) {
+  return siting == SitingNumber(Siting::Centre) || siting == SitingNumber(Siting::Top);
+}
+
+Siting SitingOf(int32_t siting) {
+  return siting == SitingNumber(Siting::Top) ? Siting::Top : Siting::Centre;
+}
 
 const char* ConverterStatusText(ConverterStatus status) {
   switch (status) {
@@ -59,7 +65,7 @@ const char* ConverterStatusText(ConverterStatus status) {
              "(Adaptive)";
     case ConverterStatus::BadThreshold:
       return "the threshold is outside 0..255";
-    case ConverterStatus::UnknownPath:
+    case ConverterStatus::UnknownInstructionSet:
       return "the path is not 0 (automatic), 1 (scalar), 2 (SSE2), 3 (AVX2), 4 (AVX512) or 5 "
              "(NEON)";
     case ConverterStatus::BadPitch:
@@ -88,8 +94,8 @@ Converter::Converter(const ConverterSetup& setup) {
   data_.settings.outputFormat = static_cast<uint8_t>(setup.outputFormat);
   data_.settings.convertMode = static_cast<uint8_t>(setup.convertMode);
   data_.settings.threshold = static_cast<uint8_t>(setup.threshold);
-  filter_ = setup.filter;
-  siting_ = setup.siting;
+  filter_ = FilterOf(setup.filter);
+  siting_ = SitingOf(setup.siting);
   // The scalar routines use (width + 1) / 2 bytes of each line.
   if (!data_.AllocateFlagLines(ChromaWidth(width_))) {
     status_ = ConverterStatus::OutOfMemory;
@@ -111,7 +117,8 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
     return ConverterStatus::UnknownLayout;
   if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
-  if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
+  if (!IsInstructionSetLimit(setup.instructionSetLimit))
+    return ConverterStatus::UnknownInstructionSet;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   if (!IsSiting(setup.siting)) return ConverterStatus::UnknownSiting;
   // Rows packed tight are the least any frame of this size needs.
@@ -125,9 +132,8 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
 }
 
 const RoutineEntry& Converter::routine() const {
-  return routines_->At(FilterOf(filter_),
-                       static_cast<Mode>(data_.settings.convertMode),
-                       static_cast<Layout>(data_.settings.outputFormat), SitingOf(siting_));
+  return routines_->At(filter_, static_cast<Mode>(data_.settings.convertMode),
+                       static_cast<Layout>(data_.settings.outputFormat), siting_);
 }
 
 ConverterStatus Converter::SetMode(int32_t mode) {
@@ -147,14 +153,14 @@ ConverterStatus Converter::SetThreshold(int32_t threshold) {
 ConverterStatus Converter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsFilter(filter)) return ConverterStatus::UnknownFilter;
-  filter_ = filter;
+  filter_ = FilterOf(filter);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus Converter::SetSiting(int32_t siting) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsSiting(siting)) return ConverterStatus::UnknownSiting;
-  siting_ = siting;
+  siting_ = SitingOf(siting);
   return ConverterStatus::Ok;
 }
 
@@ -205,7 +211,7 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
   ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
                frame.source[1], frame.source[2], frame.destination[0],
                planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr,
-               FilterOf(filter_), SitingOf(siting_));
+               filter_, siting_);
   return ConverterStatus::Ok;
 }
 

@@ -43,7 +43,7 @@ TEST(CliOptions, DefaultsFollowTheOutputName) {
     EXPECT_EQ(o.y4mOutput, c.y4m);
     EXPECT_FALSE(o.mode.has_value());
     EXPECT_EQ(o.threshold, 4);
-    EXPECT_EQ(o.filter, FilterSharp);
+    EXPECT_EQ(o.filter, Filter::Sharp);
   }
 }
 
@@ -55,7 +55,7 @@ TEST(CliOptions, EveryOptionInEveryForm) {
                   .ok());
   EXPECT_EQ(o.mode, ModeTest);
   EXPECT_EQ(o.threshold, 0);
-  EXPECT_EQ(o.path, LimitTo(InstructionSet::Scalar));
+  EXPECT_EQ(o.instructionSetLimit, LimitTo(InstructionSet::Scalar));
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.previewPath, "p.png");
   EXPECT_EQ(o.previewFrame, 7);
@@ -75,9 +75,9 @@ TEST(CliOptions, EveryOptionInEveryForm) {
     EXPECT_EQ(o.mode, mode) << args[0];
   }
   ASSERT_TRUE(ParseCommandLine({"--filter", "bilinear", "a", "b"}, &o).ok());
-  EXPECT_EQ(o.filter, FilterBilinear);
+  EXPECT_EQ(o.filter, Filter::Bilinear);
   ASSERT_TRUE(ParseCommandLine({"--filter=sharp", "a", "b"}, &o).ok());
-  EXPECT_EQ(o.filter, FilterSharp);
+  EXPECT_EQ(o.filter, Filter::Sharp);
   ASSERT_TRUE(ParseCommandLine({"--threshold", "255", "a", "b"}, &o).ok());
   EXPECT_EQ(o.threshold, 255);
   ASSERT_TRUE(ParseCommandLine({"a", "b"}, &o).ok());
@@ -112,8 +112,9 @@ std::string Changed(const Options& o) {
   if (o.threshold != 4) add("threshold=" + std::to_string(o.threshold));
   if (o.threads != 0) add("threads=" + std::to_string(o.threads));
   const char* const paths[] = {"automatic", "none", "sse2", "avx2", "avx512"};
-  if (o.path != kAnyInstructionSet) add(std::string("simd=") + paths[o.path]);
-  if (o.filter != FilterSharp) add(std::string("filter=") + FilterName(o.filter));
+  if (o.instructionSetLimit != kAnyInstructionSet)
+    add(std::string("simd=") + paths[o.instructionSetLimit]);
+  if (o.filter != Filter::Sharp) add(std::string("filter=") + FilterName(o.filter));
   if (o.siting) add(std::string("chroma-siting=") + SitingName(*o.siting));
   if (!o.previewPath.empty()) add("preview=" + o.previewPath);
   if (o.previewFrame != 0) add("preview-frame=" + std::to_string(o.previewFrame));
