@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// One converter for one picture size and output layout: the weight tables,
-// the data record (plan, settings, flag lines) and the choice of instruction
-// set, set up once and checked at the edge, then a frame per call. The
+// One converter for one picture size and output layout: the plan, the flag
+// lines and the choice of instruction set, set up once and checked at the
+// edge, then a frame per call. It holds none of the plug-in's records. The
 // library's C interface, the command-line tool and the benchmarks all
 // convert through it.
 #pragma once
@@ -10,9 +10,9 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
-#include "core/settings.h"
-#include "core/velvane_data.h"
+#include "core/flag_line_memory.h"
 #include "core/routine_choice.h"
+#include "core/settings.h"
 #include "kernels/flag_lines.h"
 #include "kernels/routine_table.h"
 
@@ -109,7 +109,6 @@ class Converter {
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
-  const Settings& settings() const { return data_.settings; }
   Filter filter() const { return filter_; }
   Siting siting() const { return siting_; }
   // The instruction set whose table this converter chose at its making (a
@@ -119,13 +118,20 @@ class Converter {
   const RoutineEntry& routine() const;
   // The scratch lines of Automatic, Test and Adaptive, (width + 1) / 2 bytes
   // each.
-  FlagLines flagLines() const { return data_.flagLines; }
+  FlagLines flagLines() const { return flagLines_.lines(); }
 
  private:
   ConverterStatus Check(const ConverterSetup& setup) const;
   ConverterStatus CheckFrame(const FramePlanes& frame) const;
 
-  TAMRO_VelvaneData data_;
+  // The layout's number as the C interface gives it, for the geometry's checks.
+  int32_t layoutNumber() const { return LayoutNumber(layout_); }
+
+  ConversionPlan plan_;
+  OwnedFlagLines flagLines_;
+  Layout layout_ = Layout::YUY2;
+  Mode mode_ = Mode::Progressive;
+  uint8_t threshold_ = 4;
   ConverterStatus status_ = ConverterStatus::Ok;
   InstructionSet set_ = InstructionSet::Scalar;
   const RoutineTable* routines_ = &RoutinesFor(InstructionSet::Scalar);
