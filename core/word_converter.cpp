@@ -54,7 +54,7 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   width_ = setup.width;
   height_ = setup.height;
   layout_ = LayoutOf(setup.layout);
-  mode_ = setup.convertMode;
+  mode_ = static_cast<Mode>(setup.convertMode);
   filter_ = FilterOf(setup.filter);
   siting_ = SitingOf(setup.siting);
   threshold_ = static_cast<uint32_t>(setup.threshold);
@@ -100,13 +100,13 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
 }
 
 const WordRoutineEntry& WordConverter::routine() const {
-  return routines_->At(filter_, static_cast<Mode>(mode_), layout_, siting_);
+  return routines_->At(filter_, mode_, layout_, siting_);
 }
 
 ConverterStatus WordConverter::SetMode(int32_t mode) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsConverterMode(mode)) return ConverterStatus::UnknownMode;
-  mode_ = mode;
+  mode_ = static_cast<Mode>(mode);
   return ConverterStatus::Ok;
 }
 

@@ -62,7 +62,7 @@ class WordConverter {
   int32_t height() const { return height_; }
   int32_t bits() const { return depth_.bits; }
   Layout layout() const { return layout_; }
-  int32_t mode() const { return mode_; }
+  Mode mode() const { return mode_; }
   Siting siting() const { return siting_; }
   // The instruction set whose word routines this converter runs: the best
   // the limit and the processor allow that has a word table.
@@ -77,7 +77,7 @@ class WordConverter {
   int32_t width_ = 0;
   int32_t height_ = 0;
   Layout layout_ = Layout::Planar16;
-  int32_t mode_ = ModeProgressive;
+  Mode mode_ = Mode::Progressive;
   uint32_t threshold_ = 4;
   Filter filter_ = Filter::Bilinear;
   Siting siting_ = Siting::Centre;
