@@ -296,8 +296,8 @@ Status RefuseTerminal(const Options& options, const std::string& what, int bits)
     // Deeper samples are written as planar words (ResolveDepth).
     reader += "yuv422p" + std::to_string(bits) + "le";
   } else {
-    reader += options.format == OutputYUY2   ? "yuyv422"
-              : options.format == OutputUYVY ? "uyvy422"
+    reader += options.format == Layout::YUY2   ? "yuyv422"
+              : options.format == Layout::UYVY ? "uyvy422"
                                              : "yuv422p";
   }
   return Status::InputError(
@@ -412,14 +412,14 @@ Status ResolveDepth(const StreamHeader& stream, Options* options) {
         (stream.bits == 8 ? " (ffmpeg makes 10-bit frames with -pix_fmt yuv420p10le -strict -1)"
                           : " (use -f planar422)"));
   }
-  if (stream.bits > 8 && options->format != OutputPlanar422) {
+  if (stream.bits > 8 && options->format != Layout::Planar) {
     if (options->formatGiven) {
       return Status::InputError(std::string("format ") + FormatName(options->format) +
                                 " holds 8-bit samples, and the input is " + bits +
                                 " 4:2:0 (use -f planar422" +
                                 (stream.bits == 10 ? ", v210 or p210)" : ")"));
     }
-    options->format = OutputPlanar422;
+    options->format = Layout::Planar;
   }
   return Status::Ok();
 }

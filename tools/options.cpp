@@ -105,18 +105,18 @@ Status ParseNumber(const std::string& text, int64_t low, int64_t high, const cha
 }
 
 Status Apply(int code, const std::string& value, Options* o,
-             std::optional<OutputFormat>* format, bool* previewFrameGiven) {
+             std::optional<Layout>* format, bool* previewFrameGiven) {
   switch (code) {
     case 'f':
       o->wordLayout = Layout::Planar16;
       if (value == "yuy2") {
-        *format = OutputYUY2;
+        *format = Layout::YUY2;
       } else if (value == "uyvy") {
-        *format = OutputUYVY;
+        *format = Layout::UYVY;
       } else if (value == "planar422") {
-        *format = OutputPlanar422;
+        *format = Layout::Planar;
       } else if (value == "v210" || value == "p210") {
-        *format = OutputPlanar422;
+        *format = Layout::Planar;
         o->wordLayout = value == "v210" ? Layout::V210 : Layout::P210;
       } else {
         return Usage("unknown format " + Quote(value) +
@@ -261,16 +261,17 @@ bool IsY4mName(const std::string& path) {
   return tail == ".y4m";
 }
 
-const char* FormatName(OutputFormat format) {
+const char* FormatName(Layout format) {
   switch (format) {
-    case OutputYUY2:
+    case Layout::YUY2:
       return "yuy2";
-    case OutputUYVY:
+    case Layout::UYVY:
       return "uyvy";
-    case OutputPlanar422:
+    case Layout::Planar:
       return "planar422";
+    default:
+      return "?";
   }
-  return "?";
 }
 
 const char* FilterName(Filter filter) { return filter == Filter::Sharp ? "sharp" : "bilinear"; }
@@ -301,7 +302,7 @@ const char* ModeName(ConvertMode mode) {
 
 Status ParseCommandLine(const std::vector<std::string>& args, Options* options) {
   Options o;
-  std::optional<OutputFormat> format;
+  std::optional<Layout> format;
   bool previewFrameGiven = false;
   std::vector<std::string> operands;
 
@@ -383,20 +384,20 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options) 
                  " for raw " + OutputFormatName(o) + " frames)");
   }
   if (o.y4mOutput) {
-    if (format && *format != OutputPlanar422 && y4mAsked) {
+    if (format && *format != Layout::Planar && y4mAsked) {
       return Usage(std::string("format ") + FormatName(*format) +
                    " cannot go into a YUV4MPEG2 stream (--y4m): it holds planar 4:2:2 only "
                    "(use -f planar422, or leave out --y4m for raw frames)");
     }
-    if (format && *format != OutputPlanar422) {
+    if (format && *format != Layout::Planar) {
       return Usage(std::string("format ") + FormatName(*format) + " cannot go into " +
                    Quote(o.output) +
                    ": a .y4m output holds planar 4:2:2 only (use -f planar422, or an output "
                    "name not ending in .y4m for raw frames)");
     }
-    o.format = OutputPlanar422;
+    o.format = Layout::Planar;
   } else {
-    o.format = format.value_or(OutputYUY2);
+    o.format = format.value_or(Layout::YUY2);
   }
   *options = o;
   return Status::Ok();

@@ -21,8 +21,9 @@ struct Options {
   std::string input;                 // path, or "-" for standard input
   std::string output;                // path, or "-" for standard output
   bool y4mOutput = false;            // --y4m, or an output name ending in .y4m
-  OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
-  bool formatGiven = false;          // -f was given (a stream of words changes the default)
+  // YUY2, UYVY or Planar, resolved: given, or the default for the output.
+  Layout format = Layout::YUY2;
+  bool formatGiven = false;  // -f was given (a stream of words changes the default)
   // -f v210 or p210 (format is then planar422); Planar16 otherwise, the
   // layout of a stream of words without them.
   Layout wordLayout = Layout::Planar16;
@@ -50,7 +51,7 @@ struct Options {
 Status ParseCommandLine(const std::vector<std::string>& args, Options* options);
 
 bool IsY4mName(const std::string& path);
-const char* FormatName(OutputFormat format);
+const char* FormatName(Layout format);
 // The -f name of what the options write: yuy2, uyvy, planar422, v210 or p210.
 const char* OutputFormatName(const Options& options);
 const char* ModeName(ConvertMode mode);

@@ -18,21 +18,21 @@ using Args = std::vector<std::string>;
 TEST(CliOptions, DefaultsFollowTheOutputName) {
   struct Case {
     Args args;
-    OutputFormat format;
+    Layout format;
     bool y4m;
   };
   const Case cases[] = {
-      {{"in.y4m", "out.yuv"}, OutputYUY2, false},
-      {{"in.y4m", "out.y4m"}, OutputPlanar422, true},
-      {{"in.y4m", "OUT.Y4M"}, OutputPlanar422, true},
-      {{"-", "-"}, OutputYUY2, false},
-      {{"-f", "uyvy", "-", "out.raw"}, OutputUYVY, false},
-      {{"--format=planar422", "in.y4m", "out.y4m"}, OutputPlanar422, true},
-      {{"-fplanar422", "in.y4m", "out.yuv"}, OutputPlanar422, false},
-      {{"in.y4m", "dir.y4m/out"}, OutputYUY2, false},
-      {{"--y4m", "in.y4m", "-"}, OutputPlanar422, true},
-      {{"--y4m", "in.y4m", "out.raw"}, OutputPlanar422, true},
-      {{"-f", "planar422", "--y4m", "-", "out.y4m"}, OutputPlanar422, true},
+      {{"in.y4m", "out.yuv"}, Layout::YUY2, false},
+      {{"in.y4m", "out.y4m"}, Layout::Planar, true},
+      {{"in.y4m", "OUT.Y4M"}, Layout::Planar, true},
+      {{"-", "-"}, Layout::YUY2, false},
+      {{"-f", "uyvy", "-", "out.raw"}, Layout::UYVY, false},
+      {{"--format=planar422", "in.y4m", "out.y4m"}, Layout::Planar, true},
+      {{"-fplanar422", "in.y4m", "out.yuv"}, Layout::Planar, false},
+      {{"in.y4m", "dir.y4m/out"}, Layout::YUY2, false},
+      {{"--y4m", "in.y4m", "-"}, Layout::Planar, true},
+      {{"--y4m", "in.y4m", "out.raw"}, Layout::Planar, true},
+      {{"-f", "planar422", "--y4m", "-", "out.y4m"}, Layout::Planar, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -61,7 +61,7 @@ TEST(CliOptions, EveryOptionInEveryForm) {
   EXPECT_EQ(o.previewFrame, 7);
   EXPECT_EQ(o.input, "in.y4m");
   EXPECT_EQ(o.output, "out.uyvy");
-  EXPECT_EQ(o.format, OutputUYVY);
+  EXPECT_EQ(o.format, Layout::UYVY);
 
   const std::pair<Args, ConvertMode> modes[] = {
       {{"--mode=progressive", "a", "b"}, ModeProgressive},

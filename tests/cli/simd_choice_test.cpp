@@ -80,7 +80,7 @@ TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
     }
     ASSERT_TRUE(cli::ParseCommandLine(args, &o).ok()) << args[0];
     EXPECT_EQ(o.instructionSetLimit, c.path) << args[0];
-    cli::FrameConverter converter(64, 16, OutputYUY2, 4, o.instructionSetLimit);
+    cli::FrameConverter converter(64, 16, Layout::YUY2, 4, o.instructionSetLimit);
     ASSERT_TRUE(converter.ok());
     EXPECT_EQ(converter.instructionSet(), Expected(c.limit)) << args[0];
   }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A frame larger than the input can only be truncated; skip the buffer.
   if (stream.FrameBytes() > size) return 0;
   const bool convert = stream.FrameBytes() <= (1u << 16);
-  const auto format = static_cast<OutputFormat>(size % 3);
+  const auto format = static_cast<Layout>(size % 3);
   const std::optional<ConvertMode> asked =
       size % 5 < 4 ? std::nullopt : std::optional<ConvertMode>(ModeTest);
   const Filter filter = size % 7 < 4 ? Filter::Sharp : Filter::Bilinear;

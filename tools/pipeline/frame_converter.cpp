@@ -11,10 +11,10 @@ size_t Frame420Bytes(int32_t width, int32_t height) {
   return static_cast<size_t>(width) * static_cast<size_t>(height) + 2 * cw * ch;
 }
 
-size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format) {
+size_t Frame422Bytes(int32_t width, int32_t height, Layout layout) {
   const size_t cw = static_cast<size_t>(ChromaWidth(width));
   const size_t h = static_cast<size_t>(height);
-  if (format == OutputPlanar422) return (static_cast<size_t>(width) + 2 * cw) * h;
+  if (layout == Layout::Planar) return (static_cast<size_t>(width) + 2 * cw) * h;
   return 4 * cw * h;
 }
 
@@ -27,13 +27,13 @@ size_t WordFrame422Bytes(int32_t width, int32_t height, Layout layout) {
   return static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
 }
 
-FrameConverter::FrameConverter(int32_t width, int32_t height, OutputFormat format,
+FrameConverter::FrameConverter(int32_t width, int32_t height, Layout layout,
                                uint8_t threshold, int32_t instructionSetLimit, Filter filter,
                                Siting siting)
     : width_(width),
       height_(height),
-      format_(format),
-      converter_(ConverterSetup{width, height, format, ModeProgressive, threshold,
+      layout_(layout),
+      converter_(ConverterSetup{width, height, LayoutNumber(layout), ModeProgressive, threshold,
                                 instructionSetLimit, FilterNumber(filter), SitingNumber(siting)}) {}
 
 FrameConverter::FrameConverter(int32_t width, int32_t height, int32_t bits, Layout layout,
@@ -41,8 +41,7 @@ FrameConverter::FrameConverter(int32_t width, int32_t height, int32_t bits, Layo
                                Siting siting)
     : width_(width),
       height_(height),
-      format_(OutputPlanar422),
-      wordLayout_(layout),
+      layout_(layout),
       converter_(WordConverterSetup{width, height, bits, LayoutNumber(layout), ModeProgressive,
                                     threshold, instructionSetLimit, FilterNumber(filter),
                                     SitingNumber(siting)}) {}
@@ -57,8 +56,8 @@ void FrameConverter::ConvertWords(ConvertMode mode, const uint8_t* source, uint8
   // The destination's planes follow one another, each of h rows.
   WordFramePlanes planes{{y, u, v}, {2 * width_, 2 * cw, 2 * cw}, {}, {}};
   uint8_t* plane = destination;
-  for (int p = 0; p < WordDestinationPlanes(wordLayout_); ++p) {
-    const int64_t rowBytes = WordDestinationRowBytes(wordLayout_, width_, p);
+  for (int p = 0; p < WordDestinationPlanes(layout_); ++p) {
+    const int64_t rowBytes = WordDestinationRowBytes(layout_, width_, p);
     planes.destination[p] = plane;
     planes.destinationPitches[p] = static_cast<int32_t>(rowBytes);
     plane += static_cast<size_t>(rowBytes) * h;
@@ -82,7 +81,7 @@ void FrameConverter::Convert(ConvertMode mode, const uint8_t* source, uint8_t* d
   const uint8_t* srcV = srcU + sourceChroma;
   FramePlanes planes{{source, srcU, srcV}, {width_, cw, cw}, {destination, nullptr, nullptr},
                      {4 * cw, 0, 0}};
-  if (format_ == OutputPlanar422) {
+  if (layout_ == Layout::Planar) {
     planes.destination[1] = destination + lumaBytes;
     planes.destination[2] = planes.destination[1] + destinationChroma;
     planes.destinationPitches[0] = width_;

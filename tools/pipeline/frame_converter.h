@@ -15,7 +15,7 @@
 namespace velvane::cli {
 
 size_t Frame420Bytes(int32_t width, int32_t height);
-size_t Frame422Bytes(int32_t width, int32_t height, OutputFormat format);
+size_t Frame422Bytes(int32_t width, int32_t height, Layout layout);
 
 // Samples deeper than 8 bits, in 16-bit little-endian words, in one of the
 // word layouts: Planar16 (Y, U, V words, as ffmpeg's yuv422p10le and the
@@ -26,9 +26,10 @@ size_t WordFrame422Bytes(int32_t width, int32_t height, Layout layout);
 
 class FrameConverter {
  public:
-  // Width >= 4, height >= 8, as the reader guarantees. An instruction-set
-  // limit as core/routine_choice.h numbers it.
-  FrameConverter(int32_t width, int32_t height, OutputFormat format, uint8_t threshold,
+  // Width >= 4, height >= 8, as the reader guarantees; the instruction-set
+  // limit as core/routine_choice.h numbers it. Frames of bytes, out in the
+  // byte layout `layout` (YUY2, UYVY or Planar).
+  FrameConverter(int32_t width, int32_t height, Layout layout, uint8_t threshold,
                  int32_t instructionSetLimit, Filter filter = Filter::Sharp,
                  Siting siting = Siting::Centre);
   // Frames of `bits` (9 to 16) bits a sample, in words, out in the word
@@ -52,8 +53,8 @@ class FrameConverter {
                               : Frame420Bytes(width_, height_);
   }
   size_t destinationBytes() const {
-    return converter_.words() ? WordFrame422Bytes(width_, height_, wordLayout_)
-                              : Frame422Bytes(width_, height_, format_);
+    return converter_.words() ? WordFrame422Bytes(width_, height_, layout_)
+                              : Frame422Bytes(width_, height_, layout_);
   }
 
  private:
@@ -61,8 +62,7 @@ class FrameConverter {
 
   int32_t width_;
   int32_t height_;
-  OutputFormat format_;
-  Layout wordLayout_ = Layout::Planar16;
+  Layout layout_;
   DepthConverter converter_;
 };
 
