@@ -7,25 +7,14 @@
 #include <cstdint>
 #include <new>
 
-#include "core/converter.h"
-#include "core/word_converter.h"
+#include "core/depth_converter.h"
 
-using velvane::Converter;
 using velvane::ConverterStatus;
-using velvane::WordConverter;
 
-// One converter of bytes or of words; the other is made with an empty setup
-// and holds nothing.
-struct velvane_converter {
-  explicit velvane_converter(const velvane::ConverterSetup& setup)
-      : converter(setup), words(velvane::WordConverterSetup{0, 0}) {}
-  explicit velvane_converter(const velvane::WordConverterSetup& setup)
-      : converter(velvane::ConverterSetup{0, 0}), words(setup), depth(setup.bits) {}
-  ConverterStatus status() const { return depth > 8 ? words.status() : converter.status(); }
-
-  Converter converter;
-  WordConverter words;
-  int depth = 8;
+// A converter of bytes or of words, as velvane_converter_create or
+// velvane_converter_create16 made it.
+struct velvane_converter : velvane::DepthConverter {
+  using DepthConverter::DepthConverter;
 };
 
 namespace {
@@ -41,16 +30,16 @@ VELVANE_SAME_VALUE(VELVANE_ERROR_TOO_LARGE, ConverterStatus::TooLarge);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_LAYOUT, ConverterStatus::UnknownLayout);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_MODE, ConverterStatus::UnknownMode);
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_THRESHOLD, ConverterStatus::BadThreshold);
-VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_PATH, ConverterStatus::UnknownPath);
+VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_PATH, ConverterStatus::UnknownInstructionSet);
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_PITCH, ConverterStatus::BadPitch);
 VELVANE_SAME_VALUE(VELVANE_ERROR_OUT_OF_MEMORY, ConverterStatus::OutOfMemory);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_FILTER, ConverterStatus::UnknownFilter);
-VELVANE_SAME_VALUE(VELVANE_FILTER_BILINEAR, velvane::FilterBilinear);
-VELVANE_SAME_VALUE(VELVANE_FILTER_SHARP, velvane::FilterSharp);
+VELVANE_SAME_VALUE(VELVANE_FILTER_BILINEAR, velvane::FilterNumber(velvane::Filter::Bilinear));
+VELVANE_SAME_VALUE(VELVANE_FILTER_SHARP, velvane::FilterNumber(velvane::Filter::Sharp));
 VELVANE_SAME_VALUE(VELVANE_ERROR_BAD_DEPTH, ConverterStatus::BadDepth);
 VELVANE_SAME_VALUE(VELVANE_ERROR_UNKNOWN_SITING, ConverterStatus::UnknownSiting);
-VELVANE_SAME_VALUE(VELVANE_SITING_CENTRE, velvane::SitingCentre);
-VELVANE_SAME_VALUE(VELVANE_SITING_TOP, velvane::SitingTop);
+VELVANE_SAME_VALUE(VELVANE_SITING_CENTRE, velvane::SitingNumber(velvane::Siting::Centre));
+VELVANE_SAME_VALUE(VELVANE_SITING_TOP, velvane::SitingNumber(velvane::Siting::Top));
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_P210, velvane::LayoutNumber(velvane::Layout::P210));
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_V210, velvane::LayoutNumber(velvane::Layout::V210));
 VELVANE_SAME_VALUE(VELVANE_LAYOUT_YUY2, velvane::OutputYUY2);
@@ -97,7 +86,7 @@ velvane_status velvane_converter_create(int width, int height, int layout, int m
   auto* made = new (std::nothrow)
       velvane_converter(velvane::ConverterSetup{width, height, layout, mode, threshold, path});
   if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
-  const ConverterStatus status = made->converter.status();
+  const ConverterStatus status = made->status();
   if (status != ConverterStatus::Ok) {
     delete made;
     return ToC(status);
@@ -111,13 +100,14 @@ velvane_status velvane_converter_create16(int width, int height, int depth, int 
                                           velvane_converter** converter) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
   *converter = nullptr;
-  // Checked here, so that the byte converter's depth of 8 is never taken.
+  // Checked first: a depth outside the word converter's is refused before
+  // anything else, and before any allocation.
   if (depth < velvane::kMinWordBits || depth > velvane::kMaxWordBits)
     return VELVANE_ERROR_BAD_DEPTH;
   auto* made = new (std::nothrow) velvane_converter(
       velvane::WordConverterSetup{width, height, depth, layout, mode, threshold, path});
   if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
-  const ConverterStatus status = made->words.status();
+  const ConverterStatus status = made->status();
   if (status != ConverterStatus::Ok) {
     delete made;
     return ToC(status);
@@ -127,7 +117,7 @@ velvane_status velvane_converter_create16(int width, int height, int depth, int 
 }
 
 int velvane_converter_depth(const velvane_converter* converter) {
-  return converter == nullptr ? -1 : converter->depth;
+  return converter == nullptr ? -1 : converter->depth();
 }
 
 int velvane_v210_row_bytes(int width) {
@@ -143,60 +133,49 @@ velvane_status velvane_convert16(velvane_converter* converter, const uint16_t* s
                                  int dst_pitch_y, void* dst_u, int dst_pitch_u, void* dst_v,
                                  int dst_pitch_v) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
-  if (converter->depth <= 8) return VELVANE_ERROR_BAD_DEPTH;
   const velvane::WordFramePlanes planes{
       {src_y, src_u, src_v},
       {src_pitch_y, src_pitch_u, src_pitch_v},
       {static_cast<uint8_t*>(dst_y), static_cast<uint8_t*>(dst_u), static_cast<uint8_t*>(dst_v)},
       {dst_pitch_y, dst_pitch_u, dst_pitch_v}};
-  return ToC(converter->words.Convert(planes));
+  return ToC(converter->Convert(planes));
 }
 
 void velvane_converter_destroy(velvane_converter* converter) { delete converter; }
 
 velvane_status velvane_converter_set_mode(velvane_converter* converter, int mode) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
-  if (converter->depth > 8) return ToC(converter->words.SetMode(mode));
-  return ToC(converter->converter.SetMode(mode));
+  return ToC(converter->SetMode(mode));
 }
 
 velvane_status velvane_converter_set_threshold(velvane_converter* converter, int threshold) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
-  if (converter->depth > 8) return ToC(converter->words.SetThreshold(threshold));
-  return ToC(converter->converter.SetThreshold(threshold));
+  return ToC(converter->SetThreshold(threshold));
 }
 
 velvane_status velvane_converter_set_filter(velvane_converter* converter, int filter) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
-  if (converter->depth > 8) return ToC(converter->words.SetFilter(filter));
-  return ToC(converter->converter.SetFilter(filter));
+  return ToC(converter->SetFilter(filter));
 }
 
 velvane_status velvane_converter_set_siting(velvane_converter* converter, int siting) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
-  if (converter->depth > 8) return ToC(converter->words.SetSiting(siting));
-  return ToC(converter->converter.SetSiting(siting));
+  return ToC(converter->SetSiting(siting));
 }
 
 int velvane_converter_uses_simd(const velvane_converter* converter) {
   if (converter == nullptr) return 0;
-  const velvane::InstructionSet set = converter->depth > 8 ? converter->words.instructionSet()
-                                                          : converter->converter.instructionSet();
-  return set != velvane::InstructionSet::Scalar ? 1 : 0;
+  return converter->instructionSet() != velvane::InstructionSet::Scalar ? 1 : 0;
 }
 
 int velvane_converter_path(const velvane_converter* converter) {
   if (converter == nullptr) return -1;
-  const velvane::InstructionSet set = converter->depth > 8 ? converter->words.instructionSet()
-                                                          : converter->converter.instructionSet();
-  return velvane::LimitTo(set);
+  return velvane::LimitTo(converter->instructionSet());
 }
 
 const char* velvane_converter_routine(const velvane_converter* converter) {
   if (converter == nullptr) return "";
-  const char* name = converter->depth > 8 ? converter->words.routine().name
-                                          : converter->converter.routine().name;
-  return name != nullptr ? name : "";
+  return converter->routineName();
 }
 
 velvane_status velvane_convert(velvane_converter* converter, const uint8_t* src_y,
@@ -205,12 +184,11 @@ velvane_status velvane_convert(velvane_converter* converter, const uint8_t* src_
                                int dst_pitch_y, uint8_t* dst_u, int dst_pitch_u, uint8_t* dst_v,
                                int dst_pitch_v) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
-  if (converter->depth > 8) return VELVANE_ERROR_BAD_DEPTH;
   const velvane::FramePlanes planes{{src_y, src_u, src_v},
                                     {src_pitch_y, src_pitch_u, src_pitch_v},
                                     {dst_y, dst_u, dst_v},
                                     {dst_pitch_y, dst_pitch_u, dst_pitch_v}};
-  return ToC(converter->converter.Convert(planes));
+  return ToC(converter->Convert(planes));
 }
 
 }  // extern "C"

@@ -81,9 +81,10 @@ int32_t OutputFormatOf(Layout layout) {
 class Velvane {
  public:
   Velvane(const Source& source, Destination& destination, uint8_t mode, int32_t path,
-          int32_t filter = velvane::FilterBilinear, int32_t siting = velvane::SitingCentre)
+          velvane::Filter filter = velvane::Filter::Bilinear,
+          velvane::Siting siting = velvane::Siting::Centre)
       : converter_({source.width(), source.height(), OutputFormatOf(destination.layout()), mode,
-                    4, path, filter, siting}) {
+                    4, path, velvane::FilterNumber(filter), velvane::SitingNumber(siting)}) {
     const bool planar = destination.layout() == Layout::Planar;
     planes_ = {{source[0].data, source[1].data, source[2].data},
                {source[0].pitch, source[1].pitch, source[2].pitch},
@@ -133,8 +134,8 @@ bool Runs(const PathInfo& path) {
   return velvane::BestInstructionSet(path.set, velvane::DetectCpuFeatures()) == path.set;
 }
 
-void RegisterVelvane(const Size& size, int32_t filter) {
-  const bool sharp = filter == velvane::FilterSharp;
+void RegisterVelvane(const Size& size, velvane::Filter filter) {
+  const bool sharp = filter == velvane::Filter::Sharp;
   for (Layout layout : kLayouts) {
     for (const ModeInfo& mode : kModes) {
       if (sharp && mode.mode == velvane::ModeTest) continue;
@@ -158,19 +159,19 @@ void RegisterVelvane(const Size& size, int32_t filter) {
 // named as the centre ones with "-top", so that bench/ratios.py lists them
 // beside the centre cells of the same run.
 void RegisterTopSited(const Size& size) {
-  for (int32_t filter : {velvane::FilterBilinear, velvane::FilterSharp}) {
+  for (velvane::Filter filter : {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
     for (Layout layout : {Layout::YUY2, Layout::Planar}) {
       for (const PathInfo& path : kPaths) {
         if (!Runs(path)) continue;
         const std::string name = size.Name() +
-                                 (filter == velvane::FilterSharp ? "/velvane-sharp-top/"
-                                                                 : "/velvane-top/") +
+                                 (filter == velvane::Filter::Sharp ? "/velvane-sharp-top/"
+                                                                   : "/velvane-top/") +
                                  LayoutName(layout) + "/Progressive/" + path.name;
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
           const Source& source = SourceFor(size);
           Destination destination(layout, size.width, size.height);
           Velvane velvane(source, destination, velvane::ModeProgressive, path.path, filter,
-                          velvane::SitingTop);
+                          velvane::Siting::Top);
           state.SetLabel(velvane.routine());
           Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
         });
@@ -319,8 +320,8 @@ void RegisterAll() {
   for (const Size& size : kSizes) {
     RegisterMemcpy(size);
     RegisterStreamCopy(size);
-    RegisterVelvane(size, velvane::FilterBilinear);
-    RegisterVelvane(size, velvane::FilterSharp);
+    RegisterVelvane(size, velvane::Filter::Bilinear);
+    RegisterVelvane(size, velvane::Filter::Sharp);
     for (Layout layout : kLayouts) {
       const std::string l = LayoutName(layout);
       RegisterPeer(size, "libyuv/" + l, layout, velvane::ModeProgressive, MakeLibyuv, false);

@@ -152,7 +152,8 @@ void RegisterWordBenchmarks() {
                                            kHeight);
       velvane::WordConverter converter({kWidth, kHeight, c.bits, c.layout.output, c.mode, 4,
                                         c.path.path,
-                                        c.sharp ? velvane::FilterSharp : velvane::FilterBilinear});
+                                        velvane::FilterNumber(c.sharp ? velvane::Filter::Sharp
+                                                                     : velvane::Filter::Bilinear)});
       const velvane::WordFramePlanes planes{
           {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
            reinterpret_cast<const uint16_t*>(s.u.Row(0)),

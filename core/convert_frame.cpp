@@ -32,18 +32,23 @@ void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const Conversi
                   const Settings& settings, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
                   Filter filter, Siting siting) {
+  ConvertFrame(RoutineForFrame(table, settings, filter, siting), flagLines, plan,
+               settings.threshold, srcY, srcU, srcV, dstY, dstU, dstV);
+}
+
+void ConvertFrame(const RoutineEntry& entry, FlagLines flagLines, const ConversionPlan& plan,
+                  uint8_t threshold, const uint8_t* srcY, const uint8_t* srcU,
+                  const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV) {
   const ImageGeometry& src = plan.source;
   if (src.heights[0] == 0 || src.widths[0] == 0) return;
-  const RoutineEntry& entry = RoutineForFrame(table, settings, filter, siting);
   if (entry.packed != nullptr) {
     entry.packed(srcY, srcU, srcV, dstY, src.widths[0], src.heights[0], src.pitches[0],
-                 src.pitches[1], src.pitches[2], plan.destination.pitches[0], settings.threshold,
-                 flagLines);
+                 src.pitches[1], src.pitches[2], plan.destination.pitches[0], threshold, flagLines);
   } else if (entry.planar != nullptr) {
     const ImageGeometry& dst = plan.destination;
     entry.planar(srcY, srcU, srcV, dstY, dstU, dstV, src.widths[0], src.widths[1],
                  src.widths[2], src.heights[0], src.modulos[0], src.pitches[1], src.pitches[2],
-                 dst.modulos[0], dst.pitches[1], dst.pitches[2], settings.threshold, flagLines);
+                 dst.modulos[0], dst.pitches[1], dst.pitches[2], threshold, flagLines);
   }
 }
 

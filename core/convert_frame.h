@@ -30,4 +30,10 @@ void ConvertFrame(const RoutineTable& table, FlagLines flagLines, const Conversi
                   const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV,
                   Filter filter = Filter::Bilinear, Siting siting = Siting::Centre);
 
+// The same with the routine chosen: `entry` converts the frame (an entry
+// without a routine writes nothing), the comb tests at `threshold`.
+void ConvertFrame(const RoutineEntry& entry, FlagLines flagLines, const ConversionPlan& plan,
+                  uint8_t threshold, const uint8_t* srcY, const uint8_t* srcU,
+                  const uint8_t* srcV, uint8_t* dstY, uint8_t* dstU, uint8_t* dstV);
+
 }  // namespace velvane

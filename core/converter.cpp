@@ -28,15 +28,21 @@ bool IsConverterMode(int32_t mode) { return mode >= ModeProgressive && mode <= M
 
 bool IsThreshold(int32_t threshold) { return threshold >= 0 && threshold <= 255; }
 
-bool IsFilter(int32_t filter) { return filter == FilterBilinear || filter == FilterSharp; }
-
-Filter FilterOf(int32_t filter) {
-  return filter == FilterSharp ? Filter::Sharp : Filter::Bilinear;
+bool IsFilter(int32_t filter) {
+  return filter == FilterNumber(Filter::Bilinear) || filter == FilterNumber(Filter::Sharp);
 }
 
-bool IsSiting(int32_t siting) { return siting == SitingCentre || siting == SitingTop; }
+Filter FilterOf(int32_t filter) {
+  return filter == FilterNumber(Filter::Sharp) ? Filter::Sharp : Filter::Bilinear;
+}
 
-Siting SitingOf(int32_t siting) { return siting == SitingTop ? Siting::Top : Siting::Centre; }
+bool IsSiting(int32_t siting) {
+  return siting == SitingNumber(Siting::Centre) || siting == SitingNumber(Siting::Top);
+}
+
+Siting SitingOf(int32_t siting) {
+  return siting == SitingNumber(Siting::Top) ? Siting::Top : Siting::Centre;
+}
 
 const char* ConverterStatusText(ConverterStatus status) {
   switch (status) {
@@ -59,7 +65,7 @@ const char* ConverterStatusText(ConverterStatus status) {
              "(Adaptive)";
     case ConverterStatus::BadThreshold:
       return "the threshold is outside 0..255";
-    case ConverterStatus::UnknownPath:
+    case ConverterStatus::UnknownInstructionSet:
       return "the path is not 0 (automatic), 1 (scalar), 2 (SSE2), 3 (AVX2), 4 (AVX512) or 5 "
              "(NEON)";
     case ConverterStatus::BadPitch:
@@ -85,13 +91,13 @@ Converter::Converter(const ConverterSetup& setup) {
   if (status_ != ConverterStatus::Ok) return;
   width_ = setup.width;
   height_ = setup.height;
-  data_.settings.outputFormat = static_cast<uint8_t>(setup.outputFormat);
-  data_.settings.convertMode = static_cast<uint8_t>(setup.convertMode);
-  data_.settings.threshold = static_cast<uint8_t>(setup.threshold);
-  filter_ = setup.filter;
-  siting_ = setup.siting;
+  layout_ = static_cast<Layout>(setup.outputFormat);
+  mode_ = static_cast<Mode>(setup.convertMode);
+  threshold_ = static_cast<uint8_t>(setup.threshold);
+  filter_ = FilterOf(setup.filter);
+  siting_ = SitingOf(setup.siting);
   // The scalar routines use (width + 1) / 2 bytes of each line.
-  if (!data_.AllocateFlagLines(ChromaWidth(width_))) {
+  if (!flagLines_.Allocate(ChromaWidth(width_))) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
@@ -111,7 +117,8 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
     return ConverterStatus::UnknownLayout;
   if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
-  if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
+  if (!IsInstructionSetLimit(setup.instructionSetLimit))
+    return ConverterStatus::UnknownInstructionSet;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   if (!IsSiting(setup.siting)) return ConverterStatus::UnknownSiting;
   // Rows packed tight are the least any frame of this size needs.
@@ -125,41 +132,39 @@ ConverterStatus Converter::Check(const ConverterSetup& setup) const {
 }
 
 const RoutineEntry& Converter::routine() const {
-  return routines_->At(FilterOf(filter_),
-                       static_cast<Mode>(data_.settings.convertMode),
-                       static_cast<Layout>(data_.settings.outputFormat), SitingOf(siting_));
+  return routines_->At(filter_, mode_, layout_, siting_);
 }
 
 ConverterStatus Converter::SetMode(int32_t mode) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsConverterMode(mode)) return ConverterStatus::UnknownMode;
-  data_.settings.convertMode = static_cast<uint8_t>(mode);
+  mode_ = static_cast<Mode>(mode);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus Converter::SetThreshold(int32_t threshold) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsThreshold(threshold)) return ConverterStatus::BadThreshold;
-  data_.settings.threshold = static_cast<uint8_t>(threshold);
+  threshold_ = static_cast<uint8_t>(threshold);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus Converter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsFilter(filter)) return ConverterStatus::UnknownFilter;
-  filter_ = filter;
+  filter_ = FilterOf(filter);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus Converter::SetSiting(int32_t siting) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsSiting(siting)) return ConverterStatus::UnknownSiting;
-  siting_ = siting;
+  siting_ = SitingOf(siting);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus Converter::CheckFrame(const FramePlanes& frame) const {
-  const bool planar = data_.settings.outputFormat == OutputPlanar422;
+  const bool planar = layout_ == Layout::Planar;
   const int destinationPlanes = planar ? 3 : 1;
   for (const uint8_t* plane : frame.source) {
     if (plane == nullptr) return ConverterStatus::NullPlane;
@@ -168,14 +173,14 @@ ConverterStatus Converter::CheckFrame(const FramePlanes& frame) const {
     if (frame.destination[p] == nullptr) return ConverterStatus::NullPlane;
   }
   const PictureGeometry destination =
-      DestinationGeometry(width_, height_, data_.settings.outputFormat, frame.destinationPitches);
+      DestinationGeometry(width_, height_, layoutNumber(), frame.destinationPitches);
   if (!SourceFits(SourceGeometry(width_, height_, frame.sourcePitches)) ||
-      !DestinationFits(destination, data_.settings.outputFormat))
+      !DestinationFits(destination, layoutNumber()))
     return ConverterStatus::BadPitch;
   // Destination rows that overlap would overwrite one another.
   for (int p = 0; p < destinationPlanes; ++p) {
     const int64_t pitch = frame.destinationPitches[p];
-    if ((pitch < 0 ? -pitch : pitch) < DestinationRowBytes(data_.settings.outputFormat, width_, p))
+    if ((pitch < 0 ? -pitch : pitch) < DestinationRowBytes(layoutNumber(), width_, p))
       return ConverterStatus::BadPitch;
   }
   return ConverterStatus::Ok;
@@ -186,7 +191,7 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
   const ConverterStatus check = CheckFrame(frame);
   if (check != ConverterStatus::Ok) return check;
 
-  const bool planar = data_.settings.outputFormat == OutputPlanar422;
+  const bool planar = layout_ == Layout::Planar;
   const int32_t pitches[6] = {frame.sourcePitches[0],
                               frame.sourcePitches[1],
                               frame.sourcePitches[2],
@@ -197,15 +202,13 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
   for (int i = 0; i < 6; ++i) samePitches = samePitches && pitches[i] == planPitches_[i];
   if (!samePitches) {
     for (int i = 0; i < 6; ++i) planPitches_[i] = pitches[i];
-    data_.plan = BuildConversionPlan(
+    plan_ = BuildConversionPlan(
         SourceGeometry(width_, height_, planPitches_),
-        DestinationGeometry(width_, height_, data_.settings.outputFormat, planPitches_ + 3),
-        data_.settings.outputFormat);
+        DestinationGeometry(width_, height_, layoutNumber(), planPitches_ + 3), layoutNumber());
   }
-  ConvertFrame(*routines_, data_.flagLines, data_.plan, data_.settings, frame.source[0],
-               frame.source[1], frame.source[2], frame.destination[0],
-               planar ? frame.destination[1] : nullptr, planar ? frame.destination[2] : nullptr,
-               FilterOf(filter_), SitingOf(siting_));
+  ConvertFrame(routine(), flagLines_.lines(), plan_, threshold_, frame.source[0], frame.source[1],
+               frame.source[2], frame.destination[0], planar ? frame.destination[1] : nullptr,
+               planar ? frame.destination[2] : nullptr);
   return ConverterStatus::Ok;
 }
 

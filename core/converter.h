@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// One converter for one picture size and output layout: the weight tables,
-// the data record (plan, settings, flag lines) and the choice of instruction
-// set, set up once and checked at the edge, then a frame per call. The
+// One converter for one picture size and output layout: the plan, the flag
+// lines and the choice of instruction set, set up once and checked at the
+// edge, then a frame per call. It holds none of the plug-in's records. The
 // library's C interface, the command-line tool and the benchmarks all
 // convert through it.
 #pragma once
@@ -10,9 +10,9 @@
 
 #include "core/conversion_plan.h"
 #include "core/convert_frame.h"
-#include "core/settings.h"
-#include "core/velvane_data.h"
+#include "core/flag_line_memory.h"
 #include "core/routine_choice.h"
+#include "core/settings.h"
 #include "kernels/flag_lines.h"
 #include "kernels/routine_table.h"
 
@@ -29,7 +29,7 @@ enum class ConverterStatus : int32_t {
   UnknownLayout = 5,
   UnknownMode = 6,
   BadThreshold = 7,
-  UnknownPath = 8,
+  UnknownInstructionSet = 8,
   BadPitch = 9,
   OutOfMemory = 10,
   UnknownFilter = 11,
@@ -47,26 +47,16 @@ constexpr int32_t LayoutNumber(Layout layout) {
   return IsWordLayout(layout) ? static_cast<int32_t>(layout) - 1 : static_cast<int32_t>(layout);
 }
 
-// The vertical chroma filter: the plug-in's blends of two lines, or the
-// 6-tap kernels of kernels/sharp_filter.h. The values are those of the C
-// interface's velvane_filter.
-enum VerticalFilter : int32_t {
-  FilterBilinear = 0,
-  FilterSharp = 1,
-};
-
-// The chroma siting of the source: chroma line k centred between luma lines
-// 2k and 2k + 1, or on line 2k (kernels/routine_table.h). The values are
-// those of the C interface's velvane_siting.
-enum ChromaSiting : int32_t {
-  SitingCentre = 0,
-  SitingTop = 1,
-};
+// The vertical chroma filter (Filter) and the chroma siting of the source
+// (Siting) as the C interface numbers them (velvane_filter, velvane_siting):
+// the values of the table's own enums, kernels/routine_table.h.
+constexpr int32_t FilterNumber(Filter filter) { return static_cast<int32_t>(filter); }
+constexpr int32_t SitingNumber(Siting siting) { return static_cast<int32_t>(siting); }
 
 // The checks of settings from outside that the byte and the word converter
 // share: a mode of the converters (Progressive .. Adaptive), a comb
-// threshold (0..255), a filter, a siting; and the table's filter and siting
-// for valid ones.
+// threshold (0..255), a filter, a siting, each as the C interface numbers
+// it; and the table's filter and siting for valid numbers.
 bool IsConverterMode(int32_t mode);
 bool IsThreshold(int32_t threshold);
 bool IsFilter(int32_t filter);
@@ -82,8 +72,8 @@ struct ConverterSetup {
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
   int32_t instructionSetLimit = kAnyInstructionSet;  // as routine_choice.h numbers it
-  int32_t filter = FilterBilinear;
-  int32_t siting = SitingCentre;
+  int32_t filter = FilterNumber(Filter::Bilinear);
+  int32_t siting = SitingNumber(Siting::Centre);
 };
 
 // One frame's planes: the 4:2:0 source (Y, U, V) and the destination (the
@@ -119,9 +109,8 @@ class Converter {
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
-  const Settings& settings() const { return data_.settings; }
-  int32_t filter() const { return filter_; }
-  int32_t siting() const { return siting_; }
+  Filter filter() const { return filter_; }
+  Siting siting() const { return siting_; }
   // The instruction set whose table this converter chose at its making (a
   // planar picture with chroma narrower than 8 runs scalar).
   InstructionSet instructionSet() const { return set_; }
@@ -129,18 +118,25 @@ class Converter {
   const RoutineEntry& routine() const;
   // The scratch lines of Automatic, Test and Adaptive, (width + 1) / 2 bytes
   // each.
-  FlagLines flagLines() const { return data_.flagLines; }
+  FlagLines flagLines() const { return flagLines_.lines(); }
 
  private:
   ConverterStatus Check(const ConverterSetup& setup) const;
   ConverterStatus CheckFrame(const FramePlanes& frame) const;
 
-  TAMRO_VelvaneData data_;
+  // The layout's number as the C interface gives it, for the geometry's checks.
+  int32_t layoutNumber() const { return LayoutNumber(layout_); }
+
+  ConversionPlan plan_;
+  OwnedFlagLines flagLines_;
+  Layout layout_ = Layout::YUY2;
+  Mode mode_ = Mode::Progressive;
+  uint8_t threshold_ = 4;
   ConverterStatus status_ = ConverterStatus::Ok;
   InstructionSet set_ = InstructionSet::Scalar;
   const RoutineTable* routines_ = &RoutinesFor(InstructionSet::Scalar);
-  int32_t filter_ = FilterBilinear;
-  int32_t siting_ = SitingCentre;
+  Filter filter_ = Filter::Bilinear;
+  Siting siting_ = Siting::Centre;
   int32_t width_ = 0;
   int32_t height_ = 0;
   // The pitches the plan was last built for: source Y, U, V, destination 0, 1, 2.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/velvane_data.h"
 
-#include <cstdlib>
+#include "core/flag_line_memory.h"
 
 TAMRO_VelvaneData::TAMRO_VelvaneData() : plan(), settings(), flagLines{{nullptr, nullptr, nullptr}} {}
 
@@ -11,17 +11,7 @@ TAMRO_VelvaneData::TAMRO_VelvaneData(const TAMRO_VelvaneData& other)
 TAMRO_VelvaneData::~TAMRO_VelvaneData() { FreeFlagLines(); }
 
 bool TAMRO_VelvaneData::AllocateFlagLines(int32_t bytes) {
-  FreeFlagLines();
-  const size_t size = bytes > 0 ? static_cast<size_t>(bytes) : 1;
-  for (uint8_t*& line : flagLines.line) line = static_cast<uint8_t*>(std::malloc(size));
-  if (flagLines.line[0] && flagLines.line[1] && flagLines.line[2]) return true;
-  FreeFlagLines();
-  return false;
+  return velvane::AllocateFlagLines(&flagLines, bytes);
 }
 
-void TAMRO_VelvaneData::FreeFlagLines() {
-  for (int i = 2; i >= 0; --i) {
-    std::free(flagLines.line[i]);
-    flagLines.line[i] = nullptr;
-  }
-}
+void TAMRO_VelvaneData::FreeFlagLines() { velvane::FreeFlagLines(&flagLines); }

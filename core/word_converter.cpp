@@ -54,9 +54,9 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   width_ = setup.width;
   height_ = setup.height;
   layout_ = LayoutOf(setup.layout);
-  mode_ = setup.convertMode;
-  filter_ = setup.filter;
-  siting_ = setup.siting;
+  mode_ = static_cast<Mode>(setup.convertMode);
+  filter_ = FilterOf(setup.filter);
+  siting_ = SitingOf(setup.siting);
   threshold_ = static_cast<uint32_t>(setup.threshold);
   depth_ = MakeWordDepth(setup.bits, threshold_);
   // malloc, as the byte converter's flag lines: never an exception.
@@ -84,7 +84,8 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
     return ConverterStatus::BadDepth;
   if (!IsConverterMode(setup.convertMode)) return ConverterStatus::UnknownMode;
   if (!IsThreshold(setup.threshold)) return ConverterStatus::BadThreshold;
-  if (!IsInstructionSetLimit(setup.instructionSetLimit)) return ConverterStatus::UnknownPath;
+  if (!IsInstructionSetLimit(setup.instructionSetLimit))
+    return ConverterStatus::UnknownInstructionSet;
   if (!IsFilter(setup.filter)) return ConverterStatus::UnknownFilter;
   if (!IsSiting(setup.siting)) return ConverterStatus::UnknownSiting;
   const int64_t w = setup.width, h = setup.height;
@@ -99,13 +100,13 @@ ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
 }
 
 const WordRoutineEntry& WordConverter::routine() const {
-  return routines_->At(FilterOf(filter_), static_cast<Mode>(mode_), layout_, SitingOf(siting_));
+  return routines_->At(filter_, mode_, layout_, siting_);
 }
 
 ConverterStatus WordConverter::SetMode(int32_t mode) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsConverterMode(mode)) return ConverterStatus::UnknownMode;
-  mode_ = mode;
+  mode_ = static_cast<Mode>(mode);
   return ConverterStatus::Ok;
 }
 
@@ -120,14 +121,14 @@ ConverterStatus WordConverter::SetThreshold(int32_t threshold) {
 ConverterStatus WordConverter::SetFilter(int32_t filter) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsFilter(filter)) return ConverterStatus::UnknownFilter;
-  filter_ = filter;
+  filter_ = FilterOf(filter);
   return ConverterStatus::Ok;
 }
 
 ConverterStatus WordConverter::SetSiting(int32_t siting) {
   if (status_ != ConverterStatus::Ok) return status_;
   if (!IsSiting(siting)) return ConverterStatus::UnknownSiting;
-  siting_ = siting;
+  siting_ = SitingOf(siting);
   return ConverterStatus::Ok;
 }
 

@@ -24,8 +24,8 @@ struct WordConverterSetup {
   int32_t convertMode = ModeProgressive;
   int32_t threshold = 4;
   int32_t instructionSetLimit = kAnyInstructionSet;
-  int32_t filter = FilterBilinear;
-  int32_t siting = SitingCentre;
+  int32_t filter = FilterNumber(Filter::Bilinear);
+  int32_t siting = SitingNumber(Siting::Centre);
 };
 
 // One frame's planes. Source: Y, U, V words; destination: Planar16 Y, U, V
@@ -62,8 +62,8 @@ class WordConverter {
   int32_t height() const { return height_; }
   int32_t bits() const { return depth_.bits; }
   Layout layout() const { return layout_; }
-  int32_t mode() const { return mode_; }
-  int32_t siting() const { return siting_; }
+  Mode mode() const { return mode_; }
+  Siting siting() const { return siting_; }
   // The instruction set whose word routines this converter runs: the best
   // the limit and the processor allow that has a word table.
   InstructionSet instructionSet() const { return set_; }
@@ -77,10 +77,10 @@ class WordConverter {
   int32_t width_ = 0;
   int32_t height_ = 0;
   Layout layout_ = Layout::Planar16;
-  int32_t mode_ = ModeProgressive;
+  Mode mode_ = Mode::Progressive;
   uint32_t threshold_ = 4;
-  int32_t filter_ = FilterBilinear;
-  int32_t siting_ = SitingCentre;
+  Filter filter_ = Filter::Bilinear;
+  Siting siting_ = Siting::Centre;
   WordDepth depth_;
   InstructionSet set_ = InstructionSet::Scalar;
   const WordRoutineTable* routines_ = nullptr;

@@ -176,7 +176,7 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, int32_t path
   std::ostringstream context;
   context << width() << "x" << height() << " " << ModeName(mode) << " " << LayoutName(layout)
           << " threshold " << int{threshold} << " path " << path
-          << (filter_ == velvane::FilterSharp ? " sharp" : "")
+          << (filter_ == velvane::Filter::Sharp ? " sharp" : "")
           << (siting_ == Siting::Top ? " top-sited" : "") << ", " << Describe(config());
   SetCrashContext(context.str());
   planes_.FillDestination(layout, rng_);
@@ -184,8 +184,9 @@ Frame422 FrameRig::Run(Mode mode, Layout layout, uint8_t threshold, int32_t path
   velvane::Converter converter({width(), height(), settings.outputFormat, settings.convertMode,
                                 settings.threshold, path});
   EXPECT_EQ(converter.status(), velvane::ConverterStatus::Ok);
-  EXPECT_EQ(converter.SetFilter(filter_), velvane::ConverterStatus::Ok);
-  EXPECT_EQ(converter.SetSiting(siting_ == Siting::Top ? velvane::SitingTop : velvane::SitingCentre),
+  EXPECT_EQ(converter.SetFilter(velvane::FilterNumber(filter_)), velvane::ConverterStatus::Ok);
+  EXPECT_EQ(converter.SetSiting(velvane::SitingNumber(
+                siting_ == Siting::Top ? velvane::Siting::Top : velvane::Siting::Centre)),
             velvane::ConverterStatus::Ok);
   // The converter's own flag lines get the garbage: no result may depend on it.
   const velvane::FlagLines lines = converter.flagLines();

@@ -115,7 +115,7 @@ class FrameRig {
                int32_t path = velvane::LimitTo(velvane::InstructionSet::Scalar),
                FlagFill flagFill = FlagFill::Random);
   // The vertical filter of the converters that Run makes (bilinear at first).
-  void UseFilter(velvane::VerticalFilter filter) { filter_ = filter; }
+  void UseFilter(velvane::Filter filter) { filter_ = filter; }
   // Their chroma siting (centre at first).
   void UseSiting(Siting siting) { siting_ = siting; }
   // ConvertFrame itself with a plan and settings of the caller's choice, for
@@ -135,7 +135,7 @@ class FrameRig {
 
   std::mt19937 rng_;
   GuardedFrame planes_;
-  velvane::VerticalFilter filter_ = velvane::FilterBilinear;
+  velvane::Filter filter_ = velvane::Filter::Bilinear;
   Siting siting_ = Siting::Centre;
 };
 

@@ -71,7 +71,7 @@ TEST(SharpFilter, ProgressiveKnownAnswers) {
     for (Layout layout : kAllLayouts) {
       for (bool vector : {false, true}) {
         FrameRig rig(width, source.height, kRigConfigs[0]);
-        rig.UseFilter(velvane::FilterSharp);
+        rig.UseFilter(velvane::Filter::Sharp);
         rig.LoadSource(source);
         const Frame422 out = rig.Run(Mode::Progressive, layout, 4, PathOf(vector));
         for (const Expected& e : expected) {
@@ -103,7 +103,7 @@ TEST(SharpFilter, InterlacedKeepsTheFieldsApart) {
   for (Layout layout : kAllLayouts) {
     for (bool vector : {false, true}) {
       FrameRig rig(40, source.height, kRigConfigs[1]);
-      rig.UseFilter(velvane::FilterSharp);
+      rig.UseFilter(velvane::Filter::Sharp);
       rig.LoadSource(source);
       const Frame422 interlaced = rig.Run(Mode::Interlaced, layout, 4, PathOf(vector));
       const Frame422 progressive = rig.Run(Mode::Progressive, layout, 4, PathOf(vector));
@@ -149,7 +149,7 @@ TEST(SharpFrameSweep, EveryModeAndLayoutMatchesTheReference) {
     for (int c = 0; c < 2; ++c) {
       const RigConfig& config = *configs[c];
       FrameRig rig(w, h, config, static_cast<uint32_t>(rng()));
-      rig.UseFilter(velvane::FilterSharp);
+      rig.UseFilter(velvane::Filter::Sharp);
       const Frame420 source =
           (sizeIndex + c) % 3 == 0 ? RandomFrame(w, h, rng) : CombedFrame(w, h, rng);
       rig.LoadSource(source);
@@ -187,7 +187,7 @@ TEST(SharpFilter, TestModeShowsTheSameMarks) {
     FrameRig rig(64, 32, kRigConfigs[2]);
     rig.LoadSource(source);
     const Frame422 bilinear = rig.Run(Mode::Test, layout, 4, velvane::kAnyInstructionSet);
-    rig.UseFilter(velvane::FilterSharp);
+    rig.UseFilter(velvane::Filter::Sharp);
     EXPECT_TRUE(FramesEqual(bilinear, rig.Run(Mode::Test, layout, 4, velvane::kAnyInstructionSet)))
         << LayoutName(layout);
     EXPECT_FALSE(

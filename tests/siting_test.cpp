@@ -59,15 +59,15 @@ int ChromaAt(const Frame422& out, int plane, int32_t line, int32_t x) {
 TEST(TopSiting, KnownAnswers) {
   const std::vector<uint8_t> column = {20, 61, 100, 200};
   struct Case {
-    velvane::VerticalFilter filter;
+    velvane::Filter filter;
     Mode mode;
     int expected[8];
   };
   const Case cases[] = {
-      {velvane::FilterBilinear, Mode::Progressive, {20, 41, 61, 81, 100, 150, 200, 200}},
-      {velvane::FilterBilinear, Mode::Interlaced, {20, 61, 60, 131, 100, 200, 100, 200}},
-      {velvane::FilterSharp, Mode::Progressive, {18, 41, 64, 72, 94, 153, 207, 212}},
-      {velvane::FilterSharp, Mode::Interlaced, {14, 50, 60, 131, 106, 211, 111, 220}},
+      {velvane::Filter::Bilinear, Mode::Progressive, {20, 41, 61, 81, 100, 150, 200, 200}},
+      {velvane::Filter::Bilinear, Mode::Interlaced, {20, 61, 60, 131, 100, 200, 100, 200}},
+      {velvane::Filter::Sharp, Mode::Progressive, {18, 41, 64, 72, 94, 153, 207, 212}},
+      {velvane::Filter::Sharp, Mode::Interlaced, {14, 50, 60, 131, 106, 211, 111, 220}},
   };
   std::mt19937 rng(11);
   for (int32_t width : {4, 7, 130}) {
@@ -84,7 +84,7 @@ TEST(TopSiting, KnownAnswers) {
             for (int32_t x : {0, source.chromaWidth() - 1}) {
               for (int plane : {1, 2}) {
                 EXPECT_EQ(ChromaAt(out, plane, d, x), c.expected[d])
-                    << (c.filter == velvane::FilterSharp ? "sharp " : "bilinear ")
+                    << (c.filter == velvane::Filter::Sharp ? "sharp " : "bilinear ")
                     << ModeName(c.mode) << ", " << LayoutName(layout) << ", width " << width
                     << ", path " << path << ", plane " << plane << ", line " << d
                     << ", column " << x;
@@ -113,7 +113,7 @@ TEST(TopSiting, ExtremeColumnsMatchTheReferences) {
       rig.UseSiting(Siting::Top);
       rig.LoadSource(source);
       for (bool sharp : {false, true}) {
-        rig.UseFilter(sharp ? velvane::FilterSharp : velvane::FilterBilinear);
+        rig.UseFilter(sharp ? velvane::Filter::Sharp : velvane::Filter::Bilinear);
         for (Layout layout : kAllLayouts) {
           for (Mode mode : kAllModes) {
             const Frame422 expected =
@@ -212,7 +212,7 @@ TEST(TopSitingSweep, EveryModeLayoutAndFilterMatchesTheReferences) {
                                           : MotionPatchFrame(w, h, 8 + sizeIndex % 40, rng);
       rig.LoadSource(source);
       for (bool sharp : {false, true}) {
-        rig.UseFilter(sharp ? velvane::FilterSharp : velvane::FilterBilinear);
+        rig.UseFilter(sharp ? velvane::Filter::Sharp : velvane::Filter::Bilinear);
         for (Layout layout : kAllLayouts) {
           for (Mode mode : kAllModes) {
             const uint8_t threshold =

@@ -413,7 +413,7 @@ TEST(WordTopConverter, RunsTheTopCellOfItsSiting) {
       setup.filter = static_cast<int32_t>(filter);
       setup.instructionSetLimit = velvane::LimitTo(velvane::InstructionSet::Scalar);
       velvane::WordConverter converter(setup);
-      ASSERT_EQ(converter.SetSiting(velvane::SitingTop), velvane::ConverterStatus::Ok);
+      ASSERT_EQ(converter.SetSiting(velvane::SitingNumber(velvane::Siting::Top)), velvane::ConverterStatus::Ok);
       EXPECT_EQ(std::string(converter.routine().name),
                 TopCellName(filter, mode, WordShape::Planar16));
     }

@@ -235,8 +235,9 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
       {{3, 16, 10, kPlanar, 0, 4, 0}, ConverterStatus::TooSmall},
       {{64, 16, 10, kPlanar, 5, 4, 0}, ConverterStatus::UnknownMode},
       {{64, 16, 10, kPlanar, 0, 256, 0}, ConverterStatus::BadThreshold},
-      {{64, 16, 10, kPlanar, 0, 4, 6}, ConverterStatus::UnknownPath},
-      {{64, 16, 10, kV210, 2, 4, 0, velvane::FilterSharp}, ConverterStatus::Ok},
+      {{64, 16, 10, kPlanar, 0, 4, 6}, ConverterStatus::UnknownInstructionSet},
+      {{64, 16, 10, kV210, 2, 4, 0, velvane::FilterNumber(velvane::Filter::Sharp)},
+       ConverterStatus::Ok},
       {{64, 16, 10, kPlanar, 0, 4, 0, 2}, ConverterStatus::UnknownFilter},
   };
   for (const Case& c : cases) {
@@ -293,7 +294,7 @@ TEST(WordConverter, ChecksItsSetupAndFrames) {
     const std::string name = converter.routine().name;
     EXPECT_EQ(name.rfind("ConvertTestPlanar16", 0), 0u) << name;
     // The sharp filter, from the next frame on.
-    ASSERT_EQ(converter.SetFilter(velvane::FilterSharp), ConverterStatus::Ok);
+    ASSERT_EQ(converter.SetFilter(velvane::FilterNumber(velvane::Filter::Sharp)), ConverterStatus::Ok);
     EXPECT_EQ(converter.SetFilter(2), ConverterStatus::UnknownFilter);
     ASSERT_EQ(converter.SetMode(4), ConverterStatus::Ok);
     ASSERT_EQ(converter.Convert(planes), ConverterStatus::Ok);

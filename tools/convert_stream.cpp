@@ -104,7 +104,7 @@ class StreamStages : public FrameStages {
     if (!options_.previewPath.empty() && slot.index == options_.previewFrame) {
       const YuvRange range = stream_.fullRange ? YuvRange::kFull : YuvRange::kLimited;
       if (stream_.bits > 8)
-        RenderWordFrameInto(slot.destination.get(), stream_.bits, options_.packing,
+        RenderWordFrameInto(slot.destination.get(), stream_.bits, options_.wordLayout,
                             &report_->preview, range);
       else
         RenderFrameInto(slot.destination.get(), options_.format, &report_->preview, range);
@@ -218,15 +218,15 @@ struct Workers {
 };
 
 std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream,
-                                             ChromaSiting siting) {
+                                             Siting siting) {
   std::unique_ptr<FrameConverter> converter(
       stream.bits > 8
           ? new (std::nothrow) FrameConverter(stream.width, stream.height, stream.bits,
-                                              options.packing, options.threshold, options.path,
-                                              options.filter, siting)
+                                              options.wordLayout, options.threshold,
+                                              options.instructionSetLimit, options.filter, siting)
           : new (std::nothrow) FrameConverter(stream.width, stream.height, options.format,
-                                              options.threshold, options.path, options.filter,
-                                              siting));
+                                              options.threshold, options.instructionSetLimit,
+                                              options.filter, siting));
   if (converter && !converter->ok()) converter.reset();
   return converter;
 }
@@ -236,7 +236,7 @@ std::unique_ptr<FrameConverter> NewConverter(const Options& options, const Strea
 // converters, threads, more slots) only from what is left beyond a margin,
 // so that the outcome of a run short of memory does not depend on the
 // number of threads.
-Status TakeMemory(const Options& options, const Input& input, ChromaSiting siting,
+Status TakeMemory(const Options& options, const Input& input, Siting siting,
                   Workers* workers, ConversionReport* report) {
   const StreamHeader& stream = input.stream;
   int wanted = options.threads > 0 ? options.threads : DefaultThreadCount();
@@ -253,7 +253,7 @@ Status TakeMemory(const Options& options, const Input& input, ChromaSiting sitin
   std::unique_ptr<FrameConverter> first = NewConverter(options, stream, siting);
   workers->pipeline.reset(new FramePipeline(
       stream.FrameBytes(),
-      stream.bits > 8 ? WordFrame422Bytes(stream.width, stream.height, options.packing)
+      stream.bits > 8 ? WordFrame422Bytes(stream.width, stream.height, options.wordLayout)
                       : Frame422Bytes(stream.width, stream.height, options.format)));
   if (!first || !workers->pipeline->Reserve()) {
     return Status::InputError("out of memory for frames of " + SizeText(stream));
@@ -288,23 +288,17 @@ Status RefuseTerminal(const Options& options, const std::string& what, int bits)
         "on, e.g. '| ffplay -'");
   }
   std::string reader = "-f rawvideo -pixel_format ";
-  switch (options.packing) {
-    case WordPacking::kV210:
-      reader = "-f v210";
-      break;
-    case WordPacking::kP210:
-      reader += "p210le";
-      break;
-    case WordPacking::kNone:
-      // Deeper samples are written as planar words (ResolveDepth).
-      if (bits > 8) {
-        reader += "yuv422p" + std::to_string(bits) + "le";
-        break;
-      }
-      reader += options.format == OutputYUY2   ? "yuyv422"
-                : options.format == OutputUYVY ? "uyvy422"
-                                               : "yuv422p";
-      break;
+  if (options.wordLayout == Layout::V210) {
+    reader = "-f v210";
+  } else if (options.wordLayout == Layout::P210) {
+    reader += "p210le";
+  } else if (bits > 8) {
+    // Deeper samples are written as planar words (ResolveDepth).
+    reader += "yuv422p" + std::to_string(bits) + "le";
+  } else {
+    reader += options.format == Layout::YUY2   ? "yuyv422"
+              : options.format == Layout::UYVY ? "uyvy422"
+                                             : "yuv422p";
   }
   return Status::InputError(
       "refusing to write raw frames to a terminal: give an output file, or pipe them on, e.g. "
@@ -411,21 +405,21 @@ void NoteDone(const Options& options, const ModeChoice& choice, const Conversion
 // planar words.
 Status ResolveDepth(const StreamHeader& stream, Options* options) {
   const std::string bits = std::to_string(stream.bits) + "-bit";
-  if (options->packing != WordPacking::kNone && stream.bits != 10) {
+  if (options->wordLayout != Layout::Planar16 && stream.bits != 10) {
     return Status::InputError(
         std::string("format ") + OutputFormatName(*options) + " holds 10-bit samples, and the input is " +
         bits + " 4:2:0" +
         (stream.bits == 8 ? " (ffmpeg makes 10-bit frames with -pix_fmt yuv420p10le -strict -1)"
                           : " (use -f planar422)"));
   }
-  if (stream.bits > 8 && options->format != OutputPlanar422) {
+  if (stream.bits > 8 && options->format != Layout::Planar) {
     if (options->formatGiven) {
       return Status::InputError(std::string("format ") + FormatName(options->format) +
                                 " holds 8-bit samples, and the input is " + bits +
                                 " 4:2:0 (use -f planar422" +
                                 (stream.bits == 10 ? ", v210 or p210)" : ")"));
     }
-    options->format = OutputPlanar422;
+    options->format = Layout::Planar;
   }
   return Status::Ok();
 }

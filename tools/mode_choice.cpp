@@ -4,8 +4,8 @@
 namespace velvane::cli {
 
 ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeader& stream,
-                      VerticalFilter filter) {
-  const ConvertMode unknown = filter == FilterSharp ? ModeAdaptive : ModeAutomatic;
+                      Filter filter) {
+  const ConvertMode unknown = filter == Filter::Sharp ? ModeAdaptive : ModeAutomatic;
   ModeChoice choice;
   if (asked) {
     choice.mode = *asked;
@@ -40,18 +40,18 @@ ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeade
   return choice;
 }
 
-SitingChoice ChooseSiting(const std::optional<ChromaSiting>& asked, const StreamHeader& stream) {
+SitingChoice ChooseSiting(const std::optional<Siting>& asked, const StreamHeader& stream) {
   if (asked) return {*asked, "as asked by --chroma-siting"};
-  if (stream.chroma == Chroma420::kPalDv) return {SitingTop, "from the stream's tag 420paldv"};
+  if (stream.chroma == Chroma420::kPalDv) return {Siting::Top, "from the stream's tag 420paldv"};
   if (stream.bits > 8) {
-    return {SitingCentre, "since " + std::to_string(stream.bits) +
+    return {Siting::Centre, "since " + std::to_string(stream.bits) +
                               "-bit streams name no siting (--chroma-siting top for BT.2020 "
                               "material)"};
   }
   bool named = stream.chromaTagPresent;
   for (const std::string& tag : stream.tags) named |= tag.compare(0, 7, "XYSCSS=") == 0;
-  if (!named) return {SitingCentre, "since the stream has no chroma tag"};
-  return {SitingCentre, std::string("from the stream's tag ") + ChromaName(stream.chroma)};
+  if (!named) return {Siting::Centre, "since the stream has no chroma tag"};
+  return {Siting::Centre, std::string("from the stream's tag ") + ChromaName(stream.chroma)};
 }
 
 ConvertMode FrameMode(const ModeChoice& choice, const FrameHeader& frame) {

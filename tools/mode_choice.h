@@ -23,17 +23,17 @@ struct ModeChoice {
 // A stream of unknown kind (I? or no tag) gets Adaptive with the sharp
 // filter and Automatic, as the plug-in's users know it, with the bilinear one.
 ModeChoice ChooseMode(const std::optional<ConvertMode>& asked, const StreamHeader& stream,
-                      VerticalFilter filter);
+                      Filter filter);
 ConvertMode FrameMode(const ModeChoice& choice, const FrameHeader& frame);
 
 struct SitingChoice {
-  ChromaSiting siting = SitingCentre;
+  Siting siting = Siting::Centre;
   std::string reason;  // for the note on standard error
 };
 
 // Top for a 420paldv stream (C420paldv, or XYSCSS=420PALDV without a C
 // tag), centre for every other tag and for none; a stream of words names no
 // siting, so it is centre too. An asked siting overrides the tag.
-SitingChoice ChooseSiting(const std::optional<ChromaSiting>& asked, const StreamHeader& stream);
+SitingChoice ChooseSiting(const std::optional<Siting>& asked, const StreamHeader& stream);
 
 }  // namespace velvane::cli

@@ -105,19 +105,19 @@ Status ParseNumber(const std::string& text, int64_t low, int64_t high, const cha
 }
 
 Status Apply(int code, const std::string& value, Options* o,
-             std::optional<OutputFormat>* format, bool* previewFrameGiven) {
+             std::optional<Layout>* format, bool* previewFrameGiven) {
   switch (code) {
     case 'f':
-      o->packing = WordPacking::kNone;
+      o->wordLayout = Layout::Planar16;
       if (value == "yuy2") {
-        *format = OutputYUY2;
+        *format = Layout::YUY2;
       } else if (value == "uyvy") {
-        *format = OutputUYVY;
+        *format = Layout::UYVY;
       } else if (value == "planar422") {
-        *format = OutputPlanar422;
+        *format = Layout::Planar;
       } else if (value == "v210" || value == "p210") {
-        *format = OutputPlanar422;
-        o->packing = value == "v210" ? WordPacking::kV210 : WordPacking::kP210;
+        *format = Layout::Planar;
+        o->wordLayout = value == "v210" ? Layout::V210 : Layout::P210;
       } else {
         return Usage("unknown format " + Quote(value) +
                      ": expected yuy2, uyvy, planar422, v210 or p210");
@@ -141,9 +141,9 @@ Status Apply(int code, const std::string& value, Options* o,
       break;
     case kFilter:
       if (value == "bilinear") {
-        o->filter = FilterBilinear;
+        o->filter = Filter::Bilinear;
       } else if (value == "sharp") {
-        o->filter = FilterSharp;
+        o->filter = Filter::Sharp;
       } else {
         return Usage("unknown filter " + Quote(value) + ": expected bilinear or sharp");
       }
@@ -152,9 +152,9 @@ Status Apply(int code, const std::string& value, Options* o,
       if (value == "auto") {
         o->siting.reset();
       } else if (value == "centre") {
-        o->siting = SitingCentre;
+        o->siting = Siting::Centre;
       } else if (value == "top") {
-        o->siting = SitingTop;
+        o->siting = Siting::Top;
       } else {
         return Usage("unknown chroma siting " + Quote(value) + ": expected auto, centre or top");
       }
@@ -174,11 +174,11 @@ Status Apply(int code, const std::string& value, Options* o,
       break;
     }
     case kNoSimd:
-      o->path = LimitTo(InstructionSet::Scalar);
+      o->instructionSetLimit = LimitTo(InstructionSet::Scalar);
       break;
     case kSimd:
       if (value == "none") {
-        o->path = LimitTo(InstructionSet::Scalar);
+        o->instructionSetLimit = LimitTo(InstructionSet::Scalar);
       } else if (!VELVANE_X86_SETS && (value == "sse2" || value == "avx2" || value == "avx512")) {
         return Usage("instruction set " + Quote(value) +
                      " is x86 only and this velvane is not built for x86: expected "
@@ -188,13 +188,13 @@ Status Apply(int code, const std::string& value, Options* o,
                      " is aarch64 only and this velvane is not built for aarch64: expected "
                      VELVANE_SIMD_CHOICES);
       } else if (value == "sse2") {
-        o->path = LimitTo(InstructionSet::Sse2);
+        o->instructionSetLimit = LimitTo(InstructionSet::Sse2);
       } else if (value == "avx2") {
-        o->path = LimitTo(InstructionSet::Avx2);
+        o->instructionSetLimit = LimitTo(InstructionSet::Avx2);
       } else if (value == "avx512") {
-        o->path = LimitTo(InstructionSet::Avx512);
+        o->instructionSetLimit = LimitTo(InstructionSet::Avx512);
       } else if (value == "neon") {
-        o->path = LimitTo(InstructionSet::Neon);
+        o->instructionSetLimit = LimitTo(InstructionSet::Neon);
       } else {
         return Usage("unknown instruction set " + Quote(value) + ": expected " VELVANE_SIMD_CHOICES);
       }
@@ -261,33 +261,26 @@ bool IsY4mName(const std::string& path) {
   return tail == ".y4m";
 }
 
-const char* FormatName(OutputFormat format) {
+const char* FormatName(Layout format) {
   switch (format) {
-    case OutputYUY2:
+    case Layout::YUY2:
       return "yuy2";
-    case OutputUYVY:
+    case Layout::UYVY:
       return "uyvy";
-    case OutputPlanar422:
+    case Layout::Planar:
       return "planar422";
+    default:
+      return "?";
   }
-  return "?";
 }
 
-const char* FilterName(VerticalFilter filter) {
-  return filter == FilterSharp ? "sharp" : "bilinear";
-}
+const char* FilterName(Filter filter) { return filter == Filter::Sharp ? "sharp" : "bilinear"; }
 
-const char* SitingName(ChromaSiting siting) { return siting == SitingTop ? "top" : "centre"; }
+const char* SitingName(Siting siting) { return siting == Siting::Top ? "top" : "centre"; }
 
 const char* OutputFormatName(const Options& options) {
-  switch (options.packing) {
-    case WordPacking::kV210:
-      return "v210";
-    case WordPacking::kP210:
-      return "p210";
-    case WordPacking::kNone:
-      break;
-  }
+  if (options.wordLayout == Layout::V210) return "v210";
+  if (options.wordLayout == Layout::P210) return "p210";
   return FormatName(options.format);
 }
 
@@ -309,7 +302,7 @@ const char* ModeName(ConvertMode mode) {
 
 Status ParseCommandLine(const std::vector<std::string>& args, Options* options) {
   Options o;
-  std::optional<OutputFormat> format;
+  std::optional<Layout> format;
   bool previewFrameGiven = false;
   std::vector<std::string> operands;
 
@@ -384,27 +377,27 @@ Status ParseCommandLine(const std::vector<std::string>& args, Options* options) 
   const bool y4mAsked = o.y4mOutput;
   o.y4mOutput = y4mAsked || (o.output != "-" && IsY4mName(o.output));
   o.formatGiven = format.has_value();
-  if (o.y4mOutput && o.packing != WordPacking::kNone) {
+  if (o.y4mOutput && o.wordLayout != Layout::Planar16) {
     return Usage(std::string("format ") + OutputFormatName(o) +
                  " cannot go into a YUV4MPEG2 stream: it holds planar 4:2:2 only (leave out " +
                  (y4mAsked ? "--y4m" : "the .y4m ending of the output name") +
                  " for raw " + OutputFormatName(o) + " frames)");
   }
   if (o.y4mOutput) {
-    if (format && *format != OutputPlanar422 && y4mAsked) {
+    if (format && *format != Layout::Planar && y4mAsked) {
       return Usage(std::string("format ") + FormatName(*format) +
                    " cannot go into a YUV4MPEG2 stream (--y4m): it holds planar 4:2:2 only "
                    "(use -f planar422, or leave out --y4m for raw frames)");
     }
-    if (format && *format != OutputPlanar422) {
+    if (format && *format != Layout::Planar) {
       return Usage(std::string("format ") + FormatName(*format) + " cannot go into " +
                    Quote(o.output) +
                    ": a .y4m output holds planar 4:2:2 only (use -f planar422, or an output "
                    "name not ending in .y4m for raw frames)");
     }
-    o.format = OutputPlanar422;
+    o.format = Layout::Planar;
   } else {
-    o.format = format.value_or(OutputYUY2);
+    o.format = format.value_or(Layout::YUY2);
   }
   *options = o;
   return Status::Ok();

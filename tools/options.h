@@ -21,19 +21,22 @@ struct Options {
   std::string input;                 // path, or "-" for standard input
   std::string output;                // path, or "-" for standard output
   bool y4mOutput = false;            // --y4m, or an output name ending in .y4m
-  OutputFormat format = OutputYUY2;  // resolved: given, or the default for the output
-  bool formatGiven = false;          // -f was given (a stream of words changes the default)
-  WordPacking packing = WordPacking::kNone;  // -f v210 or p210 (format is then planar422)
+  // YUY2, UYVY or Planar, resolved: given, or the default for the output.
+  Layout format = Layout::YUY2;
+  bool formatGiven = false;  // -f was given (a stream of words changes the default)
+  // -f v210 or p210 (format is then planar422); Planar16 otherwise, the
+  // layout of a stream of words without them.
+  Layout wordLayout = Layout::Planar16;
   std::optional<ConvertMode> mode;   // unset: the stream's interlace tags choose
   uint8_t threshold = 4;
-  VerticalFilter filter = FilterSharp;  // --filter
+  Filter filter = Filter::Sharp;  // --filter
   // --chroma-siting centre or top; unset (auto): the stream's chroma tag
   // chooses.
-  std::optional<ChromaSiting> siting;
+  std::optional<Siting> siting;
   // An instruction-set limit (core/routine_choice.h): --simd
   // none|sse2|avx2|avx512|neon (--no-simd is none), or any set when neither is
   // given.
-  int32_t path = 0;
+  int32_t instructionSetLimit = kAnyInstructionSet;
   int threads = 0;  // worker threads; 0: one per processor, up to a few
   bool quiet = false;
   std::string previewPath;  // empty: no preview
@@ -48,12 +51,12 @@ struct Options {
 Status ParseCommandLine(const std::vector<std::string>& args, Options* options);
 
 bool IsY4mName(const std::string& path);
-const char* FormatName(OutputFormat format);
+const char* FormatName(Layout format);
 // The -f name of what the options write: yuy2, uyvy, planar422, v210 or p210.
 const char* OutputFormatName(const Options& options);
 const char* ModeName(ConvertMode mode);
-const char* FilterName(VerticalFilter filter);
-const char* SitingName(ChromaSiting siting);  // "centre" or "top"
+const char* FilterName(Filter filter);
+const char* SitingName(Siting siting);  // "centre" or "top"
 
 std::string HelpText();
 std::string VersionText();

@@ -39,7 +39,7 @@ const char* const kModeNames[] = {"progressive", "interlaced", "automatic", "tes
 // (so that the tool's own plane arithmetic is not reused), and returns the
 // 4:2:2 frame tightly packed.
 std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, OutputFormat format,
-                           ConvertMode mode, uint8_t threshold, VerticalFilter filter,
+                           ConvertMode mode, uint8_t threshold, Filter filter,
                            Siting siting = Siting::Centre) {
   const int32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
   const int32_t sp[3] = {w + 5, cw + 3, cw + 7};
@@ -66,7 +66,7 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
   EXPECT_TRUE(data.AllocateFlagLines(w));
   ConvertFrame(ScalarRoutines(), data.flagLines, data.plan, data.settings, sy.data(), su.data(),
                sv.data(), dy.data(), du.data(), dv.data(),
-               filter == FilterSharp ? Filter::Sharp : Filter::Bilinear, siting);
+               filter, siting);
 
   std::string out;
   const int32_t row0 = planar ? w : 4 * cw;
@@ -93,7 +93,7 @@ std::vector<std::string> RandomFrames(int32_t w, int32_t h, int count, uint32_t 
 std::string Expected(const std::vector<std::string>& frames, int32_t w, int32_t h,
                      const Layout& layout, const std::vector<ConvertMode>& modes, uint8_t threshold,
                      const std::string& header = "", const std::vector<std::string>& tags = {},
-                     VerticalFilter filter = FilterSharp, Siting siting = Siting::Centre) {
+                     Filter filter = Filter::Sharp, Siting siting = Siting::Centre) {
   const bool y4m = std::string(layout.extension) == "y4m";
   std::string out = y4m ? header : "";
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -132,7 +132,7 @@ TEST(CliConversion, FramesEqualConvertFrameInEveryModeAndLayout) {
           EXPECT_EQ(r.err, "");
           const std::string expected =
               Expected(frames, size.w, size.h, layout, {static_cast<ConvertMode>(mode)}, 4, header,
-                       {}, std::string(filter) == "bilinear" ? FilterBilinear : FilterSharp);
+                       {}, std::string(filter) == "bilinear" ? Filter::Bilinear : Filter::Sharp);
           EXPECT_TRUE(ReadFile(out) == expected) << "output differs from ConvertFrame's bytes";
         }
       }
@@ -284,44 +284,46 @@ TEST(CliConversion, TheInterlaceTagChoosesTheMode) {
     std::vector<std::string> frameTags;
     std::vector<ConvertMode> modes;  // per frame, repeated
     const char* note;
-    VerticalFilter filter;
+    Filter filter;
   };
   const Case cases[] = {
       {"Ip", {}, {ModeProgressive}, "mode progressive, from the stream's interlace tag Ip",
-       FilterSharp},
+       Filter::Sharp},
       {"It", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag It",
-       FilterSharp},
+       Filter::Sharp},
       {"Ib", {}, {ModeInterlaced}, "mode interlaced, from the stream's interlace tag Ib",
-       FilterSharp},
-      {"I?", {}, {ModeAdaptive}, "mode adaptive, since the stream's interlace tag I?", FilterSharp},
-      {"", {}, {ModeAdaptive}, "mode adaptive, since the stream has no interlace tag", FilterSharp},
+       Filter::Sharp},
+      {"I?", {}, {ModeAdaptive}, "mode adaptive, since the stream's interlace tag I?",
+       Filter::Sharp},
+      {"", {}, {ModeAdaptive}, "mode adaptive, since the stream has no interlace tag",
+       Filter::Sharp},
       // The bilinear filter keeps the plug-in's Automatic for material of unknown kind.
       {"I?",
        {},
        {ModeAutomatic},
        "mode automatic (threshold 4), since the stream's interlace tag I?",
-       FilterBilinear},
+       Filter::Bilinear},
       {"",
        {},
        {ModeAutomatic},
        "mode automatic (threshold 4), since the stream has no interlace tag",
-       FilterBilinear},
+       Filter::Bilinear},
       {"Im",
        {" Itip", " Itii", "", " Ibp?"},
        {ModeProgressive, ModeInterlaced, ModeAutomatic, ModeAutomatic},
        "4 frames converted: 1 progressive, 1 interlaced, 2 automatic",
-       FilterSharp},
+       Filter::Sharp},
       {"Im",
        {" Itip", " Itii", "", " Ibp?"},
        {ModeProgressive, ModeInterlaced, ModeAutomatic, ModeAutomatic},
        "4 frames converted: 1 progressive, 1 interlaced, 2 automatic",
-       FilterBilinear},
+       Filter::Bilinear},
       // Frame tags count only in a mixed stream.
       {"Ip", {" Itii", " Itii", " Itii", " Itii"}, {ModeProgressive}, "mode progressive",
-       FilterSharp},
+       Filter::Sharp},
   };
   for (const Case& c : cases) {
-    const bool bilinear = c.filter == FilterBilinear;
+    const bool bilinear = c.filter == Filter::Bilinear;
     SCOPED_TRACE(std::string(c.tags) + (bilinear ? " --filter bilinear" : ""));
     ScratchDirectory dir;
     const std::vector<std::string> frames = RandomFrames(16, 16, 4, 3);
@@ -381,7 +383,7 @@ TEST(CliConversion, ChromaSitingFollowsTheTagUnlessAsked) {
     EXPECT_NE(r.err.find(std::string("chroma siting ") + c.note), std::string::npos) << r.err;
     const bool bilinear =
         std::find(c.args.begin(), c.args.end(), "bilinear") != c.args.end();
-    const VerticalFilter filter = bilinear ? FilterBilinear : FilterSharp;
+    const Filter filter = bilinear ? Filter::Bilinear : Filter::Sharp;
     const std::string tags = std::string(" ") + c.tags + " ";
     const ConvertMode mode = std::find(c.args.begin(), c.args.end(), "adaptive") != c.args.end()
                                  ? ModeAdaptive

@@ -18,21 +18,21 @@ using Args = std::vector<std::string>;
 TEST(CliOptions, DefaultsFollowTheOutputName) {
   struct Case {
     Args args;
-    OutputFormat format;
+    Layout format;
     bool y4m;
   };
   const Case cases[] = {
-      {{"in.y4m", "out.yuv"}, OutputYUY2, false},
-      {{"in.y4m", "out.y4m"}, OutputPlanar422, true},
-      {{"in.y4m", "OUT.Y4M"}, OutputPlanar422, true},
-      {{"-", "-"}, OutputYUY2, false},
-      {{"-f", "uyvy", "-", "out.raw"}, OutputUYVY, false},
-      {{"--format=planar422", "in.y4m", "out.y4m"}, OutputPlanar422, true},
-      {{"-fplanar422", "in.y4m", "out.yuv"}, OutputPlanar422, false},
-      {{"in.y4m", "dir.y4m/out"}, OutputYUY2, false},
-      {{"--y4m", "in.y4m", "-"}, OutputPlanar422, true},
-      {{"--y4m", "in.y4m", "out.raw"}, OutputPlanar422, true},
-      {{"-f", "planar422", "--y4m", "-", "out.y4m"}, OutputPlanar422, true},
+      {{"in.y4m", "out.yuv"}, Layout::YUY2, false},
+      {{"in.y4m", "out.y4m"}, Layout::Planar, true},
+      {{"in.y4m", "OUT.Y4M"}, Layout::Planar, true},
+      {{"-", "-"}, Layout::YUY2, false},
+      {{"-f", "uyvy", "-", "out.raw"}, Layout::UYVY, false},
+      {{"--format=planar422", "in.y4m", "out.y4m"}, Layout::Planar, true},
+      {{"-fplanar422", "in.y4m", "out.yuv"}, Layout::Planar, false},
+      {{"in.y4m", "dir.y4m/out"}, Layout::YUY2, false},
+      {{"--y4m", "in.y4m", "-"}, Layout::Planar, true},
+      {{"--y4m", "in.y4m", "out.raw"}, Layout::Planar, true},
+      {{"-f", "planar422", "--y4m", "-", "out.y4m"}, Layout::Planar, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -43,7 +43,7 @@ TEST(CliOptions, DefaultsFollowTheOutputName) {
     EXPECT_EQ(o.y4mOutput, c.y4m);
     EXPECT_FALSE(o.mode.has_value());
     EXPECT_EQ(o.threshold, 4);
-    EXPECT_EQ(o.filter, FilterSharp);
+    EXPECT_EQ(o.filter, Filter::Sharp);
   }
 }
 
@@ -55,13 +55,13 @@ TEST(CliOptions, EveryOptionInEveryForm) {
                   .ok());
   EXPECT_EQ(o.mode, ModeTest);
   EXPECT_EQ(o.threshold, 0);
-  EXPECT_EQ(o.path, LimitTo(InstructionSet::Scalar));
+  EXPECT_EQ(o.instructionSetLimit, LimitTo(InstructionSet::Scalar));
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.previewPath, "p.png");
   EXPECT_EQ(o.previewFrame, 7);
   EXPECT_EQ(o.input, "in.y4m");
   EXPECT_EQ(o.output, "out.uyvy");
-  EXPECT_EQ(o.format, OutputUYVY);
+  EXPECT_EQ(o.format, Layout::UYVY);
 
   const std::pair<Args, ConvertMode> modes[] = {
       {{"--mode=progressive", "a", "b"}, ModeProgressive},
@@ -75,9 +75,9 @@ TEST(CliOptions, EveryOptionInEveryForm) {
     EXPECT_EQ(o.mode, mode) << args[0];
   }
   ASSERT_TRUE(ParseCommandLine({"--filter", "bilinear", "a", "b"}, &o).ok());
-  EXPECT_EQ(o.filter, FilterBilinear);
+  EXPECT_EQ(o.filter, Filter::Bilinear);
   ASSERT_TRUE(ParseCommandLine({"--filter=sharp", "a", "b"}, &o).ok());
-  EXPECT_EQ(o.filter, FilterSharp);
+  EXPECT_EQ(o.filter, Filter::Sharp);
   ASSERT_TRUE(ParseCommandLine({"--threshold", "255", "a", "b"}, &o).ok());
   EXPECT_EQ(o.threshold, 255);
   ASSERT_TRUE(ParseCommandLine({"a", "b"}, &o).ok());
@@ -112,8 +112,9 @@ std::string Changed(const Options& o) {
   if (o.threshold != 4) add("threshold=" + std::to_string(o.threshold));
   if (o.threads != 0) add("threads=" + std::to_string(o.threads));
   const char* const paths[] = {"automatic", "none", "sse2", "avx2", "avx512"};
-  if (o.path != kAnyInstructionSet) add(std::string("simd=") + paths[o.path]);
-  if (o.filter != FilterSharp) add(std::string("filter=") + FilterName(o.filter));
+  if (o.instructionSetLimit != kAnyInstructionSet)
+    add(std::string("simd=") + paths[o.instructionSetLimit]);
+  if (o.filter != Filter::Sharp) add(std::string("filter=") + FilterName(o.filter));
   if (o.siting) add(std::string("chroma-siting=") + SitingName(*o.siting));
   if (!o.previewPath.empty()) add("preview=" + o.previewPath);
   if (o.previewFrame != 0) add("preview-frame=" + std::to_string(o.previewFrame));

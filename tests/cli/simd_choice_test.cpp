@@ -79,8 +79,8 @@ TEST(CliSimdChoice, OptionsGiveTheirPathAndConvertersTheirSet) {
       continue;
     }
     ASSERT_TRUE(cli::ParseCommandLine(args, &o).ok()) << args[0];
-    EXPECT_EQ(o.path, c.path) << args[0];
-    cli::FrameConverter converter(64, 16, OutputYUY2, 4, o.path);
+    EXPECT_EQ(o.instructionSetLimit, c.path) << args[0];
+    cli::FrameConverter converter(64, 16, Layout::YUY2, 4, o.instructionSetLimit);
     ASSERT_TRUE(converter.ok());
     EXPECT_EQ(converter.instructionSet(), Expected(c.limit)) << args[0];
   }

@@ -43,21 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A frame larger than the input can only be truncated; skip the buffer.
   if (stream.FrameBytes() > size) return 0;
   const bool convert = stream.FrameBytes() <= (1u << 16);
-  const auto format = static_cast<OutputFormat>(size % 3);
+  const auto format = static_cast<Layout>(size % 3);
   const std::optional<ConvertMode> asked =
       size % 5 < 4 ? std::nullopt : std::optional<ConvertMode>(ModeTest);
-  const VerticalFilter filter = size % 7 < 4 ? FilterSharp : FilterBilinear;
+  const Filter filter = size % 7 < 4 ? Filter::Sharp : Filter::Bilinear;
   const ModeChoice choice = ChooseMode(asked, stream, filter);
   std::unique_ptr<FrameConverter> converter;
   std::unique_ptr<uint8_t[]> destination;
   if (convert) {
     if (stream.bits > 8) {
       // Planar words at any depth; V210 and P210 at 10 bits.
-      const WordPacking packing =
-          stream.bits != 10 || size % 3 == 0 ? WordPacking::kNone
-                                             : size % 3 == 1 ? WordPacking::kV210 : WordPacking::kP210;
+      const Layout layout = stream.bits != 10 || size % 3 == 0 ? Layout::Planar16
+                            : size % 3 == 1                  ? Layout::V210
+                                                             : Layout::P210;
       converter = std::make_unique<FrameConverter>(stream.width, stream.height, stream.bits,
-                                                   packing, static_cast<uint8_t>(size),
+                                                   layout, static_cast<uint8_t>(size),
                                                    kAnyInstructionSet);
     } else {
       converter = std::make_unique<FrameConverter>(stream.width, stream.height, format,

@@ -207,7 +207,7 @@ Status RunDemo(const Options& options, Console& console) {
     job.input = clipPath;
     job.output = Join(directory, std::string(ModeName(mode)) + ".y4m");
     job.y4mOutput = true;
-    job.format = OutputPlanar422;
+    job.format = Layout::Planar;
     job.mode = mode;
     job.previewPath = Join(directory, std::string(ModeName(mode)) + ".png");
     job.previewFrame = clip.shownFrame;

@@ -94,13 +94,13 @@ Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v, YuvRange range) {
           Clamp((c + 516 * d) >> 8)};
 }
 
-RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, OutputFormat format) {
+RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, Layout format) {
   RgbImage image(width, height, {0, 0, 0});
   RenderFrameInto(frame, format, &image);
   return image;
 }
 
-void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image,
+void RenderFrameInto(const uint8_t* frame, Layout format, RgbImage* image,
                      YuvRange range) {
   const int32_t width = image->width, height = image->height;
   const int32_t cw = ChromaWidth(width);
@@ -109,7 +109,7 @@ void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image,
     // apart their neighbours lie.
     const uint8_t *y, *u, *v;
     size_t lumaStep, chromaStep;
-    if (format == OutputPlanar422) {
+    if (format == Layout::Planar) {
       y = frame + size_t(row) * size_t(width);
       u = frame + size_t(width) * size_t(height) + size_t(row) * size_t(cw);
       v = u + size_t(cw) * size_t(height);
@@ -118,7 +118,7 @@ void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image,
     } else {
       // Pair order: Y0 U Y1 V (YUY2) or U Y0 V Y1 (UYVY).
       const uint8_t* line = frame + size_t(row) * 4 * size_t(cw);
-      const bool yuy2 = format == OutputYUY2;
+      const bool yuy2 = format == Layout::YUY2;
       y = line + (yuy2 ? 0 : 1);
       u = line + (yuy2 ? 1 : 0);
       v = line + (yuy2 ? 3 : 2);

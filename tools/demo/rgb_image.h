@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "kernels/layout.h"
 
 namespace velvane::cli {
 
@@ -37,9 +37,9 @@ Rgb YuvToRgb(uint8_t y, uint8_t u, uint8_t v, YuvRange range = YuvRange::kLimite
 // A converted 4:2:2 frame, laid out as FrameConverter writes it, as RGB.
 // Chroma sits on the even pixels; odd pixels take the mean of their two
 // neighbours.
-RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, OutputFormat format);
+RgbImage RenderFrame(const uint8_t* frame, int32_t width, int32_t height, Layout format);
 // The same into `image`, whose size is the frame's; allocates nothing.
-void RenderFrameInto(const uint8_t* frame, OutputFormat format, RgbImage* image,
+void RenderFrameInto(const uint8_t* frame, Layout format, RgbImage* image,
                      YuvRange range = YuvRange::kLimited);
 
 // The region (x, y, w, h) of `image`, each pixel made a factor-by-factor

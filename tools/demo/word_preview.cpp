@@ -19,7 +19,7 @@ uint32_t V210Sample(const uint8_t* group, int32_t s) {
 
 }  // namespace
 
-void RenderWordFrameInto(const uint8_t* frame, int32_t bits, WordPacking packing,
+void RenderWordFrameInto(const uint8_t* frame, int32_t bits, Layout layout,
                          RgbImage* image, YuvRange range) {
   const int32_t width = image->width, height = image->height;
   const size_t w = size_t(width), h = size_t(height), cw = size_t(ChromaWidth(width));
@@ -27,30 +27,31 @@ void RenderWordFrameInto(const uint8_t* frame, int32_t bits, WordPacking packing
   for (int32_t row = 0; row < height; ++row) {
     // Samples of this row, at 8 bits: luma x, chroma pair i.
     auto luma = [&](size_t x) -> int {
-      switch (packing) {
-        case WordPacking::kNone: return int(Word16(frame + 2 * (size_t(row) * w + x)) >> shift);
-        case WordPacking::kP210: return int(Word16(frame + 2 * (size_t(row) * w + x)) >> 8);
-        case WordPacking::kV210: {
+      switch (layout) {
+        case Layout::Planar16: return int(Word16(frame + 2 * (size_t(row) * w + x)) >> shift);
+        case Layout::P210: return int(Word16(frame + 2 * (size_t(row) * w + x)) >> 8);
+        case Layout::V210: {
           const uint8_t* line = frame + size_t(V210RowBytes(width)) * size_t(row);
           const size_t pair = x / 2;
           return int(V210Sample(line + 16 * (pair / 3), int32_t(4 * (pair % 3) + 1 + 2 * (x & 1))) >> 2);
         }
+        default: return 0;  // a byte layout: no frame of words
       }
-      return 0;
     };
     auto chroma = [&](int plane, size_t i) -> int {
-      switch (packing) {
-        case WordPacking::kNone:
+      switch (layout) {
+        case Layout::Planar16:
           return int(Word16(frame + 2 * (w * h + size_t(plane) * cw * h + size_t(row) * cw + i)) >>
                      shift);
-        case WordPacking::kP210:
+        case Layout::P210:
           return int(Word16(frame + 2 * (w * h + 2 * (size_t(row) * cw + i) + size_t(plane))) >> 8);
-        case WordPacking::kV210: {
+        case Layout::V210: {
           const uint8_t* line = frame + size_t(V210RowBytes(width)) * size_t(row);
           return int(V210Sample(line + 16 * (i / 3), int32_t(4 * (i % 3) + 2 * plane)) >> 2);
         }
+        default:
+          return 0;
       }
-      return 0;
     };
     for (int32_t x = 0; x < width; ++x) {
       const size_t i = size_t(x >> 1);

@@ -10,9 +10,9 @@
 
 namespace velvane::cli {
 
-// `frame` as FrameConverter writes frames of `bits` bits with `packing`;
-// `image` has the frame's size. Allocates nothing.
-void RenderWordFrameInto(const uint8_t* frame, int32_t bits, WordPacking packing,
+// `frame` as FrameConverter writes frames of `bits` bits in the word layout
+// `layout`; `image` has the frame's size. Allocates nothing.
+void RenderWordFrameInto(const uint8_t* frame, int32_t bits, Layout layout,
                          RgbImage* image, YuvRange range = YuvRange::kLimited);
 
 }  // namespace velvane::cli
