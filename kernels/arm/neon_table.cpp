@@ -58,6 +58,25 @@ constexpr RoutineListing kNeonRoutines[] = {
      Siting::Top},
     {Mode::Interlaced, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopInterlacedPlanar_NEON),
      Siting::Top},
+    // Bytes at the top siting, sharp filter.
+    {Mode::Progressive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveYUY2_NEON),
+     Siting::Top},
+    {Mode::Progressive, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveUYVY_NEON),
+     Siting::Top},
+    {Mode::Progressive, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressivePlanar_NEON),
+     Siting::Top},
+    {Mode::Interlaced, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedYUY2_NEON),
+     Siting::Top},
+    {Mode::Interlaced, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedUYVY_NEON),
+     Siting::Top},
+    {Mode::Interlaced, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopInterlacedPlanar_NEON),
+     Siting::Top},
+    {Mode::Automatic, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticYUY2_NEON),
+     Siting::Top},
+    {Mode::Automatic, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticUYVY_NEON),
+     Siting::Top},
+    {Mode::Automatic, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticPlanar_NEON),
+     Siting::Top},
 };
 static_assert(IsWellFormedList(kNeonRoutines), "NEON list: a routine of the wrong kind or a cell twice");
 

@@ -284,4 +284,41 @@ void ConvertSharpAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAutomaticPlanarFrame<NeonSharpRows>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: the sharp top kernels on the same schedules.
+void ConvertSharpTopProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::YUY2, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::UYVY, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<NeonSharpRows, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::YUY2, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::UYVY, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<NeonSharpRows, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::YUY2, kSharpTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::UYVY, kSharpTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<NeonSharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane
