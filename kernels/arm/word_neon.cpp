@@ -25,7 +25,9 @@ namespace velvane {
 namespace neon {
 namespace {
 
-inline uint16x8_t LoadClamped(const uint16_t* p, uint16x8_t m) { return vminq_u16(vld1q_u16(p), m); }
+inline uint16x8_t LoadClamped(const uint16_t* p, uint16x8_t m) {
+  return vminq_u16(vld1q_u16(p), m);
+}
 
 template <Blend B>
 inline uint16x8_t MixWords(uint16x8_t a, uint16x8_t b) {
@@ -50,10 +52,10 @@ inline uint16x8_t Combs(uint16x8_t p, uint16x8_t c, uint16x8_t n, uint16x8_t t) 
 }
 
 inline uint16x8_t CombFlagWords(const WordCombRows& r, int32_t x, uint16x8_t m, uint16x8_t t) {
-  const uint16x8_t u = Combs(LoadClamped(r.u[0] + x, m), LoadClamped(r.u[1] + x, m),
-                             LoadClamped(r.u[2] + x, m), t);
-  const uint16x8_t v = Combs(LoadClamped(r.v[0] + x, m), LoadClamped(r.v[1] + x, m),
-                             LoadClamped(r.v[2] + x, m), t);
+  const uint16x8_t u =
+      Combs(LoadClamped(r.u[0] + x, m), LoadClamped(r.u[1] + x, m), LoadClamped(r.u[2] + x, m), t);
+  const uint16x8_t v =
+      Combs(LoadClamped(r.v[0] + x, m), LoadClamped(r.v[1] + x, m), LoadClamped(r.v[2] + x, m), t);
   return vorrq_u16(u, v);
 }
 
@@ -76,8 +78,10 @@ int32_t MiddleSteps(bool marker, const WordMiddleRows& r, uint16_t* dstU, uint16
   for (; x + 8 <= count; x += 8) {
     if (r.computed != nullptr) StoreFlags(r.computed + x, CombFlagWords(r.comb, x, m, t));
     const uint16x8_t plain = PlainAt(r.flagA, r.flagB, x);
-    const uint16x8_t pu = MixWords<Blend::Mix31>(LoadClamped(r.nearU + x, m), LoadClamped(r.farU + x, m));
-    const uint16x8_t pv = MixWords<Blend::Mix31>(LoadClamped(r.nearV + x, m), LoadClamped(r.farV + x, m));
+    const uint16x8_t pu =
+        MixWords<Blend::Mix31>(LoadClamped(r.nearU + x, m), LoadClamped(r.farU + x, m));
+    const uint16x8_t pv =
+        MixWords<Blend::Mix31>(LoadClamped(r.nearV + x, m), LoadClamped(r.farV + x, m));
     uint16x8_t iu = markerLanes, iv = markerLanes;
     if (!marker) {
       iu = MixWords<B>(LoadClamped(r.aU + x, m), LoadClamped(r.bU + x, m));
@@ -154,15 +158,18 @@ int32_t PackV210Steps(const uint16_t* y, const uint16_t* u, const uint16_t* v, u
   const int32_t cw = (width + 1) >> 1;
   const uint16x8_t m = vdupq_n_u16(maximum);
   // Bytes 0 .. 15: Y0 .. Y7; 16 .. 23: U0 .. U3; 24 .. 31: V0 .. V3.
-  constexpr uint8_t kFirst[16] = {16, 17, 255, 255, 2, 3, 255, 255, 26, 27, 255, 255, 8, 9, 255, 255};
-  constexpr uint8_t kSecond[16] = {0, 1, 255, 255, 18, 19, 255, 255, 6, 7, 255, 255, 28, 29, 255, 255};
-  constexpr uint8_t kThird[16] = {24, 25, 255, 255, 4, 5, 255, 255, 20, 21, 255, 255, 10, 11, 255, 255};
+  constexpr uint8_t kFirst[16] = {16, 17, 255, 255, 2, 3, 255, 255,
+                                  26, 27, 255, 255, 8, 9, 255, 255};
+  constexpr uint8_t kSecond[16] = {0, 1, 255, 255, 18, 19, 255, 255,
+                                   6, 7, 255, 255, 28, 29, 255, 255};
+  constexpr uint8_t kThird[16] = {24, 25, 255, 255, 4,  5,  255, 255,
+                                  20, 21, 255, 255, 10, 11, 255, 255};
   const uint8x16_t first = vld1q_u8(kFirst), second = vld1q_u8(kSecond), third = vld1q_u8(kThird);
   int32_t g = 0;
   for (; 6 * g + 8 <= width && 3 * g + 4 <= cw; ++g) {
-    const uint8x16x2_t samples = {{vreinterpretq_u8_u16(LoadClamped(y + 6 * g, m)),
-                                   vreinterpretq_u8_u16(vcombine_u16(vld1_u16(u + 3 * g),
-                                                                     vld1_u16(v + 3 * g)))}};
+    const uint8x16x2_t samples = {
+        {vreinterpretq_u8_u16(LoadClamped(y + 6 * g, m)),
+         vreinterpretq_u8_u16(vcombine_u16(vld1_u16(u + 3 * g), vld1_u16(v + 3 * g)))}};
     const uint32x4_t a = vreinterpretq_u32_u8(vqtbl2q_u8(samples, first));
     const uint32x4_t b = vreinterpretq_u32_u8(vqtbl2q_u8(samples, second));
     const uint32x4_t c = vreinterpretq_u32_u8(vqtbl2q_u8(samples, third));
@@ -222,8 +229,8 @@ struct WordSteps {
                         uint16_t* dst, int32_t count) {
     int32_t x = 0;
     for (; x + 8 <= count; x += 8)
-      vst1q_u16(dst + x, vbslq_u16(PlainAt(flagA, flagB, x), vld1q_u16(dst + x),
-                                   vld1q_u16(field + x)));
+      vst1q_u16(dst + x,
+                vbslq_u16(PlainAt(flagA, flagB, x), vld1q_u16(dst + x), vld1q_u16(field + x)));
     return x;
   }
   static int32_t PackV210(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* dst,
@@ -244,7 +251,8 @@ struct WordSteps {
     const int16x8_t shift = vdupq_n_s16(static_cast<int16_t>(16 - depth.bits));
     int32_t p = 0;
     for (; p + 8 <= cw; p += 8) {
-      const uint16x8x2_t uv = {{vshlq_u16(vld1q_u16(u + p), shift), vshlq_u16(vld1q_u16(v + p), shift)}};
+      const uint16x8x2_t uv = {
+          {vshlq_u16(vld1q_u16(u + p), shift), vshlq_u16(vld1q_u16(v + p), shift)}};
       vst2q_u16(dstUV + 2 * p, uv);
     }
     return p;
