@@ -26,6 +26,13 @@ constexpr RoutineListing kNeonRoutines[] = {
      VELVANE_ROUTINE(ConvertInterlacedUYVY_NEON)},
     {Mode::Interlaced, Layout::Planar, Filter::Bilinear,
      VELVANE_ROUTINE(ConvertInterlacedPlanar_NEON)},
+    // Bytes, bilinear Automatic and Test.
+    {Mode::Automatic, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertAutomaticYUY2_NEON)},
+    {Mode::Automatic, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertAutomaticUYVY_NEON)},
+    {Mode::Automatic, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertAutomaticPlanar_NEON)},
+    {Mode::Test, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTestYUY2_NEON)},
+    {Mode::Test, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTestUYVY_NEON)},
+    {Mode::Test, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTestPlanar_NEON)},
 
     // Bytes, sharp filter.
     {Mode::Progressive, Layout::YUY2, Filter::Sharp,
@@ -46,6 +53,10 @@ constexpr RoutineListing kNeonRoutines[] = {
      VELVANE_ROUTINE(ConvertSharpAutomaticUYVY_NEON)},
     {Mode::Automatic, Layout::Planar, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpAutomaticPlanar_NEON)},
+    // Test with the sharp filter: the bilinear Test routines, which show the same marks.
+    {Mode::Test, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertTestYUY2_NEON)},
+    {Mode::Test, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertTestUYVY_NEON)},
+    {Mode::Test, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertTestPlanar_NEON)},
     // Bytes at the top siting, bilinear filter.
     {Mode::Progressive, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopProgressiveYUY2_NEON),
      Siting::Top},
@@ -58,6 +69,25 @@ constexpr RoutineListing kNeonRoutines[] = {
     {Mode::Interlaced, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopInterlacedUYVY_NEON),
      Siting::Top},
     {Mode::Interlaced, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopInterlacedPlanar_NEON),
+     Siting::Top},
+    // Bytes at the top siting, bilinear Automatic and Test (Test also for the sharp filter).
+    {Mode::Automatic, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAutomaticYUY2_NEON),
+     Siting::Top},
+    {Mode::Automatic, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAutomaticUYVY_NEON),
+     Siting::Top},
+    {Mode::Automatic, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAutomaticPlanar_NEON),
+     Siting::Top},
+    {Mode::Test, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopTestYUY2_NEON),
+     Siting::Top},
+    {Mode::Test, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopTestUYVY_NEON),
+     Siting::Top},
+    {Mode::Test, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopTestPlanar_NEON),
+     Siting::Top},
+    {Mode::Test, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertTopTestYUY2_NEON),
+     Siting::Top},
+    {Mode::Test, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertTopTestUYVY_NEON),
+     Siting::Top},
+    {Mode::Test, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertTopTestPlanar_NEON),
      Siting::Top},
     // Bytes at the top siting, sharp filter.
     {Mode::Progressive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveYUY2_NEON),

@@ -18,6 +18,7 @@
 // values are the same).
 #include <arm_neon.h>
 
+#include "kernels/arm/neon_routines.h"
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"
 
@@ -319,6 +320,29 @@ void ConvertSharpTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
 }
 void ConvertSharpTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAutomaticPlanarFrame<NeonSharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+// The bilinear top cells of Automatic and Test: the same schedules with the
+// bilinear top kernels, whose 64ths give the bilinear bytes exactly.
+void ConvertTopAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::YUY2, kBilinearTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::UYVY, kBilinearTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<NeonSharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertTopTestYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpTestPackedFrame<NeonSharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopTestUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpTestPackedFrame<NeonSharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopTestPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpTestPlanarFrame<NeonSharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane
