@@ -122,23 +122,39 @@ int32_t TopMiddleSteps(bool marker, const WordTopMiddleRows& r, uint16_t* dstU, 
 // shifted value by 32768. sqrshrn rounds ((sum + 32) >> 6, at full width)
 // and saturates that to -32768 .. 32767, which is the scalar clamp to
 // 0 .. 65535 less 32768; the top bit flipped back, umin clamps to maximum.
-// Every sum lies within 254 * 32768 < 2^31.
+// Every sum lies within 6 * 128 * 32768 < 2^31.
+// One tap: row I's 8 samples, less 32768, weighed by lane I of w into both
+// halves' sums (the lane of smlal must be a constant).
+template <int I>
+inline void SharpTap(const WordSharpRows& r, int32_t x, uint16x8_t m, int16x8_t w, int32x4_t& lo,
+                     int32x4_t& hi) {
+  const int16x8_t s =
+      vreinterpretq_s16_u16(veorq_u16(LoadClamped(r.row[I] + x, m), vdupq_n_u16(0x8000)));
+  lo = vmlal_laneq_s16(lo, vget_low_s16(s), w, I);
+  hi = vmlal_high_laneq_s16(hi, s, w, I);
+}
+
+// The weights are read once into a register: a store through dst may alias
+// the kernel's bytes, and the compiler would read them again after each.
 int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_t* dst,
                    int32_t count, uint16_t maximum) {
   const uint16x8_t m = vdupq_n_u16(maximum);
   const uint16x8_t offset = vdupq_n_u16(0x8000);
-  int32_t total = 0;
-  for (int32_t i = 0; i < kSharpTaps; ++i) total += kernel.weight[i];
-  const int32x4_t start = vdupq_n_s32(32768 * (total - 64));
+  const int16_t weights[8] = {kernel.weight[0], kernel.weight[1], kernel.weight[2],
+                              kernel.weight[3], kernel.weight[4], kernel.weight[5],
+                              0,                0};
+  const int16x8_t w = vld1q_s16(weights);
+  const int32x4_t start = vdupq_n_s32(32768 * (WeightSum(kernel) - 64));
   const WordSharpRows r = rows;
   int32_t x = 0;
   for (; x + 8 <= count; x += 8) {
     int32x4_t lo = start, hi = start;
-    for (int32_t i = 0; i < kSharpTaps; ++i) {
-      const int16x8_t s = vreinterpretq_s16_u16(veorq_u16(LoadClamped(r.row[i] + x, m), offset));
-      lo = vmlal_n_s16(lo, vget_low_s16(s), kernel.weight[i]);
-      hi = vmlal_high_n_s16(hi, s, kernel.weight[i]);
-    }
+    SharpTap<0>(r, x, m, w, lo, hi);
+    SharpTap<1>(r, x, m, w, lo, hi);
+    SharpTap<2>(r, x, m, w, lo, hi);
+    SharpTap<3>(r, x, m, w, lo, hi);
+    SharpTap<4>(r, x, m, w, lo, hi);
+    SharpTap<5>(r, x, m, w, lo, hi);
     const int16x8_t shifted = vcombine_s16(vqrshrn_n_s32(lo, 6), vqrshrn_n_s32(hi, 6));
     vst1q_u16(dst + x, vminq_u16(veorq_u16(vreinterpretq_u16_s16(shifted), offset), m));
   }
