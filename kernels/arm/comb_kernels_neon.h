@@ -22,7 +22,6 @@
 #include <arm_neon.h>
 
 #include <cstdint>
-#include <type_traits>
 
 #include "kernels/arm/neon_kernels.h"
 #include "kernels/comb_schedule.h"
@@ -50,11 +49,17 @@ inline void StoreColumns(uint8_t* p, uint8x16_t v) {
     vst1_u8(p, vget_low_u8(v));
 }
 
-// A blend of kernels/arm/neon_kernels.h on 16 samples.
-template <class F>
+// The blends on 16 bytes with the halving adds, both exact for any two
+// bytes: urhadd gives up(x, y) = (x + y + 1) >> 1 and uhadd
+// down(x, y) = (x + y) >> 1, and nested averages are exact quarters and
+// eighths: Mix31(a, b) = up(a, down(a, b)), Mix71(a, b) =
+// up(a, down(a, down(a, b))), Mix35(a, b) = up(b, down(a, down(a, b))).
+template <Blend B>
 inline uint8x16_t MixColumns(uint8x16_t a, uint8x16_t b) {
-  return vcombine_u8(F::Mix(vget_low_u8(a), vget_low_u8(b)),
-                     F::Mix(vget_high_u8(a), vget_high_u8(b)));
+  const uint8x16_t half = vhaddq_u8(a, b);
+  if (B == Blend::Mix31) return vrhaddq_u8(a, half);
+  const uint8x16_t quarter = vhaddq_u8(a, half);
+  return B == Blend::Mix71 ? vrhaddq_u8(a, quarter) : vrhaddq_u8(b, quarter);
 }
 
 inline uint8x16_t Prominence(uint8x16_t p, uint8x16_t m, uint8x16_t n) {
@@ -114,13 +119,12 @@ inline MiddleSamples MiddleColumns(const NeonMiddleRows& r, int32_t x, uint8x16_
   const uint8x16_t flags = vorrq_u8(LoadColumns<N>(r.flagA + x), LoadColumns<N>(r.flagB + x));
   const uint8x16_t unflagged = vceqzq_u8(flags);
   const uint8x16_t pu =
-      MixColumns<Mix31Formula>(LoadColumns<N>(r.nearU + x), LoadColumns<N>(r.farU + x));
+      MixColumns<Blend::Mix31>(LoadColumns<N>(r.nearU + x), LoadColumns<N>(r.farU + x));
   const uint8x16_t pv =
-      MixColumns<Mix31Formula>(LoadColumns<N>(r.nearV + x), LoadColumns<N>(r.farV + x));
+      MixColumns<Blend::Mix31>(LoadColumns<N>(r.nearV + x), LoadColumns<N>(r.farV + x));
   if (F == CombMode::Test) return {pu, pv, unflagged};
-  using I = typename std::conditional<B == Blend::Mix35, Mix35Formula, Mix71Formula>::type;
-  const uint8x16_t iu = MixColumns<I>(LoadColumns<N>(r.aU + x), LoadColumns<N>(r.bU + x));
-  const uint8x16_t iv = MixColumns<I>(LoadColumns<N>(r.aV + x), LoadColumns<N>(r.bV + x));
+  const uint8x16_t iu = MixColumns<B>(LoadColumns<N>(r.aU + x), LoadColumns<N>(r.bU + x));
+  const uint8x16_t iv = MixColumns<B>(LoadColumns<N>(r.aV + x), LoadColumns<N>(r.bV + x));
   return {vbslq_u8(unflagged, pu, iu), vbslq_u8(unflagged, pv, iv), unflagged};
 }
 
