@@ -90,6 +90,16 @@ void ConvertSharpInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+// Top siting (kSharpTop), in the same file.
+void ConvertSharpTopProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 // Top siting (kSharpTop), SSE2, AVX2 and AVX-512 (in the same files).
 void ConvertSharpTopProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpTopProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);

@@ -37,6 +37,21 @@ void ConvertTopProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 void ConvertTopInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertTopInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertTopInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+// Automatic and Test mode (the comb kernels of kernels/arm/comb_kernels_neon.h).
+void ConvertAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertTestYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTestUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTestPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+// The same at the top siting: the sharp schedules with the bilinear top
+// kernels (kernels/arm/sharp_neon.cpp).
+void ConvertTopAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopTestYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopTestPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 
 #define VELVANE_NEON_PACK_ROW(name)                                                        \
   void name(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va, \

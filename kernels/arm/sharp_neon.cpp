@@ -18,6 +18,7 @@
 // values are the same).
 #include <arm_neon.h>
 
+#include "kernels/arm/neon_routines.h"
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"
 
@@ -282,6 +283,66 @@ void ConvertSharpAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
 }
 void ConvertSharpAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAutomaticPlanarFrame<NeonSharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+// Top siting: the sharp top kernels on the same schedules.
+void ConvertSharpTopProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::YUY2, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::UYVY, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopProgressivePlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<NeonSharpRows, ProgressiveRecipeFor<kSharpTop>>(
+      VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::YUY2, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpScheduledPacked<NeonSharpRows, Layout::UYVY, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpScheduledPlanar<NeonSharpRows, InterlacedRecipeFor<kSharpTop>>(
+      VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::YUY2, kSharpTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::UYVY, kSharpTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<NeonSharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+// The bilinear top cells of Automatic and Test: the same schedules with the
+// bilinear top kernels, whose 64ths give the bilinear bytes exactly.
+void ConvertTopAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::YUY2, kBilinearTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAutomaticPackedFrame<NeonSharpRows, Layout::UYVY, kBilinearTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAutomaticPlanarFrame<NeonSharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertTopTestYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpTestPackedFrame<NeonSharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopTestUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpTestPackedFrame<NeonSharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertTopTestPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpTestPlanarFrame<NeonSharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane
