@@ -1523,14 +1523,16 @@ TEST(VelvaneElement, ReportsTheInstructionSetOfItsConverterUnderEverySimdLimit) 
 void CountNotify(GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }
 
 TEST(VelvaneElement, ASimdLimitSetWhileStreamingChangesTheSetFromTheNextBufferAndNotTheBytes) {
-  // 4n + 2 interlaced lines: the converter of the last lines is made anew
-  // too, and Adaptive and the sharp filter outlive the new converters.
-  const Picture picture{"I420", 80, 42, "interleaved"};
+  // Interlaced frames of 4n + 2 lines, tall enough that the frame's
+  // converter and the one of its last lines both write: both are made anew,
+  // and the mode and filter set before outlive them.
+  const Picture picture{"I420", 80, 70, "interleaved"};
   Harness h;
-  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "adaptive");
+  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "interlaced");
+  gst_util_set_object_arg(G_OBJECT(h.element()), "filter", "bilinear");
   int notified = 0;
   g_signal_connect(h.element(), "notify::instruction-set", G_CALLBACK(CountNotify), &notified);
-  h.SetCaps(Caps(picture), Caps("YUY2", 80, 42, "interleaved"));
+  h.SetCaps(Caps(picture), Caps("YUY2", 80, 70, "interleaved"));
   std::string reported = InstructionSet(h.element());
   int changes = 1;
   std::vector<SimdName> steps(std::begin(kSimds), std::end(kSimds));
@@ -1538,12 +1540,12 @@ TEST(VelvaneElement, ASimdLimitSetWhileStreamingChangesTheSetFromTheNextBufferAn
   uint32_t seed = 950;
   for (const SimdName simd : steps) {
     SCOPED_TRACE(std::string("simd ") + simd.nick);
-    const LibraryConverter library(80, 42, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_ADAPTIVE,
+    const LibraryConverter library(80, 70, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_INTERLACED,
                                    simd.path);
     gst_util_set_object_arg(G_OBJECT(h.element()), "simd", simd.nick);
     EXPECT_EQ(InstructionSet(h.element()), reported) << "before the next buffer";
     EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, VELVANE_LAYOUT_YUY2,
-                          VELVANE_MODE_ADAPTIVE, 4));
+                          VELVANE_MODE_INTERLACED, 4, VELVANE_FILTER_BILINEAR));
     changes += library.set() != reported;
     reported = InstructionSet(h.element());
     EXPECT_EQ(reported, library.set());
@@ -1551,7 +1553,7 @@ TEST(VelvaneElement, ASimdLimitSetWhileStreamingChangesTheSetFromTheNextBufferAn
   // Each change of the set is notified once, none that was not a change.
   EXPECT_EQ(notified, changes);
   // Plain code is always a change from the best set of a processor with any.
-  const LibraryConverter best(80, 42, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_ADAPTIVE,
+  const LibraryConverter best(80, 70, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_INTERLACED,
                               VELVANE_PATH_AUTOMATIC);
   if (best.set() == "scalar")
     std::printf("[ NOT RUN  ] simd changing the set: this processor runs no vector set\n");
