@@ -1527,10 +1527,11 @@ TEST(VelvaneElement, ASimdLimitSetWhileStreamingChangesTheSetFromTheNextBufferAn
   // converter and the one of its last lines both write: both are made anew,
   // and the mode and filter set before outlive them.
   const Picture picture{"I420", 80, 70, "interleaved"};
+  // Outlives the harness, whose teardown notifies the set's end.
+  int notified = 0;
   Harness h;
   gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "interlaced");
   gst_util_set_object_arg(G_OBJECT(h.element()), "filter", "bilinear");
-  int notified = 0;
   g_signal_connect(h.element(), "notify::instruction-set", G_CALLBACK(CountNotify), &notified);
   h.SetCaps(Caps(picture), Caps("YUY2", 80, 70, "interleaved"));
   std::string reported = InstructionSet(h.element());
