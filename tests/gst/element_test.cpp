@@ -1602,18 +1602,21 @@ TEST(VelvaneElement, TakesTheSimdValuesOfItsBuildAndRefusesOthers) {
 }
 
 #ifndef GST_DISABLE_GST_DEBUG
-// The element's messages at INFO and above, while it lives.
+// The element's messages at INFO and above, while it lives. The log
+// function is added once, in main, and never removed: GStreamer keeps the
+// lists of log functions that a removal replaces, which memcheck sees as
+// lost.
 class ElementLog {
  public:
   ElementLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    current_ = this;
     gst_debug_set_threshold_for_name("velvane", GST_LEVEL_INFO);
-    gst_debug_remove_log_function(gst_debug_log_default);
-    gst_debug_add_log_function(Log, this, nullptr);
   }
   ~ElementLog() {
-    gst_debug_remove_log_function(Log);
-    gst_debug_add_log_function(gst_debug_log_default, nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(mutex_);
     gst_debug_unset_threshold_for_name("velvane");
+    current_ = nullptr;
   }
   ElementLog(const ElementLog&) = delete;
   ElementLog& operator=(const ElementLog&) = delete;
@@ -1624,19 +1627,22 @@ class ElementLog {
     return std::move(lines_);
   }
 
- private:
   static void Log(GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar*,
-                  gint, GObject*, GstDebugMessage* message, gpointer self) {
+                  gint, GObject*, GstDebugMessage* message, gpointer) {
     if (std::strcmp(gst_debug_category_get_name(category), "velvane") != 0 ||
         level > GST_LEVEL_INFO)
       return;
-    auto* log = static_cast<ElementLog*>(self);
-    std::lock_guard<std::mutex> lock(log->mutex_);
-    log->lines_.push_back(gst_debug_message_get(message));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (current_) current_->lines_.push_back(gst_debug_message_get(message));
   }
-  std::mutex mutex_;
+
+ private:
+  static std::mutex mutex_;
+  static ElementLog* current_;
   std::vector<std::string> lines_;
 };
+std::mutex ElementLog::mutex_;
+ElementLog* ElementLog::current_ = nullptr;
 
 // The one line that names both, or a failure that lists the lines.
 ::testing::AssertionResult OneLineNames(const std::vector<std::string>& lines,
@@ -1746,6 +1752,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot register the velvane element\n");
     return 1;
   }
+#ifndef GST_DISABLE_GST_DEBUG
+  gst_debug_add_log_function(ElementLog::Log, nullptr, nullptr);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   gst_deinit();
