@@ -13,6 +13,7 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 /* The command-line tool's default: the element has no earlier bytes to keep. */
 #define DEFAULT_FILTER GST_VELVANE_FILTER_SHARP
 #define DEFAULT_SITING GST_VELVANE_SITING_AUTO
+#define DEFAULT_SIMD GST_VELVANE_SIMD_AUTO
 
 /* The converter's smallest frame. */
 #define MIN_WIDTH 4
@@ -24,7 +25,15 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 #define TAIL_LINES 64
 #define TAIL_KEPT 32
 
-enum { PROP_0, PROP_MODE, PROP_THRESHOLD, PROP_FILTER, PROP_SITING };
+enum {
+  PROP_0,
+  PROP_MODE,
+  PROP_THRESHOLD,
+  PROP_FILTER,
+  PROP_SITING,
+  PROP_SIMD,
+  PROP_INSTRUCTION_SET
+};
 
 /* What the caps say of the fields, for mode=auto. Caps without an
    interlace-mode field leave the material's kind open. */
@@ -44,6 +53,10 @@ struct _GstVelvane {
   gint threshold;
   GstVelvaneFilter filter;
   GstVelvaneSiting siting;
+  GstVelvaneSimd simd;
+  /* The instruction set the converter runs ("" without one), a static
+     string under the object lock, for the instruction-set property. */
+  const char* instruction_set;
   /* The last sink caps refused as too small, under the object lock (caps
      queries come from any thread): their warning is posted once. */
   GstCaps* small_caps;
@@ -62,6 +75,8 @@ struct _GstVelvane {
      the converters have. */
   gint caps_siting;
   gint converter_siting;
+  /* The simd value the converters were made with. */
+  gint converter_simd;
   /* The library's output layout of the negotiated caps. */
   gint layout;
   /* For interlaced caps of 4n + 2 lines: the converter of the last lines,
@@ -129,6 +144,41 @@ GType gst_velvane_siting_get_type(void) {
       {0, NULL, NULL}};
   if (g_once_init_enter(&type)) {
     GType made = g_enum_register_static("GstVelvaneSiting", values);
+    g_once_init_leave(&type, made);
+  }
+  return type;
+}
+
+/* The simd values are the library's paths, which the converters take as
+   they are. */
+G_STATIC_ASSERT(GST_VELVANE_SIMD_AUTO == (int)VELVANE_PATH_AUTOMATIC);
+G_STATIC_ASSERT(GST_VELVANE_SIMD_NONE == (int)VELVANE_PATH_SCALAR);
+G_STATIC_ASSERT(GST_VELVANE_SIMD_SSE2 == (int)VELVANE_PATH_SSE2);
+G_STATIC_ASSERT(GST_VELVANE_SIMD_AVX2 == (int)VELVANE_PATH_AVX2);
+G_STATIC_ASSERT(GST_VELVANE_SIMD_AVX512 == (int)VELVANE_PATH_AVX512);
+G_STATIC_ASSERT(GST_VELVANE_SIMD_NEON == (int)VELVANE_PATH_NEON);
+
+GType gst_velvane_simd_get_type(void) {
+  static GType type = 0;
+  /* Only the sets of the processor the element is built for, as the
+     command-line tool's --simd takes them: a value another build has does
+     not parse here. */
+  static const GEnumValue values[] = {
+      {GST_VELVANE_SIMD_AUTO, "The best set the processor and the system run", "auto"},
+      {GST_VELVANE_SIMD_NONE, "No vector instructions: plain code", "none"},
+#if defined(__i386__) || defined(__x86_64__)
+      {GST_VELVANE_SIMD_SSE2, "SSE2 at most", "sse2"},
+      {GST_VELVANE_SIMD_AVX2, "AVX2 at most, SSE2 where the processor lacks it", "avx2"},
+      {GST_VELVANE_SIMD_AVX512,
+       "AVX-512 (F, BW, VL) at most, AVX2 or lower where the processor or system lacks it",
+       "avx512"},
+#endif
+#if defined(__aarch64__)
+      {GST_VELVANE_SIMD_NEON, "NEON at most", "neon"},
+#endif
+      {0, NULL, NULL}};
+  if (g_once_init_enter(&type)) {
+    GType made = g_enum_register_static("GstVelvaneSimd", values);
     g_once_init_leave(&type, made);
   }
   return type;
@@ -475,6 +525,40 @@ static const char* filter_name(gint filter) {
   return filter == GST_VELVANE_FILTER_SHARP ? "sharp" : "bilinear";
 }
 
+/* The instruction-set property's name of a library path. */
+static const char* path_name(int path) {
+  switch (path) {
+    case VELVANE_PATH_SCALAR:
+      return "scalar";
+    case VELVANE_PATH_SSE2:
+      return "SSE2";
+    case VELVANE_PATH_AVX2:
+      return "AVX2";
+    case VELVANE_PATH_AVX512:
+      return "AVX512";
+    case VELVANE_PATH_NEON:
+      return "NEON";
+    default:
+      return "";
+  }
+}
+
+static const char* simd_name(gint simd) {
+  static const char* const names[] = {"auto", "none", "sse2", "avx2", "avx512", "neon"};
+  return simd >= 0 && simd < (int)G_N_ELEMENTS(names) ? names[simd] : "unknown";
+}
+
+/* Publishes the set the converter runs, "" without one, and notifies
+   instruction-set when it changed. Not under the object lock. */
+static void show_instruction_set(GstVelvane* self) {
+  const char* name = self->converter ? path_name(velvane_converter_path(self->converter)) : "";
+  GST_OBJECT_LOCK(self);
+  const gboolean changed = strcmp(name, self->instruction_set) != 0;
+  self->instruction_set = name;
+  GST_OBJECT_UNLOCK(self);
+  if (changed) g_object_notify(G_OBJECT(self), "instruction-set");
+}
+
 static const char* kind_name(SourceKind kind) {
   switch (kind) {
     case SOURCE_KIND_PROGRESSIVE:
@@ -537,15 +621,16 @@ static gint64 destination_row_bytes(gint layout, gint width, gint sample_bytes, 
   }
 }
 
-/* A converter of words or bytes with the settings it starts with. */
+/* A converter of words or bytes with the settings it starts with; simd is
+   the library's path. */
 static velvane_status make_converter(gint width, gint height, gint depth, int layout, int mode,
-                                     gint threshold, gint filter, gint siting,
+                                     gint threshold, gint filter, gint siting, gint simd,
                                      velvane_converter** converter) {
   velvane_status status =
-      depth == 8 ? velvane_converter_create(width, height, layout, mode, threshold,
-                                            VELVANE_PATH_AUTOMATIC, converter)
+      depth == 8 ? velvane_converter_create(width, height, layout, mode, threshold, simd,
+                                            converter)
                  : velvane_converter_create16(width, height, depth, layout, mode, threshold,
-                                              VELVANE_PATH_AUTOMATIC, converter);
+                                              simd, converter);
   if (status == VELVANE_OK) status = velvane_converter_set_filter(*converter, filter);
   if (status == VELVANE_OK) status = velvane_converter_set_siting(*converter, siting);
   if (status != VELVANE_OK) {
@@ -570,6 +655,7 @@ static void drop_converters(GstVelvane* self) {
    attempts only log. */
 static gboolean first_refusal(GstVelvane* self, GstCaps* caps) {
   drop_converters(self);
+  show_instruction_set(self);
   if (self->refused_caps && gst_caps_is_equal(self->refused_caps, caps)) {
     GST_DEBUG_OBJECT(self, "refused again: %" GST_PTR_FORMAT, caps);
     return FALSE;
@@ -601,6 +687,7 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   if (same_size && layout >= 0 &&
       GST_VIDEO_INFO_FORMAT(in_info) == GST_VIDEO_INFO_FORMAT(out_info)) {
     drop_converters(self);
+    show_instruction_set(self);
     gst_caps_replace(&self->refused_caps, NULL);
     gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), TRUE);
     GST_INFO_OBJECT(self, "%dx%d %s passes through", width, height, GST_VIDEO_INFO_NAME(in_info));
@@ -646,6 +733,7 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   const gint threshold = self->threshold;
   const gint filter_value = self->filter;
   const GstVelvaneSiting siting_property = self->siting;
+  const gint simd = self->simd;
   GST_OBJECT_UNLOCK(self);
   const gint caps_siting = siting_of_caps(incaps);
   const gint siting = library_siting(siting_property, caps_siting);
@@ -656,7 +744,7 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
 
   velvane_converter* converter = NULL;
   velvane_status status = make_converter(width, height, depth, layout, first_mode, threshold,
-                                         filter_value, siting, &converter);
+                                         filter_value, siting, simd, &converter);
   /* Interlaced frames of 4n + 2 lines also need the converter of their last
      lines. Mixed streams may have them in any buffer. */
   const gint tail_height = kind == SOURCE_KIND_INTERLEAVED || kind == SOURCE_KIND_MIXED
@@ -665,7 +753,7 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   velvane_converter* tail = NULL;
   if (status == VELVANE_OK && tail_height > 0)
     status = make_converter(width, tail_height, depth, layout, first_mode, threshold,
-                            filter_value, siting, &tail);
+                            filter_value, siting, simd, &tail);
   if (status != VELVANE_OK) {
     velvane_converter_destroy(converter);
     velvane_converter_destroy(tail);
@@ -695,14 +783,17 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
   self->converter_filter = filter_value;
   self->caps_siting = caps_siting;
   self->converter_siting = siting;
+  self->converter_simd = simd;
   self->layout = layout;
   GST_INFO_OBJECT(self, "%dx%d %s to %s, interlace %s, starting %s, %s filter, %s siting (the "
-                  "caps say %s), %s code%s", width,
+                  "caps say %s), instruction set %s (simd %s), routine %s%s", width,
                   height, GST_VIDEO_INFO_NAME(in_info), GST_VIDEO_INFO_NAME(out_info),
                   kind_name(kind), library_mode_name(first_mode), filter_name(filter_value),
                   siting_name(siting), siting_name(caps_siting),
-                  velvane_converter_uses_simd(converter) ? "vector" : "scalar",
+                  path_name(velvane_converter_path(converter)), simd_name(simd),
+                  velvane_converter_routine(converter),
                   tail ? ", interlaced frames' last lines apart" : "");
+  show_instruction_set(self);
   return TRUE;
 }
 
@@ -902,6 +993,41 @@ static velvane_status convert_last_lines(GstVelvane* self, const FramePlanes* fr
   return VELVANE_OK;
 }
 
+/* New converters of the negotiated frames for another simd value, with the
+   settings given; the old ones stay where the library refuses. */
+static velvane_status remake_converters(GstVelvane* self, gint width, gint height, int mode,
+                                        gint threshold, gint filter, gint siting, gint simd) {
+  const gint depth = velvane_converter_depth(self->converter);
+  velvane_converter* converter = NULL;
+  velvane_converter* tail = NULL;
+  velvane_status status = make_converter(width, height, depth, self->layout, mode, threshold,
+                                         filter, siting, simd, &converter);
+  if (status == VELVANE_OK && self->tail)
+    status = make_converter(width, self->tail_height, depth, self->layout, mode, threshold,
+                            filter, siting, simd, &tail);
+  if (status != VELVANE_OK) {
+    velvane_converter_destroy(converter);
+    velvane_converter_destroy(tail);
+    return status;
+  }
+  velvane_converter_destroy(self->converter);
+  self->converter = converter;
+  if (tail) {
+    velvane_converter_destroy(self->tail);
+    self->tail = tail;
+  }
+  self->converter_mode = mode;
+  self->converter_threshold = threshold;
+  self->converter_filter = filter;
+  self->converter_siting = siting;
+  self->converter_simd = simd;
+  GST_INFO_OBJECT(self, "simd %s: instruction set %s, routine %s", simd_name(simd),
+                  path_name(velvane_converter_path(converter)),
+                  velvane_converter_routine(converter));
+  show_instruction_set(self);
+  return VELVANE_OK;
+}
+
 static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVideoFrame* in,
                                                  GstVideoFrame* out) {
   GstVelvane* self = GST_VELVANE(filter);
@@ -924,10 +1050,16 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   const gint threshold = self->threshold;
   const gint filter_value = self->filter;
   const gint siting = library_siting(self->siting, self->caps_siting);
+  const gint simd = self->simd;
   GST_OBJECT_UNLOCK(self);
 
   velvane_status status = VELVANE_OK;
   const int wanted_mode = frame_mode(mode, self->source_kind, in);
+  /* A converter's path is fixed when it is made: another simd value makes
+     new ones, with every current setting. */
+  if (simd != self->converter_simd)
+    status = remake_converters(self, GST_VIDEO_FRAME_WIDTH(in), height, wanted_mode, threshold,
+                               filter_value, siting, simd);
   velvane_converter* const converters[2] = {self->converter, self->tail};
   for (int i = 0; i < 2 && status == VELVANE_OK; ++i) {
     if (!converters[i]) continue;
@@ -953,13 +1085,14 @@ static GstFlowReturn gst_velvane_transform_frame(GstVideoFilter* filter, GstVide
   if (status != VELVANE_OK) {
     GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: %s",
                                              velvane_status_text(status)),
-                      ("mode %s, threshold %d, %s filter, %s siting", library_mode_name(wanted_mode),
-                       threshold, filter_name(filter_value), siting_name(siting)));
+                      ("mode %s, threshold %d, %s filter, %s siting, simd %s",
+                       library_mode_name(wanted_mode), threshold, filter_name(filter_value),
+                       siting_name(siting), simd_name(simd)));
     return GST_FLOW_ERROR;
   }
-  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d, %s filter, %s siting",
+  GST_LOG_OBJECT(self, "converted a frame: %s, threshold %d, %s filter, %s siting, %s",
                  library_mode_name(wanted_mode), threshold, filter_name(filter_value),
-                 siting_name(siting));
+                 siting_name(siting), velvane_converter_routine(self->converter));
   return GST_FLOW_OK;
 }
 
@@ -1026,6 +1159,7 @@ static GstFlowReturn gst_velvane_transform(GstBaseTransform* trans, GstBuffer* i
 static gboolean gst_velvane_stop(GstBaseTransform* trans) {
   GstVelvane* self = GST_VELVANE(trans);
   drop_converters(self);
+  show_instruction_set(self);
   gst_caps_replace(&self->refused_caps, NULL);
   GST_OBJECT_LOCK(self);
   gst_caps_replace(&self->small_caps, NULL);
@@ -1050,6 +1184,9 @@ static void gst_velvane_set_property(GObject* object, guint prop_id, const GValu
     case PROP_SITING:
       self->siting = g_value_get_enum(value);
       break;
+    case PROP_SIMD:
+      self->simd = g_value_get_enum(value);
+      break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, prop_id, pspec);
       break;
@@ -1073,6 +1210,12 @@ static void gst_velvane_get_property(GObject* object, guint prop_id, GValue* val
       break;
     case PROP_SITING:
       g_value_set_enum(value, self->siting);
+      break;
+    case PROP_SIMD:
+      g_value_set_enum(value, self->simd);
+      break;
+    case PROP_INSTRUCTION_SET:
+      g_value_set_string(value, self->instruction_set);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, prop_id, pspec);
@@ -1128,6 +1271,20 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
                         "chroma-site (top where it is vertically co-sited, else centre); centre "
                         "and top override it. Applies from the next buffer",
                         GST_TYPE_VELVANE_SITING, DEFAULT_SITING, flags));
+  g_object_class_install_property(
+      object_class, PROP_SIMD,
+      g_param_spec_enum("simd", "SIMD",
+                        "The vector instruction sets the conversion may use at most (the "
+                        "command-line tool's --simd): auto takes the best the processor and the "
+                        "system run; every value gives the same bytes. Applies from the next "
+                        "buffer",
+                        GST_TYPE_VELVANE_SIMD, DEFAULT_SIMD, flags));
+  g_object_class_install_property(
+      object_class, PROP_INSTRUCTION_SET,
+      g_param_spec_string("instruction-set", "Instruction set",
+                          "The instruction set the conversion runs: scalar, SSE2, AVX2, AVX512 "
+                          "or NEON; empty before caps and while buffers pass through",
+                          "", G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
 
   gst_element_class_add_static_pad_template(element_class, &sink_template);
   gst_element_class_add_static_pad_template(element_class, &src_template);
@@ -1154,6 +1311,7 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
   gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_MODE, 0);
   gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_FILTER, 0);
   gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_SITING, 0);
+  gst_type_mark_as_plugin_api(GST_TYPE_VELVANE_SIMD, 0);
 }
 
 static void gst_velvane_init(GstVelvane* self) {
@@ -1161,6 +1319,9 @@ static void gst_velvane_init(GstVelvane* self) {
   self->threshold = DEFAULT_THRESHOLD;
   self->filter = DEFAULT_FILTER;
   self->siting = DEFAULT_SITING;
+  self->simd = DEFAULT_SIMD;
+  self->instruction_set = "";
+  self->converter_simd = DEFAULT_SIMD;
   self->caps_siting = VELVANE_SITING_CENTRE;
   self->converter_siting = VELVANE_SITING_CENTRE;
   self->converter = NULL;

@@ -43,12 +43,27 @@ typedef enum {
   GST_VELVANE_SITING_TOP = 2
 } GstVelvaneSiting;
 
+/* The simd property: the vector instruction sets the converters may use at
+   most, as the command-line tool's --simd. The values are the library's
+   paths of the same names; a build lists only its processor's sets (x86:
+   sse2, avx2, avx512; aarch64: neon), so other values are refused. */
+typedef enum {
+  GST_VELVANE_SIMD_AUTO = 0,
+  GST_VELVANE_SIMD_NONE = 1,
+  GST_VELVANE_SIMD_SSE2 = 2,
+  GST_VELVANE_SIMD_AVX2 = 3,
+  GST_VELVANE_SIMD_AVX512 = 4,
+  GST_VELVANE_SIMD_NEON = 5
+} GstVelvaneSimd;
+
 #define GST_TYPE_VELVANE_MODE (gst_velvane_mode_get_type())
 #define GST_TYPE_VELVANE_FILTER (gst_velvane_filter_get_type())
 #define GST_TYPE_VELVANE_SITING (gst_velvane_siting_get_type())
+#define GST_TYPE_VELVANE_SIMD (gst_velvane_simd_get_type())
 GType gst_velvane_mode_get_type(void);
 GType gst_velvane_filter_get_type(void);
 GType gst_velvane_siting_get_type(void);
+GType gst_velvane_simd_get_type(void);
 
 #define GST_TYPE_VELVANE (gst_velvane_get_type())
 G_DECLARE_FINAL_TYPE(GstVelvane, gst_velvane, GST, VELVANE, GstVideoFilter)

@@ -6,7 +6,8 @@
 // fields; planes and buffers it refuses, and why; negotiation and its
 // refusals, the formats a free source is asked for, 4:2:2 passthrough,
 // mode=auto, both filters, the chroma siting from the caps' chroma-site or
-// the property, and properties changed between buffers.
+// the property, properties changed between buffers, and the instruction set
+// the element reports and the simd limit that chooses it.
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <cstring>
 #include <random>
 #include <string>
@@ -52,6 +54,44 @@ constexpr FilterName kFilters[] = {{"bilinear", VELVANE_FILTER_BILINEAR},
                                    {"sharp", VELVANE_FILTER_SHARP}};
 // What an element has before its filter property is set.
 constexpr int kDefaultFilter = VELVANE_FILTER_SHARP;
+
+// The simd values of this build, with the library's path of each; and the
+// sets of other processors, which this build refuses.
+struct SimdName {
+  const char* nick;
+  int path;
+};
+#if defined(__i386__) || defined(__x86_64__)
+constexpr SimdName kSimds[] = {{"auto", VELVANE_PATH_AUTOMATIC}, {"none", VELVANE_PATH_SCALAR},
+                               {"sse2", VELVANE_PATH_SSE2},      {"avx2", VELVANE_PATH_AVX2},
+                               {"avx512", VELVANE_PATH_AVX512}};
+constexpr const char* kForeignSimds[] = {"neon"};
+#elif defined(__aarch64__)
+constexpr SimdName kSimds[] = {{"auto", VELVANE_PATH_AUTOMATIC},
+                               {"none", VELVANE_PATH_SCALAR},
+                               {"neon", VELVANE_PATH_NEON}};
+constexpr const char* kForeignSimds[] = {"sse2", "avx2", "avx512"};
+#else
+constexpr SimdName kSimds[] = {{"auto", VELVANE_PATH_AUTOMATIC}, {"none", VELVANE_PATH_SCALAR}};
+constexpr const char* kForeignSimds[] = {"sse2", "avx2", "avx512", "neon"};
+#endif
+
+// The instruction-set property's name of each path a converter reports.
+std::string PathName(int path) {
+  switch (path) {
+    case VELVANE_PATH_SCALAR:
+      return "scalar";
+    case VELVANE_PATH_SSE2:
+      return "SSE2";
+    case VELVANE_PATH_AVX2:
+      return "AVX2";
+    case VELVANE_PATH_AVX512:
+      return "AVX512";
+    case VELVANE_PATH_NEON:
+      return "NEON";
+  }
+  return "path " + std::to_string(path);
+}
 
 std::string Caps(const char* format, int width, int height, const char* interlace) {
   std::string caps = "video/x-raw,format=" + std::string(format) + ",width=" +
@@ -1401,6 +1441,248 @@ TEST(VelvaneElement, RenegotiatesAndRestartsThroughStateChanges) {
   EXPECT_TRUE(h.Convert(MakeInput(fourth, 64), fourth, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 4));
 }
 
+std::string InstructionSet(GstElement* element) {
+  gchar* text = nullptr;
+  g_object_get(element, "instruction-set", &text, nullptr);
+  std::string set = text ? text : "(null)";
+  g_free(text);
+  return set;
+}
+
+// A library converter made as the element makes one for these frames, in a
+// mode, under a simd limit (a library path), with the sharp filter.
+struct LibraryConverter {
+  LibraryConverter(int width, int height, int depth, int layout, int mode, int path) {
+    const velvane_status status =
+        depth == 8 ? velvane_converter_create(width, height, layout, mode, 4, path, &converter)
+                   : velvane_converter_create16(width, height, depth, layout, mode, 4, path,
+                                                &converter);
+    EXPECT_EQ(status, VELVANE_OK);
+    EXPECT_EQ(velvane_converter_set_filter(converter, VELVANE_FILTER_SHARP), VELVANE_OK);
+  }
+  ~LibraryConverter() { velvane_converter_destroy(converter); }
+  LibraryConverter(const LibraryConverter&) = delete;
+  LibraryConverter& operator=(const LibraryConverter&) = delete;
+  std::string set() const { return PathName(velvane_converter_path(converter)); }
+  std::string routine() const { return velvane_converter_routine(converter); }
+  velvane_converter* converter = nullptr;
+};
+
+// Frames whose converters differ: bytes and words, packed, planar and v210,
+// a planar picture whose chroma is too narrow for vector code, and
+// interlaced frames of 4n + 2 lines, which have a second converter.
+struct PathCase {
+  Picture picture;
+  const char* output;
+  int layout;
+  int mode;  // what mode=auto gives for the caps
+};
+constexpr PathCase kPathCases[] = {
+    {{"I420", 64, 32, "progressive"}, "YUY2", VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE},
+    {{"YV12", 12, 16, "progressive"}, "Y42B", VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_PROGRESSIVE},
+    {{"I420", 80, 42, "interleaved"}, "UYVY", VELVANE_LAYOUT_UYVY, VELVANE_MODE_INTERLACED},
+    {{"I420_10LE", 64, 32, "interleaved"}, "I422_10LE", VELVANE_LAYOUT_PLANAR422,
+     VELVANE_MODE_INTERLACED},
+    {{"I420_10LE", 48, 16, "progressive"}, "v210", VELVANE_LAYOUT_V210, VELVANE_MODE_PROGRESSIVE},
+    {{"I420_12LE", 40, 24, nullptr}, "I422_12LE", VELVANE_LAYOUT_PLANAR422, VELVANE_MODE_ADAPTIVE},
+};
+
+int DepthOf(const Picture& picture) {
+  const GstVideoInfo info = InfoOf(picture);
+  return static_cast<int>(GST_VIDEO_INFO_COMP_DEPTH(&info, 0));
+}
+
+TEST(VelvaneElement, ReportsTheInstructionSetOfItsConverterUnderEverySimdLimit) {
+  uint32_t seed = 900;
+  for (const PathCase& c : kPathCases)
+    for (const SimdName simd : kSimds) {
+      const Picture& p = c.picture;
+      SCOPED_TRACE(std::string(p.format) + " to " + c.output + ", " + std::to_string(p.width) +
+                   "x" + std::to_string(p.height) + ", simd " + simd.nick);
+      const LibraryConverter library(p.width, p.height, DepthOf(p), c.layout, c.mode, simd.path);
+      Harness h;
+      gst_util_set_object_arg(G_OBJECT(h.element()), "simd", simd.nick);
+      EXPECT_EQ(InstructionSet(h.element()), "");
+      h.SetCaps(Caps(p), Caps(c.output, p.width, p.height, p.interlace));
+      EXPECT_EQ(InstructionSet(h.element()), library.set());
+      // Every limit gives the bytes of the library's best path.
+      EXPECT_TRUE(h.Convert(MakeInput(p, seed++), p, c.layout, c.mode, 4));
+      EXPECT_EQ(InstructionSet(h.element()), library.set());
+      ASSERT_NE(gst_element_set_state(h.element(), GST_STATE_NULL), GST_STATE_CHANGE_FAILURE);
+      EXPECT_EQ(InstructionSet(h.element()), "");
+    }
+  // Buffers that pass through run no converter.
+  Harness h;
+  const std::string caps = Caps("YUY2", 64, 32, "progressive");
+  h.SetCaps(Caps({"I420", 64, 32, "progressive"}), caps);
+  EXPECT_NE(InstructionSet(h.element()), "");
+  h.SetCaps(caps, caps);
+  EXPECT_EQ(InstructionSet(h.element()), "");
+}
+
+void CountNotify(GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }
+
+TEST(VelvaneElement, ASimdLimitSetWhileStreamingChangesTheSetFromTheNextBufferAndNotTheBytes) {
+  // Interlaced frames of 4n + 2 lines, tall enough that the frame's
+  // converter and the one of its last lines both write: both are made anew,
+  // and the mode and filter set before outlive them.
+  const Picture picture{"I420", 80, 70, "interleaved"};
+  // Outlives the harness, whose teardown notifies the set's end.
+  int notified = 0;
+  Harness h;
+  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "interlaced");
+  gst_util_set_object_arg(G_OBJECT(h.element()), "filter", "bilinear");
+  g_signal_connect(h.element(), "notify::instruction-set", G_CALLBACK(CountNotify), &notified);
+  h.SetCaps(Caps(picture), Caps("YUY2", 80, 70, "interleaved"));
+  std::string reported = InstructionSet(h.element());
+  int changes = 1;
+  std::vector<SimdName> steps(std::begin(kSimds), std::end(kSimds));
+  steps.insert(steps.end(), std::rbegin(kSimds), std::rend(kSimds));
+  uint32_t seed = 950;
+  for (const SimdName simd : steps) {
+    SCOPED_TRACE(std::string("simd ") + simd.nick);
+    const LibraryConverter library(80, 70, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_INTERLACED,
+                                   simd.path);
+    gst_util_set_object_arg(G_OBJECT(h.element()), "simd", simd.nick);
+    EXPECT_EQ(InstructionSet(h.element()), reported) << "before the next buffer";
+    EXPECT_TRUE(h.Convert(MakeInput(picture, seed++), picture, VELVANE_LAYOUT_YUY2,
+                          VELVANE_MODE_INTERLACED, 4, VELVANE_FILTER_BILINEAR));
+    changes += library.set() != reported;
+    reported = InstructionSet(h.element());
+    EXPECT_EQ(reported, library.set());
+  }
+  // Each change of the set is notified once, none that was not a change.
+  EXPECT_EQ(notified, changes);
+  // Plain code is always a change from the best set of a processor with any.
+  const LibraryConverter best(80, 70, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_INTERLACED,
+                              VELVANE_PATH_AUTOMATIC);
+  if (best.set() == "scalar")
+    std::printf("[ NOT RUN  ] simd changing the set: this processor runs no vector set\n");
+  else
+    EXPECT_GE(changes, 3);
+}
+
+TEST(VelvaneElement, TakesTheSimdValuesOfItsBuildAndRefusesOthers) {
+  for (const SimdName simd : kSimds) {
+    SCOPED_TRACE(simd.nick);
+    GError* error = nullptr;
+    GstElement* element =
+        gst_parse_launch((std::string("velvane simd=") + simd.nick).c_str(), &error);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(error, nullptr) << error->message;
+    gint value = -1;
+    g_object_get(element, "simd", &value, nullptr);
+    EXPECT_EQ(value, simd.path);
+    gst_object_unref(element);
+  }
+  std::vector<std::string> refused(std::begin(kForeignSimds), std::end(kForeignSimds));
+  refused.insert(refused.end(), {"sse4", "AVX2", "scalar", "6"});
+  for (const std::string& nick : refused) {
+    SCOPED_TRACE(nick);
+    GError* error = nullptr;
+    // As gst-launch-1.0 takes it: an error that names the property and the value.
+    GstElement* launched = gst_parse_launch(("velvane simd=" + nick).c_str(), &error);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(g_error_matches(error, GST_PARSE_ERROR, GST_PARSE_ERROR_COULD_NOT_SET_PROPERTY))
+        << error->message;
+    EXPECT_NE(std::string(error->message).find("simd"), std::string::npos) << error->message;
+    EXPECT_NE(std::string(error->message).find(nick), std::string::npos) << error->message;
+    g_error_free(error);
+    if (launched) gst_object_unref(launched);
+    // Set by name on an element: the value set before stays.
+    GstElement* element = gst_element_factory_make("velvane", nullptr);
+    ASSERT_NE(element, nullptr);
+    gst_util_set_object_arg(G_OBJECT(element), "simd", "none");
+    gst_util_set_object_arg(G_OBJECT(element), "simd", nick.c_str());
+    gint value = -1;
+    g_object_get(element, "simd", &value, nullptr);
+    EXPECT_EQ(value, VELVANE_PATH_SCALAR);
+    gst_object_unref(element);
+  }
+}
+
+#ifndef GST_DISABLE_GST_DEBUG
+// The element's messages at INFO and above, while it lives. The log
+// function is added once, in main, and never removed: GStreamer keeps the
+// lists of log functions that a removal replaces, which memcheck sees as
+// lost.
+class ElementLog {
+ public:
+  ElementLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    current_ = this;
+    gst_debug_set_threshold_for_name("velvane", GST_LEVEL_INFO);
+  }
+  ~ElementLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gst_debug_unset_threshold_for_name("velvane");
+    current_ = nullptr;
+  }
+  ElementLog(const ElementLog&) = delete;
+  ElementLog& operator=(const ElementLog&) = delete;
+
+  // The lines logged since the last call.
+  std::vector<std::string> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(lines_);
+  }
+
+  static void Log(GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar*,
+                  gint, GObject*, GstDebugMessage* message, gpointer) {
+    if (std::strcmp(gst_debug_category_get_name(category), "velvane") != 0 ||
+        level > GST_LEVEL_INFO)
+      return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (current_) current_->lines_.push_back(gst_debug_message_get(message));
+  }
+
+ private:
+  static std::mutex mutex_;
+  static ElementLog* current_;
+  std::vector<std::string> lines_;
+};
+std::mutex ElementLog::mutex_;
+ElementLog* ElementLog::current_ = nullptr;
+
+// The one line that names both, or a failure that lists the lines.
+::testing::AssertionResult OneLineNames(const std::vector<std::string>& lines,
+                                        const std::string& a, const std::string& b) {
+  int found = 0;
+  std::string all;
+  for (const std::string& line : lines) {
+    found += line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+    all += "\n  " + line;
+  }
+  if (found == 1) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << found << " lines name " << a << " and " << b << ":"
+                                       << all;
+}
+#endif
+
+TEST(VelvaneElement, LogsTheInstructionSetAndTheRoutineOfEachConverterItMakes) {
+#ifdef GST_DISABLE_GST_DEBUG
+  GTEST_SKIP() << "this GStreamer is built without its debug log";
+#else
+  ElementLog log;
+  const Picture picture{"I420", 64, 32, "progressive"};
+  Harness h;
+  h.SetCaps(Caps(picture), Caps("YUY2", 64, 32, "progressive"));
+  const LibraryConverter best(64, 32, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE,
+                              VELVANE_PATH_AUTOMATIC);
+  EXPECT_TRUE(OneLineNames(log.Take(), "instruction set " + best.set(), best.routine()));
+  gst_util_set_object_arg(G_OBJECT(h.element()), "simd", "none");
+  EXPECT_TRUE(h.Convert(MakeInput(picture, 990), picture, VELVANE_LAYOUT_YUY2,
+                        VELVANE_MODE_PROGRESSIVE, 4));
+  const LibraryConverter plain(64, 32, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_PROGRESSIVE,
+                               VELVANE_PATH_SCALAR);
+  EXPECT_TRUE(OneLineNames(log.Take(), "instruction set scalar", plain.routine()));
+  // The same limit on the next buffer makes no converter.
+  EXPECT_TRUE(h.Convert(MakeInput(picture, 991), picture, VELVANE_LAYOUT_YUY2,
+                        VELVANE_MODE_PROGRESSIVE, 4));
+  EXPECT_TRUE(log.Take().empty());
+#endif
+}
+
 TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
   GstElement* element = gst_element_factory_make("velvane", nullptr);
   ASSERT_NE(element, nullptr);
@@ -1421,6 +1703,7 @@ TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
       {"mode", "auto", {"auto", "progressive", "interlaced", "automatic", "test", "adaptive"}},
       {"filter", "sharp", {"bilinear", "sharp"}},
       {"chroma-siting", "auto", {"auto", "centre", "top"}},
+      {"simd", "auto", {}},
   };
   for (const EnumProperty& e : kEnums) {
     SCOPED_TRACE(e.name);
@@ -1430,12 +1713,22 @@ TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
     GEnumClass* values = G_PARAM_SPEC_ENUM(property)->enum_class;
     std::vector<std::string> nicks;
     for (guint i = 0; i < values->n_values; ++i) nicks.push_back(values->values[i].value_nick);
-    EXPECT_EQ(nicks, e.nicks);
+    std::vector<std::string> want = e.nicks;
+    if (std::string(e.name) == "simd")
+      for (const SimdName simd : kSimds) want.push_back(simd.nick);
+    EXPECT_EQ(nicks, want);
     EXPECT_STREQ(g_enum_get_value(values, G_PARAM_SPEC_ENUM(property)->default_value)->value_nick,
                  e.default_nick);
     EXPECT_TRUE(property->flags & GST_PARAM_MUTABLE_PLAYING);
   }
-  for (const char* name : {"mode", "threshold", "filter", "chroma-siting"})
+  GParamSpec* set = g_object_class_find_property(klass, "instruction-set");
+  ASSERT_NE(set, nullptr);
+  ASSERT_TRUE(G_IS_PARAM_SPEC_STRING(set));
+  EXPECT_TRUE(set->flags & G_PARAM_READABLE);
+  EXPECT_FALSE(set->flags & G_PARAM_WRITABLE);
+  EXPECT_STREQ(G_PARAM_SPEC_STRING(set)->default_value, "");
+  for (const char* name : {"mode", "threshold", "filter", "chroma-siting", "simd",
+                           "instruction-set"})
     EXPECT_GT(std::strlen(g_param_spec_get_blurb(g_object_class_find_property(klass, name))),
               20u)
         << name;
@@ -1459,6 +1752,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot register the velvane element\n");
     return 1;
   }
+#ifndef GST_DISABLE_GST_DEBUG
+  gst_debug_add_log_function(ElementLog::Log, nullptr, nullptr);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   gst_deinit();

@@ -17,6 +17,7 @@ if ! valgrind=$(command -v valgrind); then
   exit 77
 fi
 # Definite and indirect leaks fail the test; GStreamer's own allocations are
-# freed by the gst_deinit() the tests end with.
+# freed by the gst_deinit() the tests end with, but for the one list that
+# memcheck.supp names.
 exec "$valgrind" --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,indirect \
-  --error-exitcode=9 --quiet "$1" --gtest_brief=1
+  --suppressions="$(dirname "$0")/memcheck.supp" --error-exitcode=9 --quiet "$1" --gtest_brief=1

@@ -5,7 +5,8 @@
 # bytes on the same frames with each filter, feed x264enc a 4:2:2 stream,
 # convert decodebin's 4:2:0 frames and pass its 4:2:2 ones through, run the
 # README's decodebin pipelines, make a source free to choose give 8-bit
-# frames, and do not link to a source of frames below 4x8.
+# frames, do not link to a source of frames below 4x8, and take the simd
+# values of the processor they are built for, refusing the other's.
 #   pipeline_test.sh PLUGIN_DIR VELVANE_PROGRAM SCRATCH_DIR
 set -euo pipefail
 plugin_dir=$1 velvane=$2 scratch=$3
@@ -45,7 +46,9 @@ for expected in 'Klass +Filter/Converter/Video' 'Filename +.*/libgstvelvane\.so'
                 'width: \[ 4, 2147483647 \]' 'height: \[ 8, 2147483647 \]' \
                 'format: \{ \(string\)YUY2, \(string\)UYVY, \(string\)Y42B, \(string\)I422_10LE, \(string\)I422_12LE, \(string\)v210 \}' \
                 'Author +Velvane developers$' 'License +MIT/X11$' 'Binary package +velvane$' \
-                'Origin URL +Velvane developers$'; do
+                'Origin URL +Velvane developers$' \
+                'simd +: ' 'Enum "GstVelvaneSimd" Default: 0, "auto"' '\(1\): none' \
+                'instruction-set +: ' 'String\. Default: ""'; do
   grep -Eq "$expected" <<< "$inspect" || fail "gst-inspect-1.0 velvane shows no /$expected/"
 done
 ! grep -n 'example\.invalid\|^ .* unknown$' <<< "$(sed -n '/^Factory Details/,/^GObject/p' <<< "$inspect")" \
@@ -132,6 +135,28 @@ convert_and_compare "$zp" progressive Ip v210 v210 "-m adaptive --filter bilinea
 convert_and_compare "$zp" interleaved It I422_12LE planar422 "-m automatic -t 9 --filter sharp" \
   "mode=automatic threshold=9 filter=sharp" I420_12LE
 convert_and_compare "$zp" interleaved It Y42B planar422 "" ""
+# The sets of the processor the module is built for; the others are refused.
+case $(uname -m) in
+  x86_64 | i?86) own_sets="sse2 avx2 avx512" foreign_set=neon ;;
+  aarch64) own_sets=neon foreign_set=avx2 ;;
+  *) own_sets="" foreign_set=neon ;;
+esac
+# A limit changes no byte: plain code against the tool's best set, and each
+# set of this processor against the tool's plain code.
+convert_and_compare "$zp" interleaved It YUY2 yuy2 "-m automatic --filter sharp" \
+  "mode=automatic simd=none"
+for set in $own_sets; do
+  convert_and_compare "$zp" interleaved It Y42B planar422 "-m adaptive --simd none" \
+    "mode=adaptive simd=$set"
+done
+
+echo "== gst-launch-1.0 refuses simd=$foreign_set"
+status=0
+launch "simd=$foreign_set" -q videotestsrc num-buffers=1 ! velvane simd=$foreign_set ! fakesink \
+  > "$scratch/foreign-set.txt" 2>&1 || status=$?
+[ $status -ne 0 ] && grep -q "could not set property \"simd\".*\"$foreign_set\"" "$scratch/foreign-set.txt" \
+  || fail "simd=$foreign_set: $(cat "$scratch/foreign-set.txt") (status $status)"
+echo "simd=$foreign_set: $(cat "$scratch/foreign-set.txt")"
 
 echo "== gst-launch-1.0 into x264enc"
 launch x264enc -q videotestsrc num-buffers=10 \
