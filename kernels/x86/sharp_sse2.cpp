@@ -249,24 +249,6 @@ void ConvertSharpTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
 void ConvertSharpTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAdaptivePlanarFrame<Sse2SharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
 }
-void ConvertTopAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<Sse2SharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<Sse2SharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAutomaticPlanarFrame<Sse2SharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
-}
-void ConvertTopTestYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpTestPackedFrame<Sse2SharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopTestUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpTestPackedFrame<Sse2SharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpTestPlanarFrame<Sse2SharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
-}
 void ConvertTopAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAdaptivePackedFrame<Sse2SharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
 }
