@@ -45,13 +45,16 @@ void ConvertTopTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
 void ConvertTopAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertTopAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertTopAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
-// The bilinear top Automatic and Test cells on the comb schedule's own
-// passes (the ConvertTop... ones above run the six-tap engine).
+// The bilinear top Automatic, Test and Adaptive cells on the bilinear
+// passes of their modes (the ConvertTop... ones above run the six-tap engine).
 void ConvertBilinearTopAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertBilinearTopAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertBilinearTopAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
 void ConvertBilinearTopTestYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertBilinearTopTestUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
 void ConvertBilinearTopTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
+void ConvertBilinearTopAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertBilinearTopAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS);
+void ConvertBilinearTopAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS);
 
 }  // namespace velvane

@@ -89,7 +89,7 @@ constexpr RoutineListing kAvx2Routines[] = {
      Siting::Top},
     {Mode::Interlaced, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopInterlacedPlanar_AVX2),
      Siting::Top},
-    // Automatic and Test run the comb schedule's own passes: listed under
+    // Automatic, Test and Adaptive run their modes' bilinear passes: listed under
     // their cells' names, which the six-tap wrappers in sharp_avx2.cpp still
     // carry until they go.
     {Mode::Automatic, Layout::YUY2, Filter::Bilinear,
@@ -110,11 +110,14 @@ constexpr RoutineListing kAvx2Routines[] = {
     {Mode::Test, Layout::Planar, Filter::Bilinear,
      &ConvertBilinearTopTestPlanar_AVX2, "ConvertTopTestPlanar_AVX2",
      Siting::Top},
-    {Mode::Adaptive, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAdaptiveYUY2_AVX2),
+    {Mode::Adaptive, Layout::YUY2, Filter::Bilinear,
+     &ConvertBilinearTopAdaptiveYUY2_AVX2, "ConvertTopAdaptiveYUY2_AVX2",
      Siting::Top},
-    {Mode::Adaptive, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAdaptiveUYVY_AVX2),
+    {Mode::Adaptive, Layout::UYVY, Filter::Bilinear,
+     &ConvertBilinearTopAdaptiveUYVY_AVX2, "ConvertTopAdaptiveUYVY_AVX2",
      Siting::Top},
-    {Mode::Adaptive, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAdaptivePlanar_AVX2),
+    {Mode::Adaptive, Layout::Planar, Filter::Bilinear,
+     &ConvertBilinearTopAdaptivePlanar_AVX2, "ConvertTopAdaptivePlanar_AVX2",
      Siting::Top},
     {Mode::Progressive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopProgressiveYUY2_AVX2),
      Siting::Top},

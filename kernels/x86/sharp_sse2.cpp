@@ -249,14 +249,5 @@ void ConvertSharpTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
 void ConvertSharpTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAdaptivePlanarFrame<Sse2SharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
 }
-void ConvertTopAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Sse2SharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Sse2SharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAdaptivePlanarFrame<Sse2SharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
-}
 
 }  // namespace velvane
