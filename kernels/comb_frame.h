@@ -27,6 +27,15 @@
 
 namespace velvane {
 
+// Whether a top-sited middle line's frame and field values are the same rows.
+// Internal linkage, as every inline function that vector files compile.
+namespace {
+inline bool SameCandidates(const TopMiddleRows& r) {
+  return r.frameU[0] == r.fieldU[0] && r.frameU[1] == r.fieldU[1] &&
+         r.frameV[0] == r.fieldV[0] && r.frameV[1] == r.fieldV[1];
+}
+}  // namespace
+
 template <class K>
 inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
   const int32_t done = K::CombFlags(l, flags, count, threshold);
@@ -60,6 +69,12 @@ struct PackedCombWriter {
     uint8_t* out = RowAt(dst, dstPitch, m.line);
     if constexpr (kTop) {
       const TopMiddleRows r = TopMiddleRowsOf(m, chroma, chromaLines);
+      if (F == CombMode::Automatic && !kComputes && SameCandidates(r)) {
+        // A line on c(2g) copies it in either field: no flag changes it.
+        ScheduledPackedLine<K, O>(ProgressiveTopRecipe(m.line, chromaLines), luma, chroma, out,
+                                  width);
+        return;
+      }
       const int32_t done =
           K::template PackTopMiddle<O, F, kComputes>(r, luma, out, width, threshold);
       if (done < (width + 1) >> 1)
@@ -102,6 +117,12 @@ struct PlanarCombWriter {
     uint8_t* v = RowAt(dstV, dstPitchV, m.line);
     if constexpr (kTop) {
       const TopMiddleRows r = TopMiddleRowsOf(m, chroma, chromaLines);
+      if (F == CombMode::Automatic && !kComputes && SameCandidates(r)) {
+        const LineRecipe same = ProgressiveTopRecipe(m.line, chromaLines);
+        ScheduledChromaRow<K>(same, chroma.u, chroma.pitchU, u, chromaWidth);
+        ScheduledChromaRow<K>(same, chroma.v, chroma.pitchV, v, chromaWidth);
+        return;
+      }
       const int32_t done =
           K::template ChromaTopMiddle<F, kComputes>(r, u, v, chromaWidth, threshold);
       if (done < chromaWidth) ChromaTopMiddleLineTail(F, r, u, v, done, chromaWidth, threshold);

@@ -89,7 +89,9 @@ MiddleLine DescribeMiddleLine(const ChromaSource& c, int32_t g, int32_t r, uint8
 // that row). A line on c(k) (an even line) consults f(k) alone, which the
 // schedule gives as its second flag line, so flagA is flagB there; a line
 // half-way between c(k) and c(k + 1) consults both. computed and comb as in
-// MiddleLine.
+// MiddleLine; a line that computes flags is one half-way between c(k) and
+// c(k + 1) computing f(k + 1), so its comb lines k and k + 1 are its frame
+// rows (the vector passes load only comb line k + 2).
 struct TopMiddleRows {
   const uint8_t *frameU[2], *frameV[2];
   const uint8_t *fieldU[2], *fieldV[2];

@@ -230,8 +230,15 @@ struct TopMiddleColumns {
     return (r.flagA[x] | r.flagB[x]) != 0;
   }
   static uint8_t Of(const uint8_t* const rows[2], int32_t x) { return Mix11(rows[0][x], rows[1][x]); }
-  uint8_t U(bool flagged, int32_t x) const { return Of(flagged ? r.fieldU : r.frameU, x); }
-  uint8_t V(bool flagged, int32_t x) const { return Of(flagged ? r.fieldV : r.frameV, x); }
+  // Both candidates, then the choice: no branch on the detector's result.
+  uint8_t U(bool flagged, int32_t x) const {
+    const uint8_t frame = Of(r.frameU, x), field = Of(r.fieldU, x);
+    return flagged ? field : frame;
+  }
+  uint8_t V(bool flagged, int32_t x) const {
+    const uint8_t frame = Of(r.frameV, x), field = Of(r.fieldV, x);
+    return flagged ? field : frame;
+  }
 };
 
 template <Layout O, CombMode F>
@@ -244,9 +251,9 @@ void PackTopMiddleFrom(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst
                     if (F == CombMode::Test && flagged) {
                       StorePair<O>(pair, kMarkerLuma, kMarkerNeutralChroma, kMarkerLuma,
                                    kMarkerNeutralChroma);
-                      return;
+                    } else {
+                      StorePair<O>(pair, y0, columns.U(flagged, x), y1, columns.V(flagged, x));
                     }
-                    StorePair<O>(pair, y0, columns.U(flagged, x), y1, columns.V(flagged, x));
                   });
 }
 
@@ -258,10 +265,10 @@ void ChromaTopMiddleFrom(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV, i
     const bool flagged = columns.Flagged(x);
     if (F == CombMode::Test && flagged) {
       dstU[x] = dstV[x] = kMarkerPlanarChroma;
-      continue;
+    } else {
+      dstU[x] = columns.U(flagged, x);
+      dstV[x] = columns.V(flagged, x);
     }
-    dstU[x] = columns.U(flagged, x);
-    dstV[x] = columns.V(flagged, x);
   }
 }
 

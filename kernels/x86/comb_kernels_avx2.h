@@ -283,9 +283,12 @@ template <int N, CombMode F, bool kComputes>
 inline MiddleSamples<N> TopMiddleColumns(const TopMiddleRows& r, int32_t x, uint8_t least) {
   using C = Columns<N>;
   using V = typename C::V;
+  const V u0 = C::Load(r.frameU[0] + x), u1 = C::Load(r.frameU[1] + x);
+  const V v0 = C::Load(r.frameV[0] + x), v1 = C::Load(r.frameV[1] + x);
   V flagB;
-  if (kComputes) {
-    flagB = CombFlagsAt<N>(r.comb, x, least);
+  if (kComputes) {  // comb lines k and k + 1 are the frame rows
+    flagB = CombFlagsOf<C>(Prominence<C>(u0, u1, C::Load(r.comb.u[2] + x)),
+                           Prominence<C>(v0, v1, C::Load(r.comb.v[2] + x)), C::Splat(least));
     C::template Store<false>(r.computed + x, flagB);
   } else {
     flagB = C::Load(r.flagB + x);
@@ -294,7 +297,7 @@ inline MiddleSamples<N> TopMiddleColumns(const TopMiddleRows& r, int32_t x, uint
   auto average = [x](const uint8_t* const rows[2]) {
     return Up(C::Load(rows[0] + x), C::Load(rows[1] + x));
   };
-  const V u = average(r.frameU), v = average(r.frameV);
+  const V u = Up(u0, u1), v = Up(v0, v1);
   if (F == CombMode::Test) return {u, v, unflagged};
   return {C::Select(unflagged, u, average(r.fieldU)), C::Select(unflagged, v, average(r.fieldV)),
           unflagged};

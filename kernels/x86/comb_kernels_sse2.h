@@ -201,9 +201,12 @@ int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* ds
 template <int N, CombMode F, bool kComputes>
 inline MiddleSamples TopMiddleColumns(const TopMiddleRows& r, int32_t x, __m128i least) {
   using C = Columns<N>;
+  const __m128i u0 = C::Load(r.frameU[0] + x), u1 = C::Load(r.frameU[1] + x);
+  const __m128i v0 = C::Load(r.frameV[0] + x), v1 = C::Load(r.frameV[1] + x);
   __m128i flagB;
-  if (kComputes) {
-    flagB = CombFlags<N>(r.comb, x, least);
+  if (kComputes) {  // comb lines k and k + 1 are the frame rows
+    flagB = CombFlagsOf(Prominence(u0, u1, C::Load(r.comb.u[2] + x)),
+                        Prominence(v0, v1, C::Load(r.comb.v[2] + x)), least);
     C::Store(r.computed + x, flagB);
   } else {
     flagB = C::Load(r.flagB + x);
@@ -213,7 +216,7 @@ inline MiddleSamples TopMiddleColumns(const TopMiddleRows& r, int32_t x, __m128i
   auto average = [x](const uint8_t* const rows[2]) {
     return _mm_avg_epu8(C::Load(rows[0] + x), C::Load(rows[1] + x));
   };
-  const __m128i u = average(r.frameU), v = average(r.frameV);
+  const __m128i u = _mm_avg_epu8(u0, u1), v = _mm_avg_epu8(v0, v1);
   if (F == CombMode::Test) return {u, v, unflagged};
   return {Select(unflagged, u, average(r.fieldU)), Select(unflagged, v, average(r.fieldV)),
           unflagged};
