@@ -222,7 +222,9 @@ void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
 // (Automatic) or the marker (Test).
 template <CombMode F>
 struct TopMiddleColumns {
-  const TopMiddleRows& r;
+  // A copy, not a reference: the byte stores could alias the caller's rows,
+  // which would then be read again for every column.
+  const TopMiddleRows r;
   uint8_t threshold;
 
   bool Flagged(int32_t x) const {
@@ -263,8 +265,10 @@ void ChromaTopMiddleFrom(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV, i
   const TopMiddleColumns<F> columns{r, threshold};
   for (int32_t x = first; x < count; ++x) {
     const bool flagged = columns.Flagged(x);
-    if (F == CombMode::Test && flagged) {
-      dstU[x] = dstV[x] = kMarkerPlanarChroma;
+    if (F == CombMode::Test) {
+      const uint8_t u = columns.U(false, x), v = columns.V(false, x);
+      dstU[x] = flagged ? kMarkerPlanarChroma : u;
+      dstV[x] = flagged ? kMarkerPlanarChroma : v;
     } else {
       dstU[x] = columns.U(flagged, x);
       dstV[x] = columns.V(flagged, x);
