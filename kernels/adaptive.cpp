@@ -7,7 +7,6 @@
 #include "kernels/row_primitives.h"
 #include "kernels/scalar_kernels.h"
 #include "kernels/scalar_routines.h"
-#include "kernels/sharp_schedule.h"
 
 namespace velvane {
 
@@ -20,12 +19,14 @@ struct PairRecipes {
   LineRecipe interlaced[2];
 };
 
+template <bool kTop>
 PairRecipes RecipesOfPair(int32_t m, int32_t height, int32_t chromaLines) {
   PairRecipes p;
   p.lines = 2 * m + 1 < height ? 2 : 1;
   for (int32_t i = 0; i < 2; ++i) {
-    p.progressive[i] = ProgressiveRecipe(2 * m + i, chromaLines);
-    p.interlaced[i] = InterlacedRecipe(2 * m + i, chromaLines);
+    const int32_t d = 2 * m + i;
+    p.progressive[i] = kTop ? ProgressiveTopRecipe(d, chromaLines) : ProgressiveRecipe(d, chromaLines);
+    p.interlaced[i] = kTop ? InterlacedTopRecipe(d, chromaLines) : InterlacedRecipe(d, chromaLines);
   }
   return p;
 }
@@ -41,8 +42,9 @@ BlockColumns ColumnsOf(int32_t block, int32_t chromaWidth) {
 }
 
 // Runs the decision with the plain scalar misfits and hands each run of
-// blocks with one choice to write(line, columns, recipe).
-template <class WriteFn>
+// blocks with one choice to write(line, columns, recipe); kTop takes the top
+// siting's recipes (the choices do not depend on the siting).
+template <bool kTop, class WriteFn>
 void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
   const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
@@ -63,7 +65,7 @@ void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) 
                       end < s.width ? end : s.width);
   };
   auto writePair = [&](int32_t m, const uint8_t* choices) {
-    const PairRecipes recipes = RecipesOfPair(m, s.height, s.chromaLines);
+    const PairRecipes recipes = RecipesOfPair<kTop>(m, s.height, s.chromaLines);
     for (int32_t i = 0; i < recipes.lines; ++i) {
       ForEachRun(choices, blocks, [&](int32_t first, int32_t end, bool interlaced) {
         const BlockColumns cols{ColumnsOf(first, s.chromaWidth).begin,
@@ -75,14 +77,14 @@ void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) 
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
 }
 
-template <Layout O>
+template <Layout O, bool kTop>
 void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* srcU,
                            const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
                            int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
                            int32_t dstPitch) {
   const AdaptiveSource s{srcY,      srcU,   srcV,  srcPitchY,        srcPitchU,
                          srcPitchV, width,  height, (width + 1) >> 1, (height + 1) >> 1};
-  RunScalarAdaptive(s, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
+  RunScalarAdaptive<kTop>(s, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     // The block's pairs as a line of their own; an odd last pair repeats the
     // row's last luma sample.
     const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
@@ -94,27 +96,14 @@ void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* 
   });
 }
 
-}  // namespace
-
-void ConvertAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePacked<Layout::YUY2>(flagLines, srcY, srcU, srcV, dst, width, height,
-                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
-}
-
-void ConvertAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePacked<Layout::UYVY>(flagLines, srcY, srcU, srcV, dst, width, height,
-                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
-}
-
-void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
+template <bool kTop>
+void ConvertAdaptivePlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   (void)threshold, (void)chromaWidthV;
   const int32_t chromaWidth = chromaWidthU;
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
   const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
-  RunScalarAdaptive(s, flagLines, [&](int32_t d, BlockColumns cols, LineRecipe r) {
+  RunScalarAdaptive<kTop>(s, flagLines, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     const int32_t count = cols.end - cols.begin;
     ScheduledChromaRow<scalar::Kernels>(
         r, srcU + cols.begin, srcPitchU,
@@ -125,20 +114,39 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
   });
 }
 
-// Top siting: the six-tap engine of kernels/sharp_schedule.h with the
-// bilinear top kernels, whose sums are exactly the copies and Mix11 blends.
+}  // namespace
+
+void ConvertAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePacked<Layout::YUY2, false>(flagLines, srcY, srcU, srcV, dst, width, height,
+                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
+}
+
+void ConvertAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePacked<Layout::UYVY, false>(flagLines, srcY, srcU, srcV, dst, width, height,
+                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
+}
+
+void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
+  ConvertAdaptivePlanarFrame<false>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+// Top siting: the top recipes, the same choices.
 void ConvertTopAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<PlainSharpRows, Layout::YUY2, kBilinearTop>(
-      VELVANE_PACKED_ARGUMENTS);
+  (void)threshold;
+  ConvertAdaptivePacked<Layout::YUY2, true>(flagLines, srcY, srcU, srcV, dst, width, height,
+                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
 void ConvertTopAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<PlainSharpRows, Layout::UYVY, kBilinearTop>(
-      VELVANE_PACKED_ARGUMENTS);
+  (void)threshold;
+  ConvertAdaptivePacked<Layout::UYVY, true>(flagLines, srcY, srcU, srcV, dst, width, height,
+                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
 }
 
 void ConvertTopAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAdaptivePlanarFrame<PlainSharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertAdaptivePlanarFrame<true>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -4,7 +4,6 @@
 #include "kernels/comb_frame.h"
 #include "kernels/scalar_kernels.h"
 #include "kernels/scalar_routines.h"
-#include "kernels/sharp_schedule.h"
 
 namespace velvane {
 
@@ -22,20 +21,17 @@ void ConvertAutomaticPlanar(VELVANE_PLANAR_PARAMETERS) {
   ConvertCombPlanar<Kernels, CombMode::Automatic>(VELVANE_PLANAR_ARGUMENTS);
 }
 
-// Top siting: the six-tap engine of kernels/sharp_schedule.h with the
-// bilinear top kernels, whose sums are exactly the copies and Mix11 blends.
+// Top siting: the same schedule with the top lines (TopMiddleRows).
 void ConvertTopAutomaticYUY2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<PlainSharpRows, Layout::YUY2, kBilinearTop>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::YUY2, CombMode::Automatic, true>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTopAutomaticUYVY(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<PlainSharpRows, Layout::UYVY, kBilinearTop>(
-      VELVANE_PACKED_ARGUMENTS);
+  ConvertCombPacked<Kernels, Layout::UYVY, CombMode::Automatic, true>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTopAutomaticPlanar(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAutomaticPlanarFrame<PlainSharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertCombPlanar<Kernels, CombMode::Automatic, true>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -83,6 +83,24 @@ struct MiddleLine {
 MiddleLine DescribeMiddleLine(const ChromaSource& c, int32_t g, int32_t r, uint8_t* older,
                               uint8_t* newer, uint8_t* spare);
 
+// The rows of one middle line at the top siting: its frame value is
+// Mix11(frame[0], frame[1]), its field value Mix11(field[0], field[1]), each
+// pair one row twice where the line copies it (Mix11 of a row with itself is
+// that row). A line on c(k) (an even line) consults f(k) alone, which the
+// schedule gives as its second flag line, so flagA is flagB there; a line
+// half-way between c(k) and c(k + 1) consults both. computed and comb as in
+// MiddleLine; a line that computes flags is one half-way between c(k) and
+// c(k + 1) computing f(k + 1), so its comb lines k and k + 1 are its frame
+// rows (the vector passes load only comb line k + 2).
+struct TopMiddleRows {
+  const uint8_t *frameU[2], *frameV[2];
+  const uint8_t *fieldU[2], *fieldV[2];
+  const uint8_t* flagA;
+  const uint8_t* flagB;
+  uint8_t* computed;
+  CombLines comb;
+};
+
 // Runs the frame through a writer: InterlacedLine(d) writes line d as
 // Interlaced mode does, FlagLine(k, flags) stores f(k), the comb flags of
 // CombLinesAround(chroma, k), and Middle<Blend, computes>(m) writes one
@@ -141,6 +159,23 @@ inline MiddleRows MiddleRowsOf(const MiddleLine& m, const ChromaSource& c) {
           m.flagA,
           m.flagB,
           m.computed};
+}
+
+inline TopMiddleRows TopMiddleRowsOf(const MiddleLine& m, const ChromaSource& c,
+                                     int32_t chromaLines) {
+  TopMiddleRows r;
+  auto rows = [&](LineRecipe recipe, const uint8_t* u[2], const uint8_t* v[2]) {
+    const int32_t b = recipe.blend == Blend::Copy ? recipe.a : recipe.b;
+    u[0] = RowAt(c.u, c.pitchU, recipe.a), u[1] = RowAt(c.u, c.pitchU, b);
+    v[0] = RowAt(c.v, c.pitchV, recipe.a), v[1] = RowAt(c.v, c.pitchV, b);
+  };
+  rows(ProgressiveTopRecipe(m.line, chromaLines), r.frameU, r.frameV);
+  rows(InterlacedTopRecipe(m.line, chromaLines), r.fieldU, r.fieldV);
+  r.flagA = (m.line & 1) ? m.flagA : m.flagB;
+  r.flagB = m.flagB;
+  r.computed = m.computed;
+  r.comb = m.comb;
+  return r;
 }
 
 }  // namespace

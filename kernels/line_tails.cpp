@@ -217,6 +217,65 @@ void ChromaMiddleFrom(const MiddleLine& m, const ChromaSource& c, uint8_t* dstU,
     ChromaMiddleFrom<F, Blend::Mix71>(m, c, dstU, dstV, first, count, threshold);
 }
 
+// A top-sited middle line from a column on: the flag it computes first,
+// then Mix11 of the frame rows, or where flagged Mix11 of the field rows
+// (Automatic) or the marker (Test).
+template <CombMode F>
+struct TopMiddleColumns {
+  // A copy, not a reference: the byte stores could alias the caller's rows,
+  // which would then be read again for every column.
+  const TopMiddleRows r;
+  uint8_t threshold;
+
+  bool Flagged(int32_t x) const {
+    if (r.computed != nullptr) r.computed[x] = CombFlag(r.comb, x, threshold);
+    return (r.flagA[x] | r.flagB[x]) != 0;
+  }
+  static uint8_t Of(const uint8_t* const rows[2], int32_t x) { return Mix11(rows[0][x], rows[1][x]); }
+  // Both candidates, then the choice: no branch on the detector's result.
+  uint8_t U(bool flagged, int32_t x) const {
+    const uint8_t frame = Of(r.frameU, x), field = Of(r.fieldU, x);
+    return flagged ? field : frame;
+  }
+  uint8_t V(bool flagged, int32_t x) const {
+    const uint8_t frame = Of(r.frameV, x), field = Of(r.fieldV, x);
+    return flagged ? field : frame;
+  }
+};
+
+template <Layout O, CombMode F>
+void PackTopMiddleFrom(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
+                       int32_t firstPair, int32_t width, uint8_t threshold) {
+  const TopMiddleColumns<F> columns{r, threshold};
+  ForEachPairFrom(luma, dst, firstPair, width,
+                  [&](int32_t x, uint8_t y0, uint8_t y1, uint8_t* pair) {
+                    const bool flagged = columns.Flagged(x);
+                    if (F == CombMode::Test && flagged) {
+                      StorePair<O>(pair, kMarkerLuma, kMarkerNeutralChroma, kMarkerLuma,
+                                   kMarkerNeutralChroma);
+                    } else {
+                      StorePair<O>(pair, y0, columns.U(flagged, x), y1, columns.V(flagged, x));
+                    }
+                  });
+}
+
+template <CombMode F>
+void ChromaTopMiddleFrom(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV, int32_t first,
+                         int32_t count, uint8_t threshold) {
+  const TopMiddleColumns<F> columns{r, threshold};
+  for (int32_t x = first; x < count; ++x) {
+    const bool flagged = columns.Flagged(x);
+    if (F == CombMode::Test) {
+      const uint8_t u = columns.U(false, x), v = columns.V(false, x);
+      dstU[x] = flagged ? kMarkerPlanarChroma : u;
+      dstV[x] = flagged ? kMarkerPlanarChroma : v;
+    } else {
+      dstU[x] = columns.U(flagged, x);
+      dstV[x] = columns.V(flagged, x);
+    }
+  }
+}
+
 }  // namespace
 
 void PackLineTail(Layout order, Blend blend, const uint8_t* luma, const uint8_t* ua,
@@ -270,6 +329,31 @@ void ChromaMiddleLineTail(CombMode mode, const MiddleLine& m, const ChromaSource
 void CombFlagsTail(const CombLines& l, uint8_t* flags, int32_t first, int32_t count,
                    uint8_t threshold) {
   for (int32_t x = first; x < count; ++x) flags[x] = CombFlag(l, x, threshold);
+}
+
+}  // namespace velvane
+
+namespace velvane {
+
+void PackTopMiddleLineTail(Layout order, CombMode mode, const TopMiddleRows& r,
+                           const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
+                           uint8_t threshold) {
+  const bool test = mode == CombMode::Test;
+  if (order == Layout::YUY2)
+    (test ? PackTopMiddleFrom<Layout::YUY2, CombMode::Test>
+          : PackTopMiddleFrom<Layout::YUY2, CombMode::Automatic>)(r, luma, dst, firstPair, width,
+                                                                   threshold);
+  else
+    (test ? PackTopMiddleFrom<Layout::UYVY, CombMode::Test>
+          : PackTopMiddleFrom<Layout::UYVY, CombMode::Automatic>)(r, luma, dst, firstPair, width,
+                                                                   threshold);
+}
+
+void ChromaTopMiddleLineTail(CombMode mode, const TopMiddleRows& r, uint8_t* dstU,
+                             uint8_t* dstV, int32_t first, int32_t count, uint8_t threshold) {
+  (mode == CombMode::Test ? ChromaTopMiddleFrom<CombMode::Test>
+                          : ChromaTopMiddleFrom<CombMode::Automatic>)(r, dstU, dstV, first, count,
+                                                                      threshold);
 }
 
 }  // namespace velvane

@@ -41,6 +41,12 @@ void ChromaMiddleLineTail(CombMode mode, const MiddleLine& m, const ChromaSource
                           uint8_t* dstU, uint8_t* dstV, int32_t first, int32_t count,
                           uint8_t threshold);
 
+// The same at the top siting (see TopMiddleRows).
+void PackTopMiddleLineTail(Layout order, CombMode mode, const TopMiddleRows& r,
+                           const uint8_t* luma, uint8_t* dst, int32_t firstPair, int32_t width,
+                           uint8_t threshold);
+void ChromaTopMiddleLineTail(CombMode mode, const TopMiddleRows& r, uint8_t* dstU,
+                             uint8_t* dstV, int32_t first, int32_t count, uint8_t threshold);
 // Stores the comb flags of columns first .. count - 1 of chroma line k, for
 // the lines l around k.
 void CombFlagsTail(const CombLines& l, uint8_t* flags, int32_t first, int32_t count,

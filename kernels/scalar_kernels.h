@@ -45,6 +45,14 @@ struct Kernels {
                               uint8_t) {
     return 0;
   }
+  template <Layout O, CombMode F, bool kComputes>
+  static int32_t PackTopMiddle(const TopMiddleRows&, const uint8_t*, uint8_t*, int32_t, uint8_t) {
+    return 0;
+  }
+  template <CombMode F, bool kComputes>
+  static int32_t ChromaTopMiddle(const TopMiddleRows&, uint8_t*, uint8_t*, int32_t, uint8_t) {
+    return 0;
+  }
   static int32_t CombFlags(const CombLines&, uint8_t*, int32_t, uint8_t) { return 0; }
 };
 

@@ -412,11 +412,25 @@ void ChromaMixedLine(const RecipeRows& p, const RecipeRows& i, const uint8_t* ch
                                 v, count);
 }
 
+// At the top siting both candidates average two rows (a copy averages its
+// row with itself): pavgb each, then the choice.
+struct EitherAverage {
+  template <class V, class LoadFn>
+  static V Bytes(V interlaced, const uint8_t* pa, const uint8_t* pb, const uint8_t* ia,
+                 const uint8_t* ib, LoadFn load) {
+    return SelectBytes(interlaced, Up(load(ia), load(ib)), Up(load(pa), load(pb)));
+  }
+};
+
 // Calls fn(C) with the way the line picks between its candidates:
 // progressive lines blend Mix31 or copy, interlaced ones Mix35 or Mix71 or
 // copy.
-template <class Fn>
+template <bool kTop, class Fn>
 inline void WithChoice(const RecipeRows& p, const RecipeRows& i, Fn&& fn) {
+  if constexpr (kTop) {
+    fn(EitherAverage());
+    return;
+  }
   const Blend pb = p.recipe.blend, ib = i.recipe.blend;
   if (pb == Blend::Mix31 && ib == Blend::Mix71 && p.recipe.a == i.recipe.a) {
     fn(SharedNearer());
@@ -439,8 +453,9 @@ inline void WithChoice(const RecipeRows& p, const RecipeRows& i, Fn&& fn) {
 }
 
 // Runs the frame: each pair's choices, then its destination lines through
-// writeLine(line, progressive rows, interlaced rows, choices, uniform).
-template <class WriteLineFn>
+// writeLine(line, progressive rows, interlaced rows, choices, uniform); kTop
+// takes the top siting's recipes (the choices do not depend on the siting).
+template <bool kTop, class WriteLineFn>
 void RunAdaptiveFrame(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
   const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
@@ -451,20 +466,23 @@ void RunAdaptiveFrame(const AdaptiveSource& s, FlagLines flags, WriteLineFn writ
     DecidePair(s, scratch, m, choices);
     const int uniform = UniformChoice(choices, blocks);
     for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d)
-      writeLine(d, RowsOfRecipe(s, ProgressiveRecipe(d, s.chromaLines)),
-                RowsOfRecipe(s, InterlacedRecipe(d, s.chromaLines)),
+      writeLine(d,
+                RowsOfRecipe(s, kTop ? ProgressiveTopRecipe(d, s.chromaLines)
+                                     : ProgressiveRecipe(d, s.chromaLines)),
+                RowsOfRecipe(s, kTop ? InterlacedTopRecipe(d, s.chromaLines)
+                                     : InterlacedRecipe(d, s.chromaLines)),
                 static_cast<const uint8_t*>(choices), uniform);
   }
 }
 
-template <Layout O, bool kStream>
+template <Layout O, bool kStream, bool kTop>
 void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
   (void)threshold;
   using K = Kernels<kStream>;
   const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY,        srcPitchU,
                          srcPitchV, width, height, (width + 1) >> 1, (height + 1) >> 1};
   const ChromaSource chroma{srcU, srcV, srcPitchU, srcPitchV};
-  RunAdaptiveFrame(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
+  RunAdaptiveFrame<kTop>(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
                                      const uint8_t* choices, int uniform) {
     const uint8_t* luma = RowAt(srcY, srcPitchY, d);
     uint8_t* out = RowAt(dst, dstPitch, d);
@@ -472,13 +490,13 @@ void ConvertAdaptivePacked(VELVANE_PACKED_PARAMETERS) {
       ScheduledPackedLine<K, O>(uniform ? i.recipe : p.recipe, luma, chroma, out, width);
       return;
     }
-    WithChoice(p, i, [&](auto choice) {
+    WithChoice<kTop>(p, i, [&](auto choice) {
       PackMixedLine<O, decltype(choice), kStream>(luma, p, i, choices, out, width);
     });
   });
 }
 
-template <bool kStream>
+template <bool kStream, bool kTop>
 void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
   (void)threshold, (void)chromaWidthV;
   using K = Kernels<kStream>;
@@ -486,7 +504,7 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
   const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
   const int32_t dstPitchY = width + dstModuloY;
-  RunAdaptiveFrame(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
+  RunAdaptiveFrame<kTop>(s, flagLines, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
                                      const uint8_t* choices, int uniform) {
     // Luma row by row while the decision has it in cache; the bytes are
     // those of a plane copy.
@@ -500,22 +518,35 @@ void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
       ScheduledChromaRow<K>(r, srcV, srcPitchV, v, chromaWidth);
       return;
     }
-    WithChoice(p, i, [&](auto choice) {
+    WithChoice<kTop>(p, i, [&](auto choice) {
       ChromaMixedLine<decltype(choice), kStream>(p, i, choices, u, v, chromaWidth);
     });
   });
 }
 
-template <Layout O>
+template <Layout O, bool kTop = false>
 void ConvertAdaptivePackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
   if (StreamsFrame(bytes, rows, pitches, 1)) {
-    ConvertAdaptivePacked<O, true>(VELVANE_PACKED_ARGUMENTS);
+    ConvertAdaptivePacked<O, true, kTop>(VELVANE_PACKED_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertAdaptivePacked<O, false>(VELVANE_PACKED_ARGUMENTS);
+    ConvertAdaptivePacked<O, false, kTop>(VELVANE_PACKED_ARGUMENTS);
+  }
+}
+
+template <bool kTop>
+void ConvertAdaptivePlanarFrame(VELVANE_PLANAR_PARAMETERS) {
+  const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
+  uint8_t* const rows[3] = {dstY, dstU, dstV};
+  const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
+  if (StreamsFrame(bytes, rows, pitches, 3)) {
+    ConvertAdaptivePlanar<true, kTop>(VELVANE_PLANAR_ARGUMENTS);
+    EndStreaming();
+  } else {
+    ConvertAdaptivePlanar<false, kTop>(VELVANE_PLANAR_ARGUMENTS);
   }
 }
 
@@ -533,15 +564,20 @@ void ConvertAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
 }
 
 void ConvertAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
-  const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
-  uint8_t* const rows[3] = {dstY, dstU, dstV};
-  const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
-  if (avx2::StreamsFrame(bytes, rows, pitches, 3)) {
-    avx2::ConvertAdaptivePlanar<true>(VELVANE_PLANAR_ARGUMENTS);
-    avx2::EndStreaming();
-  } else {
-    avx2::ConvertAdaptivePlanar<false>(VELVANE_PLANAR_ARGUMENTS);
-  }
+  avx2::ConvertAdaptivePlanarFrame<false>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+// Top siting: the top recipes, the same choices.
+void ConvertTopAdaptiveYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertAdaptivePackedFrame<Layout::YUY2, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAdaptiveUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertAdaptivePackedFrame<Layout::UYVY, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAdaptivePlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  avx2::ConvertAdaptivePlanarFrame<true>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -68,8 +68,9 @@ RecipeRows RowsOf(const AdaptiveSource& s, LineRecipe r) {
 }
 
 // Runs the decision with vector misfits and hands each destination line to
-// writeLine(line, progressive rows, interlaced rows, choices).
-template <class WriteLineFn>
+// writeLine(line, progressive rows, interlaced rows, choices); kTop takes the
+// top siting's recipes (the choices do not depend on the siting).
+template <bool kTop, class WriteLineFn>
 void RunVectorAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
   const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
@@ -114,8 +115,12 @@ void RunVectorAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn wri
   auto writePair = [&](int32_t m, const uint8_t* choices) {
     for (int32_t i = 0; i < 2 && 2 * m + i < s.height; ++i) {
       const int32_t d = 2 * m + i;
-      writeLine(d, RowsOf(s, ProgressiveRecipe(d, s.chromaLines)),
-                RowsOf(s, InterlacedRecipe(d, s.chromaLines)), choices);
+      writeLine(d,
+                RowsOf(s, kTop ? ProgressiveTopRecipe(d, s.chromaLines)
+                               : ProgressiveRecipe(d, s.chromaLines)),
+                RowsOf(s, kTop ? InterlacedTopRecipe(d, s.chromaLines)
+                               : InterlacedRecipe(d, s.chromaLines)),
+                choices);
     }
   };
   RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
@@ -127,6 +132,7 @@ inline __m128i Samples16(const uint8_t* a, const uint8_t* b) {
   if (B == Blend::Copy) return Load16(a);
   if (B == Blend::Mix31) return Mix31Formula::Bytes(Load16(a), Load16(b));
   if (B == Blend::Mix35) return Mix35Formula::Bytes(Load16(a), Load16(b));
+  if (B == Blend::Mix11) return Mix11Formula::Bytes(Load16(a), Load16(b));
   return Mix71Formula::Bytes(Load16(a), Load16(b));
 }
 
@@ -201,25 +207,28 @@ void PackLineFor(Blend interlaced, const uint8_t* luma, const RecipeRows& p, con
   switch (interlaced) {
     case Blend::Copy: PackLine<O, P, Blend::Copy>(luma, p, i, choices, out, width); break;
     case Blend::Mix35: PackLine<O, P, Blend::Mix35>(luma, p, i, choices, out, width); break;
-    // Interlaced lines blend Mix35 or Mix71, or copy.
+    case Blend::Mix11: PackLine<O, P, Blend::Mix11>(luma, p, i, choices, out, width); break;
+    // Interlaced lines blend Mix35 or Mix71 (Mix11 at the top siting), or copy.
     default: PackLine<O, P, Blend::Mix71>(luma, p, i, choices, out, width); break;
   }
 }
 
-template <Layout O>
+template <Layout O, bool kTop>
 void ConvertAdaptivePackedSse2(const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                                uint8_t* dst, int32_t width, int32_t height, int32_t srcPitchY,
                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
                                FlagLines scratch) {
   const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY,        srcPitchU,
                          srcPitchV, width, height, (width + 1) >> 1, (height + 1) >> 1};
-  RunVectorAdaptive(s, scratch, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
-                                    const uint8_t* choices) {
+  RunVectorAdaptive<kTop>(s, scratch, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
+                                          const uint8_t* choices) {
     const uint8_t* luma = RowAt(srcY, srcPitchY, d);
     uint8_t* out = dst + static_cast<intptr_t>(d) * dstPitch;
-    // Progressive lines blend Mix31, or copy.
+    // Progressive lines blend Mix31 (Mix11 at the top siting), or copy.
     if (p.blend == Blend::Copy)
       PackLineFor<O, Blend::Copy>(i.blend, luma, p, i, choices, out, width);
+    else if (p.blend == Blend::Mix11)
+      PackLineFor<O, Blend::Mix11>(i.blend, luma, p, i, choices, out, width);
     else
       PackLineFor<O, Blend::Mix31>(i.blend, luma, p, i, choices, out, width);
   });
@@ -276,32 +285,20 @@ void ChromaLinesFor(const RecipeRows& p, const RecipeRows& i, const uint8_t* cho
   switch (i.blend) {
     case Blend::Copy: ChromaLines<P, Blend::Copy>(p, i, choices, u, v, chromaWidth); break;
     case Blend::Mix35: ChromaLines<P, Blend::Mix35>(p, i, choices, u, v, chromaWidth); break;
+    case Blend::Mix11: ChromaLines<P, Blend::Mix11>(p, i, choices, u, v, chromaWidth); break;
     default: ChromaLines<P, Blend::Mix71>(p, i, choices, u, v, chromaWidth); break;
   }
 }
 
-}  // namespace
-
-void ConvertAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePackedSse2<Layout::YUY2>(srcY, srcU, srcV, dst, width, height, srcPitchY,
-                                               srcPitchU, srcPitchV, dstPitch, flagLines);
-}
-
-void ConvertAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePackedSse2<Layout::UYVY>(srcY, srcU, srcV, dst, width, height, srcPitchY,
-                                               srcPitchU, srcPitchV, dstPitch, flagLines);
-}
-
-void ConvertAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+template <bool kTop>
+void ConvertAdaptivePlanarSse2(VELVANE_PLANAR_PARAMETERS) {
   (void)threshold, (void)chromaWidthV;
   const int32_t chromaWidth = chromaWidthU;
   const FlagLines scratch = flagLines;
   const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
                          srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
   const int32_t dstPitchY = width + dstModuloY;
-  RunVectorAdaptive(s, scratch, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
+  RunVectorAdaptive<kTop>(s, scratch, [&](int32_t d, const RecipeRows& p, const RecipeRows& i,
                                     const uint8_t* choices) {
     // Luma row by row while the decision has it in cache, rather than in a
     // pass of its own as the scalar twin does; the bytes are the same.
@@ -311,9 +308,47 @@ void ConvertAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
     uint8_t* v = dstV + static_cast<intptr_t>(d) * dstPitchV;
     if (p.blend == Blend::Copy)
       ChromaLinesFor<Blend::Copy>(p, i, choices, u, v, chromaWidth);
+    else if (p.blend == Blend::Mix11)
+      ChromaLinesFor<Blend::Mix11>(p, i, choices, u, v, chromaWidth);
     else
       ChromaLinesFor<Blend::Mix31>(p, i, choices, u, v, chromaWidth);
   });
+}
+
+
+}  // namespace
+
+void ConvertAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePackedSse2<Layout::YUY2, false>(srcY, srcU, srcV, dst, width, height, srcPitchY,
+                                               srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePackedSse2<Layout::UYVY, false>(srcY, srcU, srcV, dst, width, height, srcPitchY,
+                                               srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertAdaptivePlanarSse2<false>(VELVANE_PLANAR_ARGUMENTS);
+}
+
+// Top siting: the top recipes, the same choices.
+void ConvertTopAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePackedSse2<Layout::YUY2, true>(srcY, srcU, srcV, dst, width, height, srcPitchY,
+                                                srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  (void)threshold;
+  ConvertAdaptivePackedSse2<Layout::UYVY, true>(srcY, srcU, srcV, dst, width, height, srcPitchY,
+                                                srcPitchU, srcPitchV, dstPitch, flagLines);
+}
+
+void ConvertTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertAdaptivePlanarSse2<true>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -18,4 +18,17 @@ void ConvertAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
   avx2::ConvertCombPlanarFrame<CombMode::Automatic>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: the same schedule with the top lines (TopMiddleRows).
+void ConvertTopAutomaticYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<Layout::YUY2, CombMode::Automatic, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAutomaticUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<Layout::UYVY, CombMode::Automatic, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAutomaticPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  avx2::ConvertCombPlanarFrame<CombMode::Automatic, true>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane

@@ -21,4 +21,17 @@ void ConvertAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
   ConvertCombPlanar<Kernels, CombMode::Automatic>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: the same schedule with the top lines (TopMiddleRows).
+void ConvertTopAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, Layout::YUY2, CombMode::Automatic, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, Layout::UYVY, CombMode::Automatic, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertCombPlanar<Kernels, CombMode::Automatic, true>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane

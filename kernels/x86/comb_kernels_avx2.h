@@ -277,6 +277,75 @@ inline int32_t StoreCombFlagLine(const CombLines& l, uint8_t* flags, int32_t cou
   return x;
 }
 
+// N samples of a middle line at the top siting (TopMiddleRows): the average
+// of the frame rows where unflagged, else of the field rows.
+template <int N, CombMode F, bool kComputes>
+inline MiddleSamples<N> TopMiddleColumns(const TopMiddleRows& r, int32_t x, uint8_t least) {
+  using C = Columns<N>;
+  using V = typename C::V;
+  const V u0 = C::Load(r.frameU[0] + x), u1 = C::Load(r.frameU[1] + x);
+  const V v0 = C::Load(r.frameV[0] + x), v1 = C::Load(r.frameV[1] + x);
+  V flagB;
+  if (kComputes) {  // comb lines k and k + 1 are the frame rows
+    flagB = CombFlagsOf<C>(Prominence<C>(u0, u1, C::Load(r.comb.u[2] + x)),
+                           Prominence<C>(v0, v1, C::Load(r.comb.v[2] + x)), C::Splat(least));
+    C::template Store<false>(r.computed + x, flagB);
+  } else {
+    flagB = C::Load(r.flagB + x);
+  }
+  const V unflagged = C::Equal(C::Or(C::Load(r.flagA + x), flagB), C::Zero());
+  auto average = [x](const uint8_t* const rows[2]) {
+    return Up(C::Load(rows[0] + x), C::Load(rows[1] + x));
+  };
+  const V u = Up(u0, u1), v = Up(v0, v1);
+  if (F == CombMode::Test) return {u, v, unflagged};
+  return {C::Select(unflagged, u, average(r.fieldU)), C::Select(unflagged, v, average(r.fieldV)),
+          unflagged};
+}
+
+template <Layout O, CombMode F, bool kComputes, bool kStream>
+int32_t PackTopMiddleLine(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
+                          int32_t width, uint8_t threshold) {
+  const uint8_t least = LeastProminence(threshold);
+  const int32_t pairs = width >> 1;
+  int32_t x = 0;
+  for (; x + 32 <= pairs; x += 32)
+    PackMiddle32<O, F, kStream>(TopMiddleColumns<32, F, kComputes>(r, x, least), luma + 2 * x,
+                                dst + 4 * x);
+  if (x + 16 <= pairs) {
+    PackMiddleHalf<O, F, 16>(TopMiddleColumns<16, F, kComputes>(r, x, least), luma + 2 * x,
+                             dst + 4 * x);
+    x += 16;
+  }
+  if (x + 8 <= pairs) {
+    PackMiddleHalf<O, F, 8>(TopMiddleColumns<8, F, kComputes>(r, x, least), luma + 2 * x,
+                            dst + 4 * x);
+    x += 8;
+  }
+  return x;
+}
+
+template <CombMode F, bool kComputes, bool kStream>
+int32_t ChromaTopMiddleLine(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV, int32_t count,
+                            uint8_t threshold) {
+  const uint8_t least = LeastProminence(threshold);
+  int32_t x = 0;
+  for (; x + 32 <= count; x += 32)
+    StoreMiddleChroma<32, F, kStream>(TopMiddleColumns<32, F, kComputes>(r, x, least), dstU + x,
+                                      dstV + x);
+  if (x + 16 <= count) {
+    StoreMiddleChroma<16, F, false>(TopMiddleColumns<16, F, kComputes>(r, x, least), dstU + x,
+                                    dstV + x);
+    x += 16;
+  }
+  if (x + 8 <= count) {
+    StoreMiddleChroma<8, F, false>(TopMiddleColumns<8, F, kComputes>(r, x, least), dstU + x,
+                                   dstV + x);
+    x += 8;
+  }
+  return x;
+}
+
 // The kernel set of Automatic and Test mode: the lines made as in Interlaced
 // mode by the AVX2 kernels, the middle lines and flags by the passes above.
 template <bool kStream>
@@ -293,6 +362,18 @@ struct CombKernels : Kernels<kStream> {
     return ChromaMiddleLine<F, B, kComputes, kStream>(m, c, dstU, dstV, count, threshold);
   }
 
+  template <Layout O, CombMode F, bool kComputes>
+  static int32_t PackTopMiddle(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
+                               int32_t width, uint8_t threshold) {
+    return PackTopMiddleLine<O, F, kComputes, kStream>(r, luma, dst, width, threshold);
+  }
+
+  template <CombMode F, bool kComputes>
+  static int32_t ChromaTopMiddle(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV,
+                                 int32_t count, uint8_t threshold) {
+    return ChromaTopMiddleLine<F, kComputes, kStream>(r, dstU, dstV, count, threshold);
+  }
+
   static int32_t CombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
     return StoreCombFlagLine(l, flags, count, threshold);
   }
@@ -301,29 +382,29 @@ struct CombKernels : Kernels<kStream> {
 // The frames of Automatic and Test mode with the kernel set that the
 // frame's size calls for, streaming or cached, as in Progressive and
 // Interlaced mode.
-template <Layout O, CombMode F>
+template <Layout O, CombMode F, bool kTop = false>
 void ConvertCombPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
   if (StreamsFrame(bytes, rows, pitches, 1)) {
-    ConvertCombPacked<CombKernels<true>, O, F>(VELVANE_PACKED_ARGUMENTS);
+    ConvertCombPacked<CombKernels<true>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertCombPacked<CombKernels<false>, O, F>(VELVANE_PACKED_ARGUMENTS);
+    ConvertCombPacked<CombKernels<false>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
   }
 }
 
-template <CombMode F>
+template <CombMode F, bool kTop = false>
 void ConvertCombPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
   uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
   if (StreamsFrame(bytes, rows, pitches, 3)) {
-    ConvertCombPlanar<CombKernels<true>, F>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertCombPlanar<CombKernels<true>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertCombPlanar<CombKernels<false>, F>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertCombPlanar<CombKernels<false>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
   }
 }
 

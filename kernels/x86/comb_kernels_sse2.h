@@ -196,6 +196,63 @@ int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* ds
   return x;
 }
 
+// N samples of a middle line at the top siting (TopMiddleRows): the average
+// of the frame rows where unflagged, else of the field rows.
+template <int N, CombMode F, bool kComputes>
+inline MiddleSamples TopMiddleColumns(const TopMiddleRows& r, int32_t x, __m128i least) {
+  using C = Columns<N>;
+  const __m128i u0 = C::Load(r.frameU[0] + x), u1 = C::Load(r.frameU[1] + x);
+  const __m128i v0 = C::Load(r.frameV[0] + x), v1 = C::Load(r.frameV[1] + x);
+  __m128i flagB;
+  if (kComputes) {  // comb lines k and k + 1 are the frame rows
+    flagB = CombFlagsOf(Prominence(u0, u1, C::Load(r.comb.u[2] + x)),
+                        Prominence(v0, v1, C::Load(r.comb.v[2] + x)), least);
+    C::Store(r.computed + x, flagB);
+  } else {
+    flagB = C::Load(r.flagB + x);
+  }
+  const __m128i flags = _mm_or_si128(C::Load(r.flagA + x), flagB);
+  const __m128i unflagged = _mm_cmpeq_epi8(flags, _mm_setzero_si128());
+  auto average = [x](const uint8_t* const rows[2]) {
+    return _mm_avg_epu8(C::Load(rows[0] + x), C::Load(rows[1] + x));
+  };
+  const __m128i u = _mm_avg_epu8(u0, u1), v = _mm_avg_epu8(v0, v1);
+  if (F == CombMode::Test) return {u, v, unflagged};
+  return {Select(unflagged, u, average(r.fieldU)), Select(unflagged, v, average(r.fieldV)),
+          unflagged};
+}
+
+template <Layout O, CombMode F, bool kComputes>
+int32_t PackTopMiddleLine(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
+                          int32_t width, uint8_t threshold) {
+  const __m128i least = LeastProminence(threshold);
+  const int32_t pairs = width >> 1;
+  int32_t x = 0;
+  for (; x + 16 <= pairs; x += 16)
+    PackMiddleColumns<O, F, 16>(TopMiddleColumns<16, F, kComputes>(r, x, least), luma + 2 * x,
+                                dst + 4 * x);
+  if (x + 8 <= pairs) {
+    PackMiddleColumns<O, F, 8>(TopMiddleColumns<8, F, kComputes>(r, x, least), luma + 2 * x,
+                               dst + 4 * x);
+    x += 8;
+  }
+  return x;
+}
+
+template <CombMode F, bool kComputes>
+int32_t ChromaTopMiddleLine(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV, int32_t count,
+                            uint8_t threshold) {
+  const __m128i least = LeastProminence(threshold);
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16)
+    StoreMiddleChroma<F, 16>(TopMiddleColumns<16, F, kComputes>(r, x, least), dstU + x, dstV + x);
+  if (x + 8 <= count) {
+    StoreMiddleChroma<F, 8>(TopMiddleColumns<8, F, kComputes>(r, x, least), dstU + x, dstV + x);
+    x += 8;
+  }
+  return x;
+}
+
 // The flags of chroma line k for whole passes of `count` columns, into one
 // flag line; returns the columns done.
 inline int32_t StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {

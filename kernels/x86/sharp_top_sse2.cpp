@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The sharp filter's top-sited frame routines on SSE2, and the bilinear
-// top-sited cells that run on the six-tap engine (the row kernels:
+// The sharp filter's top-sited frame routines on SSE2 (the row kernels:
 // kernels/x86/sharp_rows_sse2.h).
 #include "kernels/x86/sharp_rows_sse2.h"
 
 namespace velvane {
 
-// Top siting: the sharp top kernels, and the bilinear top cells that run
-// on the six-tap engine (Automatic, Test, Adaptive) with the bilinear top
-// kernels.
+// Top siting: the sharp top kernels.
 void ConvertSharpTopProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpScheduledPacked<Sse2SharpRows, Layout::YUY2, ProgressiveRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
 }
@@ -44,33 +41,6 @@ void ConvertSharpTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
 }
 void ConvertSharpTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAdaptivePlanarFrame<Sse2SharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
-}
-void ConvertTopAutomaticYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<Sse2SharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAutomaticUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAutomaticPackedFrame<Sse2SharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAutomaticPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAutomaticPlanarFrame<Sse2SharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
-}
-void ConvertTopTestYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpTestPackedFrame<Sse2SharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopTestUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpTestPackedFrame<Sse2SharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpTestPlanarFrame<Sse2SharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
-}
-void ConvertTopAdaptiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Sse2SharpRows, Layout::YUY2, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAdaptiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpAdaptivePackedFrame<Sse2SharpRows, Layout::UYVY, kBilinearTop>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertTopAdaptivePlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpAdaptivePlanarFrame<Sse2SharpRows, kBilinearTop>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

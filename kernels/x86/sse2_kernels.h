@@ -88,6 +88,18 @@ struct Kernels {
     return ChromaMiddleLine<F, B, kComputes>(m, c, dstU, dstV, count, threshold);
   }
 
+  template <Layout O, CombMode F, bool kComputes>
+  static int32_t PackTopMiddle(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
+                               int32_t width, uint8_t threshold) {
+    return PackTopMiddleLine<O, F, kComputes>(r, luma, dst, width, threshold);
+  }
+
+  template <CombMode F, bool kComputes>
+  static int32_t ChromaTopMiddle(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV,
+                                 int32_t count, uint8_t threshold) {
+    return ChromaTopMiddleLine<F, kComputes>(r, dstU, dstV, count, threshold);
+  }
+
   static int32_t CombFlags(const CombLines& l, uint8_t* flags, int32_t count, uint8_t threshold) {
     return StoreCombFlags(l, flags, count, threshold);
   }

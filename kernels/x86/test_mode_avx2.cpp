@@ -18,4 +18,17 @@ void ConvertTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
   avx2::ConvertCombPlanarFrame<CombMode::Test>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: the same schedule with the top lines (TopMiddleRows).
+void ConvertTopTestYUY2_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<Layout::YUY2, CombMode::Test, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopTestUYVY_AVX2(VELVANE_PACKED_PARAMETERS) {
+  avx2::ConvertCombPackedFrame<Layout::UYVY, CombMode::Test, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopTestPlanar_AVX2(VELVANE_PLANAR_PARAMETERS) {
+  avx2::ConvertCombPlanarFrame<CombMode::Test, true>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane

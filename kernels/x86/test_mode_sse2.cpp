@@ -21,4 +21,17 @@ void ConvertTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
   ConvertCombPlanar<Kernels, CombMode::Test>(VELVANE_PLANAR_ARGUMENTS);
 }
 
+// Top siting: the same schedule with the top lines (TopMiddleRows).
+void ConvertTopTestYUY2_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, Layout::YUY2, CombMode::Test, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopTestUYVY_SSE2(VELVANE_PACKED_PARAMETERS) {
+  ConvertCombPacked<Kernels, Layout::UYVY, CombMode::Test, true>(VELVANE_PACKED_ARGUMENTS);
+}
+
+void ConvertTopTestPlanar_SSE2(VELVANE_PLANAR_PARAMETERS) {
+  ConvertCombPlanar<Kernels, CombMode::Test, true>(VELVANE_PLANAR_ARGUMENTS);
+}
+
 }  // namespace velvane
