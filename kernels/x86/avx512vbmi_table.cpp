@@ -39,7 +39,8 @@ constexpr RoutineListing kAvx512VbmiRoutines[] = {
     {Mode::Automatic, Layout::UYVY, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpTopAutomaticUYVY_AVX512VBMI), Siting::Top},
 };
-static_assert(IsWellFormedList(kAvx512VbmiRoutines), "a routine of the wrong kind, or a cell twice");
+static_assert(IsWellFormedList(kAvx512VbmiRoutines),
+              "a routine of the wrong kind, or a cell twice");
 
 }  // namespace
 

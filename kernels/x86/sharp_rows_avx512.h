@@ -111,26 +111,26 @@ inline __m512i SharpOne(const SharpRows& s, int32_t x, __mmask64 m, const Weight
 // the pairs of columns 16k .. 16k + 7 and 16k + 8 .. 16k + 15; vpermt2q puts
 // such quarters in order: twelve shuffles.
 struct QuarterPacking {
-template <Layout O, bool kTail, bool kStream>
-static void Store(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst, int32_t pairs) {
-  const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
-  const __m512i second = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
-  const __m512i uvLo = _mm512_unpacklo_epi8(u, v), uvHi = _mm512_unpackhi_epi8(u, v);
-  const __m512i uv[2] = {_mm512_permutex2var_epi64(uvLo, first, uvHi),
-                         _mm512_permutex2var_epi64(uvLo, second, uvHi)};
-  for (int32_t h = 0; h < 2; ++h) {
-    const __m512i y = Load64<kTail>(luma + 64 * h, FirstBytes(2 * pairs - 64 * h));
-    const __m512i a = O == Layout::YUY2 ? _mm512_unpacklo_epi8(y, uv[h])
-                                        : _mm512_unpacklo_epi8(uv[h], y);
-    const __m512i b = O == Layout::YUY2 ? _mm512_unpackhi_epi8(y, uv[h])
-                                        : _mm512_unpackhi_epi8(uv[h], y);
-    uint8_t* out = dst + 128 * h;
-    Store64<kTail, kStream>(out, _mm512_permutex2var_epi64(a, first, b),
-                            FirstBytes(4 * pairs - 128 * h));
-    Store64<kTail, kStream>(out + 64, _mm512_permutex2var_epi64(a, second, b),
-                            FirstBytes(4 * pairs - 128 * h - 64));
+  template <Layout O, bool kTail, bool kStream>
+  static void Store(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst, int32_t pairs) {
+    const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i second = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    const __m512i uvLo = _mm512_unpacklo_epi8(u, v), uvHi = _mm512_unpackhi_epi8(u, v);
+    const __m512i uv[2] = {_mm512_permutex2var_epi64(uvLo, first, uvHi),
+                           _mm512_permutex2var_epi64(uvLo, second, uvHi)};
+    for (int32_t h = 0; h < 2; ++h) {
+      const __m512i y = Load64<kTail>(luma + 64 * h, FirstBytes(2 * pairs - 64 * h));
+      const __m512i a = O == Layout::YUY2 ? _mm512_unpacklo_epi8(y, uv[h])
+                                          : _mm512_unpacklo_epi8(uv[h], y);
+      const __m512i b = O == Layout::YUY2 ? _mm512_unpackhi_epi8(y, uv[h])
+                                          : _mm512_unpackhi_epi8(uv[h], y);
+      uint8_t* out = dst + 128 * h;
+      Store64<kTail, kStream>(out, _mm512_permutex2var_epi64(a, first, b),
+                              FirstBytes(4 * pairs - 128 * h));
+      Store64<kTail, kStream>(out + 64, _mm512_permutex2var_epi64(a, second, b),
+                              FirstBytes(4 * pairs - 128 * h - 64));
+    }
   }
-}
 };
 
 // Which destination stores stream: none, the planar chroma lines (with the
@@ -184,6 +184,11 @@ struct Avx512SharpRows : PlainSharpRows {
   static constexpr bool kPlanar = kStreams == Streams::Planar;
   static constexpr bool kPacked = kStreams == Streams::Packed;
 
+  template <Layout O, bool kTail, bool kStream>
+  static void StorePacked(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst, int32_t pairs) {
+    Packing::template Store<O, kTail, kStream>(luma, u, v, dst, pairs);
+  }
+
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     const Weights64 w(k);
     int32_t x = 0;
@@ -218,11 +223,11 @@ struct Avx512SharpRows : PlainSharpRows {
                    int32_t pairs) {
     int32_t x = 0;
     for (; x + kVector <= pairs; x += kVector)
-      Packing::template Store<O, false, kPacked>(luma + 2 * x, Load64<false>(u + x, 0),
+      StorePacked<O, false, kPacked>(luma + 2 * x, Load64<false>(u + x, 0),
                                      Load64<false>(v + x, 0), dst + 4 * x, kVector);
     if (x < pairs) {
       const __mmask64 m = FirstBytes(pairs - x);
-      Packing::template Store<O, true, false>(luma + 2 * x, Load64<true>(u + x, m), Load64<true>(v + x, m),
+      StorePacked<O, true, false>(luma + 2 * x, Load64<true>(u + x, m), Load64<true>(v + x, m),
                                   dst + 4 * x, pairs - x);
     }
   }
@@ -239,15 +244,15 @@ struct Avx512SharpRows : PlainSharpRows {
     for (; x + kVector <= pairs; x += kVector) {
       SharpTwo<false>(su, x, 0, w1, w2, u1, u2);
       SharpTwo<false>(sv, x, 0, w1, w2, v1, v2);
-      Packing::template Store<O, false, kPacked>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, kVector);
-      Packing::template Store<O, false, kPacked>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, kVector);
+      StorePacked<O, false, kPacked>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, kVector);
+      StorePacked<O, false, kPacked>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, kVector);
     }
     if (x < pairs) {
       const __mmask64 m = FirstBytes(pairs - x);
       SharpTwo<true>(su, x, m, w1, w2, u1, u2);
       SharpTwo<true>(sv, x, m, w1, w2, v1, v2);
-      Packing::template Store<O, true, false>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, pairs - x);
-      Packing::template Store<O, true, false>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, pairs - x);
+      StorePacked<O, true, false>(luma1 + 2 * x, u1, v1, dst1 + 4 * x, pairs - x);
+      StorePacked<O, true, false>(luma2 + 2 * x, u2, v2, dst2 + 4 * x, pairs - x);
     }
     return pairs;
   }
@@ -264,14 +269,14 @@ struct Avx512SharpRows : PlainSharpRows {
     int32_t x = 0;
     for (; x + kVector <= pairs; x += kVector) {
       const __mmask64 keep = FrameLanes<false>(flagA, flagB, x, kAllBytes);
-      Packing::template Store<O, false, kPacked>(
+      StorePacked<O, false, kPacked>(
           luma + 2 * x, Chosen<false>(keep, kAllBytes, frameU, fieldU, wf, wi, x),
           Chosen<false>(keep, kAllBytes, frameV, fieldV, wf, wi, x), dst + 4 * x, kVector);
     }
     if (x < pairs) {
       const __mmask64 m = FirstBytes(pairs - x);
       const __mmask64 keep = FrameLanes<true>(flagA, flagB, x, m);
-      Packing::template Store<O, true, false>(luma + 2 * x, Chosen<true>(keep, m, frameU, fieldU, wf, wi, x),
+      StorePacked<O, true, false>(luma + 2 * x, Chosen<true>(keep, m, frameU, fieldU, wf, wi, x),
                                   Chosen<true>(keep, m, frameV, fieldV, wf, wi, x), dst + 4 * x,
                                   pairs - x);
     }

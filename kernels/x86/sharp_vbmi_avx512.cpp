@@ -13,7 +13,7 @@ namespace {
 
 // The index vectors of the permutes, from where each output byte comes.
 struct VbmiIndices {
-  alignas(64) uint8_t uv[2][64];      // half h: U and V of pairs 32h .. 32h + 31
+  alignas(64) uint8_t uv[2][64];         // half h: U and V of pairs 32h .. 32h + 31
   alignas(64) uint8_t packed[2][2][64];  // layout (YUY2, UYVY), quarter k of a half
 
   constexpr VbmiIndices() : uv(), packed() {

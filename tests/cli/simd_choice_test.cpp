@@ -42,7 +42,8 @@ const SimdCase kCases[] = {
     {{"--simd", "none"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar, Family::Any},
     {{"--simd=sse2"}, LimitTo(InstructionSet::Sse2), InstructionSet::Sse2, Family::X86},
     {{"--simd", "avx2"}, LimitTo(InstructionSet::Avx2), InstructionSet::Avx2, Family::X86},
-    {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512Vbmi, Family::X86},
+    {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512Vbmi,
+     Family::X86},
     {{"--simd", "neon"}, LimitTo(InstructionSet::Neon), InstructionSet::Neon, Family::Aarch64},
 };
 
