@@ -23,6 +23,8 @@ const SetListing kSets[] = {
     {"SSE2", [](const CpuFeatures& f) { return f.sse2; }, &Sse2Tables},
     {"AVX2", [](const CpuFeatures& f) { return f.avx2; }, &Avx2Tables},
     {"AVX512", [](const CpuFeatures& f) { return f.avx512; }, &Avx512Tables},
+    {"AVX512VBMI", [](const CpuFeatures& f) { return f.avx512 && f.avx512vbmi; },
+     &Avx512VbmiTables},
     {"NEON", [](const CpuFeatures& f) { return f.neon; }, &NeonTables},
 };
 static_assert(std::size(kSets) == kInstructionSets, "one listing per instruction set");

@@ -16,28 +16,44 @@ namespace velvane {
 
 // Ordered: each set's table falls back on the one below it. The sets and
 // their tables are listed once, in core/routine_choice.cpp.
-// NEON is the aarch64 set: a build carries either the x86 sets or it, so it
-// falls back on scalar.
-enum class InstructionSet : uint8_t { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3, Neon = 4 };
-constexpr int kInstructionSets = 5;
+// AVX-512 VBMI holds the AVX-512 routines that also need VBMI, checked on its
+// own. NEON is the aarch64 set: a build carries either the x86 sets or it,
+// so it falls back on scalar.
+enum class InstructionSet : uint8_t {
+  Scalar = 0,
+  Sse2 = 1,
+  Avx2 = 2,
+  Avx512 = 3,
+  Avx512Vbmi = 4,
+  Neon = 5
+};
+constexpr int kInstructionSets = 6;
 constexpr InstructionSet kHighestInstructionSet =
     static_cast<InstructionSet>(kInstructionSets - 1);
 
 // Which sets a converter may run, as the C interface numbers it
 // (velvane_path): kAnyInstructionSet, the best that the build, the processor
-// and the operating system allow, or LimitTo(set), at most `set`.
+// and the operating system allow, or LimitTo(set), at most `set`. Callers
+// know AVX-512 with VBMI as AVX-512: LimitTo(Avx512) also allows VBMI where
+// the processor has it, and a converter on Avx512Vbmi reports
+// LimitTo(Avx512), so the C numbers stay as they were before VBMI was a
+// set of its own.
 constexpr int32_t kAnyInstructionSet = 0;
-constexpr int32_t LimitTo(InstructionSet set) { return static_cast<int32_t>(set) + 1; }
+constexpr int32_t LimitTo(InstructionSet set) {
+  return set <= InstructionSet::Avx512 ? static_cast<int32_t>(set) + 1
+                                       : static_cast<int32_t>(set);
+}
 constexpr bool IsInstructionSetLimit(int32_t limit) {
-  return limit >= kAnyInstructionSet && limit <= kInstructionSets;
+  return limit >= kAnyInstructionSet && limit <= LimitTo(kHighestInstructionSet);
 }
 // The highest set a valid limit allows.
 constexpr InstructionSet InstructionSetLimit(int32_t limit) {
-  return limit == kAnyInstructionSet ? kHighestInstructionSet
-                                     : static_cast<InstructionSet>(limit - 1);
+  if (limit == kAnyInstructionSet) return kHighestInstructionSet;
+  return limit < LimitTo(InstructionSet::Avx512) ? static_cast<InstructionSet>(limit - 1)
+                                                 : static_cast<InstructionSet>(limit);
 }
 
-// "scalar", "SSE2", "AVX2", "AVX512", "NEON".
+// "scalar", "SSE2", "AVX2", "AVX512", "AVX512VBMI", "NEON".
 const char* InstructionSetName(InstructionSet set);
 
 // Whether this build carries the routines of `set` (Scalar always).

@@ -12,6 +12,7 @@ const SetTables* Avx2Tables() { return nullptr; }
 #endif
 #if defined(VELVANE_WITHOUT_AVX512_TABLE)
 const SetTables* Avx512Tables() { return nullptr; }
+const SetTables* Avx512VbmiTables() { return nullptr; }
 #endif
 #if defined(VELVANE_WITHOUT_NEON_TABLE)
 const SetTables* NeonTables() { return nullptr; }

@@ -88,5 +88,8 @@ const SetTables* Sse2Tables();
 const SetTables* Avx2Tables();
 const SetTables* Avx512Tables();
 const SetTables* NeonTables();
+// The AVX-512 routines that also need VBMI (null where the build lacks
+// AVX-512).
+const SetTables* Avx512VbmiTables();
 
 }  // namespace velvane

@@ -2,7 +2,7 @@
 # Runs the per-set twin tests with one set left out (VELVANE_TESTS_WITHOUT),
 # as on a processor without it, and checks that every one of them is there,
 # as an SSE2 one is, and reports itself skipped with the reason rather than
-# passing or vanishing. -DBINARY=<velvane_tests> -DSET=<AVX2, AVX512>
+# passing or vanishing. -DBINARY=<velvane_tests> -DSET=<AVX2, AVX512, AVX512VBMI>
 if(NOT SET)
   set(SET AVX2)
 endif()
@@ -10,8 +10,8 @@ execute_process(COMMAND ${BINARY} --gtest_list_tests OUTPUT_VARIABLE listing RES
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "listing the tests failed: ${rc}")
 endif()
-string(REGEX MATCHALL "\n  [A-Za-z]+/SSE2" sse2 "${listing}")
-string(REGEX MATCHALL "\n  [A-Za-z]+/${SET}" set_tests "${listing}")
+string(REGEX MATCHALL "\n  [A-Za-z]+/SSE2[ \n]" sse2 "${listing}")
+string(REGEX MATCHALL "\n  [A-Za-z]+/${SET}[ \n]" set_tests "${listing}")
 list(LENGTH sse2 sse2_count)
 list(LENGTH set_tests set_count)
 if(set_count EQUAL 0 OR NOT set_count EQUAL sse2_count)

@@ -132,6 +132,33 @@ TEST(RoutineChoice, ProbeAgreesWithTheCompilersCheck) {
 #endif
 }
 
+// VBMI is asked for on its own: AVX-512 without it stops at AVX-512, and the
+// VBMI bit alone (without F, BW, VL and the system's consent) gives nothing.
+TEST(RoutineChoice, VbmiIsCheckedOnItsOwn) {
+  struct FeatureCase {
+    bool avx512, avx512vbmi;
+    InstructionSet best;
+  };
+  const FeatureCase cases[] = {{true, true, InstructionSet::Avx512Vbmi},
+                               {true, false, InstructionSet::Avx512},
+                               {false, true, InstructionSet::Avx2}};
+  if (!velvane::InstructionSetBuilt(InstructionSet::Avx512Vbmi))
+    GTEST_SKIP() << "this build has no AVX-512 tables";
+  for (const FeatureCase& c : cases) {
+    velvane::CpuFeatures features;
+    features.sse2 = features.avx2 = true;
+    features.avx512 = c.avx512;
+    features.avx512vbmi = c.avx512vbmi;
+    SCOPED_TRACE(std::string("avx512 ") + (c.avx512 ? "on" : "off") + ", vbmi " +
+                 (c.avx512vbmi ? "on" : "off"));
+    for (int32_t path : {velvane::kAnyInstructionSet, LimitTo(InstructionSet::Avx512)})
+      EXPECT_EQ(velvane::BestInstructionSet(velvane::InstructionSetLimit(path), features), c.best);
+  }
+  // Callers know the VBMI set as AVX-512.
+  EXPECT_EQ(LimitTo(InstructionSet::Avx512Vbmi), LimitTo(InstructionSet::Avx512));
+  EXPECT_FALSE(velvane::IsInstructionSetLimit(LimitTo(InstructionSet::Neon) + 1));
+}
+
 // A composed table takes each cell from the highest set that has it.
 TEST(RoutineChoice, ComposedTablesFallBackCellByCell) {
   for (InstructionSet set : {InstructionSet::Scalar, InstructionSet::Sse2, InstructionSet::Avx2}) {
@@ -168,7 +195,7 @@ TEST(RoutineChoice, ConvertersRunTheEntryTheirPathCallsFor) {
                             {LimitTo(InstructionSet::Scalar), InstructionSet::Scalar},
                             {LimitTo(InstructionSet::Sse2), InstructionSet::Sse2},
                             {LimitTo(InstructionSet::Avx2), InstructionSet::Avx2},
-                            {LimitTo(InstructionSet::Avx512), InstructionSet::Avx512},
+                            {LimitTo(InstructionSet::Avx512), InstructionSet::Avx512Vbmi},
                             {LimitTo(InstructionSet::Neon), InstructionSet::Neon}};
   for (const PathCase& p : paths) {
     InstructionSet expectedSet = InstructionSet::Scalar;

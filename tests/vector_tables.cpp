@@ -36,6 +36,11 @@ bool CompilerKnows(const std::string& name, bool* has) {
     return *has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"),
            true;
+  if (name == "AVX512VBMI")
+    return *has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                  __builtin_cpu_supports("avx512vbmi"),
+           true;
 #endif
 #if defined(__aarch64__)
   // Advanced SIMD is part of every aarch64 processor.
@@ -52,7 +57,7 @@ bool CompilerKnows(const std::string& name, bool* has) {
 bool BuildAsksFor(const std::string& name, bool built) {
   if (name == "SSE2") return VELVANE_EXPECT_SSE2 != 0;
   if (name == "AVX2") return VELVANE_EXPECT_AVX2 != 0;
-  if (name == "AVX512") return VELVANE_EXPECT_AVX512 != 0;
+  if (name == "AVX512" || name == "AVX512VBMI") return VELVANE_EXPECT_AVX512 != 0;
   if (name == "NEON") return VELVANE_EXPECT_NEON != 0;
   return built;
 }

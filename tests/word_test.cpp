@@ -185,7 +185,7 @@ TEST(WordConverter, RunsTheEntryItsPathCallsFor) {
                             {LimitTo(InstructionSet::Scalar), velvane::InstructionSet::Scalar},
                             {LimitTo(InstructionSet::Sse2), velvane::InstructionSet::Sse2},
                             {LimitTo(InstructionSet::Avx2), velvane::InstructionSet::Avx2},
-                            {LimitTo(InstructionSet::Avx512), velvane::InstructionSet::Avx512},
+                            {LimitTo(InstructionSet::Avx512), velvane::InstructionSet::Avx512Vbmi},
                             {LimitTo(InstructionSet::Neon), velvane::InstructionSet::Neon}};
   const std::vector<WordTableInfo> tables = ProcessorWordTables();
   for (const PathCase& p : paths) {

@@ -157,14 +157,14 @@ TEST(CInterface, EachPathReportsTheSetAndRoutineItRuns) {
                             {VELVANE_PATH_SCALAR, velvane::InstructionSet::Scalar},
                             {VELVANE_PATH_SSE2, velvane::InstructionSet::Sse2},
                             {VELVANE_PATH_AVX2, velvane::InstructionSet::Avx2},
-                            {VELVANE_PATH_AVX512, velvane::InstructionSet::Avx512},
+                            {VELVANE_PATH_AVX512, velvane::InstructionSet::Avx512Vbmi},
                             {VELVANE_PATH_NEON, velvane::InstructionSet::Neon}};
   for (const PathCase& p : paths) {
     velvane::InstructionSet expected = velvane::InstructionSet::Scalar;
     for (const VectorSet& v : VectorSets())
       if (v.set <= p.limit && v.expected && v.processorHas) expected = v.set;
     const int expectedPath = expected == velvane::InstructionSet::Neon     ? VELVANE_PATH_NEON
-                             : expected == velvane::InstructionSet::Avx512 ? VELVANE_PATH_AVX512
+                             : expected >= velvane::InstructionSet::Avx512 ? VELVANE_PATH_AVX512
                              : expected == velvane::InstructionSet::Avx2 ? VELVANE_PATH_AVX2
                              : expected == velvane::InstructionSet::Sse2 ? VELVANE_PATH_SSE2
                                                                          : VELVANE_PATH_SCALAR;

@@ -42,7 +42,8 @@ const SimdCase kCases[] = {
     {{"--simd", "none"}, LimitTo(InstructionSet::Scalar), InstructionSet::Scalar, Family::Any},
     {{"--simd=sse2"}, LimitTo(InstructionSet::Sse2), InstructionSet::Sse2, Family::X86},
     {{"--simd", "avx2"}, LimitTo(InstructionSet::Avx2), InstructionSet::Avx2, Family::X86},
-    {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512, Family::X86},
+    {{"--simd", "avx512"}, LimitTo(InstructionSet::Avx512), InstructionSet::Avx512Vbmi,
+     Family::X86},
     {{"--simd", "neon"}, LimitTo(InstructionSet::Neon), InstructionSet::Neon, Family::Aarch64},
 };
 
@@ -113,7 +114,7 @@ TEST(CliSimdChoice, TheNoteSaysWhichSetRan) {
       }
       ASSERT_EQ(r.exitStatus, 0) << r.err;
       const InstructionSet set = Expected(c.limit);
-      for (const char* name : {"(SSE2)", "(AVX2)", "(AVX512)", "(NEON)"}) {
+      for (const char* name : {"(SSE2)", "(AVX2)", "(AVX512)", "(AVX512VBMI)", "(NEON)"}) {
         const bool named = std::string(name) == std::string("(") + InstructionSetName(set) + ")";
         EXPECT_EQ(r.err.find(name) != std::string::npos, named) << name << " in: " << r.err;
       }
