@@ -386,13 +386,16 @@ case $("$velvane" --help) in *--chroma-siting*) top_siting=tool ;; esac
 top_kernel() {  # name
   sed -n "s/^constexpr SharpKernel $1 = {{\(.*\)}};$/\1/p" kernels/sharp_filter.h | tr -d ,
 }
-top_cosited=$(top_kernel kSharpCosited) top_halfway=$(top_kernel kSharpHalfway)
-if [ -z "$top_cosited" ] || [ -z "$top_halfway" ]; then
-  echo "run.sh: the sharp top kernels are not in kernels/sharp_filter.h" >&2
-  exit 1
-fi
-# shellcheck disable=SC2206
-top_weights=($top_cosited $top_halfway $top_cosited $top_halfway)
+top_weights=()
+for name in kSharpFrameCosited kSharpFrameHalfway kSharpFieldCosited kSharpFieldHalfway; do
+  weights=$(top_kernel "$name")
+  if [ -z "$weights" ]; then
+    echo "run.sh: the sharp top kernel $name is not in kernels/sharp_filter.h" >&2
+    exit 1
+  fi
+  # shellcheck disable=SC2206
+  top_weights+=($weights)
+done
 
 top_methods=(sharp-progressive sharp-interlaced bilinear-progressive bilinear-interlaced)
 [ "$top_siting" = tool ] && top_methods+=(sharp-automatic-4 sharp-adaptive bilinear-automatic-4 bilinear-adaptive)
