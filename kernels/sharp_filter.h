@@ -32,9 +32,9 @@
 //
 // The weights are least-squares fits to ground truth over photographs,
 // rounded to 64ths and refined a unit at a time (bench/quality/run.sh --taps).
-// Every partial sum lies within -26 * 255 .. 90 * 255 (the top siting's
-// half-way kernel below; the centre ones stay within -25 .. 89), so 16-bit
-// lanes hold it.
+// Every partial sum lies within -25 * 255 .. 89 * 255 (the 3/8 and 5/8
+// kernels; the top siting's below stay within -24 .. 88), so 16-bit lanes
+// hold it.
 #pragma once
 
 #include <cstdint>
@@ -104,17 +104,24 @@ constexpr VerticalKernels kBilinearCentre = {
 
 // Top siting. Bilinear: a co-sited line copies its chroma line, a line
 // half-way between two chroma lines takes (a + b + 1) >> 1. Sharp: kernels
-// fitted as the centre ones were, the same for frames and fields.
+// fitted as the centre ones were, on all six lines and not held symmetric,
+// with the clips subsampled by lanczos weighing three times
+// (bench/quality/run.sh --taps-top); one pair for frames, one for both
+// fields.
 constexpr SharpKernel kBilinearCosited = {{0, 0, 64, 0, 0, 0}};
 constexpr SharpKernel kBilinearHalfway = {{0, 0, 32, 32, 0, 0}};
-constexpr SharpKernel kSharpCosited = {{2, -7, 74, -7, 2, 0}};
-constexpr SharpKernel kSharpHalfway = {{4, -13, 41, 41, -13, 4}};
+constexpr SharpKernel kSharpFrameCosited = {{2, -6, 72, -7, 4, -1}};
+constexpr SharpKernel kSharpFrameHalfway = {{3, -11, 39, 41, -11, 3}};
+constexpr SharpKernel kSharpFieldCosited = {{2, -6, 73, -8, 4, -1}};
+constexpr SharpKernel kSharpFieldHalfway = {{4, -13, 42, 39, -11, 3}};
 constexpr VerticalKernels kBilinearTop = {0,
                                           {kBilinearCosited, kBilinearHalfway},
                                           {{kBilinearCosited, kBilinearHalfway},
                                            {kBilinearCosited, kBilinearHalfway}}};
-constexpr VerticalKernels kSharpTop = {
-    0, {kSharpCosited, kSharpHalfway}, {{kSharpCosited, kSharpHalfway}, {kSharpCosited, kSharpHalfway}}};
+constexpr VerticalKernels kSharpTop = {0,
+                                       {kSharpFrameCosited, kSharpFrameHalfway},
+                                       {{kSharpFieldCosited, kSharpFieldHalfway},
+                                        {kSharpFieldCosited, kSharpFieldHalfway}}};
 
 constexpr bool WeightsAddUp(const VerticalKernels& v) {
   return WeightSum(v.frame[0]) == 64 && WeightSum(v.frame[1]) == 64 &&

@@ -51,11 +51,13 @@ int ChromaAt(const Frame422& out, int plane, int32_t line, int32_t x) {
 // worked by hand. Bilinear: a co-sited line copies, a half-way line is
 // (a + b + 1) >> 1 (20 and 61 give 41), the last line repeats the last
 // chroma line; per field T = 20 100 on lines 0 and 4, B = 61 200 on lines 1
-// and 5, lines 6 and 7 past the fields' last chroma lines. Sharp: co-sited
-// 2 -7 74 -7 2 0 and half-way 4 -13 41 41 -13 4 on lines k - 2 .. k + 3,
-// edges repeated; line 0 is (40 - 140 + 1480 - 427 + 200 + 32) >> 6 = 18,
-// line 7 of the frame overshoots to (244 - 1300 + 8200 + 8200 - 2600 + 800 +
-// 32) >> 6 = 212.
+// and 5, lines 6 and 7 past the fields' last chroma lines. Sharp: on lines
+// k - 2 .. k + 3, edges repeated, co-sited 2 -6 72 -7 4 -1 and half-way
+// 3 -11 39 41 -11 3 in the frame, 2 -6 73 -8 4 -1 and 4 -13 42 39 -11 3 in
+// a field; line 0 of the frame is (40 - 120 + 1440 - 427 + 400 - 200 + 32)
+// >> 6 = 18, line 7 overshoots to (183 - 1100 + 7800 + 8200 - 2200 + 600 +
+// 32) >> 6 = 211, and line 3 (the bottom field's half-way line between 61
+// and 200) is (244 - 793 + 2562 + 7800 - 2200 + 600 + 32) >> 6 = 128.
 TEST(TopSiting, KnownAnswers) {
   const std::vector<uint8_t> column = {20, 61, 100, 200};
   struct Case {
@@ -66,8 +68,8 @@ TEST(TopSiting, KnownAnswers) {
   const Case cases[] = {
       {velvane::Filter::Bilinear, Mode::Progressive, {20, 41, 61, 81, 100, 150, 200, 200}},
       {velvane::Filter::Bilinear, Mode::Interlaced, {20, 61, 60, 131, 100, 200, 100, 200}},
-      {velvane::Filter::Sharp, Mode::Progressive, {18, 41, 64, 72, 94, 153, 207, 212}},
-      {velvane::Filter::Sharp, Mode::Interlaced, {14, 50, 60, 131, 106, 211, 111, 220}},
+      {velvane::Filter::Sharp, Mode::Progressive, {18, 41, 66, 74, 95, 155, 205, 211}},
+      {velvane::Filter::Sharp, Mode::Interlaced, {14, 50, 59, 128, 105, 209, 111, 220}},
   };
   std::mt19937 rng(11);
   for (int32_t width : {4, 7, 130}) {
@@ -98,7 +100,7 @@ TEST(TopSiting, KnownAnswers) {
 }
 
 // Columns of 0 and 255 that drive the sharp top kernels to their extremes
-// (the half-way kernel's sum reaches 90 * 255 and -26 * 255 before the
+// (the frame's half-way sum reaches 86 * 255 and -22 * 255 before the
 // clamp), every mode and layout of both filters on every path, against the
 // references.
 TEST(TopSiting, ExtremeColumnsMatchTheReferences) {

@@ -44,13 +44,17 @@ constexpr Filter kFilters[] = {Filter::Bilinear, Filter::Sharp};
 // six taps in 64ths on chroma lines k - 2 .. k + 3 of the frame or field,
 // lines past an edge taken as the edge, clamped to the depth's range.
 
-constexpr int kCosited[6] = {2, -7, 74, -7, 2, 0};
-constexpr int kHalfway[6] = {4, -13, 41, 41, -13, 4};
+// Sharp weights of the frame's lines and the fields' lines: on a chroma
+// line, half-way.
+constexpr int kFrameCosited[6] = {2, -6, 72, -7, 4, -1};
+constexpr int kFrameHalfway[6] = {3, -11, 39, 41, -11, 3};
+constexpr int kFieldCosited[6] = {2, -6, 73, -8, 4, -1};
+constexpr int kFieldHalfway[6] = {4, -13, 42, 39, -11, 3};
 
 // The value of a line `place` half-lines below chroma line 0 of `lines`
-// chroma lines F(0) .. F(lines - 1).
+// chroma lines F(0) .. F(lines - 1) of a frame, or of a field (`ofField`).
 template <class F>
-int TopValue(F field, int32_t lines, int32_t place, bool sharp, int maximum) {
+int TopValue(F field, int32_t lines, int32_t place, bool sharp, int maximum, bool ofField) {
   const int32_t k = place / 2;
   const bool halfway = place % 2 == 1;
   if (sharp) {
@@ -58,7 +62,9 @@ int TopValue(F field, int32_t lines, int32_t place, bool sharp, int maximum) {
     for (int i = 0; i < 6; ++i) {
       int32_t j = k - 2 + i;
       j = j < 0 ? 0 : j >= lines ? lines - 1 : j;
-      sum += (halfway ? kHalfway : kCosited)[i] * field(j);
+      const int* weights = ofField ? (halfway ? kFieldHalfway : kFieldCosited)
+                                   : (halfway ? kFrameHalfway : kFrameCosited);
+      sum += weights[i] * field(j);
     }
     const int value = sum < 0 ? 0 : sum >> 6;
     return value > maximum ? maximum : value;
@@ -69,14 +75,14 @@ int TopValue(F field, int32_t lines, int32_t place, bool sharp, int maximum) {
 }
 
 int FrameValue(const Column& c, int32_t line, bool sharp) {
-  return TopValue([&](int32_t k) { return c(k); }, c.lines, line, sharp, c.maximum);
+  return TopValue([&](int32_t k) { return c(k); }, c.lines, line, sharp, c.maximum, false);
 }
 
 int FieldValue(const Column& c, int32_t line, bool sharp) {
   const int32_t first = line % 2;
   const int32_t lines = (c.lines - first + 1) / 2;
   return TopValue([&](int32_t j) { return c(first + 2 * j); }, lines, line / 2, sharp,
-                  c.maximum);
+                  c.maximum, true);
 }
 
 // The whole planar destination at the top siting. Automatic and Test decide
@@ -198,12 +204,15 @@ TEST(WordTopReference, KnownAnswersAtTenBits) {
       {Mode::Interlaced, false, 3, 512},
       {Mode::Interlaced, false, 5, 1023},
       {Mode::Interlaced, false, 7, 1023},
-      // Sharp: (2 1000 - 7 0 + 74 500 - 7 1023 + 2 1023 + 32) >> 6 on line
-      // 4; (4 1000 - 13 0 + 41 500 + 41 1023 - 13 1023 + 4 1023 + 32) >> 6
-      // on line 5; a negative sum is 0 (line 2).
-      {Mode::Progressive, true, 4, 529},
-      {Mode::Progressive, true, 5, 894},
+      // Sharp: (2 1000 - 6 0 + 72 500 - 7 1023 + 4 1023 - 1023 + 32) >> 6
+      // on line 4; (3 1000 - 11 0 + 39 500 + 41 1023 - 11 1023 + 3 1023 +
+      // 32) >> 6 on line 5; a negative sum is 0 (line 2). Per field, line 2
+      // lies half-way between 1000 and 500: (4 1000 - 13 1000 + 42 1000 +
+      // 39 500 - 11 500 + 3 500 + 32) >> 6 (the frame's weights give 742).
+      {Mode::Progressive, true, 4, 530},
+      {Mode::Progressive, true, 5, 879},
       {Mode::Progressive, true, 2, 0},
+      {Mode::Interlaced, true, 2, 758},
   };
   for (const Case& c : cases) {
     const WordPlanar422 p = TopReference(f, c.mode, 10, 4, c.sharp);

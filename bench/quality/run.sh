@@ -38,13 +38,13 @@
 # the progressive and interlaced truths of the seven photographs with top
 # siting three ways (ffmpeg's bicubic and lanczos told the siting,
 # in_v_chr_pos=0:out_v_chr_pos=0, and [1 2 1] / 4 around each line 2k), fits
-# symmetric kernels on the four training photographs, and prints, on the
-# three others, the candidates' PSNR next to velvane's centre-sited sharp
-# filter and ffmpeg's scalers told the siting. It also checks on a 64x32 clip
-# that the bilinear top rule gives the bytes of ffmpeg's bilinear scaler told
-# the siting, per frame and with interl=1. VELVANE_TOP_TRAINING names the
-# downsamplers of the training clips (default: all three, "bicubic lanczos
-# 121"); the measurement takes all three.
+# kernels on the four training photographs (their lanczos clips weighing
+# three times), and prints, on the three others, the candidates' PSNR next to
+# velvane's centre-sited sharp filter and ffmpeg's scalers told the siting.
+# It also checks on a 64x32 clip that the bilinear top rule gives the bytes of
+# ffmpeg's bilinear scaler told the siting, per frame and with interl=1.
+# VELVANE_TOP_TRAINING names the downsamplers of the training clips (default:
+# all three, "bicubic lanczos 121"); the measurement takes all three.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -215,7 +215,10 @@ if [ "$taps" = top ]; then
     case " ${downsamplers[*]} " in *" $d "*) ;; *) echo "VELVANE_TOP_TRAINING: no downsampler $d" >&2; exit 1 ;; esac
   done
   echo "Training clips subsampled by: $training_downsamplers"
-  mapfile -t training < <(clip_args "$training_downsamplers" "${training_photos[@]}")
+  # The kernels are fitted on all six lines, not held symmetric, and the
+  # training clips subsampled by lanczos weigh three times.
+  mapfile -t training < <(clip_args "$training_downsamplers" "${training_photos[@]}"
+    case " $training_downsamplers " in *" lanczos "*) for _ in 1 2; do clip_args lanczos "${training_photos[@]}"; done ;; esac)
   mapfile -t evaluation < <(clip_args "${downsamplers[*]}" "${test_photos[@]}")
   fitted=()
   while read -r name weights; do
@@ -225,8 +228,8 @@ if [ "$taps" = top ]; then
     case $taps_scale in */*) scale=${taps_scale#*/} scale=${scale%+*} ;; esac
     # shellcheck disable=SC2206
     fitted+=(--fitted "top$name" "${taps_scale%%/*}" "$scale" $weights)
-  done < <("$sharp_taps" fit --siting top "${training[@]}")
-  "$sharp_taps" eval --siting top "${fitted[@]}" "${evaluation[@]}" >"$top/eval.txt"
+  done < <("$sharp_taps" fit --siting top --free "${training[@]}")
+  "$sharp_taps" eval --siting top --free "${fitted[@]}" "${evaluation[@]}" >"$top/eval.txt"
   sed "s|$top/||g; s|\.in\.y4m||g" "$top/eval.txt"
 
   # The peers, and velvane's centre-sited filters, on the same clips.
@@ -383,13 +386,16 @@ case $("$velvane" --help) in *--chroma-siting*) top_siting=tool ;; esac
 top_kernel() {  # name
   sed -n "s/^constexpr SharpKernel $1 = {{\(.*\)}};$/\1/p" kernels/sharp_filter.h | tr -d ,
 }
-top_cosited=$(top_kernel kSharpCosited) top_halfway=$(top_kernel kSharpHalfway)
-if [ -z "$top_cosited" ] || [ -z "$top_halfway" ]; then
-  echo "run.sh: the sharp top kernels are not in kernels/sharp_filter.h" >&2
-  exit 1
-fi
-# shellcheck disable=SC2206
-top_weights=($top_cosited $top_halfway $top_cosited $top_halfway)
+top_weights=()
+for name in kSharpFrameCosited kSharpFrameHalfway kSharpFieldCosited kSharpFieldHalfway; do
+  weights=$(top_kernel "$name")
+  if [ -z "$weights" ]; then
+    echo "run.sh: the sharp top kernel $name is not in kernels/sharp_filter.h" >&2
+    exit 1
+  fi
+  # shellcheck disable=SC2206
+  top_weights+=($weights)
+done
 
 top_methods=(sharp-progressive sharp-interlaced bilinear-progressive bilinear-interlaced)
 [ "$top_siting" = tool ] && top_methods+=(sharp-automatic-4 sharp-adaptive bilinear-automatic-4 bilinear-adaptive)

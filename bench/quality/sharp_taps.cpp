@@ -2,13 +2,16 @@
 // Chooses the taps of the sharp vertical filter by measurement. Each clip is a
 // 4:2:2 truth and its 4:2:0 subsampling, taken per frame or per field:
 //
-//   velvane_sharp_taps fit  [--siting centre|top] frame|field TRUTH.y4m IN.y4m [...]
-//   velvane_sharp_taps eval [--siting centre|top] frame|field TRUTH.y4m IN.y4m [...]
+//   velvane_sharp_taps fit  [--siting centre|top] [--free] [--peers FILE] frame|field TRUTH.y4m IN.y4m [...]
+//   velvane_sharp_taps eval [--siting centre|top] [--free] frame|field TRUTH.y4m IN.y4m [...]
 //   velvane_sharp_taps subsample121 frame|field IN422.y4m OUT420.y4m
 //
 // fit solves, over all the clips given, the least-squares taps (4 and 6, their
 // sum fixed at 1) of each phase against the truth, frame clips for the frame
-// phases, field clips for the field phases, and prints them.
+// phases, field clips for the field phases, and prints them. A clip given
+// n times weighs n times. With --peers (lines CLIP<TAB>PSNR, CLIP an input's
+// file name less .in.y4m), each rounded kernel is also refined a unit at a
+// time to raise the smallest margin of the clips over those PSNRs.
 // eval converts every clip with each candidate kernel (windowed sinc, cubic
 // and spline families, the fitted taps given with --fitted, each rounded to
 // integer weights in 64ths and 128ths, and bilinear for reference) and
@@ -27,7 +30,8 @@
 // line t at u = t / 2 among its field's chroma lines. Even lines are co-sited
 // (phase 0), odd lines half-way (phase 1/2), in frames and fields alike: four
 // kernels, each symmetric (the phase-0 one on lines k - 2 .. k + 2 of the six,
-// its last tap 0), and fitted so.
+// its last tap 0), and fitted so; with --free, on all six lines and not held
+// symmetric.
 //
 // subsample121 makes a top-sited 4:2:0 clip from a 4:2:2 one with the vertical
 // filter [1 2 1] / 4 around each line 2k (of the frame or of each field),
@@ -70,9 +74,15 @@ const std::vector<KernelClass> kCentreClasses = {
 const std::vector<KernelClass> kTopClasses = {
     {"frame 0", false, 0.0, true}, {"frame 1/2", false, 0.5, true},
     {"field 0", true, 0.0, true}, {"field 1/2", true, 0.5, true}};
+const std::vector<KernelClass> kTopFreeClasses = {
+    {"frame 0", false, 0.0, false}, {"frame 1/2", false, 0.5, false},
+    {"field 0", true, 0.0, false}, {"field 1/2", true, 0.5, false}};
 
-bool gTop = false;  // --siting top
-const std::vector<KernelClass>& Classes() { return gTop ? kTopClasses : kCentreClasses; }
+bool gTop = false;   // --siting top
+bool gFree = false;  // --free: top-sited kernels not held symmetric
+const std::vector<KernelClass>& Classes() {
+  return gTop ? (gFree ? kTopFreeClasses : kTopClasses) : kCentreClasses;
+}
 int ClassCount() { return static_cast<int>(Classes().size()); }
 
 // One kernel per class of the siting. Taps run from line k - (n/2 - 1) to line
@@ -403,83 +413,150 @@ void PrintKernels(const Kernels& k) {
   }
 }
 
-// The squared chroma error of one kernel class over the clips of its kind.
-uint64_t ClassError(const std::vector<Clip>& clips, const Kernels& k, int cls) {
+// The squared chroma error of one kernel class over one clip (0 if the clip is
+// not of the class's kind).
+uint64_t ClipClassError(const Clip& c, const Kernels& k, int cls) {
   uint64_t error = 0;
+  if (c.field != Classes()[cls].field) return 0;
   const int half = k.taps / 2 - 1;
-  for (const Clip& c : clips) {
-    if (c.field != Classes()[cls].field) continue;
-    const int32_t w = c.width, h = c.height, cw = (w + 1) / 2, ch = (h + 1) / 2;
-    for (size_t f = 0; f < c.in.size(); ++f) {
-      for (int p = 0; p < 2; ++p) {
-        const uint8_t* src = c.in[f].data() + static_cast<size_t>(w) * h + static_cast<size_t>(p) * cw * ch;
-        const uint8_t* truth = c.truth[f].data() + static_cast<size_t>(w) * h + static_cast<size_t>(p) * cw * h;
-        ForEachLine(c, [&](int line, auto sourceRow, int outRow, int lineCls, bool mirrored) {
-          if (lineCls != cls) return;
-          for (int x = 0; x < cw; ++x) {
-            int64_t sum = k.scale / 2;
-            for (int i = 0; i < k.taps; ++i)
-              sum += static_cast<int64_t>(Weight(k, cls, mirrored, i)) *
-                     src[static_cast<size_t>(sourceRow(line - half + i)) * cw + x];
-            const int64_t v = std::clamp<int64_t>(
-                static_cast<int64_t>(std::floor(static_cast<double>(sum) / k.scale)), 0, 255);
-            const int64_t d = v - truth[static_cast<size_t>(outRow) * cw + x];
-            error += static_cast<uint64_t>(d * d);
-          }
-        });
-      }
+  const int32_t w = c.width, h = c.height, cw = (w + 1) / 2, ch = (h + 1) / 2;
+  for (size_t f = 0; f < c.in.size(); ++f) {
+    for (int p = 0; p < 2; ++p) {
+      const uint8_t* src = c.in[f].data() + static_cast<size_t>(w) * h + static_cast<size_t>(p) * cw * ch;
+      const uint8_t* truth = c.truth[f].data() + static_cast<size_t>(w) * h + static_cast<size_t>(p) * cw * h;
+      ForEachLine(c, [&](int line, auto sourceRow, int outRow, int lineCls, bool mirrored) {
+        if (lineCls != cls) return;
+        for (int x = 0; x < cw; ++x) {
+          int64_t sum = k.scale / 2;
+          for (int i = 0; i < k.taps; ++i)
+            sum += static_cast<int64_t>(Weight(k, cls, mirrored, i)) *
+                   src[static_cast<size_t>(sourceRow(line - half + i)) * cw + x];
+          const int64_t v =
+              std::clamp<int64_t>(static_cast<int64_t>(std::floor(static_cast<double>(sum) / k.scale)), 0, 255);
+          const int64_t d = v - truth[static_cast<size_t>(outRow) * cw + x];
+          error += static_cast<uint64_t>(d * d);
+        }
+      });
     }
   }
   return error;
 }
 
-// From the rounded weights, moves one unit of weight from one tap to another
-// while that lowers the error over the clips, class by class. A symmetric
-// class moves along its basis vectors (and their differences) instead, so it
-// stays symmetric.
+// The same over the clips of its kind.
+uint64_t ClassError(const std::vector<Clip>& clips, const Kernels& k, int cls) {
+  uint64_t error = 0;
+  for (const Clip& c : clips) error += ClipClassError(c, k, cls);
+  return error;
+}
+
+// The unit moves of one class's weights: a unit of weight from one tap to
+// another, or for a symmetric class along its basis vectors (and their
+// differences), so that it stays symmetric.
+std::vector<std::vector<double>> Moves(int taps, int cls) {
+  std::vector<std::vector<double>> moves;
+  if (!Classes()[cls].symmetric) {
+    for (int from = 0; from < taps; ++from)
+      for (int to = 0; to < taps; ++to) {
+        if (from == to) continue;
+        std::vector<double> m(taps, 0.0);
+        m[from] = -1;
+        m[to] = 1;
+        moves.push_back(m);
+      }
+    return moves;
+  }
+  std::vector<double> base;
+  std::vector<std::vector<double>> basis;
+  Shape(taps, cls, &base, &basis);
+  for (size_t r = 0; r < basis.size(); ++r) {
+    for (double sign : {1.0, -1.0}) {
+      std::vector<double> m(basis[r]);
+      for (double& v : m) v *= sign;
+      moves.push_back(m);
+    }
+    for (size_t q = 0; q < basis.size(); ++q) {
+      if (q == r) continue;
+      std::vector<double> m(basis[r]);
+      for (int i = 0; i < taps; ++i) m[i] -= basis[q][i];
+      moves.push_back(m);
+    }
+  }
+  return moves;
+}
+
+// From the rounded weights, makes a move while that lowers the error over the
+// clips, class by class.
 Kernels Search(const std::vector<Clip>& clips, Kernels k) {
   k.name += "+search";
   for (int cls = 0; cls < ClassCount(); ++cls) {
     uint64_t best = ClassError(clips, k, cls);
-    if (Classes()[cls].symmetric) {
-      std::vector<double> base;
-      std::vector<std::vector<double>> basis, moves;
-      Shape(k.taps, cls, &base, &basis);
-      for (size_t r = 0; r < basis.size(); ++r) {
-        for (double sign : {1.0, -1.0}) {
-          std::vector<double> m(basis[r]);
-          for (double& v : m) v *= sign;
-          moves.push_back(m);
-        }
-        for (size_t q = 0; q < basis.size(); ++q) {
-          if (q == r) continue;
-          std::vector<double> m(basis[r]);
-          for (int i = 0; i < k.taps; ++i) m[i] -= basis[q][i];
-          moves.push_back(m);
-        }
-      }
-      for (bool improved = true; improved;) {
-        improved = false;
-        for (const std::vector<double>& m : moves) {
-          Kernels trial = k;
-          for (int i = 0; i < k.taps; ++i) trial.w[cls][i] += m[i];
-          const uint64_t e = ClassError(clips, trial, cls);
-          if (e < best) best = e, k = trial, improved = true;
-        }
-      }
-      continue;
-    }
+    const std::vector<std::vector<double>> moves = Moves(k.taps, cls);
     for (bool improved = true; improved;) {
       improved = false;
-      for (int from = 0; from < k.taps; ++from)
-        for (int to = 0; to < k.taps; ++to) {
-          if (from == to) continue;
+      for (const std::vector<double>& m : moves) {
+        Kernels trial = k;
+        for (int i = 0; i < k.taps; ++i) trial.w[cls][i] += m[i];
+        const uint64_t e = ClassError(clips, trial, cls);
+        if (e < best) best = e, k = trial, improved = true;
+      }
+    }
+  }
+  return k;
+}
+
+// Chroma samples of a clip, U and V.
+double Samples(const Clip& c) {
+  const size_t luma = static_cast<size_t>(c.width) * c.height;
+  return static_cast<double>(c.truth.size()) * static_cast<double>(c.truth[0].size() - luma);
+}
+
+// From k, moves one unit at a time while that raises the smallest margin of
+// the clips over their peers' PSNR (peer[i] for clips[i]), ties going to the
+// lower total error. Frame and field clips are taken apart, as their kernels
+// are.
+Kernels MarginSearch(const std::vector<Clip>& clips, const std::vector<double>& peer, Kernels k) {
+  k.name += "+margin";
+  const size_t n = clips.size();
+  // error[i][cls]: squared error of clip i's lines of class cls.
+  std::vector<std::vector<uint64_t>> error(n, std::vector<uint64_t>(ClassCount(), 0));
+  for (size_t i = 0; i < n; ++i)
+    for (int cls = 0; cls < ClassCount(); ++cls) error[i][cls] = ClipClassError(clips[i], k, cls);
+  auto score = [&](bool field, double* total) {
+    double worst = 1e9;
+    *total = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (clips[i].field != field) continue;
+      uint64_t e = 0;
+      for (uint64_t v : error[i]) e += v;
+      worst = std::min(worst, 10 * std::log10(255.0 * 255.0 * Samples(clips[i]) / static_cast<double>(e)) - peer[i]);
+      *total += static_cast<double>(e);
+    }
+    return worst;
+  };
+  for (bool field : {false, true}) {
+    double total;
+    double worst = score(field, &total);
+    for (bool improved = true; improved;) {
+      improved = false;
+      for (int cls = 0; cls < ClassCount(); ++cls) {
+        if (Classes()[cls].field != field) continue;
+        for (const std::vector<double>& m : Moves(k.taps, cls)) {
           Kernels trial = k;
-          trial.w[cls][from] -= 1;
-          trial.w[cls][to] += 1;
-          const uint64_t e = ClassError(clips, trial, cls);
-          if (e < best) best = e, k = trial, improved = true;
+          for (int i = 0; i < k.taps; ++i) trial.w[cls][i] += m[i];
+          std::vector<uint64_t> kept(n);
+          for (size_t i = 0; i < n; ++i) {
+            kept[i] = error[i][cls];
+            error[i][cls] = ClipClassError(clips[i], trial, cls);
+          }
+          double trialTotal;
+          const double trialWorst = score(field, &trialTotal);
+          if (trialWorst > worst + 1e-9 || (trialWorst > worst - 1e-9 && trialTotal < total)) {
+            k = trial, worst = trialWorst, total = trialTotal, improved = true;
+          } else {
+            for (size_t i = 0; i < n; ++i) error[i][cls] = kept[i];
+          }
         }
+      }
     }
   }
   return k;
@@ -544,14 +621,47 @@ void Subsample121(bool field, const std::string& inPath, const std::string& outP
   if (std::fclose(out) != 0) Fail("cannot write " + outPath);
 }
 
-// Takes --siting centre|top at argv[*first], if there.
-void ParseSiting(int argc, char** argv, int* first) {
-  if (*first + 1 < argc && std::strcmp(argv[*first], "--siting") == 0) {
-    const std::string siting = argv[*first + 1];
-    if (siting != "centre" && siting != "top") Fail("--siting takes centre or top, not " + siting);
-    gTop = siting == "top";
-    *first += 2;
+// Takes --siting centre|top and --free at argv[*first], if there, and
+// --peers FILE: lines CLIP<TAB>PSNR, CLIP an input's file name less .in.y4m,
+// of which each clip keeps its highest PSNR.
+void ParseOptions(int argc, char** argv, int* first, std::map<std::string, double>* peers) {
+  while (*first < argc) {
+    if (*first + 1 < argc && std::strcmp(argv[*first], "--siting") == 0) {
+      const std::string siting = argv[*first + 1];
+      if (siting != "centre" && siting != "top") Fail("--siting takes centre or top, not " + siting);
+      gTop = siting == "top";
+      *first += 2;
+    } else if (std::strcmp(argv[*first], "--free") == 0) {
+      gFree = true;
+      *first += 1;
+    } else if (*first + 1 < argc && std::strcmp(argv[*first], "--peers") == 0) {
+      std::FILE* file = std::fopen(argv[*first + 1], "r");
+      if (!file) Fail(std::string("cannot read ") + argv[*first + 1]);
+      char clip[512];
+      double psnr;
+      while (std::fscanf(file, "%511s %lf", clip, &psnr) == 2) {
+        auto it = peers->find(clip);
+        if (it == peers->end() || psnr > it->second) (*peers)[clip] = psnr;
+      }
+      std::fclose(file);
+      *first += 2;
+    } else {
+      break;
+    }
   }
+}
+
+// The peer PSNR of each clip, by its input's file name.
+std::vector<double> PeersOf(const std::vector<Clip>& clips, const std::map<std::string, double>& peers) {
+  std::vector<double> peer;
+  for (const Clip& c : clips) {
+    std::string name = c.inPath.substr(c.inPath.find_last_of('/') + 1);
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".in.y4m") == 0) name.resize(name.size() - 7);
+    const auto it = peers.find(name);
+    if (it == peers.end()) Fail("--peers gives no PSNR for " + name);
+    peer.push_back(it->second);
+  }
+  return peer;
 }
 
 }  // namespace
@@ -567,9 +677,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   int first = 2;
-  ParseSiting(argc, argv, &first);
+  std::map<std::string, double> peers;
+  ParseOptions(argc, argv, &first, &peers);
+  if (gFree && !gTop) Fail("--free is for --siting top");
   if (command == "fit") {
     const std::vector<Clip> clips = ParseClips(argc, argv, first);
+    const std::vector<double> peer = peers.empty() ? std::vector<double>() : PeersOf(clips, peers);
     for (int taps : {4, 6}) {
       Kernels k;
       k.name = "fitted" + std::to_string(taps);
@@ -580,11 +693,14 @@ int main(int argc, char** argv) {
         for (double v : k.w[cls]) std::printf(" %.6f", v);
       std::printf("\n");
       for (int scale : {64, 128}) {
-        const Kernels q = Search(clips, Quantize(k, scale));
-        std::printf("%s", q.name.c_str());
-        for (int cls = 0; cls < ClassCount(); ++cls)
-          for (double v : q.w[cls]) std::printf(" %.0f", v);
-        std::printf("\n");
+        Kernels q = Search(clips, Quantize(k, scale));
+        for (int pass = 0; pass < (peer.empty() ? 1 : 2); ++pass) {
+          if (pass == 1) q = MarginSearch(clips, peer, q);
+          std::printf("%s", q.name.c_str());
+          for (int cls = 0; cls < ClassCount(); ++cls)
+            for (double v : q.w[cls]) std::printf(" %.0f", v);
+          std::printf("\n");
+        }
       }
     }
     return 0;
