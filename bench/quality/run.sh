@@ -250,7 +250,8 @@ if [ "$taps" = top ]; then
               [ "${f##*-}" = field ] && interl=1
               upsample_top "$in" "$out" "$interl" "${f%-*}+accurate_rnd+full_chroma_int"
               ;;
-            *) "$velvane" -q --filter "${m%-*}" -m "${m#*-}" "$in" "$out" ;;
+            # Told the centre siting: the clips are tagged top-sited.
+            *) "$velvane" -q --chroma-siting centre --filter "${m%-*}" -m "${m#*-}" "$in" "$out" ;;
           esac
           read -r _ _ uv _ < <("$psnr" "$truth" "$out")
           printf '%s\t%s\t%s\n' "$clip" "$m" "$uv" >>"$results"
