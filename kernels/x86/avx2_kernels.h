@@ -40,12 +40,60 @@ inline bool StreamsFrame(int64_t destinationBytes, const uint8_t* const* rows,
   return true;
 }
 
+// Whether a frame streams with row heads: large enough, every pitch a
+// multiple of `alignment` (so the rows of a plane share their offset to its
+// boundaries) and every row on a multiple of `granule` bytes (4 for the
+// pairs of packed rows, 1 for planar ones). Each row's bytes up to its first
+// boundary go through the caches (RowHead), the rest stream: a destination
+// off the grid keeps the aligned frame's speed.
+inline bool StreamsFrameWithHeads(int64_t destinationBytes, const uint8_t* const* rows,
+                                  const int32_t* pitches, int planes, uint32_t granule,
+                                  uint32_t alignment = 32) {
+  if (destinationBytes < kStreamingBytes) return false;
+  for (int p = 0; p < planes; ++p) {
+    if ((reinterpret_cast<uintptr_t>(rows[p]) & (granule - 1)) ||
+        (static_cast<uint32_t>(pitches[p]) & (alignment - 1)))
+      return false;
+  }
+  return true;
+}
+
+// The bytes from `dst` to the next boundary of `alignment` bytes.
+inline int32_t RowHead(const uint8_t* dst, uint32_t alignment = 32) {
+  return static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(dst)) & (alignment - 1));
+}
+
 // After a streaming frame: its stores are globally visible before the
 // routine returns, like ordinary ones.
 inline void EndStreaming() { _mm_sfence(); }
 
 template <bool kStream>
 struct Kernels {
+  // Whole passes of a packed line. Streaming, a row off the 32-byte grid
+  // (on 4 bytes, see StreamsFrameWithHeads) first takes one cached pass of 8
+  // pairs, which covers its head of at most 7, and streams from the boundary.
+  template <Layout O, class F>
+  static int32_t PackPasses(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
+                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t pairs) {
+    const int32_t head = kStream ? RowHead(dst) >> 2 : 0;
+    if (head == 0) return PackRowBlend<O, F, kStream>(luma, ua, ub, va, vb, dst, pairs);
+    if (pairs < head + 32) return PackRowBlend<O, F, false>(luma, ua, ub, va, vb, dst, pairs);
+    PackRowBlend<O, F, false>(luma, ua, ub, va, vb, dst, 8);
+    return head + PackRowBlend<O, F, true>(luma + 2 * head, ua + head, ub + head, va + head,
+                                           vb + head, dst + 4 * head, pairs - head);
+  }
+
+  // Whole passes of a chroma row; its head, streaming, is one cached pass of
+  // 32 samples.
+  template <class F>
+  static int32_t ChromaPasses(const uint8_t* a, const uint8_t* b, uint8_t* dst, int32_t count) {
+    const int32_t head = kStream ? RowHead(dst) : 0;
+    if (head == 0) return ChromaRowBlend<F, kStream>(a, b, dst, count);
+    if (count < head + 32) return ChromaRowBlend<F, false>(a, b, dst, count);
+    ChromaRowBlend<F, false>(a, b, dst, 32);
+    return head + ChromaRowBlend<F, true>(a + head, b + head, dst + head, count - head);
+  }
+
   // A copied line takes the blends' pack (half the lines of the top
   // siting copy); the pairs past its whole passes go through the pack
   // primitive.
@@ -53,7 +101,7 @@ struct Kernels {
   static int32_t PackCopy(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                           int32_t width) {
     const int32_t pairs = width >> 1;
-    const int32_t done = PackRowBlend<O, CopyFormula, kStream>(luma, u, u, v, v, dst, pairs);
+    const int32_t done = PackPasses<O, CopyFormula>(luma, u, u, v, v, dst, pairs);
     if (pairs > done)
       (O == Layout::YUY2 ? PackRowYUY2 : PackRowUYVY)(luma + 2 * done, u + done, v + done,
                                                       dst + 4 * done, pairs - done);
@@ -66,13 +114,13 @@ struct Kernels {
     const int32_t pairs = width >> 1;
     switch (blend) {
       case Blend::Mix31:
-        return PackRowBlend<O, Mix31Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
+        return PackPasses<O, Mix31Formula>(luma, ua, ub, va, vb, dst, pairs);
       case Blend::Mix35:
-        return PackRowBlend<O, Mix35Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
+        return PackPasses<O, Mix35Formula>(luma, ua, ub, va, vb, dst, pairs);
       case Blend::Mix11:
-        return PackRowBlend<O, Mix11Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
+        return PackPasses<O, Mix11Formula>(luma, ua, ub, va, vb, dst, pairs);
       default:
-        return PackRowBlend<O, Mix71Formula, kStream>(luma, ua, ub, va, vb, dst, pairs);
+        return PackPasses<O, Mix71Formula>(luma, ua, ub, va, vb, dst, pairs);
     }
   }
 
@@ -80,13 +128,13 @@ struct Kernels {
                              int32_t count) {
     switch (blend) {
       case Blend::Mix31:
-        return ChromaRowBlend<Mix31Formula, kStream>(a, b, dst, count);
+        return ChromaPasses<Mix31Formula>(a, b, dst, count);
       case Blend::Mix35:
-        return ChromaRowBlend<Mix35Formula, kStream>(a, b, dst, count);
+        return ChromaPasses<Mix35Formula>(a, b, dst, count);
       case Blend::Mix11:
-        return ChromaRowBlend<Mix11Formula, kStream>(a, b, dst, count);
+        return ChromaPasses<Mix11Formula>(a, b, dst, count);
       default:
-        return ChromaRowBlend<Mix71Formula, kStream>(a, b, dst, count);
+        return ChromaPasses<Mix71Formula>(a, b, dst, count);
     }
   }
 

@@ -12,7 +12,8 @@
 //
 // With kStream the 32-byte stores of whole vectors bypass the caches
 // (vmovntdq) and need a destination aligned to 32 bytes; the caller checks
-// that and fences the frame's stores at its end.
+// that (or passes the row past its head) and fences the frame's stores at
+// its end.
 #pragma once
 
 #include <immintrin.h>
@@ -171,13 +172,17 @@ inline int32_t ChromaRowBlend(const uint8_t* a, const uint8_t* b, uint8_t* dst, 
 }
 
 // A plane copy whose whole 32-byte vectors go around the caches; the bytes
-// of a row past its last whole vector go through memcpy.
+// of a row before its first 32-byte boundary and past its last whole vector
+// go through the caches.
 inline void StreamCopyRows(const uint8_t* src, uint8_t* dst, int32_t bytes, int32_t rows,
                            intptr_t srcStep, intptr_t dstStep) {
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = src + r * srcStep;
     uint8_t* d = dst + r * dstStep;
-    int32_t x = 0;
+    // The bytes before the row's first 32-byte boundary go through the caches.
+    int32_t x = static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(d)) & 31);
+    if (x > bytes) x = bytes;
+    for (int32_t i = 0; i < x; ++i) d[i] = s[i];
     for (; x + 128 <= bytes; x += 128) {
       const __m256i a = Load32(s + x), b = Load32(s + x + 32);
       const __m256i c = Load32(s + x + 64), e = Load32(s + x + 96);
