@@ -32,7 +32,7 @@ inline void Store32(uint8_t* p, __m256i v) {
 }
 
 // A destination store: with kStream around the caches where it starts on 32
-// bytes (every whole vector of a streamed row past its head but an
+// bytes (every whole vector of a row that avx2::StreamsFrame accepted but an
 // overlapping last one), else through them.
 template <bool kStream>
 inline void StoreOut(uint8_t* p, __m256i v) {
@@ -83,10 +83,7 @@ struct Avx2SharpRowsOf {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     __m256i w[3];
     for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
-    // Streaming, a row off the grid first takes one cached vector, which
-    // covers its head; the streamed ones start at the boundary.
-    int32_t x = kPlanar ? Head(dst, count) : 0;
-    if (x) Store32(dst, SharpOne(s, 0, w));
+    int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = count < 32; !last; x += 32) {
       if (x + 32 >= count) x = count - 32, last = true;
@@ -99,13 +96,6 @@ struct Avx2SharpRowsOf {
       StoreOut<kPlanar>(dst + x, Round(lo, hi));
     }
     SharpSpan(s, k, dst, x, count);
-  }
-
-  // The bytes of a streamed row of `bytes` before its first 32-byte
-  // boundary; 0 where it is on one or too short to stream past its head.
-  static int32_t Head(const uint8_t* dst, int32_t bytes) {
-    const int32_t head = avx2::RowHead(dst);
-    return bytes < head + 128 ? 0 : head;
   }
 
   static __m256i PairWeights(const SharpKernel& k, int32_t p) {
@@ -121,14 +111,7 @@ struct Avx2SharpRowsOf {
       w1[p] = PairWeights(k1, p);
       w2[p] = PairWeights(k2, p);
     }
-    // The two lines share their head: the pitch is a multiple of 32.
-    int32_t x = kPlanar ? Head(dst1, count) : 0;
-    if (x) {
-      __m256i out1, out2;
-      SharpTwo(s, 0, w1, w2, out1, out2);
-      Store32(dst1, out1);
-      Store32(dst2, out2);
-    }
+    int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = count < 32; !last; x += 32) {
       if (x + 32 >= count) x = count - 32, last = true;
@@ -194,15 +177,7 @@ struct Avx2SharpRowsOf {
       w1[p] = PairWeights(k1, p);
       w2[p] = PairWeights(k2, p);
     }
-    // A head of pairs, as in Pack.
-    int32_t x = kPacked ? Head(dst1, 4 * pairs) >> 2 : 0;
-    if (x) {
-      __m256i u1, u2, v1, v2;
-      SharpTwo(su, 0, w1, w2, u1, u2);
-      SharpTwo(sv, 0, w1, w2, v1, v2);
-      StorePacked<O>(luma1, u1, v1, dst1);
-      StorePacked<O>(luma2, u2, v2, dst2);
-    }
+    int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = false; !last; x += 32) {
       if (x + 32 >= pairs) x = pairs - 32, last = true;
@@ -336,10 +311,7 @@ struct Avx2SharpRowsOf {
   template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
-    // Streaming, a row off the grid (on 4 bytes) first takes one cached
-    // pass, which covers its head of at most 7 pairs.
-    int32_t x = kPacked ? Head(dst, 4 * pairs) >> 2 : 0;
-    if (x) StorePacked<O>(luma, Load32(u), Load32(v), dst);
+    int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = pairs < 32; !last; x += 32) {
       if (x + 32 >= pairs) x = pairs - 32, last = true;
@@ -441,15 +413,14 @@ struct Avx2SharpRowsOf {
   }
 };
 
-// Frames of at least avx2::kStreamingBytes stream their destination stores,
-// as the bilinear routines do: rows on 4 bytes (packed) or any (planar),
-// pitches of multiples of 32, each row's head through the caches.
+// Frames of at least avx2::kStreamingBytes whose destination rows all start
+// on 32 bytes stream their destination stores, as the bilinear routines do.
 template <Layout O, SharpRecipeFn Recipe>
 void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   const uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
-  if (avx2::StreamsFrameWithHeads(bytes, rows, pitches, 1, 4)) {
+  if (avx2::StreamsFrame(bytes, rows, pitches, 1)) {
     ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::Packed>, O, Recipe>(
         VELVANE_PACKED_ARGUMENTS);
     avx2::EndStreaming();
@@ -464,7 +435,7 @@ void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
   const uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
-  if (avx2::StreamsFrameWithHeads(bytes, rows, pitches, 3, 1)) {
+  if (avx2::StreamsFrame(bytes, rows, pitches, 3)) {
     ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::Planar>, Recipe>(
         VELVANE_PLANAR_ARGUMENTS);
     avx2::EndStreaming();
