@@ -14,7 +14,8 @@
 // 1920x1080/velvane{,-sharp}-top/{YUY2,planar}/Progressive/PATH (the top
 // siting, beside the centre cells of the same run), SIZE/memcpy,
 // SIZE/stream-copy, SIZE/libyuv/LAYOUT,
-// SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
+// 3840x2160/velvane{,-sharp}-off16/LAYOUT/{Progressive,Interlaced}/{avx2,avx512}
+// (destination rows 16 bytes past 64), SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
 // equal velvane's output for the same layout (Progressive; Interlaced for
 // zimg per field): equal (1 or 0), differing (share of bytes) and max_difference.
 #include <benchmark/benchmark.h>
@@ -80,16 +81,18 @@ int32_t OutputFormatOf(Layout layout) {
 // and a frame per call.
 class Velvane {
  public:
+  // `offset` moves every destination row that many bytes past its place
+  // (the destination then needs a row to spare).
   Velvane(const Source& source, Destination& destination, uint8_t mode, int32_t path,
           velvane::Filter filter = velvane::Filter::Bilinear,
-          velvane::Siting siting = velvane::Siting::Centre)
+          velvane::Siting siting = velvane::Siting::Centre, int32_t offset = 0)
       : converter_({source.width(), source.height(), OutputFormatOf(destination.layout()), mode,
                     4, path, velvane::FilterNumber(filter), velvane::SitingNumber(siting)}) {
     const bool planar = destination.layout() == Layout::Planar;
     planes_ = {{source[0].data, source[1].data, source[2].data},
                {source[0].pitch, source[1].pitch, source[2].pitch},
-               {destination[0].data, planar ? destination[1].data : nullptr,
-                planar ? destination[2].data : nullptr},
+               {destination[0].data + offset, planar ? destination[1].data + offset : nullptr,
+                planar ? destination[2].data + offset : nullptr},
                {destination[0].pitch, planar ? destination[1].pitch : 0,
                 planar ? destination[2].pitch : 0}};
     if (converter_.status() != velvane::ConverterStatus::Ok ||
@@ -150,6 +153,37 @@ void RegisterVelvane(const Size& size, velvane::Filter filter) {
           state.SetLabel(velvane.routine());
           Time(state, [&] { velvane.Run(); }, destination.SampleBytes());
         });
+      }
+    }
+  }
+}
+
+// Progressive and Interlaced at 4K with every destination row 16 bytes past
+// a 64-byte boundary, as a caller's malloc gives them (a block 16 bytes past
+// a page, rows of a multiple of 64 bytes): named as the aligned cells with
+// "-off16", so that bench/ratios.py lists them beside those.
+void RegisterMisaligned(const Size& size) {
+  for (velvane::Filter filter : {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
+    for (Layout layout : kLayouts) {
+      for (const ModeInfo& mode : {kModes[0], kModes[1]}) {
+        for (const PathInfo& path : {kPaths[2], kPaths[3]}) {
+          if (!Runs(path)) continue;
+          const std::string name = size.Name() +
+                                   (filter == velvane::Filter::Sharp ? "/velvane-sharp-off16/"
+                                                                     : "/velvane-off16/") +
+                                   LayoutName(layout) + "/" + mode.name + "/" + path.name;
+          benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+            const Source& source = SourceFor(size);
+            // A row more than the frame needs, for the rows moved by 16 bytes.
+            Destination destination(layout, size.width, size.height + 1);
+            Velvane velvane(source, destination, mode.mode, path.path, filter,
+                            velvane::Siting::Centre, 16);
+            state.SetLabel(velvane.routine());
+            const size_t rows = static_cast<size_t>(size.height);
+            Time(state, [&] { velvane.Run(); },
+                 destination.SampleBytes() / (rows + 1) * rows);
+          });
+        }
       }
     }
   }
@@ -332,6 +366,7 @@ void RegisterAll() {
     RegisterPeer(size, "zimg/fields", Layout::Planar, velvane::ModeInterlaced, MakeZimg, true);
   }
   RegisterTopSited(kSizes[1]);
+  RegisterMisaligned(kSizes[2]);
   RegisterThreads(kSizes[2]);
   RegisterWordBenchmarks();
 }

@@ -265,7 +265,7 @@ VELVANE_PER_VECTOR_SET(RoutineHarness);
 // the flag lines lie next to their guard pages and, every other run, have a
 // pitch of their own. Then frames of more than
 // 6 MB, which the routines may stream, on padded planes with every row on
-// 32 bytes or off it. Then every word cell at 9 to 16 bits (P210 and V210
+// 64 bytes or off it by 16, 36 or 1. Then every word cell at 9 to 16 bits (P210 and V210
 // at 10), samples above the maximum in some frames.
 TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
   Sweep();
@@ -332,9 +332,12 @@ void RoutineHarness::Sweep() {
     std::mt19937 large(47);
     const Frame420 source = MotionPatchFrame(1802, 1799, 61, large);
     for (const Cell* c : bytes_) {
-      for (int32_t offset : {0, 16}) {
-        SCOPED_TRACE(c->name + ", 1802x1799" +
-                     (offset ? ", rows off the 32-byte grid" : ", aligned rows"));
+      // Rows on the grid, off it by 16 (a head of 16 bytes, 48 on 64), by 36
+      // (28 bytes either way), and on no 4-byte boundary (packed rows then
+      // stay cached, planar ones take a head of 31 or 63).
+      for (int32_t offset : {0, 16, 36, 1}) {
+        SCOPED_TRACE(c->name + ", 1802x1799, rows " + std::to_string(offset) +
+                     " bytes past the 64-byte grid");
         if (!Count(SameBytes(RunOnPaddedPlanes(*c->bytesScalar, c->byteLayout(), source, offset, 4),
                              RunOnPaddedPlanes(*c->bytes, c->byteLayout(), source, offset, 4))))
           return;

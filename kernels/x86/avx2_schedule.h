@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Progressive and Interlaced frames of the AVX2 paths: the schedules of
 // kernels/frame_schedule.h with the AVX2 kernel set that the frame's size
-// calls for, streaming or cached.
+// calls for, streaming (with row heads where the rows are off the 32-byte
+// grid) or cached.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ void ConvertPacked(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
-  if (StreamsFrame(bytes, rows, pitches, 1)) {
+  if (StreamsFrameWithHeads(bytes, rows, pitches, 1, 4)) {
     ConvertScheduledPacked<Kernels<true>, O, Recipe>(VELVANE_PACKED_ARGUMENTS);
     EndStreaming();
   } else {
@@ -31,7 +32,7 @@ void ConvertPlanar(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
   uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
-  if (StreamsFrame(bytes, rows, pitches, 3)) {
+  if (StreamsFrameWithHeads(bytes, rows, pitches, 3, 1)) {
     ConvertScheduledPlanar<Kernels<true>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
     EndStreaming();
   } else {

@@ -12,7 +12,8 @@
 //
 // With kStream the 32-byte stores of whole vectors bypass the caches
 // (vmovntdq) and need a destination aligned to 32 bytes; the caller checks
-// that and fences the frame's stores at its end.
+// that (or passes the row past its head) and fences the frame's stores at
+// its end.
 #pragma once
 
 #include <immintrin.h>
@@ -170,14 +171,17 @@ inline int32_t ChromaRowBlend(const uint8_t* a, const uint8_t* b, uint8_t* dst, 
   return x;
 }
 
-// A plane copy whose whole 32-byte vectors go around the caches; the bytes
-// of a row past its last whole vector go through memcpy.
+// A plane copy whose whole cache lines go around the caches; the bytes of
+// a row before its first line and past its last whole one go through the
+// caches.
 inline void StreamCopyRows(const uint8_t* src, uint8_t* dst, int32_t bytes, int32_t rows,
                            intptr_t srcStep, intptr_t dstStep) {
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = src + r * srcStep;
     uint8_t* d = dst + r * dstStep;
-    int32_t x = 0;
+    int32_t x = static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(d)) & 63);
+    if (x > bytes) x = bytes;
+    for (int32_t i = 0; i < x; ++i) d[i] = s[i];
     for (; x + 128 <= bytes; x += 128) {
       const __m256i a = Load32(s + x), b = Load32(s + x + 32);
       const __m256i c = Load32(s + x + 64), e = Load32(s + x + 96);
@@ -186,7 +190,11 @@ inline void StreamCopyRows(const uint8_t* src, uint8_t* dst, int32_t bytes, int3
       Store32<true>(d + x + 64, c);
       Store32<true>(d + x + 96, e);
     }
-    for (; x + 32 <= bytes; x += 32) Store32<true>(d + x, Load32(s + x));
+    for (; x + 64 <= bytes; x += 64) {
+      const __m256i a = Load32(s + x), b = Load32(s + x + 32);
+      Store32<true>(d + x, a);
+      Store32<true>(d + x + 32, b);
+    }
     for (; x < bytes; ++x) d[x] = s[x];
   }
 }
