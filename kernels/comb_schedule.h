@@ -161,6 +161,16 @@ inline MiddleRows MiddleRowsOf(const MiddleLine& m, const ChromaSource& c) {
           m.computed};
 }
 
+// The first of the two flag lines a middle line consults, those of the
+// chroma lines its frame value weighs: at the centre siting, and for a
+// top-sited line half-way between c(k) and c(k + 1), both lines the schedule
+// gives (flagA, flagB); a top-sited line on c(k), an even line, weighs c(k)
+// alone, which the schedule gives as flagB (f(2g) for line 4g, f(2g + 1)
+// for 4g + 2).
+inline const uint8_t* FirstConsultedFlags(const MiddleLine& m, bool topSited) {
+  return topSited && !(m.line & 1) ? m.flagB : m.flagA;
+}
+
 inline TopMiddleRows TopMiddleRowsOf(const MiddleLine& m, const ChromaSource& c,
                                      int32_t chromaLines) {
   TopMiddleRows r;
@@ -171,7 +181,7 @@ inline TopMiddleRows TopMiddleRowsOf(const MiddleLine& m, const ChromaSource& c,
   };
   rows(ProgressiveTopRecipe(m.line, chromaLines), r.frameU, r.frameV);
   rows(InterlacedTopRecipe(m.line, chromaLines), r.fieldU, r.fieldV);
-  r.flagA = (m.line & 1) ? m.flagA : m.flagB;
+  r.flagA = FirstConsultedFlags(m, true);
   r.flagB = m.flagB;
   r.computed = m.computed;
   r.comb = m.comb;

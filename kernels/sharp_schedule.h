@@ -340,18 +340,14 @@ void ConvertSharpPlanar(RecipeFn recipe, const uint8_t* srcY, const uint8_t* src
 // sharp field value and every other middle sample the sharp frame value; the
 // lines outside the middle groups take the sharp field value. V holds the
 // kernels: any filter at any siting (the bilinear top cells run here too).
-//
 // A middle line consults the flags of the chroma lines that its frame value
-// lies between: at the centre siting, and for a top-sited line half-way
-// between c(k) and c(k + 1), those of both (the flag lines the schedule
-// gives); a top-sited line on c(k) those of c(k) alone, which the schedule
-// gives as its second flag line (f(2g) for line 4g, f(2g + 1) for 4g + 2).
+// weighs (FirstConsultedFlags in kernels/comb_schedule.h).
 //
 // Test (F) writes the frame value where no flag is set and the markers of
 // kernels/comb_schedule.h where one is.
 template <const VerticalKernels& V>
 inline MiddleLine ConsultedFlags(MiddleLine m) {
-  if (V.lead == 0 && !(m.line & 1)) m.flagA = m.flagB;
+  m.flagA = FirstConsultedFlags(m, V.lead == 0);
   return m;
 }
 

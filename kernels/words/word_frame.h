@@ -154,17 +154,6 @@ void ConvertSharpScheduledWords(VELVANE_WORD_PARAMETERS) {
   for (int32_t d = 0; d < height; ++d) f.SharpLine(d, Recipe(d, f.chromaLines));
 }
 
-// Which flags a middle line reads: those of the chroma lines that its
-// bilinear frame value weighs. At the centre siting these are two lines, as
-// the comb schedule describes them; at the top siting a line on chroma line
-// k (an even line) weighs c(k) alone, the second of its two (flagB), and a
-// line half-way between c(k) and c(k + 1) weighs both, as at the centre.
-namespace {
-inline const uint8_t* FirstFlagLine(const VerticalKernels& v, const MiddleLine& m) {
-  return v.lead == 0 && (m.line & 1) == 0 ? m.flagB : m.flagA;
-}
-}  // namespace
-
 // Automatic by the kernels V (the sharp filter at either siting): the comb
 // schedule and flags of the bilinear frames; a flagged middle sample takes
 // V's field value, every other middle sample V's frame value, and the lines
@@ -182,7 +171,7 @@ struct WordSharpCombWriter {
   void Middle(const MiddleLine& m) {
     if (m.computed != nullptr)
       K::CombFlags(WordCombRowsOf(m.comb), m.computed, f.chromaWidth, f.sink.depth);
-    const uint8_t* flagA = FirstFlagLine(V, m);
+    const uint8_t* flagA = FirstConsultedFlags(m, V.lead == 0);
     uint16_t* u = f.sink.U(m.line);
     uint16_t* v = f.sink.V(m.line);
     f.SharpChroma(ProgressiveRecipeOf(V, m.line, f.chromaLines), u, v);
@@ -230,7 +219,7 @@ struct WordTopCombWriter {
     WordTopMiddleRows r;
     Pair(ProgressiveRecipeOf(kBilinearTop, m.line, f.chromaLines), r.frameU, r.frameV);
     Pair(InterlacedRecipeOf(kBilinearTop, m.line, f.chromaLines), r.fieldU, r.fieldV);
-    r.flagA = FirstFlagLine(kBilinearTop, m);
+    r.flagA = FirstConsultedFlags(m, true);
     r.flagB = m.flagB;
     r.computed = m.computed;
     r.comb = m.computed != nullptr ? WordCombRowsOf(m.comb) : WordCombRows{};
