@@ -326,6 +326,25 @@ Frame420 RandomFrame(int32_t width, int32_t height, std::mt19937& rng) {
   return frame;
 }
 
+Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
+                     std::mt19937& rng) {
+  Frame420 frame = RandomFrame(width, 2 * static_cast<int32_t>(u.size()), rng);
+  for (int32_t k = 0; k < frame.chromaLines(); ++k) {
+    for (int32_t x = 0; x < frame.chromaWidth(); ++x) {
+      frame.U(k, x) = u[k];
+      frame.V(k, x) = v[k];
+    }
+  }
+  return frame;
+}
+
+int ChromaAt(const Frame422& out, int plane, int32_t line, int32_t x) {
+  if (out.layout == Layout::Planar) return out.row(plane, line)[x];
+  const uint8_t* pair = out.row(0, line) + 4 * x;
+  const bool yuy2 = out.layout == Layout::YUY2;
+  return plane == 1 ? pair[yuy2 ? 1 : 0] : pair[yuy2 ? 3 : 2];
+}
+
 Frame420 CombedFrame(int32_t width, int32_t height, std::mt19937& rng) {
   Frame420 frame(width, height);
   RandomLuma(frame, rng);

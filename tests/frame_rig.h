@@ -145,6 +145,13 @@ class FrameRig {
 // Content generators. Luma is random in every case.
 // Random: every chroma sample uniform in 0..255.
 Frame420 RandomFrame(int32_t width, int32_t height, std::mt19937& rng);
+// Chroma lines u[k] and v[k] repeated across the width (2 * u.size() lines),
+// for worked examples.
+Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
+                     std::mt19937& rng);
+// The U (plane 1) or V (plane 2) sample of column x on an output line, in any
+// byte layout.
+int ChromaAt(const Frame422& out, int plane, int32_t line, int32_t x);
 // Comb-prone: per column, chroma alternates between the fields with a random
 // amplitude (0 to about 3 x 12), with runs of flat, ramp, full-range and
 // 0/255 lines mixed in, U and V chosen independently; the detector fires on

@@ -32,26 +32,6 @@ int32_t PathOf(bool vector) {
   return vector ? velvane::kAnyInstructionSet : LimitTo(InstructionSet::Scalar);
 }
 
-// Chroma columns repeated across the width; luma random.
-Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
-                     std::mt19937& rng) {
-  Frame420 frame = RandomFrame(width, 2 * static_cast<int32_t>(u.size()), rng);
-  for (int32_t k = 0; k < frame.chromaLines(); ++k) {
-    for (int32_t x = 0; x < frame.chromaWidth(); ++x) {
-      frame.U(k, x) = u[k];
-      frame.V(k, x) = v[k];
-    }
-  }
-  return frame;
-}
-
-int ChromaAt(const Frame422& out, int plane, int32_t line, int32_t x) {
-  if (out.layout == Layout::Planar) return out.row(plane, line)[x];
-  const uint8_t* pair = out.row(0, line) + 4 * x;
-  const bool yuy2 = out.layout == Layout::YUY2;
-  return plane == 1 ? pair[yuy2 ? 1 : 0] : pair[yuy2 ? 3 : 2];
-}
-
 // Worked by hand from the weights of 1/4 (4 -14 62 16 -6 2) and 3/4
 // (2 -6 16 62 -14 4): a step of 64 in U and of 255 in V between chroma lines
 // 2 and 3, lines past the edge repeating the edge line. Line 7 of V would be

@@ -28,25 +28,6 @@ namespace {
 using velvane::InstructionSet;
 using velvane::LimitTo;
 
-// Chroma lines `u` in U and V alike, repeated across the width; luma random.
-Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, std::mt19937& rng) {
-  Frame420 frame = RandomFrame(width, 2 * static_cast<int32_t>(u.size()), rng);
-  for (int32_t k = 0; k < frame.chromaLines(); ++k) {
-    for (int32_t x = 0; x < frame.chromaWidth(); ++x) {
-      frame.U(k, x) = u[k];
-      frame.V(k, x) = u[k];
-    }
-  }
-  return frame;
-}
-
-int ChromaAt(const Frame422& out, int plane, int32_t line, int32_t x) {
-  if (out.layout == Layout::Planar) return out.row(plane, line)[x];
-  const uint8_t* pair = out.row(0, line) + 4 * x;
-  const bool yuy2 = out.layout == Layout::YUY2;
-  return plane == 1 ? pair[yuy2 ? 1 : 0] : pair[yuy2 ? 3 : 2];
-}
-
 // Chroma lines 20 61 100 200 (frame lines 0, 2, 4, 6 at the top siting),
 // worked by hand. Bilinear: a co-sited line copies, a half-way line is
 // (a + b + 1) >> 1 (20 and 61 give 41), the last line repeats the last
@@ -73,7 +54,7 @@ TEST(TopSiting, KnownAnswers) {
   };
   std::mt19937 rng(11);
   for (int32_t width : {4, 7, 130}) {
-    const Frame420 source = ColumnFrame(width, column, rng);
+    const Frame420 source = ColumnFrame(width, column, column, rng);
     for (const Case& c : cases) {
       for (Layout layout : kAllLayouts) {
         for (int32_t path : {LimitTo(InstructionSet::Scalar), velvane::kAnyInstructionSet}) {
@@ -110,7 +91,7 @@ TEST(TopSiting, ExtremeColumnsMatchTheReferences) {
       {0, 255, 0, 0, 255, 0, 0, 255, 0, 255, 255, 0}};
   for (const std::vector<uint8_t>& column : columns) {
     for (int32_t width : {6, 70}) {
-      const Frame420 source = ColumnFrame(width, column, rng);
+      const Frame420 source = ColumnFrame(width, column, column, rng);
       FrameRig rig(width, source.height, kRigConfigs[width % 6]);
       rig.UseSiting(Siting::Top);
       rig.LoadSource(source);
@@ -144,7 +125,7 @@ TEST(TopSiting, TestMarksTheLinesThatConsultTheFlag) {
   std::mt19937 rng(5);
   std::vector<uint8_t> column(12, 100);
   column[5] = 180;
-  const Frame420 source = ColumnFrame(16, column, rng);
+  const Frame420 source = ColumnFrame(16, column, column, rng);
   struct Case {
     Siting siting;
     int32_t first, last;  // the marked lines

@@ -49,21 +49,6 @@ Frame422 RunDriver(TwinRig& rig, const Driver& driver, bool vector) {
   });
 }
 
-// A column of chroma lines repeated across the whole width, for the worked
-// examples; luma random.
-Frame420 ColumnFrame(int32_t width, const std::vector<uint8_t>& u, const std::vector<uint8_t>& v,
-                     std::mt19937& rng) {
-  const int32_t height = 2 * static_cast<int32_t>(u.size());
-  Frame420 frame = RandomFrame(width, height, rng);
-  for (int32_t k = 0; k < frame.chromaLines(); ++k) {
-    for (int32_t x = 0; x < frame.chromaWidth(); ++x) {
-      frame.U(k, x) = u[k];
-      frame.V(k, x) = v[k];
-    }
-  }
-  return frame;
-}
-
 // Checks that line d of every chroma column holds u[d] and v[d], and luma is
 // the source's.
 ::testing::AssertionResult HoldsColumns(const Frame422& out, const Frame420& source,
