@@ -4,7 +4,8 @@
 # qemu-aarch64-static with the cross toolchain's libraries: the C library's
 # tests, the frame and routine-table twin tests (each x86 set must report
 # itself skipped: the x86 sets do not exist there; the routine harness must
-# run the NEON cells against the scalar ones), the command-line tests
+# run the NEON cells against the scalar ones, and the NEON field-shift
+# decision's tests against the scalar one), the command-line tests
 # that run in-process, the GStreamer element's unit tests and its module in
 # gst-inspect-1.0 (Debian's arm64 GStreamer from the private root that
 # scripts/arm64-gst-root.sh unpacks), and the tool's bytes against the
@@ -79,6 +80,14 @@ if [ -z "$neon" ] || [ "$neon" -eq 0 ] ||
   echo "the routine harness did not run the NEON cells under emulation"; exit 1
 fi
 
+# The NEON field-shift decision ran against the scalar one, none of its
+# tests skipped.
+decision=$({ grep -chE '^\[       OK \] FieldShiftNeon\.' "$out"/frame-tests-[01].log || true; } |
+  awk '{s+=$1} END {print s+0}')
+if [ "$decision" -eq 0 ] || grep -qE '^\[  SKIPPED \] FieldShiftNeon\.' "$out"/frame-tests-[01].log; then
+  echo "the NEON field-shift decision tests did not run under emulation"; exit 1
+fi
+
 # The command-line tests that need no child process.
 emulate "$out/tests/cli/velvane_cli_tests" --gtest_brief=1 \
   --gtest_filter='CliOptions.*:CliSimdChoice.OptionsGiveTheirPathAndConvertersTheirSet' >>"$log" 2>&1 ||
@@ -134,7 +143,8 @@ tally=$(grep -hoE '^\[  (PASSED|SKIPPED) *\] [0-9]+' "$log" |
 echo "== arm64 under qemu-aarch64-static: ran the library's C tests, the frame and" \
   "routine-table tests and the in-process command-line tests ($tally; skipped among" \
   "them: $twins SSE2/AVX2 twin tests, no x86 sets on arm64; the harness ran $neon NEON" \
-  "cells against the scalar ones), $gst_ran GStreamer element tests, the element's module" \
+  "cells against the scalar ones, and $decision tests the NEON field-shift decision" \
+  "against the scalar one), $gst_ran GStreamer element tests, the element's module" \
   "in gst-inspect-1.0 and ${#cases[@]} tool runs byte-equal to the native tool; not run:" \
   "the tests that start the tool as a child (no binfmt for arm64 programs), the element's" \
   "test of properties set from two threads while streaming (it hangs under qemu's" \
