@@ -49,17 +49,15 @@ inline void StoreColumns(uint8_t* p, uint8x16_t v) {
     vst1_u8(p, vget_low_u8(v));
 }
 
-// The blends on 16 bytes with the halving adds, both exact for any two
-// bytes: urhadd gives up(x, y) = (x + y + 1) >> 1 and uhadd
-// down(x, y) = (x + y) >> 1, and nested averages are exact quarters and
-// eighths: Mix31(a, b) = up(a, down(a, b)), Mix71(a, b) =
-// up(a, down(a, down(a, b))), Mix35(a, b) = up(b, down(a, down(a, b))).
+// The blends of kernels/arm/neon_kernels.h (halving adds) on 16 columns.
 template <Blend B>
 inline uint8x16_t MixColumns(uint8x16_t a, uint8x16_t b) {
-  const uint8x16_t half = vhaddq_u8(a, b);
-  if (B == Blend::Mix31) return vrhaddq_u8(a, half);
-  const uint8x16_t quarter = vhaddq_u8(a, half);
-  return B == Blend::Mix71 ? vrhaddq_u8(a, quarter) : vrhaddq_u8(b, quarter);
+  if constexpr (B == Blend::Mix31)
+    return Mix31Formula::Mix(a, b);
+  else if constexpr (B == Blend::Mix71)
+    return Mix71Formula::Mix(a, b);
+  else
+    return Mix35Formula::Mix(a, b);
 }
 
 inline uint8x16_t Prominence(uint8x16_t p, uint8x16_t m, uint8x16_t n) {
@@ -128,29 +126,37 @@ inline MiddleSamples MiddleColumns(const NeonMiddleRows& r, int32_t x, uint8x16_
   return {vbslq_u8(unflagged, pu, iu), vbslq_u8(unflagged, pv, iv), unflagged};
 }
 
-// 8 pairs from 16 luma bytes and 8 values of U and of V, with the marker
-// over the pairs that `keep` (one byte per pair) does not keep.
-template <Layout O, CombMode F>
-inline void StoreMiddlePairs(uint8_t* dst, uint8x16_t luma, uint8x8_t u, uint8x8_t v,
-                             uint8x8_t keep) {
-  uint8x16_t uv = vcombine_u8(vzip1_u8(u, v), vzip2_u8(u, v));
-  if (F == CombMode::Test) {
-    // Each pair's byte twice: one for each luma sample, one for U and V.
-    const uint8x16_t k = vcombine_u8(vzip1_u8(keep, keep), vzip2_u8(keep, keep));
-    luma = vbslq_u8(k, luma, vdupq_n_u8(kMarkerLuma));
-    uv = vbslq_u8(k, uv, vdupq_n_u8(kMarkerNeutralChroma));
-  }
-  const uint8x16x2_t out = O == Layout::YUY2 ? uint8x16x2_t{{luma, uv}} : uint8x16x2_t{{uv, luma}};
-  vst2q_u8(dst, out);
-}
-
+// N pairs from 2N luma bytes and N values of U and of V in one interleaving
+// store (StorePackedPairs); in Test mode a flagged pair takes the marker in
+// both luma bytes and in U and V.
 template <Layout O, CombMode F, int N>
 inline void PackMiddleColumns(const MiddleSamples& s, const uint8_t* luma, uint8_t* dst) {
-  StoreMiddlePairs<O, F>(dst, vld1q_u8(luma), vget_low_u8(s.u), vget_low_u8(s.v),
-                         vget_low_u8(s.unflagged));
-  if (N == 16)
-    StoreMiddlePairs<O, F>(dst + 32, vld1q_u8(luma + 16), vget_high_u8(s.u), vget_high_u8(s.v),
-                           vget_high_u8(s.unflagged));
+  if constexpr (N == 16) {
+    uint8x16x2_t y = vld2q_u8(luma);
+    uint8x16_t u = s.u, v = s.v;
+    if (F == CombMode::Test) {
+      const uint8x16_t markerLuma = vdupq_n_u8(kMarkerLuma);
+      const uint8x16_t markerChroma = vdupq_n_u8(kMarkerNeutralChroma);
+      y.val[0] = vbslq_u8(s.unflagged, y.val[0], markerLuma);
+      y.val[1] = vbslq_u8(s.unflagged, y.val[1], markerLuma);
+      u = vbslq_u8(s.unflagged, u, markerChroma);
+      v = vbslq_u8(s.unflagged, v, markerChroma);
+    }
+    StorePackedPairs<O>(dst, y, u, v);
+  } else {
+    uint8x8x2_t y = vld2_u8(luma);
+    uint8x8_t u = vget_low_u8(s.u), v = vget_low_u8(s.v);
+    if (F == CombMode::Test) {
+      const uint8x8_t keep = vget_low_u8(s.unflagged);
+      const uint8x8_t markerLuma = vdup_n_u8(kMarkerLuma);
+      const uint8x8_t markerChroma = vdup_n_u8(kMarkerNeutralChroma);
+      y.val[0] = vbsl_u8(keep, y.val[0], markerLuma);
+      y.val[1] = vbsl_u8(keep, y.val[1], markerLuma);
+      u = vbsl_u8(keep, u, markerChroma);
+      v = vbsl_u8(keep, v, markerChroma);
+    }
+    StorePackedPairs<O>(dst, y, u, v);
+  }
 }
 
 // Whole passes cover the pairs with two luma samples of their own; the tail

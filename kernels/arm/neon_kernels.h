@@ -2,8 +2,9 @@
 // The NEON kernel set of kernels/frame_schedule.h, and the blends and row
 // loops the NEON routine files share. A blended packed line takes the row
 // kernel of its blend for its whole steps of 8 pairs, a planar chroma row
-// for its whole steps of 8 samples; copied lines and the luma plane go
-// through the plain primitives.
+// for its whole steps of 8 samples (the kernels run them two at a time in
+// 128-bit registers); copied lines and the luma plane go through the plain
+// primitives.
 #pragma once
 
 #include <arm_neon.h>
@@ -18,51 +19,65 @@
 namespace velvane::neon {
 namespace {
 
-// The blends on 8 samples, widened to 16 bits (at most 8 * 255) and
-// narrowed by a rounding shift, which adds half the divisor first.
+// The blends with the halving adds, both exact for any two bytes: urhadd
+// gives up(x, y) = (x + y + 1) >> 1 and uhadd down(x, y) = (x + y) >> 1, and
+// nested averages are exact quarters and eighths: Mix31(a, b) =
+// up(a, down(a, b)), Mix71(a, b) = up(a, down(a, down(a, b))), Mix35(a, b) =
+// up(b, down(a, down(a, b))). Each on 16 samples, and on 8 for a last step.
 struct Mix31Formula {  // (3a + b + 2) >> 2
-  static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) {
-    return vrshrn_n_u16(vmlal_u8(vmovl_u8(b), a, vdup_n_u8(3)), 2);
-  }
+  static uint8x16_t Mix(uint8x16_t a, uint8x16_t b) { return vrhaddq_u8(a, vhaddq_u8(a, b)); }
+  static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) { return vrhadd_u8(a, vhadd_u8(a, b)); }
 };
 struct Mix35Formula {  // (3a + 5b + 4) >> 3
-  static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) {
-    return vrshrn_n_u16(vmlal_u8(vmull_u8(a, vdup_n_u8(3)), b, vdup_n_u8(5)), 3);
+  static uint8x16_t Mix(uint8x16_t a, uint8x16_t b) {
+    return vrhaddq_u8(b, vhaddq_u8(a, vhaddq_u8(a, b)));
   }
+  static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) { return vrhadd_u8(b, vhadd_u8(a, vhadd_u8(a, b))); }
 };
 struct Mix71Formula {  // (7a + b + 4) >> 3
-  static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) {
-    return vrshrn_n_u16(vmlal_u8(vmovl_u8(b), a, vdup_n_u8(7)), 3);
+  static uint8x16_t Mix(uint8x16_t a, uint8x16_t b) {
+    return vrhaddq_u8(a, vhaddq_u8(a, vhaddq_u8(a, b)));
   }
+  static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) { return vrhadd_u8(a, vhadd_u8(a, vhadd_u8(a, b))); }
 };
-
 struct Mix11Formula {  // (a + b + 1) >> 1, the top siting's half-way blend
+  static uint8x16_t Mix(uint8x16_t a, uint8x16_t b) { return vrhaddq_u8(a, b); }
   static uint8x8_t Mix(uint8x8_t a, uint8x8_t b) { return vrhadd_u8(a, b); }
 };
 
-// 8 pairs a step: the blended U and V zipped into U0 V0 U1 V1 ..., then
-// interleaved byte by byte with 16 luma bytes, chroma second (YUY2) or
-// first (UYVY).
+// 16 pairs a step, and one step of 8 where the count of 8-pair steps is odd:
+// the luma split into even and odd samples (ld2), then one interleaving
+// store of four registers (st4): Y0 U Y1 V for YUY2, U Y0 V Y1 for UYVY.
+template <Layout O>
+inline void StorePackedPairs(uint8_t* dst, uint8x16x2_t y, uint8x16_t u, uint8x16_t v) {
+  vst4q_u8(dst, O == Layout::YUY2 ? uint8x16x4_t{{y.val[0], u, y.val[1], v}}
+                                  : uint8x16x4_t{{u, y.val[0], v, y.val[1]}});
+}
+template <Layout O>
+inline void StorePackedPairs(uint8_t* dst, uint8x8x2_t y, uint8x8_t u, uint8x8_t v) {
+  vst4_u8(dst, O == Layout::YUY2 ? uint8x8x4_t{{y.val[0], u, y.val[1], v}}
+                                 : uint8x8x4_t{{u, y.val[0], v, y.val[1]}});
+}
+
 template <Layout O, typename F>
 void PackRowBlend(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va,
                   const uint8_t* vb, uint8_t* dst, uint32_t steps) {
-  for (uint32_t s = 0; s < steps; ++s, luma += 16, ua += 8, ub += 8, va += 8, vb += 8,
-                dst += 32) {
-    const uint8x8_t u = F::Mix(vld1_u8(ua), vld1_u8(ub));
-    const uint8x8_t v = F::Mix(vld1_u8(va), vld1_u8(vb));
-    const uint8x16_t uv = vcombine_u8(vzip1_u8(u, v), vzip2_u8(u, v));
-    const uint8x16_t y = vld1q_u8(luma);
-    uint8x16x2_t out;
-    out.val[0] = O == Layout::YUY2 ? y : uv;
-    out.val[1] = O == Layout::YUY2 ? uv : y;
-    vst2q_u8(dst, out);
-  }
+  for (uint32_t s = steps >> 1; s > 0;
+       --s, luma += 32, ua += 16, ub += 16, va += 16, vb += 16, dst += 64)
+    StorePackedPairs<O>(dst, vld2q_u8(luma), F::Mix(vld1q_u8(ua), vld1q_u8(ub)),
+                        F::Mix(vld1q_u8(va), vld1q_u8(vb)));
+  if (steps & 1)
+    StorePackedPairs<O>(dst, vld2_u8(luma), F::Mix(vld1_u8(ua), vld1_u8(ub)),
+                        F::Mix(vld1_u8(va), vld1_u8(vb)));
 }
 
+// 16 samples a step, and one step of 8 where the count of 8-sample steps is
+// odd.
 template <typename F>
 void ChromaRowBlend(const uint8_t* a, const uint8_t* b, uint8_t* dst, uint32_t steps) {
-  for (uint32_t s = 0; s < steps; ++s, a += 8, b += 8, dst += 8)
-    vst1_u8(dst, F::Mix(vld1_u8(a), vld1_u8(b)));
+  for (uint32_t s = steps >> 1; s > 0; --s, a += 16, b += 16, dst += 16)
+    vst1q_u8(dst, F::Mix(vld1q_u8(a), vld1q_u8(b)));
+  if (steps & 1) vst1_u8(dst, F::Mix(vld1_u8(a), vld1_u8(b)));
 }
 
 struct Kernels {

@@ -10,9 +10,10 @@
 // A kernel reads exactly the samples of its `steps` steps and writes exactly
 // their output bytes; no pointer needs any alignment. A packed step reads 16
 // luma bytes and 8 samples of each chroma line and writes 8 pairs (32
-// bytes); a chroma step reads and writes 8 samples. Mix31 and Mix71 put the
-// heavier weight on line a (the nearer one), Mix35 on line b. The scalar
-// tails of kernels/line_tails.h finish each line.
+// bytes); a chroma step reads and writes 8 samples. The kernels take two
+// steps at a time in 128-bit registers, and a last odd step alone. Mix31
+// and Mix71 put the heavier weight on line a (the nearer one), Mix35 on
+// line b. The scalar tails of kernels/line_tails.h finish each line.
 //
 // The sharp filter's NEON routines (kernels/arm/sharp_neon.cpp) are declared
 // with the other sets' sharp routines, in kernels/sharp_converters.h.
