@@ -143,7 +143,7 @@ tally=$(grep -hoE '^\[  (PASSED|SKIPPED) *\] [0-9]+' "$log" |
 echo "== arm64 under qemu-aarch64-static: ran the library's C tests, the frame and" \
   "routine-table tests and the in-process command-line tests ($tally; skipped among" \
   "them: $twins SSE2/AVX2 twin tests, no x86 sets on arm64; the harness ran $neon NEON" \
-  "cells against the scalar ones, and $decision tests the NEON field-shift decision" \
+  "cells against the scalar ones, and $decision tests of the NEON field-shift decision" \
   "against the scalar one), $gst_ran GStreamer element tests, the element's module" \
   "in gst-inspect-1.0 and ${#cases[@]} tool runs byte-equal to the native tool; not run:" \
   "the tests that start the tool as a child (no binfmt for arm64 programs), the element's" \

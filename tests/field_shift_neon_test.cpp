@@ -52,15 +52,24 @@ enum class Content { Random, Comb, Pan, PanSweep, EdgePan, Steps, Flat, Extremes
 
 const char* Name(Content c) {
   switch (c) {
-    case Content::Random: return "random";
-    case Content::Comb: return "comb";
-    case Content::Pan: return "pan";
-    case Content::PanSweep: return "pans of every speed";
-    case Content::EdgePan: return "a pan at the line's ends only";
-    case Content::Steps: return "steps";
-    case Content::Flat: return "flat";
-    case Content::Extremes: return "0 and maximum";
-    default: return "words above the maximum";
+    case Content::Random:
+      return "random";
+    case Content::Comb:
+      return "comb";
+    case Content::Pan:
+      return "pan";
+    case Content::PanSweep:
+      return "pans of every speed";
+    case Content::EdgePan:
+      return "a pan at the line's ends only";
+    case Content::Steps:
+      return "steps";
+    case Content::Flat:
+      return "flat";
+    case Content::Extremes:
+      return "0 and maximum";
+    default:
+      return "words above the maximum";
   }
 }
 
@@ -99,7 +108,8 @@ Picture Make(Content content, int32_t width, int32_t height, int32_t depth, std:
       const int64_t top = any(rng), bottom = rng() % 2 ? std::min(top + 1, maximum) : any(rng);
       for (int32_t n = 0; n < height; ++n)
         for (int32_t x = 0; x < width; ++x)
-          at(n, x) = static_cast<uint16_t>(std::clamp<int64_t>((n % 2 ? bottom : top) + rng() % 3 - 1, 0, maximum));
+          at(n, x) =
+              static_cast<uint16_t>(std::clamp<int64_t>((n % 2 ? bottom : top) + rng() % 3 - 1, 0, maximum));
       break;
     }
     case Content::Pan: {
@@ -125,7 +135,8 @@ Picture Make(Content content, int32_t width, int32_t height, int32_t depth, std:
       const int32_t across = 1 + static_cast<int32_t>(rng() % 13), down = 1 + static_cast<int32_t>(rng() % 5);
       const int64_t a = any(rng), b = any(rng);
       for (int32_t n = 0; n < height; ++n)
-        for (int32_t x = 0; x < width; ++x) at(n, x) = static_cast<uint16_t>(((x / across) + (n / down)) % 2 ? a : b);
+        for (int32_t x = 0; x < width; ++x)
+          at(n, x) = static_cast<uint16_t>(((x / across) + (n / down)) % 2 ? a : b);
       break;
     }
     case Content::Flat:
@@ -175,21 +186,24 @@ Run Decide(const Picture& p, bool sharp, bool neon, int pitchSign, Placement pla
   GuardedPlane decisions(1, count, placement, 1);
   decisions.Fill(0xEE);
   auto* sums = reinterpret_cast<velvane::FieldShiftSums*>(scratch.base());
-  SetCrashContext(std::string(neon ? "NEON" : "scalar") + " field-shift decision, " + std::to_string(p.width) +
-                  "x" + std::to_string(p.height) + ", " + std::to_string(p.depth) + " bits, pitch sign " +
-                  std::to_string(pitchSign) + ", " + PlacementName(placement));
+  SetCrashContext(std::string(neon ? "NEON" : "scalar") + " field-shift decision, " +
+                  std::to_string(p.width) + "x" + std::to_string(p.height) + ", " + std::to_string(p.depth) +
+                  " bits, pitch sign " + std::to_string(pitchSign) + ", " + PlacementName(placement));
   if (p.depth == 8) {
     (neon ? kNeonBytes : velvane::DecideFieldShift)(luma.base(), luma.pitch(), p.width, p.height, sharp, sums,
                                                     decisions.base());
   } else {
     const auto* words = reinterpret_cast<const uint16_t*>(luma.base());
-    (neon ? kNeonWords : velvane::DecideFieldShiftWords)(
-        words, luma.pitch(), p.width, p.height, p.depth, sharp, sums, decisions.base());
+    (neon ? kNeonWords : velvane::DecideFieldShiftWords)(words, luma.pitch(), p.width, p.height, p.depth,
+                                                         sharp, sums, decisions.base());
   }
   Run run{decisions.Read(), std::vector<velvane::FieldShiftSums>(sums, sums + count)};
-  if (!luma.SentinelsIntact()) run.sentinels = luma.SentinelsIntact() << " (luma)";
-  else if (!scratch.SentinelsIntact()) run.sentinels = scratch.SentinelsIntact() << " (scratch)";
-  else if (!decisions.SentinelsIntact()) run.sentinels = decisions.SentinelsIntact() << " (decisions)";
+  if (!luma.SentinelsIntact())
+    run.sentinels = luma.SentinelsIntact() << " (luma)";
+  else if (!scratch.SentinelsIntact())
+    run.sentinels = scratch.SentinelsIntact() << " (scratch)";
+  else if (!decisions.SentinelsIntact())
+    run.sentinels = decisions.SentinelsIntact() << " (decisions)";
   return run;
 }
 
@@ -209,8 +223,8 @@ std::string Show(const std::vector<uint8_t>& d) {
     const char* names[] = {"e0", "ep", "em", "vn", "vd", "lf", "li", "gs", "ga", "pa", "pb"};
     for (int k = 0; k < 11; ++k)
       if (g[k] != w[k])
-        return ::testing::AssertionFailure() << "pair " << i / blocks << ", block " << i % blocks << ": " << names[k]
-                                             << " " << g[k] << ", the scalar routine's " << w[k];
+        return ::testing::AssertionFailure() << "pair " << i / blocks << ", block " << i % blocks << ": "
+                                             << names[k] << " " << g[k] << ", the scalar routine's " << w[k];
   }
   return ::testing::AssertionSuccess();
 }
@@ -245,15 +259,17 @@ void Compare(const Picture& p, const std::string& what, bool onePlacement, Tally
 struct Size {
   int32_t width, height;
 };
-constexpr Size kSizes[] = {{4, 8},   {5, 9},   {15, 8},   {16, 10},  {17, 11},  {31, 12},  {32, 13}, {33, 9},
-                           {95, 14}, {96, 16}, {97, 17}, {113, 35}, {191, 36}, {193, 40}, {208, 9}, {290, 41}};
-constexpr Content kContents[] = {Content::Random, Content::Comb,  Content::Pan,  Content::PanSweep,
+constexpr Size kSizes[] = {{4, 8},    {5, 9},    {15, 8},  {16, 10}, {17, 11}, {31, 12},
+                           {32, 13},  {33, 9},   {95, 14}, {96, 16}, {97, 17}, {113, 35},
+                           {191, 36}, {193, 40}, {208, 9}, {290, 41}};
+constexpr Content kContents[] = {Content::Random,  Content::Comb,  Content::Pan,  Content::PanSweep,
                                  Content::EdgePan, Content::Steps, Content::Flat, Content::Extremes};
 
 void SkipWithoutNeon() {
   if (!kNeonBuilt)
-    GTEST_SKIP() << "the NEON field-shift decision is not in this build (it exists in aarch64 builds with the "
-                    "NEON set)";
+    GTEST_SKIP()
+        << "the NEON field-shift decision is not in this build (it exists in aarch64 builds with the "
+           "NEON set)";
 }
 
 std::string Described(const Picture& p, Content c) {

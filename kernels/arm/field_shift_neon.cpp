@@ -39,8 +39,7 @@ constexpr int32_t kByteStep = 16, kWordStep = 8;
 // sum of |term| (one per 8-column half) and four products (the low and high
 // lanes of both halves are multiplied into the same 32-bit lane).
 constexpr int64_t kByteSteps = kBlockPixels / kByteStep;
-static_assert(kBlockPixels % kByteStep == 0 && kBlockPixels % kWordStep == 0,
-              "a block holds whole steps");
+static_assert(kBlockPixels % kByteStep == 0 && kBlockPixels % kWordStep == 0, "a block holds whole steps");
 static_assert(4 * 510 <= INT16_MAX && 3 * 255 <= INT16_MAX, "the byte comparisons fit 16-bit lanes");
 static_assert(kByteSteps * 2 * 510 <= INT16_MAX, "a line of a block's |r0| and |c2| fit 16-bit lanes");
 static_assert(kByteSteps * 4 * 510 * 510 <= INT32_MAX, "a line of a block's squares fit 32-bit lanes");
@@ -212,9 +211,9 @@ inline void AddByteHalf(uint8x8_t c, uint8x8_t up, uint8x8_t down, uint8x8_t up2
 
 template <bool kBottom>
 inline void AddByteStep(const LineRows<uint8_t>& r, int32_t x, int32_t width, ByteSums* s) {
-  const ByteColumns k{vld1q_u8(r.c + x),      vld1q_u8(r.up + x),       vld1q_u8(r.down + x),
-                      vld1q_u8(r.up2 + x),    vld1q_u8(r.down2 + x),    LeftOf(r.up, x),
-                      LeftOf(r.down, x),      RightOf(r.up, x, width),  RightOf(r.down, x, width)};
+  const ByteColumns k{vld1q_u8(r.c + x),   vld1q_u8(r.up + x),      vld1q_u8(r.down + x),
+                      vld1q_u8(r.up2 + x), vld1q_u8(r.down2 + x),   LeftOf(r.up, x),
+                      LeftOf(r.down, x),   RightOf(r.up, x, width), RightOf(r.down, x, width)};
   AddByteHalf<kBottom>(vget_low_u8(k.c), vget_low_u8(k.up), vget_low_u8(k.down), vget_low_u8(k.up2),
                        vget_low_u8(k.down2), vget_low_u8(k.upLeft), vget_low_u8(k.downLeft),
                        vget_low_u8(k.upRight), vget_low_u8(k.downRight), s);
@@ -394,7 +393,8 @@ void DecideFromSums(int32_t width, int32_t height, bool sharp, FieldShiftSums* s
       const FieldShiftSums nr = Difference(nearRun[static_cast<size_t>(nearEnd) * blocks + b],
                                            nearRun[static_cast<size_t>(nearFirst) * blocks + b]);
       const int64_t wideCurve = std::max<int64_t>(w.em + w.ep - 2 * w.e0, 0);
-      const bool apart = w.li < w.lf || 4 * Abs(w.em - w.ep) > across * wideCurve || 8 * Abs(w.vn) > down * w.vd;
+      const bool apart =
+          w.li < w.lf || 4 * Abs(w.em - w.ep) > across * wideCurve || 8 * Abs(w.vn) > down * w.vd;
       const int64_t nearCurve = nr.em + nr.ep - 2 * nr.e0;
       const bool oneInstant = nr.li >= nr.lf && nearCurve > 0 && 4 * Abs(nr.em - nr.ep) <= 2 * nearCurve &&
                               8 * Abs(nr.vn) <= 2 * nr.vd;
