@@ -176,7 +176,7 @@ inline int32x4_t AddProducts(int32x4_t sum, int16x8_t a, int16x8_t b) {
 }
 
 // 8 columns. The differences of bytes, taken modulo 2^16, are the 16-bit
-// values they are, since every term lies within +-1020.
+// values they are, since every term lies within +-510 (4 |r0| within 2040).
 template <bool kBottom>
 inline void AddByteHalf(uint8x8_t c, uint8x8_t up, uint8x8_t down, uint8x8_t up2, uint8x8_t down2,
                         uint8x8_t upLeft, uint8x8_t downLeft, uint8x8_t upRight, uint8x8_t downRight,
