@@ -81,23 +81,35 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
   const int32_t other = 1 - parity;
   const MotionEstimate beforeEstimate = parity == 0 ? kTopBefore : kBottomBefore;
   const MotionEstimate afterEstimate = parity == 0 ? kTopAfter : kBottomAfter;
-  const bool hasBefore = ws->present[beforeEstimate], hasAfter = ws->present[afterEstimate];
   const FieldLines own = {plane, planePitch, parity, chromaLines / 2, chromaWidth};
   const FieldLines before = {beforePlane, beforePitch, other, chromaLines / 2, chromaWidth};
   const FieldLines after = {afterPlane, afterPitch, other, chromaLines / 2, chromaWidth};
   auto block = [&](int32_t fieldLine, int32_t c) {
     return (fieldLine / kMotionBlockLines) * across + (2 * c) / kMotionBlockPixels;
   };
-  auto usable = [&](MotionEstimate e, int32_t b) { return ws->present[e] && ws->fits[e][b] != 0; };
+  // A neighbour serves a block where the motion explains the block's luma
+  // and takes the other field's line to within kMotionLanding quarter lines
+  // of the place between our lines: nearer our own lines it adds nothing.
+  auto usable = [&](MotionEstimate e, int32_t b) {
+    if (!ws->present[e] || ws->fits[e][b] == 0) return false;
+    const int32_t y = ws->vectors[e][b].y, landing = y - 16 * ((y + 8) >> 4);
+    return landing >= -kMotionLanding && landing <= kMotionLanding;
+  };
+  // The same frame's other field, which progressive blocks take alone.
+  const MotionEstimate sameFrame = parity == 0 ? afterEstimate : beforeEstimate;
 
-  // The frame's chroma lines as this field completes them: its own lines,
-  // and between them the other parity's lines moved by the vectors.
-  uint8_t* lines = ws->lines.data();
+  // The frame's chroma lines as this field completes them, twice: from both
+  // neighbours and from the same frame's field alone. Our own lines, and
+  // between them the other parity's lines moved by the vectors.
+  uint8_t* both = ws->lines.data();
+  uint8_t* alone = both + static_cast<size_t>(chromaLines) * chromaWidth;
   for (int32_t j = 0; j < chromaLines; ++j) {
-    uint8_t* line = lines + static_cast<size_t>(j) * chromaWidth;
+    uint8_t* line = both + static_cast<size_t>(j) * chromaWidth;
+    uint8_t* lineAlone = alone + static_cast<size_t>(j) * chromaWidth;
     if ((j & 1) == parity) {
       std::copy(plane + static_cast<ptrdiff_t>(j) * planePitch,
                 plane + static_cast<ptrdiff_t>(j) * planePitch + chromaWidth, line);
+      std::copy(line, line + chromaWidth, lineAlone);
       continue;
     }
     // Line j sits where the other fields' line k sits, and half-way between
@@ -109,27 +121,23 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
     const int32_t k = (j - other) / 2, place = 8 * (j - parity);
     for (int32_t c = 0; c < chromaWidth; ++c) {
       const int32_t b = block(j, c);
-      const bool useBefore = hasBefore && usable(beforeEstimate, b);
-      const bool useAfter = hasAfter && usable(afterEstimate, b);
-      int64_t sum = 0;
-      int32_t count = 0;
+      const int64_t between = Sample(own, place, 16 * c);
       auto moved = [&](const FieldLines& field, const MotionVector& v) {
         const int32_t r = (v.y + 8) >> 4, e = v.y - 16 * r;
-        return Sample(field, 16 * (k + r), 16 * c + 2 * v.x) + Sample(own, place, 16 * c) -
-               Sample(own, place - e, 16 * c);
+        return Sample(field, 16 * (k + r), 16 * c + 2 * v.x) + between - Sample(own, place - e, 16 * c);
       };
-      if (useBefore) {
-        sum += moved(before, ws->vectors[beforeEstimate][b]);
-        ++count;
-      }
-      if (useAfter) {
-        sum += moved(after, ws->vectors[afterEstimate][b]);
-        ++count;
-      }
-      if (count == 0)
-        line[c] = Rounded(Sample(own, place, 16 * c), 26);
+      int64_t fromBefore = 0, fromAfter = 0;
+      const bool useBefore = usable(beforeEstimate, b), useAfter = usable(afterEstimate, b);
+      if (useBefore) fromBefore = moved(before, ws->vectors[beforeEstimate][b]);
+      if (useAfter) fromAfter = moved(after, ws->vectors[afterEstimate][b]);
+      if (useBefore && useAfter)
+        line[c] = Rounded(fromBefore + fromAfter, 27);
+      else if (useBefore || useAfter)
+        line[c] = Rounded(fromBefore + fromAfter, 26);
       else
-        line[c] = Rounded(sum, count == 2 ? 27 : 26);
+        line[c] = Rounded(between, 26);
+      const bool useSame = parity == 0 ? useAfter : useBefore;
+      lineAlone[c] = useSame ? Rounded(parity == 0 ? fromAfter : fromBefore, 26) : Rounded(between, 26);
     }
   }
 
@@ -140,15 +148,14 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
     uint8_t* row = out + static_cast<ptrdiff_t>(d) * pitch;
     for (int32_t c = 0; c < chromaWidth; ++c) {
       const uint8_t interlaced = decisions[static_cast<size_t>(t) * decisionBlocks + (2 * c) / kDecisionPixels];
-      if (interlaced == 0) {
-        row[c] = SharpAt(frameRecipe, plane, planePitch, c);
-        continue;
-      }
       const int32_t b = block(t, c);
-      if (!usable(beforeEstimate, b) && !usable(afterEstimate, b))
-        row[c] = SharpAt(fieldRecipe, plane, planePitch, c);
+      if (interlaced == 0)
+        row[c] = usable(sameFrame, b) ? SharpAt(frameRecipe, alone, chromaWidth, c)
+                                      : SharpAt(frameRecipe, plane, planePitch, c);
+      else if (usable(beforeEstimate, b) || usable(afterEstimate, b))
+        row[c] = SharpAt(frameRecipe, both, chromaWidth, c);
       else
-        row[c] = SharpAt(frameRecipe, lines, chromaWidth, c);
+        row[c] = SharpAt(fieldRecipe, plane, planePitch, c);
     }
   }
 }
@@ -171,7 +178,7 @@ void MotionWorkspace::Reserve(int32_t w, int32_t h) {
   }
   work.assign(blocks, MotionVector());
   hint.assign(blocks, MotionVector());
-  lines.assign(static_cast<size_t>((w + 1) / 2) * (h / 2), 0);
+  lines.assign(2 * static_cast<size_t>((w + 1) / 2) * (h / 2), 0);
 }
 
 void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, const MotionSource* after,

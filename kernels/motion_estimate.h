@@ -37,6 +37,9 @@ constexpr int32_t kMotionRangeDown = 48;
 // A block whose moved luma misses its own by more than this many quarter
 // levels on average (prefiltered luma) is not explained by the motion.
 constexpr int32_t kMotionMisfitQuarterLevels = 14;
+// The chroma takes a neighbour's line only where it lands within this many
+// quarter lines of the place half-way between the field's own lines.
+constexpr int32_t kMotionLanding = 5;
 
 // Blocks of a field of a width x height frame (height even).
 int32_t MotionBlocksAcross(int32_t width);

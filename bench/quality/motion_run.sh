@@ -55,13 +55,18 @@ truth() {  # out photo dx dy [noise]
   ff -f lavfi -i "$(pan_graph "$2" "$3" "$4" "${5:-}")" -vf format=yuv422p,interlace=scan=tff:lowpass=0 \
     -frames:v "$frames" -f yuv4mpegpipe "$1"
 }
+# 25p frames of a pan, every other 50p frame: 2 DX, 2 DY quarter pixels a frame.
+truth_progressive() {  # out photo dx dy
+  ff -f lavfi -i "$(pan_graph "$2" "$3" "$4")" -vf "select=not(mod(n\,2)),format=yuv422p" \
+    -frames:v "$frames" -f yuv4mpegpipe "$1"
+}
 occlusion_truth() {  # out
   ff -f lavfi -i "$(pan_graph Garden 0 0)" -f lavfi -i "$(pan_graph Dune 0 0)" -filter_complex \
     "[1]crop=160:160:300:200[o];[0][o]overlay=x='200+4*n':y='150+2*n':format=yuv444,format=yuv422p,interlace=scan=tff:lowpass=0" \
     -frames:v "$frames" -f yuv4mpegpipe "$1"
 }
-subsample() {  # in out
-  ff -i "$1" -vf "scale=interl=1,format=yuv420p" -f yuv4mpegpipe "$2"
+subsample() {  # in out [interl]
+  ff -i "$1" -vf "scale=interl=${3:-1},format=yuv420p" -f yuv4mpegpipe "$2"
 }
 # Frames 0-2 of one clip, then frames 0-2 of another.
 cut_clip() {  # out first second
@@ -70,7 +75,7 @@ cut_clip() {  # out first second
     -f yuv4mpegpipe "$1"
 }
 
-stamp="frames=$frames $(declare -f pan_graph truth occlusion_truth subsample cut_clip)"
+stamp="frames=$frames $(declare -f pan_graph truth truth_progressive occlusion_truth subsample cut_clip)"
 if [ ! -f "$work/clips/recipe" ] || [ "$(cat "$work/clips/recipe")" != "$stamp" ]; then
   rm -rf "$work/clips"
   mkdir -p "$work/clips"
@@ -113,6 +118,14 @@ for k in truth in; do
   [ -f "$base/cut.$k.y4m" ] || cut_clip "$base/cut.$k.y4m" "$base/Garden-across-1.$k.y4m" "$base/LadyBird-down-1.$k.y4m"
 done
 clips+=(occlusion cut)
+# Progressive material, which must lose nothing either.
+for c in Garden-across-1:Garden:4:0 Garden-down-1:Garden:0:4 Dune-diag-2:Dune:8:8 LadyBird-diag-0.5:LadyBird:2:2; do
+  IFS=: read -r name photo dx dy <<<"$c"
+  name=$name-progressive
+  [ -f "$base/$name.truth.y4m" ] || truth_progressive "$base/$name.truth.y4m" "$photo" "$dx" "$dy"
+  [ -f "$base/$name.in.y4m" ] || subsample "$base/$name.truth.y4m" "$base/$name.in.y4m" 0
+  clips+=("$name")
+done
 printf '%s' "$stamp" >"$work/clips/recipe"
 
 measure() {  # name
@@ -151,6 +164,7 @@ def speed(name):
     return parts[-1] if len(parts) >= 3 and parts[-2] in ("across", "down", "diag") else None
 pans = [float(r[5]) - float(r[1]) for r in rows
         if not r[0].startswith("Garden-noisy") and speed(r[0]) in ("0.25", "0.5", "1")]
+# (speed() sees no speed in the progressive clips' names.)
 print("mean gain over sharp Interlaced, pans of 1/4 to 1 per field period: %+.2f dB (goal >= +1.0) over %d clips"
       % (sum(pans) / len(pans), len(pans)))
 for col, label in ((3, "Adaptive as built"), (4, "the proposed decision")):
