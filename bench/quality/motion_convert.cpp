@@ -124,15 +124,19 @@ int main(int argc, char** argv) {
     for (int r = 0; r < repeats; ++r)
       for (size_t f = 0; f < frames.size(); ++f) converter.Convert(frames, f, &out);
     const double n = static_cast<double>(repeats) * frames.size();
-    std::vector<uint8_t> copy(out.size());
-    const int copies = 200;
+    // The copies rotate over 64 MB of buffers, so that they run from memory,
+    // as a frame converter's reads and writes do, not from the cache.
+    const size_t buffers = std::max<size_t>(2, (64u << 20) / out.size());
+    std::vector<std::vector<uint8_t>> copies(buffers, out);
+    const int rounds = 100;
     const auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < copies; ++k) {
-      std::memcpy(copy.data(), out.data(), out.size());
-      out[static_cast<size_t>(k) % out.size()] ^= copy[(static_cast<size_t>(k) * 7) % copy.size()] & 1;
+    for (int k = 0; k < rounds; ++k) {
+      const size_t from = static_cast<size_t>(k) % buffers, to = (from + buffers / 2) % buffers;
+      std::memcpy(copies[to].data(), copies[from].data(), out.size());
     }
     const double memcpyTime =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / copies;
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
+    if (copies[0][0] == 1 && copies[buffers - 1][out.size() - 1] == 2) std::printf(" ");
     const double total = (converter.estimate + converter.decide + converter.rebuild) / n;
     std::printf("%dx%d, %zu frames x %d, one thread; per frame:\n", in.width(), in.height(), frames.size(), repeats);
     std::printf("  memcpy of the 4:2:2 frame (%zu bytes)  %8.3f ms\n", out.size(), memcpyTime * 1e3);
