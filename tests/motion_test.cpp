@@ -37,15 +37,16 @@ struct Scene {
   std::function<double(double x, double y, double t)> luma, chroma;
 };
 
-// A smooth texture of a few waves, panned (sx, sy) per field period.
-Scene Pan(double sx, double sy, int32_t seed = 0) {
+// A smooth texture of a few waves, panned (sx, sy) per field period, with
+// `fine` of a wave of 5 lines, which a field's lines alias.
+Scene Pan(double sx, double sy, int32_t seed = 0, double fine = 0) {
   const double shift = seed * 1.7;
   auto luma = [=](double x, double y, double t) {
     x -= sx * t;
     y -= sy * t;
     return 128 + 40 * std::sin(2 * kPi * (x / 37.0 + y / 53.0) + shift) +
            30 * std::sin(2 * kPi * (x / 23.0 - y / 31.0) + 1.1 + shift) +
-           20 * std::cos(2 * kPi * (y / 19.0) + 0.4 * shift);
+           20 * std::cos(2 * kPi * (y / 19.0) + 0.4 * shift) + fine * std::sin(2 * kPi * (y / 5.0 + x / 41.0));
   };
   auto chroma = [=](double x, double y, double t) {
     x -= sx * t;
@@ -187,13 +188,14 @@ std::string Describe(const PanCase& p) {
 
 // Every block at least two blocks from the picture's edges gets the pan's
 // vector within a quarter pixel and a quarter line, in all four estimates,
-// and fits.
+// and fits. The texture has detail that a field's lines alias, which only
+// the prefilter keeps from pulling the estimates off.
 TEST(MotionEstimate, PansGiveTheirVectorWithinAQuarter) {
   const PanCase cases[] = {{0, 0},   {0.25, 0}, {0.5, 0},    {1, 0},   {2, 0},    {0, 0.25}, {0, 0.5},
                            {0, 1},   {0, 2},    {0.25, 0.25}, {1, 1},   {-0.5, 1}, {2, -2},   {-1.75, 0.75}};
   for (const PanCase& p : cases) {
     SCOPED_TRACE(Describe(p));
-    const Scene scene = Pan(p.across, p.down);
+    const Scene scene = Pan(p.across, p.down, 0, 12);
     std::vector<Frame> frames;
     for (int32_t f = 0; f < 3; ++f) frames.push_back(Draw(scene, f, kWidth, kHeight));
     MotionWorkspace ws;
