@@ -10,6 +10,19 @@ namespace {
 
 constexpr int32_t kDecisionPixels = 96;  // the Adaptive decision's block width
 
+// The kernels of output line d, by d & 3, on the lines that both fields
+// complete: least-squares fits in 64ths (bench/quality/motion_taps.cpp) on
+// still interlaced clips of photographs not in the quality clips, where each
+// field's chroma was subsampled on its own. They weigh the same six lines as
+// the sharp frame kernels, k - 2 .. k + 3 for k = (d - 1) >> 1.
+constexpr SharpKernel kMotionKernels[4] = {{{7, -20, 22, 72, -20, 3}},
+                                           {{0, -7, 50, 40, -28, 9}},
+                                           {{9, -28, 41, 49, -7, 0}},
+                                           {{3, -20, 73, 21, -20, 7}}};
+static_assert(WeightSum(kMotionKernels[0]) == 64 && WeightSum(kMotionKernels[1]) == 64 &&
+                  WeightSum(kMotionKernels[2]) == 64 && WeightSum(kMotionKernels[3]) == 64,
+              "motion kernels add up to 64");
+
 int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
 
 // Catmull-Rom cubic at phase i / 16, in 8192ths: taps at -1, 0, 1 and 2.
@@ -127,7 +140,13 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
         return Sample(field, 16 * (k + r), 16 * c + 2 * v.x) + between - Sample(own, place - e, 16 * c);
       };
       int64_t fromBefore = 0, fromAfter = 0;
-      const bool useBefore = usable(beforeEstimate, b), useAfter = usable(afterEstimate, b);
+      // A chroma line was subsampled from the luma lines around it, so the
+      // blocks above and below must fit as well where it lies at a block's
+      // edge: an object over the edge bleeds into it.
+      const int32_t above = block(std::max(j - 1, 0), c), below = block(std::min(j + 1, chromaLines - 1), c);
+      const bool useBefore =
+          usable(beforeEstimate, b) && usable(beforeEstimate, above) && usable(beforeEstimate, below);
+      const bool useAfter = usable(afterEstimate, b) && usable(afterEstimate, above) && usable(afterEstimate, below);
       if (useBefore) fromBefore = moved(before, ws->vectors[beforeEstimate][b]);
       if (useAfter) fromAfter = moved(after, ws->vectors[afterEstimate][b]);
       if (useBefore && useAfter)
@@ -145,6 +164,8 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
     const int32_t d = 2 * t + parity;
     const SharpRecipe frameRecipe = ProgressiveRecipeOf(kSharpCentre, d, chromaLines);
     const SharpRecipe fieldRecipe = InterlacedRecipeOf(kSharpCentre, d, chromaLines);
+    SharpRecipe completedRecipe = frameRecipe;
+    completedRecipe.kernel = &kMotionKernels[d & 3];
     uint8_t* row = out + static_cast<ptrdiff_t>(d) * pitch;
     for (int32_t c = 0; c < chromaWidth; ++c) {
       const uint8_t interlaced = decisions[static_cast<size_t>(t) * decisionBlocks + (2 * c) / kDecisionPixels];
@@ -153,7 +174,7 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
         row[c] = usable(sameFrame, b) ? SharpAt(frameRecipe, alone, chromaWidth, c)
                                       : SharpAt(frameRecipe, plane, planePitch, c);
       else if (usable(beforeEstimate, b) || usable(afterEstimate, b))
-        row[c] = SharpAt(frameRecipe, both, chromaWidth, c);
+        row[c] = SharpAt(completedRecipe, both, chromaWidth, c);
       else
         row[c] = SharpAt(fieldRecipe, plane, planePitch, c);
     }

@@ -95,10 +95,13 @@ Frame Draw(const Scene& topScene, const Scene& bottomScene, int32_t f, int32_t w
   for (int32_t n = 0; n < height; ++n)
     for (int32_t x = 0; x < width; ++x) fr.y[static_cast<size_t>(n) * fr.pitch + x] = Byte(scene(n).luma(x, n, instant(n)));
   // Chroma line j of the frame belongs to the field of parity j & 1 and
-  // sits at frame line 2j + 1/2.
+  // sits at frame line 2j + 1/2; a subsampler lowpasses, here the mean over
+  // the four frame lines (two field lines) around it.
   for (int32_t j = 0; j < height / 2; ++j)
     for (int32_t c = 0; c < cw; ++c) {
-      const double value = scene(j).chroma(2 * c, 2 * j + 0.5, instant(j));
+      double value = 0;
+      for (int32_t s = 0; s < 16; ++s)
+        value += scene(j).chroma(2 * c, 2 * j + 0.5 - 2 + (s + 0.5) / 4, instant(j)) / 16;
       fr.u[static_cast<size_t>(j) * fr.chromaPitch + c] = Byte(value);
       fr.v[static_cast<size_t>(j) * fr.chromaPitch + c] = Byte(256 - value);
     }
@@ -233,11 +236,15 @@ TEST(MotionEstimate, PansGiveTheirVectorWithinAQuarter) {
 // ---- The chroma ------------------------------------------------------------
 
 // Moved by the vectors, the other fields' chroma lines make every pan's
-// chroma nearer the truth than the field alone does, and a field standing
-// still in a still scene gives the sharp Progressive bytes exactly.
+// chroma nearer the truth than the field alone does (by less where they land
+// a line from the place between the field's lines, a pan of a line down),
+// and progressive blocks of a still scene give the sharp Progressive bytes.
 TEST(MotionChroma, PansComeNearerTheTruthThanTheFieldAlone) {
-  const PanCase cases[] = {{0, 0}, {0.25, 0}, {1, 0}, {0, 0.5}, {0, 1}, {1, 1}};
-  for (const PanCase& p : cases) {
+  const struct {
+    PanCase pan;
+    double most;  // squared error at most, as a share of sharp Interlaced's
+  } cases[] = {{{0, 0}, 0.3}, {{0.25, 0}, 0.3}, {{1, 0}, 0.3}, {{0, 0.5}, 0.4}, {{0, 1}, 0.9}, {{1, 1}, 0.9}};
+  for (const auto& [p, most] : cases) {
     SCOPED_TRACE(Describe(p));
     const Scene scene = Pan(p.across, p.down);
     std::vector<Frame> frames;
@@ -246,12 +253,12 @@ TEST(MotionChroma, PansComeNearerTheTruthThanTheFieldAlone) {
     const Output motion = Convert(frames, 1, &ws);
     const double ours = SquaredError(frames[1], motion, 8);
     const double field = SquaredError(frames[1], SharpInterlaced(frames[1]), 8);
-    EXPECT_LT(ours, 0.5 * field) << "motion " << ours << ", sharp Interlaced " << field;
+    EXPECT_LT(ours, most * field) << "motion " << ours << ", sharp Interlaced " << field;
   }
   const std::vector<Frame> still = {Draw(Pan(0, 0), 0, kWidth, kHeight), Draw(Pan(0, 0), 0, kWidth, kHeight),
                                     Draw(Pan(0, 0), 0, kWidth, kHeight)};
   MotionWorkspace ws;
-  const Output out = Convert(still, 1, &ws);
+  const Output out = Convert(still, 1, &ws, 0);
   const int32_t cw = (kWidth + 1) / 2;
   for (int32_t d = 0; d < kHeight; ++d)
     for (int32_t c = 0; c < cw; ++c)
@@ -283,6 +290,23 @@ TEST(MotionChroma, UnexplainedBlocksTakeTheFieldValueAndProgressiveOnesTheFrameV
   }
 }
 
+// A field two lines below the other lands its chroma lines on the other's
+// own: they add nothing, and the field keeps the sharp Interlaced value.
+TEST(MotionChroma, AFieldTwoLinesDownAddsNothing) {
+  const std::vector<Frame> frames = {Draw(Pan(0.5, 2, 0, 12), 0, kWidth, kHeight),
+                                     Draw(Pan(0.5, 2, 0, 12), 1, kWidth, kHeight),
+                                     Draw(Pan(0.5, 2, 0, 12), 2, kWidth, kHeight)};
+  MotionWorkspace ws;
+  const Output out = Convert(frames, 1, &ws);
+  const int32_t cw = (kWidth + 1) / 2;
+  int32_t differ = 0;
+  // Blocks two from the edges, whose vectors are the pan's.
+  for (int32_t line = 4 * velvane::kMotionBlockLines; line < kHeight - 4 * velvane::kMotionBlockLines; ++line)
+    for (int32_t col = velvane::kMotionBlockPixels; col < cw - velvane::kMotionBlockPixels; ++col)
+      differ += out.u[static_cast<size_t>(line) * cw + col] != SharpValue(frames[1], frames[1].u, true, line, col);
+  EXPECT_EQ(differ, 0);
+}
+
 // A cut between frames: the field before the cut explains nothing, so the
 // frame after the cut gives the bytes it gives as a stream's first frame.
 TEST(MotionChroma, ACutLeavesTheFieldBeforeItOut) {
@@ -302,7 +326,7 @@ TEST(MotionChroma, ACutLeavesTheFieldBeforeItOut) {
 // the moved chroma must not be taken, so away from the object's own edges
 // every output sample keeps its colour.
 TEST(MotionChroma, AnOcclusionLeavesNoTrail) {
-  constexpr double kLeft = 40, kTop = 24, kSize = 40, kSpeed = 6;  // pixels per field period across
+  constexpr double kLeft = 8, kTop = 24, kSize = 40, kSpeed = 14;  // pixels per field period across
   auto inside = [=](double x, double y, double t) {
     const double left = kLeft + kSpeed * t;
     return x >= left && x < left + kSize && y >= kTop && y < kTop + kSize;
