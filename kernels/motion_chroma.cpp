@@ -156,7 +156,10 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
       else
         line[c] = Rounded(between, 26);
       const bool useSame = parity == 0 ? useAfter : useBefore;
-      lineAlone[c] = useSame ? Rounded(parity == 0 ? fromAfter : fromBefore, 26) : Rounded(between, 26);
+      // Unmoved, the same frame's line is the frame's own: the sharp
+      // Progressive value's.
+      lineAlone[c] = useSame ? Rounded(parity == 0 ? fromAfter : fromBefore, 26)
+                             : plane[static_cast<ptrdiff_t>(j) * planePitch + c];
     }
   }
 

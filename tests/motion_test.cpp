@@ -290,6 +290,33 @@ TEST(MotionChroma, UnexplainedBlocksTakeTheFieldValueAndProgressiveOnesTheFrameV
   }
 }
 
+// Progressive blocks of fields that stand still give the sharp Progressive
+// bytes, also beside a block where the fields differ (a patch that only the
+// bottom field shows): there the frame's own lines stand in for the moved ones.
+TEST(MotionChroma, StillProgressiveBlocksKeepTheFrameValueBesideAMisfit) {
+  const Scene still = Pan(0, 0, 4, 12);
+  Scene patched = still;
+  patched.luma = [still](double x, double y, double t) {
+    return x >= 64 && x < 96 && y >= 32 && y < 48 ? 20.0 : still.luma(x, y, t);
+  };
+  patched.chroma = [still](double x, double y, double t) {
+    return x >= 64 && x < 96 && y >= 32 && y < 48 ? 230.0 : still.chroma(x, y, t);
+  };
+  const std::vector<Frame> frames = {Draw(still, 0, kWidth, kHeight), Draw(still, patched, 0, kWidth, kHeight),
+                                     Draw(still, 0, kWidth, kHeight)};
+  MotionWorkspace ws;
+  const Output out = Convert(frames, 1, &ws, 0);
+  int32_t misfits = 0;
+  for (uint8_t fit : ws.fits[velvane::kTopAfter]) misfits += fit == 0;
+  EXPECT_GT(misfits, 0) << "the patch should leave blocks unexplained";
+  const int32_t cw = (kWidth + 1) / 2;
+  int32_t differ = 0;
+  for (int32_t line = 0; line < kHeight; ++line)
+    for (int32_t col = 0; col < cw; ++col)
+      differ += out.u[static_cast<size_t>(line) * cw + col] != SharpValue(frames[1], frames[1].u, false, line, col);
+  EXPECT_EQ(differ, 0);
+}
+
 // A field two lines below the other lands its chroma lines on the other's
 // own: they add nothing, and the field keeps the sharp Interlaced value.
 TEST(MotionChroma, AFieldTwoLinesDownAddsNothing) {
