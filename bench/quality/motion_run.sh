@@ -5,6 +5,7 @@
 # adaptive, its default filter), and its cost at 1080i:
 #
 #   bash bench/quality/motion_run.sh [WORK_DIR]      (default build/quality-motion)
+#   bash bench/quality/motion_run.sh --taps [WORK_DIR]
 #
 # Clips, at 720x576, interlaced (a 50p source woven into fields, top first,
 # no lowpass) and subsampled per field (scale=interl=1), made as pans.sh
@@ -24,19 +25,27 @@
 # the mean gain over sharp Interlaced on the slow and medium pans (1/4 to 1
 # pixel or line per field period), and the smallest margin over Adaptive.
 # VELVANE_MOTION_COST=0 leaves out the 1080i timing.
+#
+# --taps fits the kernels of the lines completed from both fields instead
+# (velvane_motion_taps) on still interlaced clips of four other photographs
+# (FreshFlower, TwoWings, YellowFlower, Aqua) and prints them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+taps=no
+[ "${1:-}" = --taps ] && { taps=yes; shift; }
 work=${1:-build/quality-motion}
 frames=${VELVANE_QUALITY_FRAMES:-6}
 jobs=${VELVANE_QUALITY_JOBS:-4}
 
 bash scripts/install-deps.sh >/dev/null
 bash scripts/configure-release.sh build/release >/dev/null
-cmake --build build/release -j "$jobs" --target velvane velvane_chroma_psnr velvane_motion_convert >/dev/null
+cmake --build build/release -j "$jobs" --target velvane velvane_chroma_psnr velvane_motion_convert \
+  velvane_motion_taps >/dev/null
 velvane=$root/build/release/tools/velvane
 psnr=$root/build/release/bench/quality/velvane_chroma_psnr
 motion=$root/build/release/bench/quality/velvane_motion_convert
+motion_taps=$root/build/release/bench/quality/velvane_motion_taps
 photos=/usr/share/backgrounds/mate/nature
 
 mkdir -p "$work/clips" "$work/out"
@@ -79,6 +88,18 @@ stamp="frames=$frames $(declare -f pan_graph truth truth_progressive occlusion_t
 if [ ! -f "$work/clips/recipe" ] || [ "$(cat "$work/clips/recipe")" != "$stamp" ]; then
   rm -rf "$work/clips"
   mkdir -p "$work/clips"
+fi
+
+if [ "$taps" = yes ]; then
+  training=()
+  for photo in FreshFlower TwoWings YellowFlower Aqua; do
+    t=$work/clips/train-$photo
+    [ -f "$t.truth.y4m" ] || frames=1 truth "$t.truth.y4m" "$photo" 0 0
+    [ -f "$t.in.y4m" ] || subsample "$t.truth.y4m" "$t.in.y4m"
+    training+=("$t.truth.y4m" "$t.in.y4m")
+  done
+  "$motion_taps" "${training[@]}"
+  exit 0
 fi
 
 make_clip() {  # name photo dx dy [noise]
