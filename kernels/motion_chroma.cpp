@@ -100,9 +100,9 @@ void RebuildField(const uint8_t* plane, int32_t planePitch, const uint8_t* befor
   auto block = [&](int32_t fieldLine, int32_t c) {
     return (fieldLine / kMotionBlockLines) * across + (2 * c) / kMotionBlockPixels;
   };
-  // A neighbour serves a block where the motion explains the block's luma
-  // and takes the other field's line to within kMotionLanding quarter lines
-  // of the place between our lines: nearer our own lines it adds nothing.
+  // A neighbour is usable in a block where the motion explains the block's
+  // luma and takes the other field's line to within kMotionLanding quarter
+  // lines of the place between our lines: nearer our own it adds nothing.
   auto usable = [&](MotionEstimate e, int32_t b) {
     if (!ws->present[e] || ws->fits[e][b] == 0) return false;
     const int32_t y = ws->vectors[e][b].y, landing = y - 16 * ((y + 8) >> 4);

@@ -5,8 +5,8 @@
 // field's lie between them, one field period away in time. Moved by the
 // motion estimated from luma, the two neighbouring fields of the other
 // parity (before: the field just before, after: the field just after) fill
-// the lines in between, and the sharp frame kernels make the field's output
-// lines from the lines so completed (centre siting, top field first):
+// the lines in between, and six-tap kernels fitted to such lines make the
+// field's output lines from them (centre siting, top field first):
 //
 //   frame line   chroma line    top field F, time 2f      filled from
 //   4k           .
@@ -17,8 +17,9 @@
 //   4k + 3       .
 //
 // Blocks where the motion does not explain the luma take the sharp
-// Interlaced value; pairs and blocks that the Adaptive decision calls
-// progressive take the sharp Progressive value.
+// Interlaced value. Pairs and blocks that the Adaptive decision calls
+// progressive take the sharp frame kernels on the lines that the same
+// frame's other field completes, moved: unmoved, the sharp Progressive value.
 //
 // The first frame of a stream has no field before its top field, the last
 // none after its bottom field: those fields use the one neighbour they have
