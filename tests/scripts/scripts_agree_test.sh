@@ -27,6 +27,7 @@ runs=(
   "bench/quality/run.sh SCRATCH/quality"
   "bench/quality/run.sh --taps SCRATCH/quality"
   "bench/quality/pans.sh SCRATCH/pans"
+  "bench/quality/motion_run.sh SCRATCH/motion"
   "bench/stream/run.sh"
 )
 # A new script that uses build/release has to be in the table.

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// Motion-compensated chroma of interlaced 4:2:0 frames (docs/motion.md).
+//
+// Each field's own chroma lines sit four frame lines apart; the other
+// field's lie between them, one field period away in time. Moved by the
+// motion estimated from luma, the two neighbouring fields of the other
+// parity (before: the field just before, after: the field just after) fill
+// the lines in between, and six-tap kernels fitted to such lines make the
+// field's output lines from them (centre siting, top field first):
+//
+//   frame line   chroma line    top field F, time 2f      filled from
+//   4k           .
+//                c(2k)     4k + 1/2    own
+//   4k + 1       .
+//   4k + 2       .
+//                c(2k + 1) 4k + 5/2    moved    the bottom fields of frames f - 1 and f
+//   4k + 3       .
+//
+// Blocks where the motion does not explain the luma take the sharp
+// Interlaced value. Pairs and blocks that the Adaptive decision calls
+// progressive take the sharp frame kernels on the lines that the same
+// frame's other field completes, moved: unmoved, the sharp Progressive value.
+//
+// The first frame of a stream has no field before its top field, the last
+// none after its bottom field: those fields use the one neighbour they have
+// (a one-frame stream: each field the frame's other field).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "kernels/motion_estimate.h"
+
+namespace velvane {
+
+// A planar 4:2:0 frame: (width + 1) / 2 chroma columns, height / 2 chroma lines.
+struct MotionSource {
+  const uint8_t* luma = nullptr;
+  const uint8_t* u = nullptr;
+  const uint8_t* v = nullptr;
+  int32_t lumaPitch = 0;
+  int32_t chromaPitch = 0;
+};
+
+// The four estimates of a frame f.
+enum MotionEstimate : int32_t {
+  kTopBefore = 0,    // top field against frame f - 1's bottom field
+  kTopAfter = 1,     // top field against frame f's bottom field
+  kBottomBefore = 2, // bottom field against frame f's top field
+  kBottomAfter = 3,  // bottom field against frame f + 1's top field
+};
+
+// What the routines of one picture size keep: prefiltered fields, vectors,
+// fits and the completed chroma lines. Sized once, before the frames.
+struct MotionWorkspace {
+  void Reserve(int32_t width, int32_t height);
+
+  int32_t width = 0, height = 0;
+  std::vector<uint16_t> before, top, bottom, after;
+  std::vector<MotionVector> vectors[4];
+  std::vector<uint8_t> fits[4];
+  bool present[4] = {false, false, false, false};
+  std::vector<MotionVector> work, hint;
+  std::vector<uint8_t> lines;
+};
+
+// Estimates the four vector sets of `frame` (width >= 2, height a multiple of
+// 4 from 8 up, as every routine here). `before` and `after` are the frames
+// f - 1 and f + 1, or null at the ends of a stream.
+void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                         int32_t width, int32_t height, MotionWorkspace* workspace);
+
+// Writes the height lines of planar 4:2:2 chroma (U, then V, each
+// (width + 1) / 2 bytes a line, `pitch` apart) from the estimates in
+// `workspace` and the Adaptive decisions of the frame's luma, as
+// DecideFieldShift gives them with the sharp filter: one byte per pair of
+// lines and block of 96 pixels, pair-major.
+void RebuildMotionChroma(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                         int32_t width, int32_t height, const uint8_t* decisions,
+                         MotionWorkspace* workspace, uint8_t* u, uint8_t* v, int32_t pitch);
+
+}  // namespace velvane
