@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Adaptive mode: each block of chroma samples takes the Progressive or the
-// Interlaced value, whichever the misfits of its source lines point to (see
-// adaptive_evidence.h).
-#include "kernels/adaptive_evidence.h"
+// Interlaced value, as the frame's decisions say (kernels/adaptive_blocks.h),
+// one run of blocks with one choice at a time.
+#include "kernels/adaptive_blocks.h"
 #include "kernels/frame_schedule.h"
 #include "kernels/row_primitives.h"
 #include "kernels/scalar_kernels.h"
@@ -41,40 +41,23 @@ BlockColumns ColumnsOf(int32_t block, int32_t chromaWidth) {
   return {begin, end < chromaWidth ? end : chromaWidth};
 }
 
-// Runs the decision with the plain scalar misfits and hands each run of
-// blocks with one choice to write(line, columns, recipe); kTop takes the top
-// siting's recipes (the choices do not depend on the siting).
+// Hands each run of blocks with one choice, line by line, to write(line,
+// columns, recipe); kTop takes the top siting's recipes (the choices do not
+// depend on the siting).
 template <bool kTop, class WriteFn>
-void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
-  const AdaptiveScratch scratch(flags, s.chromaWidth);
-  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  auto chromaLine = [&](int32_t k, uint8_t* slot) {
-    const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
-    const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
-    for (int32_t b = 0; b < blocks; ++b) {
-      const BlockColumns cols = ColumnsOf(b, s.chromaWidth);
-      Misfits m = RowMisfits(u, cols.begin, cols.end);
-      m.Add(RowMisfits(v, cols.begin, cols.end));
-      StoreMisfits(slot, b, m);
-    }
-  };
-  auto lumaBlock = [&](int32_t n, int32_t b) {
-    const int32_t begin = 2 * b * kAdaptiveBlock;
-    const int32_t end = begin + 2 * kAdaptiveBlock;
-    return RowMisfits(RowsAround(s.y, s.pitchY, n, s.height), begin,
-                      end < s.width ? end : s.width);
-  };
-  auto writePair = [&](int32_t m, const uint8_t* choices) {
-    const PairRecipes recipes = RecipesOfPair<kTop>(m, s.height, s.chromaLines);
+void RunScalarAdaptive(int32_t height, int32_t chromaWidth, FlagLines flags, WriteFn write) {
+  const int32_t blocks = AdaptiveBlocks(chromaWidth), chromaLines = (height + 1) >> 1;
+  for (int32_t m = 0; m < chromaLines; ++m) {
+    const PairRecipes recipes = RecipesOfPair<kTop>(m, height, chromaLines);
+    const uint8_t* choices = PairDecisions(flags, m, blocks);
     for (int32_t i = 0; i < recipes.lines; ++i) {
       ForEachRun(choices, blocks, [&](int32_t first, int32_t end, bool interlaced) {
-        const BlockColumns cols{ColumnsOf(first, s.chromaWidth).begin,
-                                ColumnsOf(end - 1, s.chromaWidth).end};
+        const BlockColumns cols{ColumnsOf(first, chromaWidth).begin,
+                                ColumnsOf(end - 1, chromaWidth).end};
         write(2 * m + i, cols, interlaced ? recipes.interlaced[i] : recipes.progressive[i]);
       });
     }
-  };
-  RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
+  }
 }
 
 template <Layout O, bool kTop>
@@ -82,9 +65,7 @@ void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* 
                            const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
                            int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
                            int32_t dstPitch) {
-  const AdaptiveSource s{srcY,      srcU,   srcV,  srcPitchY,        srcPitchU,
-                         srcPitchV, width,  height, (width + 1) >> 1, (height + 1) >> 1};
-  RunScalarAdaptive<kTop>(s, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
+  RunScalarAdaptive<kTop>(height, (width + 1) >> 1, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     // The block's pairs as a line of their own; an odd last pair repeats the
     // row's last luma sample.
     const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
@@ -101,9 +82,7 @@ void ConvertAdaptivePlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   (void)threshold, (void)chromaWidthV;
   const int32_t chromaWidth = chromaWidthU;
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
-  const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
-                         srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
-  RunScalarAdaptive<kTop>(s, flagLines, [&](int32_t d, BlockColumns cols, LineRecipe r) {
+  RunScalarAdaptive<kTop>(height, chromaWidth, flagLines, [&](int32_t d, BlockColumns cols, LineRecipe r) {
     const int32_t count = cols.end - cols.begin;
     ScheduledChromaRow<scalar::Kernels>(
         r, srcU + cols.begin, srcPitchU,

@@ -18,7 +18,9 @@
 #include "kernels/flag_lines.h"
 #include "kernels/layout.h"
 #include "kernels/routine_table.h"
+#include "kernels/words/word_rows.h"
 #include "kernels/words/word_table.h"
+#include "tests/frame_rig.h"
 #include "tests/vector_tables.h"
 
 namespace velvane_test {
@@ -74,6 +76,7 @@ struct Frame {
   Plane copySource[3];   // as large as the widest destination row
   std::vector<uint8_t> flags[3];
   std::vector<uint8_t> scratch;
+  std::vector<uint8_t> decisions;  // Adaptive's, for the byte routines
 
   Frame() {
     std::mt19937 rng(1080);
@@ -91,7 +94,10 @@ struct Frame {
       for (uint8_t& b : copySource[p].data) b = static_cast<uint8_t>(rng());
       flags[p].assign(static_cast<size_t>(kChromaWidth), 0);
     }
-    scratch.assign(velvane::WordScratchBytes(kWidth), 0);
+    scratch.assign(velvane::WordScratchBytes(kWidth, kHeight), 0);
+    decisions = velvane_test::DecisionPattern(kWidth, kHeight, 0);
+    std::copy(decisions.begin(), decisions.end(),
+              velvane::CarveWordScratch(scratch.data(), kWidth).decisions);
   }
 };
 
@@ -104,7 +110,8 @@ void TimeCell(Frame& f, const char* set, const std::string& cell, const char* na
   for (size_t p = 0; p < rowBytes.size(); ++p) dst[p] = Plane(rowBytes[p], kHeight);
   uint8_t* d[3] = {dst[0].first(), rowBytes.size() > 1 ? dst[1].first() : nullptr,
                    rowBytes.size() > 2 ? dst[2].first() : nullptr};
-  const velvane::FlagLines flags{{f.flags[0].data(), f.flags[1].data(), f.flags[2].data()}};
+  const velvane::FlagLines flags{{f.flags[0].data(), f.flags[1].data(), f.flags[2].data()},
+                                 f.decisions.data()};
   const velvane::WordDepth depth = velvane::MakeWordDepth(10, 4);
   auto routine = [&] {
     if (words != nullptr) {
