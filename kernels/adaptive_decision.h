@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Adaptive mode's decision from how far the two fields of a frame stand
-// apart (docs/adaptive.md, the proposed rule), from the frame's luma alone:
+// apart (docs/adaptive.md), from the frame's luma alone:
 // per pair of output lines and block of 48 chroma columns, 1 for the
 // Interlaced value, 0 for the Progressive one.
 //

@@ -59,7 +59,7 @@
 //                 leaves out step edges. The filter sets the distance that
 //                 counts: 6/8 pixel across or 5/8 line down with the bilinear
 //                 filter, 3/8 and 4/8 with the sharp one (docs/adaptive.md,
-//                 the proposed rule); shift-bilinear and shift-sharp use one
+//                 the rule the converters use); shift-bilinear and shift-sharp use one
 //                 filter's distances for both, shift-8-1 a region of +-8
 //                 pairs and +-1 block, shift-nocomb no combing test
 // Every rule that reads earlier frames is also scored without the first frame
@@ -276,7 +276,7 @@ Decisions Rebuild(const Geometry& g, const std::vector<int>& ef, const std::vect
   return d;
 }
 
-// The field shift rule (docs/adaptive.md, the proposed rule). Its sums over
+// The field shift rule (docs/adaptive.md, the rule the converters use). Its sums over
 // one pair's luma lines (2m and 2m + 1) in one block, every stride-th luma
 // column from the block's first; each line n against its neighbours n - 1
 // and n + 1, which belong to the other field, with s = +1 on a bottom line
@@ -564,7 +564,7 @@ int main(int argc, char** argv) {
     }
     for (int k : kLuma) rules["luma-" + std::to_string(k)] = LumaMisfits(g, y, k);
     {
-      // shift: the proposed rule; shift-1 with one filter's distances
+      // shift: the converters' rule; shift-1 with one filter's distances
       // (bilinear's) for both and no line test; the others leave out one
       // part, or read every second or fourth column.
       auto add = [&](const std::string& name, const ShiftOptions& o) {
