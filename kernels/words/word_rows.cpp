@@ -43,7 +43,9 @@ WordDepth MakeWordDepth(int32_t bits, uint32_t threshold) {
 size_t WordScratchBytes(int32_t width, int32_t height) {
   const size_t cw = static_cast<size_t>((width + 1) >> 1);
   const size_t blocks = static_cast<size_t>(AdaptiveWordBlocks((width + 1) >> 1));
-  return 3 * Aligned(cw) + 4 * Aligned(2 * cw) + static_cast<size_t>((height + 1) / 2) * blocks;
+  // A whole number of parts' alignment, so that a block placed to end on a
+  // page boundary keeps its parts aligned.
+  return 3 * Aligned(cw) + 4 * Aligned(2 * cw) + Aligned(static_cast<size_t>((height + 1) / 2) * blocks);
 }
 
 WordScratchParts CarveWordScratch(uint8_t* scratch, int32_t width) {
