@@ -432,7 +432,7 @@ struct Filter {
   std::string name;
   Y4mReader progressive, interlaced, adaptive;
   std::vector<uint8_t> p, i, a;
-  bool todayMatches = true;
+  bool shiftMatches = true;  // the rule shift rebuilds velvane's Adaptive bytes
 };
 
 }  // namespace
@@ -905,7 +905,7 @@ int main(int argc, char** argv) {
                           out.begin() + at + g.ChromaBegin(b));
               }
           }
-        if (name == "today" && out != f.a) f.todayMatches = false;
+        if (name == "shift" && out != f.a) f.shiftMatches = false;
         scores[fi][name].Add(t.data() + luma, out.data() + luma, 2 * outChroma);
         if (n > 0) steady[fi][name].Add(t.data() + luma, out.data() + luma, 2 * outChroma);
       }
@@ -923,7 +923,7 @@ int main(int argc, char** argv) {
       std::printf("%s-steady %s %.3f\n", filters[fi].name.c_str(), name.c_str(), steady[fi][name].Psnr());
   }
   for (const auto& f : filters)
-    std::printf("info today-rebuilds-%s %d\n", f.name.c_str(), f.todayMatches ? 1 : 0);
+    std::printf("info shift-rebuilds-%s %d\n", f.name.c_str(), f.shiftMatches ? 1 : 0);
   std::printf("info timing-mid-per-same %.4f\n",
               timingSame ? static_cast<double>(timingMid) / timingSame : 0.0);
   std::printf("info moved-mid-per-same %.4f\n",
