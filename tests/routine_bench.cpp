@@ -152,6 +152,43 @@ void TimeCell(Frame& f, const char* set, const std::string& cell, const char* na
               best, bestCopy, best / bestCopy);
 }
 
+// Times Adaptive's deciders of a set (the converters run one before each
+// Adaptive frame) against the memcpy of the rows of a YUY2 frame.
+void TimeDeciders(Frame& f, const char* set, const velvane::FieldShiftDeciders& deciders) {
+  std::vector<velvane::FieldShiftSums> sums(velvane::FieldShiftScratchSize(kWidth, kHeight));
+  std::vector<uint8_t> decisions(f.decisions.size());
+  const std::vector<int32_t> rowBytes = RowBytes(velvane::Layout::YUY2);
+  Plane dst(rowBytes[0], kHeight);
+  auto copy = [&] {
+    for (int32_t r = 0; r < kHeight; ++r)
+      std::memcpy(dst.first() + static_cast<ptrdiff_t>(r) * dst.pitch,
+                  f.copySource[0].first() + static_cast<ptrdiff_t>(r) * f.copySource[0].pitch,
+                  static_cast<size_t>(rowBytes[0]));
+  };
+  auto bytes = [&] {
+    deciders.bytes(f.source[0].first(), f.source[0].pitch, kWidth, kHeight, true, sums.data(),
+                   decisions.data());
+  };
+  auto words = [&] {
+    deciders.words(reinterpret_cast<const uint16_t*>(f.wordSource[0].first()),
+                   f.wordSource[0].pitch, kWidth, kHeight, 10, true, sums.data(),
+                   decisions.data());
+  };
+  for (int w = 0; w < 2; ++w) {
+    const auto decide = [&] { w == 0 ? bytes() : words(); };
+    decide();
+    copy();
+    double best = 1e30, bestCopy = 1e30;
+    for (int round = 0; round < 3; ++round) {
+      bestCopy = std::min(bestCopy, BestMilliseconds(copy));
+      best = std::min(best, BestMilliseconds(decide));
+    }
+    std::printf("%-7s %-26s %-38s %8.3f ms  memcpy %7.3f ms  x%.2f\n", set,
+                w == 0 ? "Adaptive decision" : "Adaptive decision, words",
+                "(memcpy of YUY2 rows)", best, bestCopy, best / bestCopy);
+  }
+}
+
 const char* const kLayoutNames[] = {"YUY2", "UYVY", "Planar", "Planar16", "P210", "V210"};
 const char* const kModeNames[] = {"Progressive", "Interlaced", "Automatic", "Test", "Adaptive"};
 
@@ -174,6 +211,10 @@ int RunRoutineBench() {
     const velvane::RoutineTable* bytes = velvane::OwnRoutines(set);
     const velvane::WordRoutineTable* words = velvane::OwnWordRoutines(set);
     std::vector<const void*> timed;
+    const velvane::FieldShiftDeciders deciders = velvane::FieldShiftDecidersFor(set);
+    if (set == velvane::InstructionSet::Scalar ||
+        deciders.bytes != velvane::FieldShiftDecidersFor(velvane::InstructionSet::Scalar).bytes)
+      TimeDeciders(frame, setName, deciders);
     for (int s = 0; s < velvane::kSitings; ++s) {
       const auto siting = static_cast<velvane::Siting>(s);
       for (int f = 0; f < velvane::kFilters; ++f) {
