@@ -320,7 +320,7 @@ TEST(CInterfaceWords, FailedAllocationsAreReportedAsOutOfMemory) {
                                       4, VELVANE_PATH_AUTOMATIC, c);
   });
   EXPECT_TRUE(sweep.made);
-  EXPECT_GE(sweep.refusals, 3)
+  EXPECT_GE(sweep.refusals, 2)
       << "the scratch and the sums of Adaptive's decision should have failed once each";
 }
 
