@@ -102,7 +102,7 @@ GType gst_velvane_mode_get_type(void) {
        "automatic"},
       {GST_VELVANE_MODE_TEST, "Test: paints what the comb detector marks", "test"},
       {GST_VELVANE_MODE_ADAPTIVE,
-       "Adaptive: progressive or interlaced per block, from how the lines fit their fields",
+       "Adaptive: progressive or interlaced per block, from how far the fields stand apart",
        "adaptive"},
       {0, NULL, NULL}};
   if (g_once_init_enter(&type)) {
