@@ -97,7 +97,8 @@ Converter::Converter(const ConverterSetup& setup) {
   filter_ = FilterOf(setup.filter);
   siting_ = SitingOf(setup.siting);
   // The scalar routines use (width + 1) / 2 bytes of each line.
-  if (!flagLines_.Allocate(ChromaWidth(width_))) {
+  if (!flagLines_.Allocate(ChromaWidth(width_)) ||
+      !decisionMemory_.Allocate(width_, height_, true)) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
@@ -106,6 +107,7 @@ Converter::Converter(const ConverterSetup& setup) {
   set_ = InstructionSetForPicture(best, setup.outputFormat == OutputPlanar422,
                                   ChromaWidth(width_));
   routines_ = &RoutinesFor(set_);
+  decide_ = FieldShiftDecidersFor(set_).bytes;
   // The plan waits for the first frame's pitches: no frame passes its checks
   // with the all-zero pitches held until then.
 }
@@ -206,7 +208,13 @@ ConverterStatus Converter::Convert(const FramePlanes& frame) {
         SourceGeometry(width_, height_, planPitches_),
         DestinationGeometry(width_, height_, layoutNumber(), planPitches_ + 3), layoutNumber());
   }
-  ConvertFrame(routine(), flagLines_.lines(), plan_, threshold_, frame.source[0], frame.source[1],
+  FlagLines lines = flagLines_.lines();
+  if (mode_ == Mode::Adaptive) {
+    decide_(frame.source[0], plan_.source.pitches[0], width_, height_, filter_ == Filter::Sharp,
+            decisionMemory_.sums(), decisionMemory_.decisions());
+    lines.decisions = decisionMemory_.decisions();
+  }
+  ConvertFrame(routine(), lines, plan_, threshold_, frame.source[0], frame.source[1],
                frame.source[2], frame.destination[0], planar ? frame.destination[1] : nullptr,
                planar ? frame.destination[2] : nullptr);
   return ConverterStatus::Ok;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One converter for one picture size and output layout: the plan, the flag
-// lines and the choice of instruction set, set up once and checked at the
-// edge, then a frame per call. It holds none of the plug-in's records. The
+// lines, Adaptive's decision memory and the choice of instruction set, set
+// up once and checked at the edge, then a frame per call. It holds none of the plug-in's records. The
 // library's C interface, the command-line tool and the benchmarks all
 // convert through it.
 #pragma once
@@ -88,9 +88,9 @@ struct FramePlanes {
 
 class Converter {
  public:
-  // Checks the setup, fills the tables, allocates the flag lines and chooses
-  // the instruction set. A converter whose status() is not Ok converts
-  // nothing.
+  // Checks the setup, fills the tables, allocates the flag lines and the
+  // memory of Adaptive's decision, and chooses the instruction set. A
+  // converter whose status() is not Ok converts nothing.
   explicit Converter(const ConverterSetup& setup);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -105,6 +105,8 @@ class Converter {
 
   // Checks the planes and pitches, then converts the whole frame, or writes
   // nothing and says why. One call at a time: the flag lines are scratch.
+  // Adaptive decides from this frame's luma alone, so a frame's bytes never
+  // depend on the frames before it.
   ConverterStatus Convert(const FramePlanes& frame);
 
   int32_t width() const { return width_; }
@@ -129,6 +131,8 @@ class Converter {
 
   ConversionPlan plan_;
   OwnedFlagLines flagLines_;
+  DecisionMemory decisionMemory_;
+  FieldShiftDecider decide_ = nullptr;
   Layout layout_ = Layout::YUY2;
   Mode mode_ = Mode::Progressive;
   uint8_t threshold_ = 4;

@@ -113,4 +113,9 @@ const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
   return tables[s < tables.size() ? s : 0];
 }
 
+FieldShiftDeciders FieldShiftDecidersFor(InstructionSet set) {
+  (void)set;
+  return {&DecideFieldShift, &DecideFieldShiftWords};
+}
+
 }  // namespace velvane

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/cpu_features.h"
+#include "kernels/adaptive_decision.h"
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
 
@@ -76,5 +77,14 @@ const WordRoutineTable* OwnWordRoutines(InstructionSet set);
 // of the sets below. Filled once; `set` must be built.
 const RoutineTable& RoutinesFor(InstructionSet set);
 const WordRoutineTable& WordRoutinesFor(InstructionSet set);
+
+// Adaptive's deciders of `set`, which a converter calls once per Adaptive
+// frame before the routine (kernels/adaptive_decision.h). Every set takes
+// the plain ones today; each gives the same decisions.
+struct FieldShiftDeciders {
+  FieldShiftDecider bytes;
+  FieldShiftWordsDecider words;
+};
+FieldShiftDeciders FieldShiftDecidersFor(InstructionSet set);
 
 }  // namespace velvane

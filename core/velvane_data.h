@@ -25,5 +25,5 @@ class TAMRO_VelvaneData {
 
   velvane::ConversionPlan plan;
   velvane::Settings settings;
-  velvane::FlagLines flagLines;
+  velvane::CombFlagLines flagLines;
 };

@@ -6,6 +6,7 @@
 
 #include "core/cpu_features.h"
 #include "core/picture_limits.h"
+#include "kernels/words/word_rows.h"
 
 namespace velvane {
 
@@ -60,8 +61,8 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   threshold_ = static_cast<uint32_t>(setup.threshold);
   depth_ = MakeWordDepth(setup.bits, threshold_);
   // malloc, as the byte converter's flag lines: never an exception.
-  scratch_.reset(static_cast<uint8_t*>(std::malloc(WordScratchBytes(width_))));
-  if (!scratch_) {
+  scratch_.reset(static_cast<uint8_t*>(std::malloc(WordScratchBytes(width_, height_))));
+  if (!scratch_ || !decisionMemory_.Allocate(width_, height_, false)) {
     status_ = ConverterStatus::OutOfMemory;
     return;
   }
@@ -71,6 +72,7 @@ WordConverter::WordConverter(const WordConverterSetup& setup) {
   while (set_ != InstructionSet::Scalar && OwnWordRoutines(set_) == nullptr)
     set_ = static_cast<InstructionSet>(static_cast<int>(set_) - 1);
   routines_ = &WordRoutinesFor(set_);
+  decide_ = FieldShiftDecidersFor(set_).words;
 }
 
 ConverterStatus WordConverter::Check(const WordConverterSetup& setup) const {
@@ -171,6 +173,10 @@ ConverterStatus WordConverter::Convert(const WordFramePlanes& frame) {
   if (check != ConverterStatus::Ok) return check;
   const bool planar = layout_ == Layout::Planar16;
   const bool p210 = layout_ == Layout::P210;
+  if (mode_ == Mode::Adaptive)
+    decide_(frame.source[0], frame.sourcePitches[0], width_, height_, depth_.bits,
+            filter_ == Filter::Sharp, decisionMemory_.sums(),
+            CarveWordScratch(scratch_.get(), width_).decisions);
   routine().routine(frame.source[0], frame.source[1], frame.source[2], frame.destination[0],
                     planar || p210 ? frame.destination[1] : nullptr,
                     planar ? frame.destination[2] : nullptr, width_, height_,

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/converter.h"
+#include "core/flag_line_memory.h"
 #include "core/routine_choice.h"
 #include "kernels/words/word_table.h"
 
@@ -88,6 +89,10 @@ class WordConverter {
     void operator()(uint8_t* p) const;
   };
   std::unique_ptr<uint8_t, FreeScratch> scratch_;
+  // Adaptive's decider and its scratch; the decisions map is the routines'
+  // scratch's last part.
+  DecisionMemory decisionMemory_;
+  FieldShiftWordsDecider decide_ = nullptr;
 };
 
 }  // namespace velvane

@@ -22,8 +22,8 @@ GST_DEBUG_CATEGORY_STATIC(gst_velvane_debug);
 /* Interlaced frames of 4n + 2 lines: the lines of the frame two lines taller
    that are converted apart, and how many of the frame's last lines they
    replace (see convert_last_lines). */
-#define TAIL_LINES 64
-#define TAIL_KEPT 32
+#define TAIL_LINES 128
+#define TAIL_KEPT 64
 
 enum {
   PROP_0,
@@ -102,7 +102,7 @@ GType gst_velvane_mode_get_type(void) {
        "automatic"},
       {GST_VELVANE_MODE_TEST, "Test: paints what the comb detector marks", "test"},
       {GST_VELVANE_MODE_ADAPTIVE,
-       "Adaptive: progressive or interlaced per block, from how the lines fit their fields",
+       "Adaptive: progressive or interlaced per block, from how far the fields stand apart",
        "adaptive"},
       {0, NULL, NULL}};
   if (g_once_init_enter(&type)) {
@@ -936,11 +936,12 @@ static velvane_status convert_planes(velvane_converter* converter, const FramePl
  * The element converts such a frame as the library converts the frame of
  * h + 2 lines that has all these chroma rows, each field's last luma line
  * repeated below it, and keeps its first h lines. No mode makes a line from
- * source lines more than 16 lines away (the sharp field filter's six field
- * chroma lines, Adaptive's misfits around three chroma lines, a group's comb
- * flags), so that frame's lines above the last TAIL_KEPT are the library's
- * lines of the h-line frame, converted in place; and its last TAIL_KEPT
- * lines are those of its last TAIL_LINES lines converted alone, from a copy.
+ * source lines more than 36 lines away (Adaptive's decision reads luma 16
+ * pairs of lines and two lines more either side of a line's pair; the sharp
+ * field filter's six field chroma lines and a group's comb flags reach 16),
+ * so that frame's lines above the last TAIL_KEPT are the library's lines of
+ * the h-line frame, converted in place; and its last TAIL_KEPT lines are
+ * those of its last TAIL_LINES lines converted alone, from a copy.
  * A frame of h + 2 <= TAIL_LINES lines is converted from the copy whole.
  */
 static velvane_status convert_last_lines(GstVelvane* self, const FramePlanes* frame, gint width,

@@ -1,152 +1,36 @@
 // SPDX-License-Identifier: MIT
-// Adaptive mode: each block of chroma samples takes the Progressive or the
-// Interlaced value, whichever the misfits of its source lines point to (see
-// adaptive_evidence.h).
-#include "kernels/adaptive_evidence.h"
-#include "kernels/frame_schedule.h"
+// Adaptive mode, plain: the frames of kernels/adaptive_frame.h over the
+// scalar kernels.
+#include "kernels/adaptive_frame.h"
 #include "kernels/row_primitives.h"
 #include "kernels/scalar_kernels.h"
 #include "kernels/scalar_routines.h"
 
 namespace velvane {
 
-namespace {
-
-// Both candidate recipes of destination lines 2m and 2m + 1.
-struct PairRecipes {
-  int32_t lines;  // 1 for the last line of an odd height
-  LineRecipe progressive[2];
-  LineRecipe interlaced[2];
-};
-
-template <bool kTop>
-PairRecipes RecipesOfPair(int32_t m, int32_t height, int32_t chromaLines) {
-  PairRecipes p;
-  p.lines = 2 * m + 1 < height ? 2 : 1;
-  for (int32_t i = 0; i < 2; ++i) {
-    const int32_t d = 2 * m + i;
-    p.progressive[i] = kTop ? ProgressiveTopRecipe(d, chromaLines) : ProgressiveRecipe(d, chromaLines);
-    p.interlaced[i] = kTop ? InterlacedTopRecipe(d, chromaLines) : InterlacedRecipe(d, chromaLines);
-  }
-  return p;
-}
-
-struct BlockColumns {
-  int32_t begin, end;  // chroma columns
-};
-
-BlockColumns ColumnsOf(int32_t block, int32_t chromaWidth) {
-  const int32_t begin = block * kAdaptiveBlock;
-  const int32_t end = begin + kAdaptiveBlock;
-  return {begin, end < chromaWidth ? end : chromaWidth};
-}
-
-// Runs the decision with the plain scalar misfits and hands each run of
-// blocks with one choice to write(line, columns, recipe); kTop takes the top
-// siting's recipes (the choices do not depend on the siting).
-template <bool kTop, class WriteFn>
-void RunScalarAdaptive(const AdaptiveSource& s, FlagLines flags, WriteFn write) {
-  const AdaptiveScratch scratch(flags, s.chromaWidth);
-  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  auto chromaLine = [&](int32_t k, uint8_t* slot) {
-    const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
-    const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
-    for (int32_t b = 0; b < blocks; ++b) {
-      const BlockColumns cols = ColumnsOf(b, s.chromaWidth);
-      Misfits m = RowMisfits(u, cols.begin, cols.end);
-      m.Add(RowMisfits(v, cols.begin, cols.end));
-      StoreMisfits(slot, b, m);
-    }
-  };
-  auto lumaBlock = [&](int32_t n, int32_t b) {
-    const int32_t begin = 2 * b * kAdaptiveBlock;
-    const int32_t end = begin + 2 * kAdaptiveBlock;
-    return RowMisfits(RowsAround(s.y, s.pitchY, n, s.height), begin,
-                      end < s.width ? end : s.width);
-  };
-  auto writePair = [&](int32_t m, const uint8_t* choices) {
-    const PairRecipes recipes = RecipesOfPair<kTop>(m, s.height, s.chromaLines);
-    for (int32_t i = 0; i < recipes.lines; ++i) {
-      ForEachRun(choices, blocks, [&](int32_t first, int32_t end, bool interlaced) {
-        const BlockColumns cols{ColumnsOf(first, s.chromaWidth).begin,
-                                ColumnsOf(end - 1, s.chromaWidth).end};
-        write(2 * m + i, cols, interlaced ? recipes.interlaced[i] : recipes.progressive[i]);
-      });
-    }
-  };
-  RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
-}
-
-template <Layout O, bool kTop>
-void ConvertAdaptivePacked(FlagLines flags, const uint8_t* srcY, const uint8_t* srcU,
-                           const uint8_t* srcV, uint8_t* dst, int32_t width, int32_t height,
-                           int32_t srcPitchY, int32_t srcPitchU, int32_t srcPitchV,
-                           int32_t dstPitch) {
-  const AdaptiveSource s{srcY,      srcU,   srcV,  srcPitchY,        srcPitchU,
-                         srcPitchV, width,  height, (width + 1) >> 1, (height + 1) >> 1};
-  RunScalarAdaptive<kTop>(s, flags, [&](int32_t d, BlockColumns cols, LineRecipe r) {
-    // The block's pairs as a line of their own; an odd last pair repeats the
-    // row's last luma sample.
-    const int32_t lastPixel = 2 * cols.end < width ? 2 * cols.end : width;
-    const ChromaSource chroma{srcU + cols.begin, srcV + cols.begin, srcPitchU, srcPitchV};
-    ScheduledPackedLine<scalar::Kernels, O>(
-        r, RowAt(srcY, srcPitchY, d) + 2 * cols.begin, chroma,
-        RowAt(dst, dstPitch, d) + 4 * cols.begin,
-        lastPixel - 2 * cols.begin);
-  });
-}
-
-template <bool kTop>
-void ConvertAdaptivePlanarFrame(VELVANE_PLANAR_PARAMETERS) {
-  (void)threshold, (void)chromaWidthV;
-  const int32_t chromaWidth = chromaWidthU;
-  CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
-  const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
-                         srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
-  RunScalarAdaptive<kTop>(s, flagLines, [&](int32_t d, BlockColumns cols, LineRecipe r) {
-    const int32_t count = cols.end - cols.begin;
-    ScheduledChromaRow<scalar::Kernels>(
-        r, srcU + cols.begin, srcPitchU,
-        RowAt(dstU, dstPitchU, d) + cols.begin, count);
-    ScheduledChromaRow<scalar::Kernels>(
-        r, srcV + cols.begin, srcPitchV,
-        RowAt(dstV, dstPitchV, d) + cols.begin, count);
-  });
-}
-
-}  // namespace
-
 void ConvertAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePacked<Layout::YUY2, false>(flagLines, srcY, srcU, srcV, dst, width, height,
-                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
+  ConvertAdaptivePackedFrame<scalar::Kernels, Layout::YUY2, false>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePacked<Layout::UYVY, false>(flagLines, srcY, srcU, srcV, dst, width, height,
-                                           srcPitchY, srcPitchU, srcPitchV, dstPitch);
+  ConvertAdaptivePackedFrame<scalar::Kernels, Layout::UYVY, false>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
-  ConvertAdaptivePlanarFrame<false>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertAdaptivePlanarFrame<scalar::Kernels, false>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 // Top siting: the top recipes, the same choices.
 void ConvertTopAdaptiveYUY2(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePacked<Layout::YUY2, true>(flagLines, srcY, srcU, srcV, dst, width, height,
-                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
+  ConvertAdaptivePackedFrame<scalar::Kernels, Layout::YUY2, true>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTopAdaptiveUYVY(VELVANE_PACKED_PARAMETERS) {
-  (void)threshold;
-  ConvertAdaptivePacked<Layout::UYVY, true>(flagLines, srcY, srcU, srcV, dst, width, height,
-                                            srcPitchY, srcPitchU, srcPitchV, dstPitch);
+  ConvertAdaptivePackedFrame<scalar::Kernels, Layout::UYVY, true>(VELVANE_PACKED_ARGUMENTS);
 }
 
 void ConvertTopAdaptivePlanar(VELVANE_PLANAR_PARAMETERS) {
-  ConvertAdaptivePlanarFrame<true>(VELVANE_PLANAR_ARGUMENTS);
+  ConvertAdaptivePlanarFrame<scalar::Kernels, true>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 }  // namespace velvane

@@ -56,41 +56,110 @@ const Sample* Row(const Sample* luma, int32_t pitch, int32_t n) {
                                          static_cast<ptrdiff_t>(n) * pitch);
 }
 
-// Adds line n's samples to the sums of its pair, block by block.
+// Adds line n's samples to the sums of its pair, block by block. Each
+// block's sums stay in locals while its columns run: the rows are read
+// through byte-sized pointers, which would otherwise make the compiler store
+// and reload every sum after every sample.
+// Per-sample arithmetic: 32 bits hold every term of bytes (|r0| <= 1020,
+// a square below 2^20, a block's line of 96 squares below 2^27); words take
+// 64.
+template <typename Sample>
+struct SampleMath {
+  using Term = int64_t;
+};
+template <>
+struct SampleMath<uint8_t> {
+  using Term = int32_t;
+};
+
+// The sums of one line's columns [begin, end) of one block. `at(k, x)`
+// gives the clamped sample of row n - 2 + k (k = 0 .. 4) at column x, with
+// x - 1 and x + 1 inside the line; pShift is -s and mShift +s.
+template <typename Term, class At>
+void AddColumns(At at, int32_t begin, int32_t end, Term sign, int32_t pShift, int32_t mShift,
+                Term* sums) {
+  auto abs = [](Term v) { return v < 0 ? -v : v; };
+  // Three passes over the columns, each with few sums, so that the sums stay
+  // in registers (and the compiler may vectorise the passes).
+  Term e0 = 0, ep = 0, em = 0, lf = 0, li = 0;
+  for (int32_t x = begin; x < end; ++x) {
+    const Term c2x = 2 * at(2, x);
+    const Term r0 = c2x - at(1, x) - at(3, x);
+    const Term rp = c2x - at(1, x + pShift) - at(3, x + pShift);
+    const Term rm = c2x - at(1, x + mShift) - at(3, x + mShift);
+    e0 += r0 * r0;
+    ep += rp * rp;
+    em += rm * rm;
+    lf += abs(r0);
+    li += abs(c2x - at(0, x) - at(4, x));
+  }
+  Term vn = 0, vd = 0, gs = 0, ga = 0;
+  for (int32_t x = begin; x < end; ++x) {
+    const Term up = at(1, x), down = at(3, x), c = at(2, x);
+    const Term r0 = 2 * c - up - down;
+    const Term g = sign * (up - down);
+    const Term gg = g * g;
+    const Term c2 = 2 * c - at(0, x) - at(4, x);
+    const Term fits = 4 * abs(r0) < 3 * abs(g) ? 1 : 0;
+    vn += fits * r0 * g;
+    vd += fits * gg;
+    gs += (2 * abs(c2) < abs(at(0, x) - at(4, x)) ? 1 : 0) * gg;
+    ga += gg;
+  }
+  Term pa = 0, pb = 0;
+  if (sign > 0) {
+    for (int32_t x = begin; x < end; ++x) {
+      const Term c = at(2, x), above = c - at(1, x), below = c - at(3, x);
+      pa += above * above;
+      pb += below * below;
+    }
+  }
+  const Term all[11] = {e0, ep, em, vn, vd, lf, li, gs, ga, pa, pb};
+  for (int32_t i = 0; i < 11; ++i) sums[i] += all[i];
+}
+
 template <typename Sample>
 void AddLine(const Sample* luma, int32_t pitch, int32_t width, int32_t height, int64_t maximum, int32_t n,
              FieldShiftSums* pairSums) {
+  using Term = typename SampleMath<Sample>::Term;
   const Sample* row[5];
   for (int32_t k = 0; k < 5; ++k) row[k] = Row(luma, pitch, Mirror(n - 2 + k, height));
-  auto at = [&](int32_t k, int32_t x) { return std::min<int64_t>(row[k][x], maximum); };
+  const Term top = static_cast<Term>(maximum);
   const bool bottom = (n & 1) != 0;
-  const int32_t sign = bottom ? 1 : -1;
-  for (int32_t x = 0; x < width; ++x) {
-    FieldShiftSums& s = pairSums[x / kBlockPixels];
-    const int32_t left = std::max(x - 1, 0), right = std::min(x + 1, width - 1);
-    // Columns of the other field's lines for rP (the -s side) and rM (+s).
-    const int32_t pColumn = bottom ? left : right, mColumn = bottom ? right : left;
-    const int64_t c = at(2, x), up = at(1, x), down = at(3, x), up2 = at(0, x), down2 = at(4, x);
-    const int64_t r0 = 2 * c - up - down;
-    const int64_t rp = 2 * c - at(1, pColumn) - at(3, pColumn);
-    const int64_t rm = 2 * c - at(1, mColumn) - at(3, mColumn);
-    const int64_t g = sign * (up - down);
-    s.e0 += r0 * r0;
-    s.ep += rp * rp;
-    s.em += rm * rm;
-    if (4 * Abs(r0) < 3 * Abs(g)) {
-      s.vn += r0 * g;
-      s.vd += g * g;
-    }
-    const int64_t c2 = 2 * c - up2 - down2;
-    s.lf += Abs(r0);
-    s.li += Abs(c2);
-    if (2 * Abs(c2) < Abs(up2 - down2)) s.gs += g * g;
-    s.ga += g * g;
-    if (bottom) {
-      s.pa += (c - up) * (c - up);
-      s.pb += (c - down) * (c - down);
-    }
+  const Term sign = bottom ? 1 : -1;
+  const int32_t pShift = bottom ? -1 : 1, mShift = -pShift;
+  // Inside the line, columns x - 1 and x + 1 exist; the first and the last
+  // column take their clamped neighbours.
+  const Sample* const rows[5] = {row[0], row[1], row[2], row[3], row[4]};
+  auto inside = [&rows, top](int32_t k, int32_t x) {
+    const Term v = rows[k][x];
+    if (sizeof(Sample) == 1) return v;  // a byte never exceeds 255
+    return v < top ? v : top;
+  };
+  auto edge = [&](int32_t k, int32_t x) {
+    x = x < 0 ? 0 : x >= width ? width - 1 : x;
+    const Term v = row[k][x];
+    return v < top ? v : top;
+  };
+  for (int32_t begin = 0, b = 0; begin < width; begin += kBlockPixels, ++b) {
+    const int32_t end = std::min(begin + kBlockPixels, width);
+    Term sums[11] = {};
+    const int32_t first = begin > 0 ? begin : 1, last = end < width ? end : width - 1;
+    if (begin == 0) AddColumns<Term>(edge, 0, 1, sign, pShift, mShift, sums);
+    if (first < last) AddColumns<Term>(inside, first, last, sign, pShift, mShift, sums);
+    if (end == width && width > 1) AddColumns<Term>(edge, width - 1, width, sign, pShift, mShift, sums);
+    FieldShiftSums& s = pairSums[b];
+    s.e0 += sums[0];
+    s.ep += sums[1];
+    s.em += sums[2];
+    s.vn += sums[3];
+    s.vd += sums[4];
+    s.lf += sums[5];
+    s.li += sums[6];
+    s.gs += sums[7];
+    s.ga += sums[8];
+    s.pa += sums[9];
+    s.pb += sums[10];
   }
 }
 
@@ -105,7 +174,11 @@ void Decide(const Sample* luma, int32_t pitch, int32_t width, int32_t height, in
   FieldShiftSums* pairSums = scratch;
   FieldShiftSums* nearRun = scratch + cells;
   FieldShiftSums* wideRun = nearRun + cells + blocks;
-  std::fill(scratch, scratch + FieldShiftScratchSize(width, height), FieldShiftSums());
+  // Every entry is written before it is read but the pair sums, which add
+  // up, and the empty row 0 of the running sums.
+  std::fill(pairSums, pairSums + cells, FieldShiftSums());
+  std::fill(nearRun, nearRun + blocks, FieldShiftSums());
+  std::fill(wideRun, wideRun + blocks, FieldShiftSums());
   for (int32_t n = 0; n < height; ++n)
     AddLine(luma, pitch, width, height, maximum, n, pairSums + static_cast<size_t>(n / 2) * blocks);
   for (int32_t m = 0; m < pairs; ++m)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Adaptive mode's decision from how far the two fields of a frame stand
-// apart (docs/adaptive.md, the proposed rule), from the frame's luma alone:
+// apart (docs/adaptive.md), from the frame's luma alone:
 // per pair of output lines and block of 48 chroma columns, 1 for the
 // Interlaced value, 0 for the Progressive one.
 //
@@ -22,8 +22,10 @@
 // sharp filter a test for a shift of a whole line, they decide. The filter
 // sets only how far counts.
 //
-// Not yet called by any routine: the routines of every instruction set are
-// to take their decisions from this definition.
+// The converters decide each Adaptive frame once, through the decider that
+// core/routine_choice.h chooses for their instruction set, into the map
+// that the Adaptive routines read (FlagLines::decisions for bytes,
+// WordScratchParts::decisions for words).
 #pragma once
 
 #include <cstddef>
@@ -57,5 +59,14 @@ void DecideFieldShift(const uint8_t* luma, int32_t pitch, int32_t width, int32_t
 // counts as 2^depth - 1.
 void DecideFieldShiftWords(const uint16_t* luma, int32_t pitch, int32_t width, int32_t height,
                            int32_t depth, bool sharp, FieldShiftSums* scratch, uint8_t* decisions);
+
+// Deciders of every instruction set have these signatures and this scratch
+// contract, and give the same decisions as the two above.
+using FieldShiftDecider = void (*)(const uint8_t* luma, int32_t pitch, int32_t width,
+                                   int32_t height, bool sharp, FieldShiftSums* scratch,
+                                   uint8_t* decisions);
+using FieldShiftWordsDecider = void (*)(const uint16_t* luma, int32_t pitch, int32_t width,
+                                        int32_t height, int32_t depth, bool sharp,
+                                        FieldShiftSums* scratch, uint8_t* decisions);
 
 }  // namespace velvane

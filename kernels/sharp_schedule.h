@@ -29,7 +29,6 @@
 //   R::CombFlags(lines, threshold, flags, count)   Automatic's comb flags
 //   R::Select(flagA, flagB, frame, field, dst, count)
 //                                            field where a flag is set
-//   R::RowMisfitsOf(rows, begin, end)        Adaptive's misfits of a row span
 //
 // The vector policies finish a span that no whole vector covers with the
 // plain loops below, so each instruction set gives the same bytes.
@@ -45,7 +44,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "kernels/adaptive_evidence.h"
+#include "kernels/adaptive_blocks.h"
 #include "kernels/comb_schedule.h"
 #include "kernels/flag_lines.h"
 #include "kernels/layout.h"
@@ -175,9 +174,6 @@ struct PlainSharpRows {
   static void Select(const uint8_t* flagA, const uint8_t* flagB, const uint8_t* frame,
                      const uint8_t* field, uint8_t* dst, int32_t count) {
     SelectSpan(flagA, flagB, frame, field, dst, 0, count);
-  }
-  static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
-    return RowMisfits(r, begin, end);
   }
 };
 
@@ -539,9 +535,9 @@ void ConvertSharpAutomaticPlanar(const uint8_t* srcY, const uint8_t* srcU, const
   RunCombSchedule(w, flags, height);
 }
 
-// Adaptive with the sharp filter: the decision of kernels/adaptive_evidence.h
-// per pair of lines and block, each block taking the sharp frame or the
-// sharp field value, made for each run of blocks with one choice.
+// Adaptive with the sharp filter: each block of each pair takes the sharp
+// frame or the sharp field value that the frame's decisions name
+// (kernels/adaptive_blocks.h), made for each run of blocks with one choice.
 constexpr int32_t kAdaptiveChunk = 4 * kAdaptiveBlock;  // chroma columns per pass
 static_assert(kAdaptiveChunk <= kSharpChunk, "a chunk fits the pack buffers");
 
@@ -555,9 +551,9 @@ void AdaptiveValues(const SharpRows& frameRows, const SharpRows& fieldRows,
   const int32_t firstBlock = x / kAdaptiveBlock;
   const int32_t blocks = (n + kAdaptiveBlock - 1) / kAdaptiveBlock;
   for (int32_t b = 0; b < blocks;) {
-    const uint8_t choice = choices[firstBlock + b];
+    const bool choice = choices[firstBlock + b] != 0;
     int32_t e = b + 1;
-    while (e < blocks && choices[firstBlock + e] == choice) ++e;
+    while (e < blocks && (choices[firstBlock + e] != 0) == choice) ++e;
     const int32_t begin = b * kAdaptiveBlock;
     const int32_t end = e * kAdaptiveBlock < n ? e * kAdaptiveBlock : n;
     R::Sharp(Advance(choice ? fieldRows : frameRows, x + begin), *(choice ? field : frame).kernel,
@@ -566,36 +562,16 @@ void AdaptiveValues(const SharpRows& frameRows, const SharpRows& fieldRows,
   }
 }
 
-// Runs the decision; `writeLine(d, frame, field, choices)` writes line d.
-// The choices do not depend on the siting: V gives only the values.
-template <class R, const VerticalKernels& V, class WriteLineFn>
-void RunSharpAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
-  const AdaptiveScratch scratch(flags, s.chromaWidth);
-  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  auto columnEnd = [&](int32_t block) {
-    const int32_t end = (block + 1) * kAdaptiveBlock;
-    return end < s.chromaWidth ? end : s.chromaWidth;
-  };
-  auto chromaLine = [&](int32_t k, uint8_t* slot) {
-    const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
-    const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
-    for (int32_t b = 0; b < blocks; ++b) {
-      Misfits m = R::RowMisfitsOf(u, b * kAdaptiveBlock, columnEnd(b));
-      m.Add(R::RowMisfitsOf(v, b * kAdaptiveBlock, columnEnd(b)));
-      StoreMisfits(slot, b, m);
-    }
-  };
-  auto lumaBlock = [&](int32_t n, int32_t b) {
-    const int32_t end = 2 * (b + 1) * kAdaptiveBlock;
-    return R::RowMisfitsOf(RowsAround(s.y, s.pitchY, n, s.height), 2 * b * kAdaptiveBlock,
-                           end < s.width ? end : s.width);
-  };
-  auto writePair = [&](int32_t m, const uint8_t* choices) {
-    for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d)
-      writeLine(d, ProgressiveRecipeOf(V, d, s.chromaLines),
-                InterlacedRecipeOf(V, d, s.chromaLines), choices);
-  };
-  RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
+// Runs the frame; `writeLine(d, frame, field, choices)` writes line d from
+// its pair's choices. The choices do not depend on the siting: V gives only
+// the values.
+template <const VerticalKernels& V, class WriteLineFn>
+void RunSharpAdaptive(int32_t height, int32_t chromaWidth, FlagLines flags,
+                      WriteLineFn writeLine) {
+  const int32_t blocks = AdaptiveBlocks(chromaWidth), chromaLines = (height + 1) >> 1;
+  for (int32_t d = 0; d < height; ++d)
+    writeLine(d, ProgressiveRecipeOf(V, d, chromaLines), InterlacedRecipeOf(V, d, chromaLines),
+              PairDecisions(flags, d / 2, blocks));
 }
 
 template <class R, Layout O, const VerticalKernels& V = kSharpCentre>
@@ -604,9 +580,7 @@ void ConvertSharpAdaptivePacked(const uint8_t* srcY, const uint8_t* srcU, const 
                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstPitch,
                                 FlagLines flags) {
   const int32_t cw = (width + 1) >> 1;
-  const AdaptiveSource s{srcY,      srcU,  srcV,   srcPitchY, srcPitchU,
-                         srcPitchV, width, height, cw,        (height + 1) >> 1};
-  RunSharpAdaptive<R, V>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+  RunSharpAdaptive<V>(height, cw, flags, [&](int32_t d, const SharpRecipe& frame,
                                     const SharpRecipe& field, const uint8_t* choices) {
     const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
     const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);
@@ -650,9 +624,7 @@ void ConvertSharpAdaptivePlanar(const uint8_t* srcY, const uint8_t* srcU, const 
                                 int32_t srcPitchU, int32_t srcPitchV, int32_t dstModuloY,
                                 int32_t dstPitchU, int32_t dstPitchV, FlagLines flags) {
   CopyLumaPlane(srcY, dstY, width, height, srcModuloY, dstModuloY);
-  const AdaptiveSource s{srcY,      srcU,  srcV,   width + srcModuloY, srcPitchU,
-                         srcPitchV, width, height, chromaWidth,        (height + 1) >> 1};
-  RunSharpAdaptive<R, V>(s, flags, [&](int32_t d, const SharpRecipe& frame,
+  RunSharpAdaptive<V>(height, chromaWidth, flags, [&](int32_t d, const SharpRecipe& frame,
                                     const SharpRecipe& field, const uint8_t* choices) {
     const SharpRows fu = SharpRowsOf(frame, srcU, srcPitchU, 0);
     const SharpRows fv = SharpRowsOf(frame, srcV, srcPitchV, 0);

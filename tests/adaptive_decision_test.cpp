@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Adaptive decision from how far the fields stand apart (the proposed
-// rule of docs/adaptive.md): a plain model of the rule, written from the
+// The Adaptive decision from how far the fields stand apart (the rule of
+// docs/adaptive.md): a plain model of the rule, written from the
 // doc, small pictures that pin each of its tests on either side of its
 // threshold, with each filter and at 8 to 16 bits, and the scalar routine
 // (kernels/adaptive_decision.h) against the model.
@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/routine_choice.h"
 #include "kernels/adaptive_decision.h"
+#include "tests/vector_tables.h"
 
 namespace velvane_test {
 namespace {
@@ -313,7 +316,10 @@ TEST(AdaptiveDecisionModel, BlocksBeyondTheWideRegionDecideAlone) {
 
 // The routine's decisions, its luma laid out with `pitchSign` (-1: bottom
 // line first in memory) and a pitch wider than the line.
-std::vector<uint8_t> RoutineDecisions(const Picture& p, Filter f, int pitchSign) {
+std::vector<uint8_t> RoutineDecisions(
+    const Picture& p, Filter f, int pitchSign,
+    velvane::FieldShiftDeciders deciders = {&velvane::DecideFieldShift,
+                                            &velvane::DecideFieldShiftWords}) {
   const int32_t stride = p.width + 5;
   std::vector<velvane::FieldShiftSums> scratch(velvane::FieldShiftScratchSize(p.width, p.height));
   std::vector<uint8_t> d(static_cast<size_t>(p.pairs()) * velvane::FieldShiftBlocks(p.width), 0xEE);
@@ -325,17 +331,16 @@ std::vector<uint8_t> RoutineDecisions(const Picture& p, Filter f, int pitchSign)
       for (int32_t x = 0; x < p.width; ++x)
         plane[static_cast<size_t>(pitchSign > 0 ? n : p.height - 1 - n) * stride + x] =
             static_cast<uint8_t>(p.y[static_cast<size_t>(n) * p.width + x]);
-    velvane::DecideFieldShift(plane.data() + static_cast<size_t>(first) * stride, pitchSign * stride, p.width,
-                              p.height, sharp, scratch.data(), d.data());
+    deciders.bytes(plane.data() + static_cast<size_t>(first) * stride, pitchSign * stride, p.width,
+                   p.height, sharp, scratch.data(), d.data());
   } else {
     std::vector<uint16_t> plane(static_cast<size_t>(stride) * p.height, 0xA5A5);
     for (int32_t n = 0; n < p.height; ++n)
       for (int32_t x = 0; x < p.width; ++x)
         plane[static_cast<size_t>(pitchSign > 0 ? n : p.height - 1 - n) * stride + x] =
             static_cast<uint16_t>(p.y[static_cast<size_t>(n) * p.width + x]);
-    velvane::DecideFieldShiftWords(plane.data() + static_cast<size_t>(first) * stride,
-                                   pitchSign * stride * 2, p.width, p.height, p.depth, sharp, scratch.data(),
-                                   d.data());
+    deciders.words(plane.data() + static_cast<size_t>(first) * stride, pitchSign * stride * 2,
+                   p.width, p.height, p.depth, sharp, scratch.data(), d.data());
   }
   return d;
 }
@@ -388,6 +393,33 @@ TEST(AdaptiveDecisionRoutine, MatchesTheModel) {
   // everywhere fails.
   EXPECT_GT(interlaced, 100);
   EXPECT_GT(progressive, 100);
+}
+
+// The decider that the converters of each instruction set call gives the
+// model's decisions; a set that takes the plain decider says so.
+TEST(AdaptiveDecisionRoutine, EveryInstructionSetsDeciderMatchesTheModel) {
+  std::mt19937 rng(5150);
+  std::vector<Picture> pictures;
+  for (const Case& c : Cases()) pictures.push_back(c.picture);
+  for (int k = 0; k < 12; ++k) pictures.push_back(RandomPicture(rng));
+  for (velvane::InstructionSet set : RunnableSets()) {
+    const velvane::FieldShiftDeciders deciders = velvane::FieldShiftDecidersFor(set);
+    if (deciders.bytes == &velvane::DecideFieldShift &&
+        deciders.words == &velvane::DecideFieldShiftWords) {
+      if (set != velvane::InstructionSet::Scalar)
+        std::printf("[ NOTE     ] %s: the plain deciders, tested above\n",
+                    velvane::InstructionSetName(set));
+      continue;
+    }
+    for (size_t i = 0; i < pictures.size(); ++i)
+      for (Filter f : {Filter::kBilinear, Filter::kSharp})
+        for (int pitchSign : {1, -1})
+          EXPECT_EQ(Show(RoutineDecisions(pictures[i], f, pitchSign, deciders)),
+                    Show(ModelDecisions(pictures[i], f)))
+              << velvane::InstructionSetName(set) << ", picture " << i << " ("
+              << pictures[i].width << "x" << pictures[i].height << ", " << pictures[i].depth
+              << " bits), " << Name(f) << ", pitch sign " << pitchSign;
+  }
 }
 
 // The same holds on pictures of every kind, not only the pinned ones.

@@ -71,6 +71,10 @@ GuardedFrame::GuardedFrame(int32_t width, int32_t height, const RigConfig& confi
   if (flagGuardPages != kNoFlagLines) {
     flags_ = std::make_unique<GuardedPlane>(3, cw, at, 1, flagGuardPages);
   }
+  const std::vector<uint8_t> decisions = DecisionPattern(width, height, 0);
+  decisions_ = std::make_unique<GuardedPlane>(1, static_cast<int32_t>(decisions.size()),
+                                              Placement::GuardAfter, 1, 0);
+  decisions_->Write(decisions);
 }
 
 void GuardedFrame::LoadSource(const Frame420& source) {
@@ -81,8 +85,27 @@ void GuardedFrame::LoadSource(const Frame420& source) {
 }
 
 velvane::FlagLines GuardedFrame::flagLines() const {
-  if (!flags_) return velvane::FlagLines{{nullptr, nullptr, nullptr}};
-  return velvane::FlagLines{{flags_->row(0), flags_->row(1), flags_->row(2)}};
+  if (!flags_) return velvane::FlagLines{{nullptr, nullptr, nullptr}, decisions_->base()};
+  return velvane::FlagLines{{flags_->row(0), flags_->row(1), flags_->row(2)},
+                            decisions_->base()};
+}
+
+std::vector<uint8_t> DecisionPattern(int32_t width, int32_t height, uint32_t seed) {
+  const int32_t pairs = (height + 1) / 2, blocks = ((width + 1) / 2 + 47) / 48;
+  std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(width) * 131u +
+                   static_cast<uint32_t>(height));
+  std::vector<uint8_t> map(static_cast<size_t>(pairs) * blocks);
+  for (int32_t m = 0; m < pairs; ++m) {
+    const uint32_t kind = rng() % 4;
+    uint8_t choice = static_cast<uint8_t>(rng() & 1);
+    for (int32_t b = 0; b < blocks; ++b) {
+      // Kinds 0 and 1 keep the pair's choice; the others flip it at random,
+      // one of them rarely (long runs).
+      if (kind == 2 || (kind == 3 && rng() % 4 == 0)) choice = static_cast<uint8_t>(rng() & 1);
+      map[static_cast<size_t>(m) * blocks + b] = kind == 0 ? 0 : kind == 1 ? 1 : choice;
+    }
+  }
+  return map;
 }
 
 void GuardedFrame::FillDestination(Layout layout, std::mt19937& rng) {
@@ -224,7 +247,14 @@ Frame422 FrameRig::RunWith(const velvane::ConversionPlan& plan, const velvane::S
                   " with a plan and settings of a dispatch test, " + Describe(config()));
   planes_.FillDestination(layout, fill);
   FillFlags(FlagFill::Random);
-  const velvane::FlagLines lines = planes_.flagLines();
+  velvane::FlagLines lines = planes_.flagLines();
+  // An Adaptive routine reads the frame's decisions, which a converter takes
+  // before it: here those of the loaded source, by the reference's rule.
+  std::vector<uint8_t> decisions;
+  if (settings.convertMode == velvane::ModeAdaptive) {
+    decisions = ReferenceAdaptiveChoices(planes_.loaded());
+    lines.decisions = decisions.data();
+  }
   const uint8_t* y = planes_.source(0).base();
   const uint8_t* u = planes_.source(1).base();
   const uint8_t* v = planes_.source(2).base();

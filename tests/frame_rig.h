@@ -36,6 +36,13 @@ std::string Describe(const RigConfig& config);
 // "WxH", for traces.
 std::string SizeName(int32_t width, int32_t height);
 
+// Adaptive decisions for routines run without a converter: pair-major, a
+// byte per pair and block of a width x height picture, the same for every
+// call with the same arguments, so that twins read the same map. Whole pairs
+// of 0 and of 1 (the lines that one row kernel writes) and pairs whose
+// blocks differ, in runs of every length.
+std::vector<uint8_t> DecisionPattern(int32_t width, int32_t height, uint32_t seed);
+
 // The planes of one picture size on guard pages: source Y, U and V, a packed
 // and a planar 4:2:2 destination and, when asked for, three flag lines of
 // exactly (width + 1) / 2 bytes, so a flag read or write past the first
@@ -54,13 +61,16 @@ class GuardedFrame {
   const RigConfig& config() const { return config_; }
 
   void LoadSource(const Frame420& source);
+  const Frame420& loaded() const { return loaded_; }
 
   GuardedPlane& source(int p) const { return *source_[p]; }
   GuardedPlane& packed() const { return *packed_; }
   GuardedPlane& planar(int p) const { return *planar_[p]; }
   bool hasFlagLines() const { return flags_ != nullptr; }
   GuardedPlane& flags() const { return *flags_; }
-  // The three flag lines, or null lines when there are none.
+  // The three flag lines, or null lines when there are none, with the
+  // decisions map of DecisionPattern (on a guard page: a read past the
+  // picture's pairs faults).
   velvane::FlagLines flagLines() const;
 
   // Sample bytes of the destination of `layout` only.
@@ -81,6 +91,7 @@ class GuardedFrame {
   std::unique_ptr<GuardedPlane> packed_;
   std::unique_ptr<GuardedPlane> planar_[3];
   std::unique_ptr<GuardedPlane> flags_;
+  std::unique_ptr<GuardedPlane> decisions_;
   Frame420 loaded_;
 };
 

@@ -58,12 +58,8 @@ bool TopMiddleLineFlagged(const std::vector<uint8_t>& flags, int32_t chromaWidth
 
 const char* SitingName(Siting siting) { return siting == Siting::Top ? "top" : "centre"; }
 
-std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source) {
-  const int32_t cw = source.chromaWidth();
-  const int32_t ch = source.chromaLines();
-  return AdaptiveChoices(PlaneView<uint8_t>{source.y, source.width, source.height, 255},
-                         PlaneView<uint8_t>{source.u, cw, ch, 255},
-                         PlaneView<uint8_t>{source.v, cw, ch, 255}, 16);
+std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source, bool sharp) {
+  return AdaptiveChoices(PlaneView<uint8_t>{source.y, source.width, source.height, 255}, sharp);
 }
 
 const char* ModeName(Mode mode) {

@@ -93,8 +93,9 @@ std::vector<uint8_t> ReferenceMarks(const Frame420& source, uint8_t threshold,
 
 // Adaptive mode's choice, pairs x blocks (chromaLines x ((chromaWidth + 47)
 // / 48)): 1 where destination lines 2m and 2m + 1 take the interlaced value
-// in the 48 chroma columns of the block.
-std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source);
+// in the 48 chroma columns of the block; the distances of the sharp filter
+// where asked.
+std::vector<uint8_t> ReferenceAdaptiveChoices(const Frame420& source, bool sharp = false);
 
 // Lines that detect: 4 .. 4 * ((height >> 2) - 1) - 1; empty below 12.
 bool IsMiddleLine(int32_t height, int32_t line);

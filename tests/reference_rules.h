@@ -94,10 +94,9 @@ inline int InterlacedTopChroma(const ChromaColumn<Sample>& c, int32_t line) {
   return (field(j) + field(j + 1) + 1) >> 1;
 }
 
-// Adaptive mode's misfits: how far line n of a plane lies from the rounded
-// mean of its neighbours one line away (the other field) and two lines away
-// (its own field). Lines past an edge are mirrored back into the plane;
-// samples are clamped to the depth's maximum.
+// A plane as Adaptive's decision reads it: line numbers outside the plane
+// mirrored into it (-1 is line 1, `lines` is line lines - 2), columns
+// clamped, samples clamped to the depth's maximum.
 template <class Sample>
 struct PlaneView {
   const std::vector<Sample>& samples;
@@ -105,50 +104,83 @@ struct PlaneView {
   int32_t lines;
   int maximum;
 
-  int At(int32_t n, int32_t x) const {
+  int64_t At(int32_t n, int32_t x) const {
     if (n < 0) n = -n;
     if (n >= lines) n = 2 * (lines - 1) - n;
-    if (n < 0 || n >= lines || x < 0 || x >= width) std::abort();
+    x = x < 0 ? 0 : x >= width ? width - 1 : x;
+    if (n < 0 || n >= lines) std::abort();
     const int s = samples[n * width + x];
     return s < maximum ? s : maximum;
   }
-  int Misfit(int32_t n, int32_t x, int32_t distance) const {
-    return std::abs(At(n, x) - ((At(n - distance, x) + At(n + distance, x) + 1) >> 1));
-  }
 };
 
-// Adaptive's choice, pairs x blocks, from the planes of a picture `width`
-// luma samples wide; `floor` is added to every misfit sum (16 at 8 bits).
+// Adaptive's choice, pairs x blocks ((lines + 1) / 2 x ((width + 1) / 2 +
+// 47) / 48), from the luma of a picture, by the rule of docs/adaptive.md
+// ("how far the fields stand apart"), written out as plainly as it reads
+// there: each sample's terms, their sums per pair and block, the sums of
+// the wide and the near region, and the tests.
 template <class Sample>
-std::vector<uint8_t> AdaptiveChoices(const PlaneView<Sample>& y, const PlaneView<Sample>& u,
-                                     const PlaneView<Sample>& v, int64_t floor) {
-  const int32_t cw = u.width;
-  const int32_t ch = u.lines;
-  const int32_t blocks = (cw + 47) / 48;
-  std::vector<uint8_t> choices(static_cast<size_t>(ch * blocks), 0);
-  for (int32_t m = 0; m < ch; ++m) {
-    for (int32_t b = 0; b < blocks; ++b) {
-      // The block's 48 chroma columns and 96 luma columns, cut at the
-      // picture's right edge.
-      int64_t chromaFrame = 0, chromaField = 0, lumaFrame = 0, lumaField = 0;
-      for (int32_t x = 48 * b; x < 48 * (b + 1) && x < cw; ++x) {
-        for (int32_t k = m - 1; k <= m + 1; ++k) {
-          if (k < 0 || k >= ch) continue;
-          chromaFrame += u.Misfit(k, x, 1) + v.Misfit(k, x, 1);
-          chromaField += u.Misfit(k, x, 2) + v.Misfit(k, x, 2);
-        }
+std::vector<uint8_t> AdaptiveChoices(const PlaneView<Sample>& y, bool sharp) {
+  struct Sums {
+    int64_t e0 = 0, ep = 0, em = 0, vn = 0, vd = 0, a0 = 0, a2 = 0, gs = 0, ga = 0, pa = 0, pb = 0;
+  };
+  const int32_t pairs = (y.lines + 1) / 2, blocks = ((y.width + 1) / 2 + 47) / 48;
+  std::vector<Sums> cells(static_cast<size_t>(pairs) * blocks);
+  for (int32_t n = 0; n < y.lines; ++n) {
+    const int32_t s = n % 2 == 1 ? 1 : -1;
+    for (int32_t x = 0; x < y.width; ++x) {
+      Sums& c = cells[static_cast<size_t>(n / 2) * blocks + x / 96];
+      const int64_t r0 = 2 * y.At(n, x) - y.At(n - 1, x) - y.At(n + 1, x);
+      const int64_t rP = 2 * y.At(n, x) - y.At(n - 1, x - s) - y.At(n + 1, x - s);
+      const int64_t rM = 2 * y.At(n, x) - y.At(n - 1, x + s) - y.At(n + 1, x + s);
+      const int64_t g = s * (y.At(n - 1, x) - y.At(n + 1, x));
+      const int64_t c2 = 2 * y.At(n, x) - y.At(n - 2, x) - y.At(n + 2, x);
+      const int64_t f = y.At(n - 2, x) - y.At(n + 2, x);
+      c.e0 += r0 * r0;
+      c.ep += rP * rP;
+      c.em += rM * rM;
+      if (4 * std::abs(r0) < 3 * std::abs(g)) {
+        c.vn += r0 * g;
+        c.vd += g * g;
       }
-      for (int32_t x = 96 * b; x < 96 * (b + 1) && x < y.width; ++x) {
-        lumaFrame += y.Misfit(2 * m, x, 1);
-        lumaField += y.Misfit(2 * m, x, 2);
+      c.a0 += std::abs(r0);
+      c.a2 += std::abs(c2);
+      if (2 * std::abs(c2) < std::abs(f)) c.gs += g * g;
+      c.ga += g * g;
+      if (n % 2 == 1) {
+        c.pa += (y.At(n, x) - y.At(n - 1, x)) * (y.At(n, x) - y.At(n - 1, x));
+        c.pb += (y.At(n, x) - y.At(n + 1, x)) * (y.At(n, x) - y.At(n + 1, x));
       }
-      // Chroma decides; luma adds weight only when it points to combing.
-      const int64_t lumaFieldOrLess = lumaField < lumaFrame ? lumaField : lumaFrame;
-      const bool interlaced =
-          (chromaField + floor) * (lumaFieldOrLess + floor) < (chromaFrame + floor) * (lumaFrame + floor);
-      choices[m * blocks + b] = interlaced ? 1 : 0;
     }
   }
+  auto region = [&](int32_t m, int32_t b, int32_t reach, int32_t across) {
+    Sums r;
+    for (int32_t mm = m - reach; mm <= m + reach; ++mm)
+      for (int32_t bb = b - across; bb <= b + across; ++bb) {
+        if (mm < 0 || mm >= pairs || bb < 0 || bb >= blocks) continue;
+        const Sums& c = cells[static_cast<size_t>(mm) * blocks + bb];
+        r.e0 += c.e0, r.ep += c.ep, r.em += c.em, r.vn += c.vn, r.vd += c.vd, r.a0 += c.a0;
+        r.a2 += c.a2, r.gs += c.gs, r.ga += c.ga, r.pa += c.pa, r.pb += c.pb;
+      }
+    return r;
+  };
+  const int64_t t = sharp ? 3 : 6, u = sharp ? 4 : 5;
+  std::vector<uint8_t> choices(cells.size(), 0);
+  for (int32_t m = 0; m < pairs; ++m)
+    for (int32_t b = 0; b < blocks; ++b) {
+      const Sums w = region(m, b, 16, 2), nr = region(m, b, 2, 0);
+      const int64_t wideCurve = w.em + w.ep - 2 * w.e0;
+      const bool apart = w.a2 < w.a0 ||
+                         4 * std::abs(w.em - w.ep) > t * (wideCurve > 0 ? wideCurve : 0) ||
+                         8 * std::abs(w.vn) > u * w.vd;
+      const int64_t nearCurve = nr.em + nr.ep - 2 * nr.e0;
+      const bool oneInstant = nr.a2 >= nr.a0 && nearCurve > 0 &&
+                              4 * std::abs(nr.em - nr.ep) <= 2 * nearCurve &&
+                              8 * std::abs(nr.vn) <= 2 * nr.vd;
+      const bool wholeLine =
+          sharp && (8 * w.pa < w.pb || 8 * w.pb < w.pa) && 8 * w.gs > w.ga;
+      choices[static_cast<size_t>(m) * blocks + b] = (apart && !oneInstant) || wholeLine ? 1 : 0;
+    }
   return choices;
 }
 

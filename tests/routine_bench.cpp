@@ -18,7 +18,9 @@
 #include "kernels/flag_lines.h"
 #include "kernels/layout.h"
 #include "kernels/routine_table.h"
+#include "kernels/words/word_rows.h"
 #include "kernels/words/word_table.h"
+#include "tests/frame_rig.h"
 #include "tests/vector_tables.h"
 
 namespace velvane_test {
@@ -74,6 +76,7 @@ struct Frame {
   Plane copySource[3];   // as large as the widest destination row
   std::vector<uint8_t> flags[3];
   std::vector<uint8_t> scratch;
+  std::vector<uint8_t> decisions;  // Adaptive's, for the byte routines
 
   Frame() {
     std::mt19937 rng(1080);
@@ -91,7 +94,10 @@ struct Frame {
       for (uint8_t& b : copySource[p].data) b = static_cast<uint8_t>(rng());
       flags[p].assign(static_cast<size_t>(kChromaWidth), 0);
     }
-    scratch.assign(velvane::WordScratchBytes(kWidth), 0);
+    scratch.assign(velvane::WordScratchBytes(kWidth, kHeight), 0);
+    decisions = velvane_test::DecisionPattern(kWidth, kHeight, 0);
+    std::copy(decisions.begin(), decisions.end(),
+              velvane::CarveWordScratch(scratch.data(), kWidth).decisions);
   }
 };
 
@@ -104,7 +110,8 @@ void TimeCell(Frame& f, const char* set, const std::string& cell, const char* na
   for (size_t p = 0; p < rowBytes.size(); ++p) dst[p] = Plane(rowBytes[p], kHeight);
   uint8_t* d[3] = {dst[0].first(), rowBytes.size() > 1 ? dst[1].first() : nullptr,
                    rowBytes.size() > 2 ? dst[2].first() : nullptr};
-  const velvane::FlagLines flags{{f.flags[0].data(), f.flags[1].data(), f.flags[2].data()}};
+  const velvane::FlagLines flags{{f.flags[0].data(), f.flags[1].data(), f.flags[2].data()},
+                                 f.decisions.data()};
   const velvane::WordDepth depth = velvane::MakeWordDepth(10, 4);
   auto routine = [&] {
     if (words != nullptr) {
@@ -145,6 +152,43 @@ void TimeCell(Frame& f, const char* set, const std::string& cell, const char* na
               best, bestCopy, best / bestCopy);
 }
 
+// Times Adaptive's deciders of a set (the converters run one before each
+// Adaptive frame) against the memcpy of the rows of a YUY2 frame.
+void TimeDeciders(Frame& f, const char* set, const velvane::FieldShiftDeciders& deciders) {
+  std::vector<velvane::FieldShiftSums> sums(velvane::FieldShiftScratchSize(kWidth, kHeight));
+  std::vector<uint8_t> decisions(f.decisions.size());
+  const std::vector<int32_t> rowBytes = RowBytes(velvane::Layout::YUY2);
+  Plane dst(rowBytes[0], kHeight);
+  auto copy = [&] {
+    for (int32_t r = 0; r < kHeight; ++r)
+      std::memcpy(dst.first() + static_cast<ptrdiff_t>(r) * dst.pitch,
+                  f.copySource[0].first() + static_cast<ptrdiff_t>(r) * f.copySource[0].pitch,
+                  static_cast<size_t>(rowBytes[0]));
+  };
+  auto bytes = [&] {
+    deciders.bytes(f.source[0].first(), f.source[0].pitch, kWidth, kHeight, true, sums.data(),
+                   decisions.data());
+  };
+  auto words = [&] {
+    deciders.words(reinterpret_cast<const uint16_t*>(f.wordSource[0].first()),
+                   f.wordSource[0].pitch, kWidth, kHeight, 10, true, sums.data(),
+                   decisions.data());
+  };
+  for (int w = 0; w < 2; ++w) {
+    const auto decide = [&] { w == 0 ? bytes() : words(); };
+    decide();
+    copy();
+    double best = 1e30, bestCopy = 1e30;
+    for (int round = 0; round < 3; ++round) {
+      bestCopy = std::min(bestCopy, BestMilliseconds(copy));
+      best = std::min(best, BestMilliseconds(decide));
+    }
+    std::printf("%-7s %-26s %-38s %8.3f ms  memcpy %7.3f ms  x%.2f\n", set,
+                w == 0 ? "Adaptive decision" : "Adaptive decision, words",
+                "(memcpy of YUY2 rows)", best, bestCopy, best / bestCopy);
+  }
+}
+
 const char* const kLayoutNames[] = {"YUY2", "UYVY", "Planar", "Planar16", "P210", "V210"};
 const char* const kModeNames[] = {"Progressive", "Interlaced", "Automatic", "Test", "Adaptive"};
 
@@ -167,6 +211,10 @@ int RunRoutineBench() {
     const velvane::RoutineTable* bytes = velvane::OwnRoutines(set);
     const velvane::WordRoutineTable* words = velvane::OwnWordRoutines(set);
     std::vector<const void*> timed;
+    const velvane::FieldShiftDeciders deciders = velvane::FieldShiftDecidersFor(set);
+    if (set == velvane::InstructionSet::Scalar ||
+        deciders.bytes != velvane::FieldShiftDecidersFor(velvane::InstructionSet::Scalar).bytes)
+      TimeDeciders(frame, setName, deciders);
     for (int s = 0; s < velvane::kSitings; ++s) {
       const auto siting = static_cast<velvane::Siting>(s);
       for (int f = 0; f < velvane::kFilters; ++f) {

@@ -72,7 +72,7 @@ Frame422 SharpReference(const Frame420& source, Mode mode, Layout layout, uint8_
   const std::vector<uint8_t> marks = mode == Mode::Automatic ? ReferenceMarks(source, threshold, siting)
                                                              : std::vector<uint8_t>();
   const std::vector<uint8_t> choices =
-      mode == Mode::Adaptive ? ReferenceAdaptiveChoices(source) : std::vector<uint8_t>();
+      mode == Mode::Adaptive ? ReferenceAdaptiveChoices(source, true) : std::vector<uint8_t>();
   Frame422 out(layout, w, h);
   for (int d = 0; d < h; ++d) {
     const uint8_t* luma = source.y.data() + d * w;

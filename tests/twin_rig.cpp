@@ -159,7 +159,9 @@ std::vector<uint8_t> RunOnPaddedPlanes(const velvane::RoutineEntry& entry, Layou
   std::vector<uint8_t> flags(3 * size_t(cw));
   std::mt19937 rng(static_cast<uint32_t>(w * 31 + h));
   for (uint8_t& b : flags) b = static_cast<uint8_t>(rng());
-  const velvane::FlagLines lines{{flags.data(), flags.data() + cw, flags.data() + 2 * cw}};
+  const std::vector<uint8_t> decisions = DecisionPattern(w, h, 0);
+  const velvane::FlagLines lines{{flags.data(), flags.data() + cw, flags.data() + 2 * cw},
+                                 decisions.data()};
   if (planar)
     entry.planar(y.first, u.first, v.first, d0.first, d1.first, d2.first, w, cw, cw, h,
                  y.pitch - w, u.pitch, v.pitch, d0.pitch - w, d1.pitch, d2.pitch, threshold,

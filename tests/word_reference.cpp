@@ -101,7 +101,6 @@ WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uin
   const int maximum = (1 << bits) - 1;
   const int t = threshold << (bits - 8);
   const int marker = 239 << (bits - 8);
-  const int64_t floor = int64_t{16} << (bits - 8);
   WordPlanar422 out;
   out.width = w;
   out.height = h;
@@ -124,9 +123,7 @@ WordPlanar422 WordReference(const WordFrame420& source, Mode mode, int bits, uin
   const int32_t blocks = (cw + 47) / 48;
   const std::vector<uint8_t> choices =
       mode == Mode::Adaptive
-          ? AdaptiveChoices(PlaneView<uint16_t>{source.y, w, h, maximum},
-                            PlaneView<uint16_t>{source.u, cw, ch, maximum},
-                            PlaneView<uint16_t>{source.v, cw, ch, maximum}, floor)
+          ? AdaptiveChoices(PlaneView<uint16_t>{source.y, w, h, maximum}, sharp)
           : std::vector<uint8_t>();
 
   for (int32_t line = 0; line < h; ++line) {

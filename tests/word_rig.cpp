@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "kernels/adaptive_decision.h"
+#include "kernels/words/word_rows.h"
+
 #include "tests/vector_tables.h"
 
 namespace velvane_test {
@@ -73,7 +76,8 @@ WordRig::WordRig(int32_t width, int32_t height, const RigConfig& config, uint32_
     }
   }
   scratch_ = std::make_unique<GuardedPlane>(
-      1, static_cast<int32_t>(velvane::WordScratchBytes(width)), Placement::GuardAfter, 1, 0);
+      1, static_cast<int32_t>(velvane::WordScratchBytes(width, height)), Placement::GuardAfter, 1,
+      0);
 }
 
 void WordRig::LoadSource(const WordFrame420& source) {
@@ -91,6 +95,16 @@ WordImage WordRig::Run(const velvane::WordRoutineEntry& entry, WordShape shape, 
   for (int p = 0; p < 3; ++p)
     if (d[p]) d[p]->FillRandom(rng_);
   scratch_->FillRandom(rng_);
+  // Adaptive's decisions are the caller's to write, as the converter does:
+  // those of the loaded frame's luma, with the distances of the routine's
+  // filter (its name says which).
+  const std::string name = entry.name != nullptr ? entry.name : "";
+  if (name.find("Adaptive") != std::string::npos) {
+    std::vector<velvane::FieldShiftSums> sums(velvane::FieldShiftScratchSize(width_, height_));
+    velvane::DecideFieldShiftWords(loaded_.y.data(), 2 * width_, width_, height_, bits,
+                                   name.find("Sharp") != std::string::npos, sums.data(),
+                                   velvane::CarveWordScratch(scratch_->base(), width_).decisions);
+  }
   const velvane::WordDepth depth = velvane::MakeWordDepth(bits, threshold);
   auto words = [](const GuardedPlane& plane) {
     return reinterpret_cast<const uint16_t*>(plane.base());

@@ -115,10 +115,7 @@ WordPlanar422 TopReference(const WordFrame420& source, Mode mode, int bits, uint
   const int32_t blocks = (cw + 47) / 48;
   const std::vector<uint8_t> choices =
       mode == Mode::Adaptive
-          ? AdaptiveChoices(PlaneView<uint16_t>{source.y, w, h, maximum},
-                            PlaneView<uint16_t>{source.u, cw, ch, maximum},
-                            PlaneView<uint16_t>{source.v, cw, ch, maximum},
-                            int64_t{16} << (bits - 8))
+          ? AdaptiveChoices(PlaneView<uint16_t>{source.y, w, h, maximum}, sharp)
           : std::vector<uint8_t>();
 
   for (int32_t line = 0; line < h; ++line) {
@@ -312,9 +309,14 @@ TEST(WordTopRoutines, AtEightBitsEqualTheByteTopCells) {
       WordRig rig(w, h, kRigConfigs[index % 6], static_cast<uint32_t>(rng()));
       rig.LoadSource(WordFrameFrom(bytes, 8, false, rng));
       std::vector<uint8_t> flagBytes(3 * (static_cast<size_t>(cw) + 64));
-      const velvane::FlagLines flags = {
+      velvane::FlagLines flags = {
           {flagBytes.data(), flagBytes.data() + cw + 64, flagBytes.data() + 2 * (cw + 64)}};
       for (Filter filter : kFilters) {
+        // The word rig decides Adaptive frames from their luma, as the
+        // converters do; the byte cell gets the same decisions.
+        const std::vector<uint8_t> decisions =
+            ReferenceAdaptiveChoices(bytes, filter == Filter::Sharp);
+        flags.decisions = decisions.data();
         for (Mode mode : kAllModes) {
           const auto m = static_cast<velvane::Mode>(mode);
           const velvane::RoutineEntry& b = bytesTable.At(filter, m, velvane::Layout::Planar, Siting::Top);

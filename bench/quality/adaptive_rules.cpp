@@ -59,7 +59,7 @@
 //                 leaves out step edges. The filter sets the distance that
 //                 counts: 6/8 pixel across or 5/8 line down with the bilinear
 //                 filter, 3/8 and 4/8 with the sharp one (docs/adaptive.md,
-//                 the proposed rule); shift-bilinear and shift-sharp use one
+//                 the rule the converters use); shift-bilinear and shift-sharp use one
 //                 filter's distances for both, shift-8-1 a region of +-8
 //                 pairs and +-1 block, shift-nocomb no combing test
 // Every rule that reads earlier frames is also scored without the first frame
@@ -276,7 +276,7 @@ Decisions Rebuild(const Geometry& g, const std::vector<int>& ef, const std::vect
   return d;
 }
 
-// The field shift rule (docs/adaptive.md, the proposed rule). Its sums over
+// The field shift rule (docs/adaptive.md, the rule the converters use). Its sums over
 // one pair's luma lines (2m and 2m + 1) in one block, every stride-th luma
 // column from the block's first; each line n against its neighbours n - 1
 // and n + 1, which belong to the other field, with s = +1 on a bottom line
@@ -432,7 +432,7 @@ struct Filter {
   std::string name;
   Y4mReader progressive, interlaced, adaptive;
   std::vector<uint8_t> p, i, a;
-  bool todayMatches = true;
+  bool shiftMatches = true;  // the rule shift rebuilds velvane's Adaptive bytes
 };
 
 }  // namespace
@@ -564,7 +564,7 @@ int main(int argc, char** argv) {
     }
     for (int k : kLuma) rules["luma-" + std::to_string(k)] = LumaMisfits(g, y, k);
     {
-      // shift: the proposed rule; shift-1 with one filter's distances
+      // shift: the converters' rule; shift-1 with one filter's distances
       // (bilinear's) for both and no line test; the others leave out one
       // part, or read every second or fourth column.
       auto add = [&](const std::string& name, const ShiftOptions& o) {
@@ -905,7 +905,7 @@ int main(int argc, char** argv) {
                           out.begin() + at + g.ChromaBegin(b));
               }
           }
-        if (name == "today" && out != f.a) f.todayMatches = false;
+        if (name == "shift" && out != f.a) f.shiftMatches = false;
         scores[fi][name].Add(t.data() + luma, out.data() + luma, 2 * outChroma);
         if (n > 0) steady[fi][name].Add(t.data() + luma, out.data() + luma, 2 * outChroma);
       }
@@ -923,7 +923,7 @@ int main(int argc, char** argv) {
       std::printf("%s-steady %s %.3f\n", filters[fi].name.c_str(), name.c_str(), steady[fi][name].Psnr());
   }
   for (const auto& f : filters)
-    std::printf("info today-rebuilds-%s %d\n", f.name.c_str(), f.todayMatches ? 1 : 0);
+    std::printf("info shift-rebuilds-%s %d\n", f.name.c_str(), f.shiftMatches ? 1 : 0);
   std::printf("info timing-mid-per-same %.4f\n",
               timingSame ? static_cast<double>(timingMid) / timingSame : 0.0);
   std::printf("info moved-mid-per-same %.4f\n",

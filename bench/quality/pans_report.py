@@ -40,8 +40,8 @@ def main():
     shown = [r for r in shown if r in rules]
     for clip in clips:
         for filt in ("bilinear", "sharp"):
-            if info[clip].get("today-rebuilds-" + filt) == "0":
-                print(f"note: the rule 'today' differs from velvane's Adaptive on {clip}, {filt}")
+            if info[clip].get("shift-rebuilds-" + filt) == "0":
+                print(f"note: the rule 'shift' differs from velvane's Adaptive on {clip}, {filt}")
 
     lead = shown[1] if len(shown) > 1 else (shown[0] if shown else None)
     print("### Both filters: Progressive, Interlaced, Adaptive (dB), Adaptive's margin"

@@ -53,6 +53,13 @@ void ConvertTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 void ConvertTopTestYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertTopTestUYVY_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertTopTestPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+// Adaptive, from the frame's decisions (kernels/arm/adaptive_neon.cpp).
+void ConvertAdaptiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertAdaptiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertAdaptivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertTopAdaptiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertTopAdaptivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 
 #define VELVANE_NEON_PACK_ROW(name)                                                        \
   void name(const uint8_t* luma, const uint8_t* ua, const uint8_t* ub, const uint8_t* va, \

@@ -33,6 +33,10 @@ constexpr RoutineListing kNeonRoutines[] = {
     {Mode::Test, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTestYUY2_NEON)},
     {Mode::Test, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTestUYVY_NEON)},
     {Mode::Test, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTestPlanar_NEON)},
+    // Bytes, bilinear Adaptive.
+    {Mode::Adaptive, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertAdaptiveYUY2_NEON)},
+    {Mode::Adaptive, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertAdaptiveUYVY_NEON)},
+    {Mode::Adaptive, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertAdaptivePlanar_NEON)},
 
     // Bytes, sharp filter.
     {Mode::Progressive, Layout::YUY2, Filter::Sharp,
@@ -83,6 +87,12 @@ constexpr RoutineListing kNeonRoutines[] = {
      Siting::Top},
     {Mode::Test, Layout::Planar, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopTestPlanar_NEON),
      Siting::Top},
+    {Mode::Adaptive, Layout::YUY2, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAdaptiveYUY2_NEON),
+     Siting::Top},
+    {Mode::Adaptive, Layout::UYVY, Filter::Bilinear, VELVANE_ROUTINE(ConvertTopAdaptiveUYVY_NEON),
+     Siting::Top},
+    {Mode::Adaptive, Layout::Planar, Filter::Bilinear,
+     VELVANE_ROUTINE(ConvertTopAdaptivePlanar_NEON), Siting::Top},
     {Mode::Test, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertTopTestYUY2_NEON),
      Siting::Top},
     {Mode::Test, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertTopTestUYVY_NEON),

@@ -16,8 +16,8 @@
 //
 // The line schedules are those of the byte routines: the recipes of
 // kernels/line_schedule.h, the comb schedule and flag ring of
-// kernels/comb_schedule.h, and Adaptive's decision of
-// kernels/adaptive_evidence.h measured on words; at the top siting, and
+// kernels/comb_schedule.h, and Adaptive's decisions of the frame
+// (kernels/words/word_adaptive.h); at the top siting, and
 // for the sharp filter, the kernels of kernels/sharp_filter.h as data, by
 // the recipes there. Each destination line's chroma is made into the
 // destination rows (Planar16) or into two scratch rows that the layout's

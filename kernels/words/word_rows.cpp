@@ -40,15 +40,16 @@ WordDepth MakeWordDepth(int32_t bits, uint32_t threshold) {
   return d;
 }
 
-size_t WordScratchBytes(int32_t width) {
+size_t WordScratchBytes(int32_t width, int32_t height) {
   const size_t cw = static_cast<size_t>((width + 1) >> 1);
   const size_t blocks = static_cast<size_t>(AdaptiveWordBlocks((width + 1) >> 1));
-  return 3 * Aligned(cw) + 4 * Aligned(2 * cw) + Aligned(3 * 2 * 4 * blocks) + Aligned(blocks);
+  // A whole number of parts' alignment, so that a block placed to end on a
+  // page boundary keeps its parts aligned.
+  return 3 * Aligned(cw) + 4 * Aligned(2 * cw) + Aligned(static_cast<size_t>((height + 1) / 2) * blocks);
 }
 
 WordScratchParts CarveWordScratch(uint8_t* scratch, int32_t width) {
   const size_t cw = static_cast<size_t>((width + 1) >> 1);
-  const size_t blocks = static_cast<size_t>(AdaptiveWordBlocks((width + 1) >> 1));
   WordScratchParts p;
   uint8_t* at = scratch;
   for (uint8_t*& line : p.flags.line) {
@@ -63,9 +64,7 @@ WordScratchParts CarveWordScratch(uint8_t* scratch, int32_t width) {
   at += Aligned(2 * cw);
   p.fieldV = reinterpret_cast<uint16_t*>(at);
   at += Aligned(2 * cw);
-  p.misfits = reinterpret_cast<uint32_t*>(at);
-  at += Aligned(3 * 2 * 4 * blocks);
-  p.choices = at;
+  p.decisions = at;
   return p;
 }
 

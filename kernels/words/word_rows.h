@@ -84,8 +84,10 @@ struct WordScratchParts {
   uint16_t* rowV;
   uint16_t* fieldU;  // the sharp field values of a middle line of Automatic
   uint16_t* fieldV;
-  uint32_t* misfits;  // Adaptive: 3 slots of 2 sums per block
-  uint8_t* choices;   // Adaptive: one byte per block
+  // Adaptive: the frame's decisions (kernels/flag_lines.h), (height + 1) / 2
+  // pairs of (cw + 47) / 48 bytes. The last part, so that where it starts
+  // depends on the width alone.
+  uint8_t* decisions;
 };
 WordScratchParts CarveWordScratch(uint8_t* scratch, int32_t width);
 

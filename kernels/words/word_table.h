@@ -6,10 +6,12 @@
 // Every word routine has one signature, whatever its layout: the 4:2:0
 // source as three word planes, up to three destination planes as byte
 // addresses (what each holds depends on the layout), every pitch in bytes
-// and signed, the depth, and a scratch block of WordScratchBytes(width)
-// bytes (comb flags, the chroma rows of packed layouts, Adaptive's misfits;
-// every byte is written before it is read). Width >= 4 and height >= 8, and
-// even pitches of the source, are the caller's promise.
+// and signed, the depth, and a scratch block of WordScratchBytes(width,
+// height) bytes (comb flags and the chroma rows of packed layouts, every
+// byte of them written before it is read; and Adaptive's decisions, which
+// the caller writes before an Adaptive routine runs: see CarveWordScratch).
+// Width >= 4 and height >= 8, and even pitches of the source, are the
+// caller's promise.
 //
 // The layouts, h rows each, cw = (width + 1) / 2:
 //   Planar16  Y (width words), U and V (cw words), samples at the low bits
@@ -53,8 +55,8 @@ WordDepth MakeWordDepth(int32_t bits, uint32_t threshold);
 using WordRoutine = void (*)(VELVANE_WORD_PARAMETERS);
 
 
-// Bytes of scratch a word routine needs for pictures `width` wide.
-size_t WordScratchBytes(int32_t width);
+// Bytes of scratch a word routine needs for pictures of width x height.
+size_t WordScratchBytes(int32_t width, int32_t height);
 
 // Bytes of pixel data in a V210 row: 16 per 6 pixels, rounded up to 128.
 constexpr int64_t V210RowBytes(int64_t width) { return (width + 47) / 48 * 128; }

@@ -1,18 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Adaptive mode, AVX2. The decision of kernels/adaptive_evidence.h, with
-// its sums and comparisons on vectors:
-//
-// - misfits: vpsadbw sums the absolute differences between a row and the
-//   rounded means (vpavgb) of its neighbours, one 64-bit lane per 8 bytes.
-//   Blocks start every 48 chroma bytes (96 luma bytes), on lane boundaries,
-//   so whole blocks never need a byte-wise split: two chroma blocks are
-//   three vectors, one luma block three vectors.
-// - the decision of a pair, eight blocks at a time: the luma lane sums are
-//   reduced to one 32-bit lane per block, the stored chroma sums of the
-//   three chroma lines added in 32-bit lanes, and the two products compared
-//   there (they stay below 2^31: at most (3 * 48 * 2 * 255 + 16) *
-//   (96 * 255 + 16)).
-//
+// Adaptive mode, AVX2, from the frame's decisions (kernels/adaptive_blocks.h).
 // A line whose blocks all chose alike is written by the row kernels of
 // Progressive and Interlaced mode. Any other line blends both candidates of
 // every vector in the byte domain and keeps, per block, the chosen one, so
@@ -24,7 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "kernels/adaptive_evidence.h"
+#include "kernels/adaptive_blocks.h"
 #include "kernels/frame_schedule.h"
 #include "kernels/line_schedule.h"
 #include "kernels/line_tails.h"
@@ -46,181 +33,29 @@ namespace velvane::avx2 {
 namespace {
 
 constexpr int32_t kBlock = kAdaptiveBlock;  // chroma columns per decision
-constexpr int32_t kGroup = 8;               // blocks decided together
 
-// Running vpsadbw sums, four 64-bit lanes each.
-struct LaneSums {
-  __m256i frame = _mm256_setzero_si256();
-  __m256i field = _mm256_setzero_si256();
-
-  void Add(const LaneSums& o) {
-    frame = _mm256_add_epi64(frame, o.frame);
-    field = _mm256_add_epi64(field, o.field);
-  }
+// Source geometry of a frame.
+struct AdaptiveSource {
+  const uint8_t* y;
+  const uint8_t* u;
+  const uint8_t* v;
+  int32_t pitchY;
+  int32_t pitchU;
+  int32_t pitchV;
+  int32_t width;
+  int32_t height;
+  int32_t chromaWidth;
+  int32_t chromaLines;
 };
 
-inline LaneSums VectorSums(const FiveRows& r, int32_t x) {
-  const __m256i p = Load32(r.row[2] + x);
-  return {_mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[1] + x), Load32(r.row[3] + x))),
-          _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[0] + x), Load32(r.row[4] + x)))};
-}
-
-// Bytes [begin, end) of any length: whole vectors, one of 16 bytes, the
-// rest scalar, all in the lane sums.
-inline LaneSums SpanSums(const FiveRows& r, int32_t begin, int32_t end) {
-  LaneSums s;
-  int32_t x = begin;
-  for (; x + 32 <= end; x += 32) s.Add(VectorSums(r, x));
-  if (x + 16 <= end) {
-    const __m128i p = Load16(r.row[2] + x);
-    const __m128i frame =
-        _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[1] + x), Load16(r.row[3] + x)));
-    const __m128i field =
-        _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[0] + x), Load16(r.row[4] + x)));
-    s.Add({_mm256_inserti128_si256(_mm256_setzero_si256(), frame, 0),
-           _mm256_inserti128_si256(_mm256_setzero_si256(), field, 0)});
-    x += 16;
-  }
-  if (x < end) {
-    const Misfits rest = RowMisfits(r, x, end);
-    s.Add({_mm256_set_epi64x(0, 0, 0, rest.frame), _mm256_set_epi64x(0, 0, 0, rest.field)});
-  }
-  return s;
-}
-
-inline uint32_t LaneTotal(__m256i v) {
-  const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
-}
-
-inline Misfits Total(const LaneSums& s) { return {LaneTotal(s.frame), LaneTotal(s.field)}; }
-
-// Two whole chroma blocks from 96 lane sums' worth of columns: vectors 0, 1
-// and 2 cover blocks (0 0 0 0), (0 0 1 1), (1 1 1 1) by 64-bit lane, so
-// one block gathers into each 128-bit half.
-inline __m256i TwoBlocks(__m256i v0, __m256i v1, __m256i v2) {
-  const __m256i x = _mm256_blend_epi32(v0, v1, 0xF0);
-  const __m256i y = _mm256_permute2x128_si256(v0, v2, 0x21);
-  const __m256i z = _mm256_blend_epi32(v1, v2, 0xF0);
-  const __m256i s = _mm256_add_epi64(_mm256_add_epi64(x, y), z);
-  return _mm256_add_epi64(s, _mm256_unpackhi_epi64(s, s));  // low lane of each half
-}
-
-// The misfits of every block of chroma line k, U and V together, into slot.
-void StoreChromaLine(const AdaptiveSource& s, int32_t k, uint8_t* slot) {
-  const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
-  const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
-  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  int32_t b = 0;
-  for (; kBlock * (b + 2) <= s.chromaWidth; b += 2) {
-    const int32_t x = kBlock * b;
-    LaneSums v0 = VectorSums(u, x), v1 = VectorSums(u, x + 32), v2 = VectorSums(u, x + 64);
-    v0.Add(VectorSums(v, x));
-    v1.Add(VectorSums(v, x + 32));
-    v2.Add(VectorSums(v, x + 64));
-    const __m256i frame = TwoBlocks(v0.frame, v1.frame, v2.frame);
-    const __m256i field = TwoBlocks(v0.field, v1.field, v2.field);
-    const __m256i words = _mm256_or_si256(frame, _mm256_slli_epi64(field, 16));
-    const uint32_t pair[2] = {static_cast<uint32_t>(_mm256_extract_epi32(words, 0)),
-                              static_cast<uint32_t>(_mm256_extract_epi32(words, 4))};
-    std::memcpy(slot + 4 * b, pair, 8);
-  }
-  for (; b < blocks; ++b) {
-    const int32_t begin = kBlock * b;
-    const int32_t end = begin + kBlock < s.chromaWidth ? begin + kBlock : s.chromaWidth;
-    LaneSums sums = SpanSums(u, begin, end);
-    sums.Add(SpanSums(v, begin, end));
-    StoreMisfits(slot, b, Total(sums));
-  }
-}
-
-// The luma misfits of block b of a luma line in one 32-bit word per 64-bit
-// lane, frame + (field << 16): the block's frame and field sums stay below
-// 96 * 255 < 2^16, so adding the lanes up keeps the two apart.
-inline __m256i LumaBlockWords(const FiveRows& luma, int32_t b, int32_t width) {
-  const int32_t begin = 2 * kBlock * b;
-  LaneSums sums;
-  if (begin + 2 * kBlock <= width) {
-    sums = VectorSums(luma, begin);
-    sums.Add(VectorSums(luma, begin + 32));
-    sums.Add(VectorSums(luma, begin + 64));
-  } else {
-    sums = SpanSums(luma, begin, width);
-  }
-  return _mm256_add_epi64(sums.frame, _mm256_slli_epi64(sums.field, 16));
-}
-
-// Eight blocks' four lane words into one 32-bit lane per block, in block
-// order: hadd of two blocks puts their lanes 0, 1 (low half) and 2, 3 (high
-// half) side by side, a second hadd four blocks' half totals, and the
-// halves then add.
-inline __m256i ReduceEight(__m256i b0, __m256i b1, __m256i b2, __m256i b3, __m256i b4,
-                           __m256i b5, __m256i b6, __m256i b7) {
-  const __m256i a = _mm256_hadd_epi32(_mm256_hadd_epi32(b0, b1), _mm256_hadd_epi32(b2, b3));
-  const __m256i b = _mm256_hadd_epi32(_mm256_hadd_epi32(b4, b5), _mm256_hadd_epi32(b6, b7));
-  return _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20),
-                          _mm256_permute2x128_si256(a, b, 0x31));
-}
-
-// The stored words of blocks first .. first + n - 1 of a slot, 0 past them;
-// the masked load reads nothing past them.
-inline __m256i LoadWords(const uint8_t* slot, int32_t first, __m256i present) {
-  return _mm256_maskload_epi32(reinterpret_cast<const int*>(slot + 4 * first), present);
-}
-
-// The choices of pair m, 0xFF (interlaced) or 0 per block.
-void DecidePair(const AdaptiveSource& s, const AdaptiveScratch& scratch, int32_t m,
-                uint8_t* choices) {
-  const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  const FiveRows luma = RowsAround(s.y, s.pitchY, 2 * m, s.height);
-  const uint8_t* slots[3] = {m > 0 ? scratch.Slot(m - 1) : nullptr, scratch.Slot(m),
-                             m + 1 < s.chromaLines ? scratch.Slot(m + 1) : nullptr};
-  const __m256i low = _mm256_set1_epi32(0xFFFF);
-  const __m256i floor = _mm256_set1_epi32(static_cast<int32_t>(kAdaptiveFloor));
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  for (int32_t g = 0; g < blocks; g += kGroup) {
-    const int32_t n = blocks - g < kGroup ? blocks - g : kGroup;
-    auto block = [&](int32_t i) {
-      return i < n ? LumaBlockWords(luma, g + i, s.width) : _mm256_setzero_si256();
-    };
-    const __m256i lumaWords =
-        ReduceEight(block(0), block(1), block(2), block(3), block(4), block(5), block(6), block(7));
-    const __m256i lf = _mm256_and_si256(lumaWords, low);
-    const __m256i lg = _mm256_srli_epi32(lumaWords, 16);
-    const __m256i present = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
-    __m256i cf = _mm256_setzero_si256(), cg = _mm256_setzero_si256();
-    for (const uint8_t* slot : slots) {
-      if (slot == nullptr) continue;
-      const __m256i w = LoadWords(slot, g, present);
-      cf = _mm256_add_epi32(cf, _mm256_and_si256(w, low));
-      cg = _mm256_add_epi32(cg, _mm256_srli_epi32(w, 16));
-    }
-    //   (chroma field + F) * (min(luma field, luma frame) + F)
-    //     < (chroma frame + F) * (luma frame + F)
-    const __m256i lhs = _mm256_mullo_epi32(_mm256_add_epi32(cg, floor),
-                                           _mm256_add_epi32(_mm256_min_epu32(lg, lf), floor));
-    const __m256i rhs = _mm256_mullo_epi32(_mm256_add_epi32(cf, floor), _mm256_add_epi32(lf, floor));
-    const __m256i interlaced = _mm256_cmpgt_epi32(rhs, lhs);
-    // Eight 32-bit masks to eight bytes: each half packs to its four bytes.
-    const __m256i words = _mm256_packs_epi32(interlaced, interlaced);
-    const __m256i bytes = _mm256_packs_epi16(words, words);
-    const __m128i both = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes),
-                                            _mm256_extracti128_si256(bytes, 1));
-    if (n == kGroup) {
-      Store8(choices + g, both);
-    } else {
-      uint8_t eight[8];
-      Store8(eight, both);
-      for (int32_t i = 0; i < n; ++i) choices[g + i] = eight[i];
-    }
-  }
-}
+// The byte mask of a block's choice: all ones for interlaced.
+inline char MaskOf(uint8_t choice) { return choice != 0 ? static_cast<char>(-1) : 0; }
 
 // 0 or 1 when every block chose progressive or interlaced, -1 when they
 // differ.
 inline int UniformChoice(const uint8_t* choices, int32_t blocks) {
   for (int32_t b = 1; b < blocks; ++b)
-    if (choices[b] != choices[0]) return -1;
+    if ((choices[b] != 0) != (choices[0] != 0)) return -1;
   return choices[0] != 0 ? 1 : 0;
 }
 
@@ -309,11 +144,11 @@ VELVANE_AVX2_STEP __m128i ChosenHalf(__m128i interlaced, const uint8_t* pa, cons
 // The choice mask of 32 columns from x: x lies in block x / 48, x + 16 ..
 // x + 31 in block (x + 16) / 48, since blocks start on multiples of 16.
 inline __m256i ChoiceMask32(const uint8_t* choices, int32_t x) {
-  return _mm256_set_m128i(_mm_set1_epi8(static_cast<char>(choices[(x + 16) / kBlock])),
-                          _mm_set1_epi8(static_cast<char>(choices[x / kBlock])));
+  return _mm256_set_m128i(_mm_set1_epi8(MaskOf(choices[(x + 16) / kBlock])),
+                          _mm_set1_epi8(MaskOf(choices[x / kBlock])));
 }
 inline __m128i ChoiceMask16(const uint8_t* choices, int32_t x) {
-  return _mm_set1_epi8(static_cast<char>(choices[x / kBlock]));
+  return _mm_set1_epi8(MaskOf(choices[x / kBlock]));
 }
 
 template <Layout O, class C, bool kStream>
@@ -346,8 +181,8 @@ void PackMixedLine(const uint8_t* luma, const RecipeRows& p, const RecipeRows& i
   // Two blocks per pass of three vectors: the middle vector straddles them.
   for (; x + 2 * kBlock <= pairs; x += 2 * kBlock) {
     const uint8_t first = choices[x / kBlock], second = choices[x / kBlock + 1];
-    const __m128i a = _mm_set1_epi8(static_cast<char>(first));
-    const __m128i b = _mm_set1_epi8(static_cast<char>(second));
+    const __m128i a = _mm_set1_epi8(MaskOf(first));
+    const __m128i b = _mm_set1_epi8(MaskOf(second));
     PackChosen32<O, C, kStream>(_mm256_set_m128i(a, a), luma, p, i, x, out);
     PackChosen32<O, C, kStream>(_mm256_set_m128i(b, a), luma, p, i, x + 32, out);
     PackChosen32<O, C, kStream>(_mm256_set_m128i(b, b), luma, p, i, x + 64, out);
@@ -376,8 +211,8 @@ void ChromaMixedRow(const uint8_t* pa, const uint8_t* pb, const uint8_t* ia, con
   int32_t x = 0;
   for (; x + 2 * kBlock <= count; x += 2 * kBlock) {
     const uint8_t first = choices[x / kBlock], second = choices[x / kBlock + 1];
-    const __m128i a = _mm_set1_epi8(static_cast<char>(first));
-    const __m128i b = _mm_set1_epi8(static_cast<char>(second));
+    const __m128i a = _mm_set1_epi8(MaskOf(first));
+    const __m128i b = _mm_set1_epi8(MaskOf(second));
     Store32<kStream>(out + x, Chosen32<C>(_mm256_set_m128i(a, a), pa + x, pb + x, ia + x, ib + x));
     Store32<kStream>(out + x + 32, Chosen32<C>(_mm256_set_m128i(b, a), pa + x + 32,
                                                    pb + x + 32, ia + x + 32, ib + x + 32));
@@ -457,13 +292,9 @@ inline void WithChoice(const RecipeRows& p, const RecipeRows& i, Fn&& fn) {
 // takes the top siting's recipes (the choices do not depend on the siting).
 template <bool kTop, class WriteLineFn>
 void RunAdaptiveFrame(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
-  const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  uint8_t* choices = scratch.choices();
-  StoreChromaLine(s, 0, scratch.Slot(0));
   for (int32_t m = 0; m < s.chromaLines; ++m) {
-    if (m + 1 < s.chromaLines) StoreChromaLine(s, m + 1, scratch.Slot(m + 1));
-    DecidePair(s, scratch, m, choices);
+    const uint8_t* choices = PairDecisions(flags, m, blocks);
     const int uniform = UniformChoice(choices, blocks);
     for (int32_t d = 2 * m; d < 2 * m + 2 && d < s.height; ++d)
       writeLine(d,
@@ -471,7 +302,7 @@ void RunAdaptiveFrame(const AdaptiveSource& s, FlagLines flags, WriteLineFn writ
                                      : ProgressiveRecipe(d, s.chromaLines)),
                 RowsOfRecipe(s, kTop ? InterlacedTopRecipe(d, s.chromaLines)
                                      : InterlacedRecipe(d, s.chromaLines)),
-                static_cast<const uint8_t*>(choices), uniform);
+                choices, uniform);
   }
 }
 

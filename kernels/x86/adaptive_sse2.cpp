@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Adaptive mode, SSE2. The misfits come from psadbw, which sums the absolute
-// differences between a row and the rounded means (pavgb) of its neighbours
-// 16 bytes at a time, and a line's blocks are written by the byte-domain
-// blends of the other vector paths, each block taking its own choice. The
-// decisions and the scratch space are the scalar twin's, and bytes that no
-// whole vector covers go through the scalar formulas, so the output is the
-// same byte for byte.
-#include "kernels/adaptive_evidence.h"
+// Adaptive mode, SSE2: a line's blocks are written by the byte-domain blends
+// of the other vector paths, each block taking the choice of the frame's
+// decisions (kernels/adaptive_blocks.h). Bytes that no whole vector covers
+// go through the scalar formulas, so the output is the scalar twin's byte
+// for byte.
+#include "kernels/adaptive_blocks.h"
 #include "kernels/line_schedule.h"
 #include "kernels/line_tails.h"
 #include "kernels/row_primitives.h"
@@ -22,33 +20,19 @@ namespace {
 using namespace sse2;
 
 constexpr int32_t kChunk = 16;  // bytes per vector
-constexpr int32_t kChromaChunks = kAdaptiveBlock / kChunk;
 
-// Running psadbw sums, two 64-bit lanes each.
-struct MisfitSums {
-  __m128i frame = _mm_setzero_si128();
-  __m128i field = _mm_setzero_si128();
-
-  void AddChunk(const FiveRows& r, int32_t x) {
-    const __m128i p = Load16(r.row[2] + x);
-    frame = _mm_add_epi64(frame, _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[1] + x),
-                                                                Load16(r.row[3] + x))));
-    field = _mm_add_epi64(field, _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[0] + x),
-                                                                Load16(r.row[4] + x))));
-  }
-  // Bytes [begin, end) of any length: whole chunks here, the rest scalar.
-  void AddSpan(const FiveRows& r, int32_t begin, int32_t end, Misfits* rest) {
-    int32_t x = begin;
-    for (; x + kChunk <= end; x += kChunk) AddChunk(r, x);
-    rest->Add(RowMisfits(r, x, end));
-  }
-  Misfits Total(Misfits rest) const {
-    const __m128i f = _mm_add_epi64(frame, _mm_unpackhi_epi64(frame, frame));
-    const __m128i g = _mm_add_epi64(field, _mm_unpackhi_epi64(field, field));
-    rest.frame += static_cast<uint32_t>(_mm_cvtsi128_si32(f));
-    rest.field += static_cast<uint32_t>(_mm_cvtsi128_si32(g));
-    return rest;
-  }
+// Source geometry of a frame.
+struct AdaptiveSource {
+  const uint8_t* y;
+  const uint8_t* u;
+  const uint8_t* v;
+  int32_t pitchY;
+  int32_t pitchU;
+  int32_t pitchV;
+  int32_t width;
+  int32_t height;
+  int32_t chromaWidth;
+  int32_t chromaLines;
 };
 
 // The source rows of one destination line's recipe. A copy line names no
@@ -67,63 +51,20 @@ RecipeRows RowsOf(const AdaptiveSource& s, LineRecipe r) {
           RowAt(s.v, s.pitchV, r.a), RowAt(s.v, s.pitchV, b)};
 }
 
-// Runs the decision with vector misfits and hands each destination line to
-// writeLine(line, progressive rows, interlaced rows, choices); kTop takes the
-// top siting's recipes (the choices do not depend on the siting).
+// Hands each destination line to writeLine(line, progressive rows,
+// interlaced rows, choices); kTop takes the top siting's recipes (the
+// choices do not depend on the siting).
 template <bool kTop, class WriteLineFn>
 void RunVectorAdaptive(const AdaptiveSource& s, FlagLines flags, WriteLineFn writeLine) {
-  const AdaptiveScratch scratch(flags, s.chromaWidth);
   const int32_t blocks = AdaptiveBlocks(s.chromaWidth);
-  const int32_t wholeChromaBlocks = s.chromaWidth / kAdaptiveBlock;
-  const int32_t wholeLumaBlocks = s.width / (2 * kAdaptiveBlock);
-  auto chromaLine = [&](int32_t k, uint8_t* slot) {
-    const FiveRows u = RowsAround(s.u, s.pitchU, k, s.chromaLines);
-    const FiveRows v = RowsAround(s.v, s.pitchV, k, s.chromaLines);
-    for (int32_t b = 0; b < wholeChromaBlocks; ++b) {
-      MisfitSums sums;
-      for (int32_t c = 0; c < kChromaChunks; ++c) {
-        sums.AddChunk(u, kAdaptiveBlock * b + kChunk * c);
-        sums.AddChunk(v, kAdaptiveBlock * b + kChunk * c);
-      }
-      StoreMisfits(slot, b, sums.Total(Misfits()));
-    }
-    if (wholeChromaBlocks < blocks) {
-      MisfitSums sums;
-      Misfits rest;
-      sums.AddSpan(u, kAdaptiveBlock * wholeChromaBlocks, s.chromaWidth, &rest);
-      sums.AddSpan(v, kAdaptiveBlock * wholeChromaBlocks, s.chromaWidth, &rest);
-      StoreMisfits(slot, wholeChromaBlocks, sums.Total(rest));
-    }
-  };
-  FiveRows luma{};
-  int32_t lumaRowsOf = -1;
-  auto lumaBlock = [&](int32_t n, int32_t b) {
-    if (n != lumaRowsOf) {
-      luma = RowsAround(s.y, s.pitchY, n, s.height);
-      lumaRowsOf = n;
-    }
-    const int32_t begin = 2 * kAdaptiveBlock * b;
-    MisfitSums sums;
-    Misfits rest;
-    if (b < wholeLumaBlocks) {
-      for (int32_t c = 0; c < 2 * kChromaChunks; ++c) sums.AddChunk(luma, begin + kChunk * c);
-    } else {
-      sums.AddSpan(luma, begin, s.width, &rest);
-    }
-    return sums.Total(rest);
-  };
-  auto writePair = [&](int32_t m, const uint8_t* choices) {
-    for (int32_t i = 0; i < 2 && 2 * m + i < s.height; ++i) {
-      const int32_t d = 2 * m + i;
-      writeLine(d,
-                RowsOf(s, kTop ? ProgressiveTopRecipe(d, s.chromaLines)
-                               : ProgressiveRecipe(d, s.chromaLines)),
-                RowsOf(s, kTop ? InterlacedTopRecipe(d, s.chromaLines)
-                               : InterlacedRecipe(d, s.chromaLines)),
-                choices);
-    }
-  };
-  RunAdaptivePairs(s, scratch, chromaLine, lumaBlock, writePair);
+  for (int32_t d = 0; d < s.height; ++d) {
+    writeLine(d,
+              RowsOf(s, kTop ? ProgressiveTopRecipe(d, s.chromaLines)
+                             : ProgressiveRecipe(d, s.chromaLines)),
+              RowsOf(s, kTop ? InterlacedTopRecipe(d, s.chromaLines)
+                             : InterlacedRecipe(d, s.chromaLines)),
+              PairDecisions(flags, d / 2, blocks));
+  }
 }
 
 // 16 samples of a chroma row by a blend, in the byte domain.

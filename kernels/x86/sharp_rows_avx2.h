@@ -379,38 +379,6 @@ struct Avx2SharpRowsOf {
                        int32_t srcModulo, int32_t dstModulo) {
     avx2::Kernels<kPlanar>::CopyLuma(src, dst, width, height, srcModulo, dstModulo);
   }
-
-  static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
-    __m256i frame = _mm256_setzero_si256(), field = _mm256_setzero_si256();
-    int32_t x = begin;
-    for (; x + 32 <= end; x += 32) {
-      const __m256i p = Load32(r.row[2] + x);
-      frame = _mm256_add_epi64(
-          frame, _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[1] + x), Load32(r.row[3] + x))));
-      field = _mm256_add_epi64(
-          field, _mm256_sad_epu8(p, _mm256_avg_epu8(Load32(r.row[0] + x), Load32(r.row[4] + x))));
-    }
-    // The last 16 bytes of a 48-byte block.
-    for (; x + 16 <= end; x += 16) {
-      auto load16 = [](const uint8_t* p) {
-        return _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-      };
-      const __m256i p = load16(r.row[2] + x);
-      frame = _mm256_add_epi64(
-          frame, _mm256_sad_epu8(p, _mm256_avg_epu8(load16(r.row[1] + x), load16(r.row[3] + x))));
-      field = _mm256_add_epi64(
-          field, _mm256_sad_epu8(p, _mm256_avg_epu8(load16(r.row[0] + x), load16(r.row[4] + x))));
-    }
-    Misfits m = RowMisfits(r, x, end);
-    auto total = [](__m256i sums) {
-      const __m128i s =
-          _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-      return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_add_epi64(s, _mm_unpackhi_epi64(s, s))));
-    };
-    m.frame += total(frame);
-    m.field += total(field);
-    return m;
-  }
 };
 
 // Frames of at least avx2::kStreamingBytes whose destination rows all start

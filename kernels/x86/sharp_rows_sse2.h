@@ -152,25 +152,6 @@ struct Sse2SharpRows : PlainSharpRows {
     }
     SelectSpan(flagA, flagB, frame, field, dst, x, count);
   }
-
-  // psadbw sums the absolute differences to the rounded means (pavgb).
-  static Misfits RowMisfitsOf(const FiveRows& r, int32_t begin, int32_t end) {
-    __m128i frame = _mm_setzero_si128(), field = _mm_setzero_si128();
-    int32_t x = begin;
-    for (; x + 16 <= end; x += 16) {
-      const __m128i p = Load16(r.row[2] + x);
-      frame = _mm_add_epi64(
-          frame, _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[1] + x), Load16(r.row[3] + x))));
-      field = _mm_add_epi64(
-          field, _mm_sad_epu8(p, _mm_avg_epu8(Load16(r.row[0] + x), Load16(r.row[4] + x))));
-    }
-    Misfits m = RowMisfits(r, x, end);
-    frame = _mm_add_epi64(frame, _mm_unpackhi_epi64(frame, frame));
-    field = _mm_add_epi64(field, _mm_unpackhi_epi64(field, field));
-    m.frame += static_cast<uint32_t>(_mm_cvtsi128_si32(frame));
-    m.field += static_cast<uint32_t>(_mm_cvtsi128_si32(field));
-    return m;
-  }
 };
 
 }  // namespace

@@ -503,7 +503,9 @@ TEST(CInterface, FailedAllocationsAreReportedAsOutOfMemory) {
                                     VELVANE_PATH_AUTOMATIC, c);
   });
   EXPECT_TRUE(sweep.made);
-  EXPECT_GE(sweep.refusals, 3) << "each of the three flag lines should have failed once";
+  EXPECT_GE(sweep.refusals, 5)
+      << "each of the three flag lines and both parts of Adaptive's decision memory should have "
+         "failed once";
 }
 
 TEST(CInterface, WorksFromC) { EXPECT_EQ(velvane_test_convert_from_c(), 0); }

@@ -320,7 +320,8 @@ TEST(CInterfaceWords, FailedAllocationsAreReportedAsOutOfMemory) {
                                       4, VELVANE_PATH_AUTOMATIC, c);
   });
   EXPECT_TRUE(sweep.made);
-  EXPECT_GE(sweep.refusals, 1) << "the scratch should have failed once";
+  EXPECT_GE(sweep.refusals, 2)
+      << "the scratch and the sums of Adaptive's decision should have failed once each";
 }
 
 TEST(CInterfaceWords, ACallerWrittenInC) { EXPECT_EQ(velvane_test_convert16_from_c(), 0); }

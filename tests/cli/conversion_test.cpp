@@ -15,6 +15,7 @@
 #include "core/convert_frame.h"
 #include "core/converter.h"
 #include "core/velvane_data.h"
+#include "kernels/adaptive_decision.h"
 #include "kernels/routine_table.h"
 #include "tests/cli/cli_support.h"
 
@@ -64,7 +65,17 @@ std::string ReferenceFrame(const std::string& frame, int32_t w, int32_t h, Outpu
   data.settings.convertMode = mode;
   data.settings.threshold = threshold;
   EXPECT_TRUE(data.AllocateFlagLines(w));
-  ConvertFrame(ScalarRoutines(), data.flagLines, data.plan, data.settings, sy.data(), su.data(),
+  FlagLines lines = data.flagLines;
+  // Adaptive reads the frame's decisions, which the tool's converter takes
+  // first.
+  std::vector<FieldShiftSums> sums(FieldShiftScratchSize(w, h));
+  std::vector<uint8_t> decisions(static_cast<size_t>((h + 1) / 2) * FieldShiftBlocks(w));
+  if (mode == ModeAdaptive) {
+    DecideFieldShift(sy.data(), sp[0], w, h, filter == Filter::Sharp, sums.data(),
+                     decisions.data());
+    lines.decisions = decisions.data();
+  }
+  ConvertFrame(ScalarRoutines(), lines, data.plan, data.settings, sy.data(), su.data(),
                sv.data(), dy.data(), du.data(), dv.data(),
                filter, siting);
 

@@ -583,7 +583,7 @@ TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesTakeEachFieldsOwnChromaLines)
 }
 
 TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesInEveryModeAndLayout) {
-  // Frames of up to 62 lines, and the last lines of taller ones, are made
+  // Frames of up to 126 lines, and the last lines of taller ones, are made
   // apart from the rest: every mode, filter and layout gives the library's
   // bytes for the frame two lines taller (see LibraryOutput) at each size.
   struct Format {
@@ -596,7 +596,7 @@ TEST(VelvaneElement, InterlacedFramesOf4nPlus2LinesInEveryModeAndLayout) {
                                  {"I420", "Y42B", VELVANE_LAYOUT_PLANAR422},
                                  {"I420_10LE", "v210", VELVANE_LAYOUT_V210},
                                  {"I420_12LE", "I422_12LE", VELVANE_LAYOUT_PLANAR422}};
-  constexpr Size kTallSizes[] = {{64, 10}, {37, 62}, {100, 66}, {150, 130}};
+  constexpr Size kTallSizes[] = {{64, 10}, {37, 62}, {100, 66}, {150, 130}, {64, 202}};
   uint32_t seed = 400;
   for (const Size size : kTallSizes)
     for (const Format format : kFormats)
@@ -1144,9 +1144,25 @@ TEST(VelvaneElement, AutoModeFollowsTheCapsAndAMixedStreamsBufferFlags) {
       {"mixed", false, VELVANE_MODE_PROGRESSIVE},
       {nullptr, false, VELVANE_MODE_ADAPTIVE},
   };
-  // The fixture tells the modes apart: each gives other bytes.
+  // The fixture tells the modes apart: each gives other bytes (Adaptive
+  // takes the interlaced values where the luma combs, in the upper half, and
+  // the progressive ones on the still lower half).
   const Picture frame{"I420", 96, 32, nullptr};
-  GstBuffer* probe = MakeInput(frame, 5);
+  auto makeInput = [&](const Picture& picture) {
+    GstBuffer* input = MakeInput(picture, 5);
+    GstVideoInfo info = InfoOf(picture);
+    GstVideoFrame mapped;
+    EXPECT_TRUE(gst_video_frame_map(&mapped, &info, input, GST_MAP_WRITE));
+    auto* luma = static_cast<uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&mapped, 0));
+    const int stride = GST_VIDEO_FRAME_COMP_STRIDE(&mapped, 0);
+    for (int line = 0; line < picture.height; ++line)
+      for (int x = 0; x < picture.width; ++x)
+        luma[line * stride + x] = static_cast<uint8_t>(
+            line < 16 ? 60 + (x * 7) % 50 + (line % 2 ? 90 : 0) : 40 + (x * 37) % 170);
+    gst_video_frame_unmap(&mapped);
+    return input;
+  };
+  GstBuffer* probe = makeInput(frame);
   const Planes progressive =
       LibraryOutput(probe, frame, VELVANE_LAYOUT_UYVY, VELVANE_MODE_PROGRESSIVE, 4);
   const Planes interlaced =
@@ -1163,7 +1179,7 @@ TEST(VelvaneElement, AutoModeFollowsTheCapsAndAMixedStreamsBufferFlags) {
     const Picture picture{"I420", 96, 32, c.interlace};
     Harness h;
     h.SetCaps(Caps(picture), Caps("UYVY", 96, 32, c.interlace));
-    GstBuffer* input = MakeInput(picture, 5);
+    GstBuffer* input = makeInput(picture);
     if (c.flagged) GST_BUFFER_FLAG_SET(input, GST_VIDEO_BUFFER_FLAG_INTERLACED);
     EXPECT_TRUE(h.Convert(input, picture, VELVANE_LAYOUT_UYVY, c.expected_mode, 4));
   }
