@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The outline the vector decisions share (field_shift_avx2.cpp,
+// field_shift_avx512.cpp): pairs are summed one after another, each line by
+// a row kernel of the instruction set, and decided as soon as the wide
+// region below them is summed, from running sums over a ring of 34 pairs;
+// so the scratch stays in the caches, whatever the picture's height.
+//
+// A cell (one pair and block, or a region of them) holds eight 64-bit sums,
+// the only combinations of the scalar routine's sums that its tests read:
+//
+//   kAcross = em - ep            kCurve = em + ep - 2 e0
+//   kSlope  = vn                 kSlopeSquares = vd
+//   kOwnFit = li - lf            kOwnSlopes = 8 gs - ga
+//   kAbove  = 4 (8 pa - pb)      kBelow = 4 (8 pb - pa)
+//
+// Sums of integers in any order, so every test reads what it reads there.
+//
+// Everything here has internal linkage: each including file keeps its own
+// copy, compiled with its own flags.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "kernels/adaptive_decision.h"
+
+namespace velvane {
+namespace {
+namespace field_shift {
+
+constexpr int32_t kBlockPixels = 96;
+constexpr int32_t kWidePairs = 16, kWideBlocks = 2, kNearPairs = 2;
+constexpr int32_t kRingPairs = 2 * kWidePairs + 2;  // pairs m - 17 .. m + 16
+constexpr int64_t kBilinearAcross = 6, kBilinearDown = 5, kSharpAcross = 3, kSharpDown = 4;
+
+enum : int { kAcross, kCurve, kSlope, kSlopeSquares, kOwnFit, kOwnSlopes, kAbove, kBelow, kFields };
+
+inline int32_t Mirror(int32_t n, int32_t lines) {
+  if (n < 0) return -n;
+  if (n >= lines) return 2 * (lines - 1) - n;
+  return n;
+}
+
+template <typename Sample>
+const Sample* Row(const Sample* luma, int32_t pitch, int32_t n) {
+  return reinterpret_cast<const Sample*>(reinterpret_cast<const uint8_t*>(luma) +
+                                         static_cast<ptrdiff_t>(n) * pitch);
+}
+
+inline int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
+
+// One line's sums over one block, as the row kernels reduce them.
+struct LineSums {
+  int64_t e0, eLeft, eRight, vn, vd, ownFit, gs, ga, rg;  // rg = r0 g, bottom lines only
+};
+
+// Adds a line's sums to its cell. On a bottom line the squared differences
+// to the line above and below follow from the sums with r0 = du + dd and
+// g = dd - du (du = c - Y(n-1), dd = c - Y(n+1)):
+//   pa + pb = (e0 + ga) / 2, pa - pb = -rg,
+// so 4 (8 pa - pb) = 7 (e0 + ga) - 18 rg and 4 (8 pb - pa) = 7 (e0 + ga) + 18 rg.
+inline void AddLineSums(const LineSums& s, bool bottom, int64_t* cell) {
+  // rP is taken to the -s side: left on a bottom line, right on a top line.
+  const int64_t ep = bottom ? s.eLeft : s.eRight, em = bottom ? s.eRight : s.eLeft;
+  cell[kAcross] += em - ep;
+  cell[kCurve] += em + ep - 2 * s.e0;
+  cell[kSlope] += s.vn;
+  cell[kSlopeSquares] += s.vd;
+  cell[kOwnFit] += s.ownFit;
+  cell[kOwnSlopes] += 8 * s.gs - s.ga;
+  if (bottom) {
+    cell[kAbove] += 7 * (s.e0 + s.ga) - 18 * s.rg;
+    cell[kBelow] += 7 * (s.e0 + s.ga) + 18 * s.rg;
+  }
+}
+
+inline void AddCell(int64_t* to, const int64_t* from) {
+  for (int k = 0; k < kFields; ++k) to[k] += from[k];
+}
+inline void SubtractCell(int64_t* to, const int64_t* from) {
+  for (int k = 0; k < kFields; ++k) to[k] -= from[k];
+}
+
+inline uint8_t DecideCell(const int64_t* w, const int64_t* n, bool sharp) {
+  const int64_t across = sharp ? kSharpAcross : kBilinearAcross, down = sharp ? kSharpDown : kBilinearDown;
+  const int64_t wideCurve = std::max<int64_t>(w[kCurve], 0);
+  const bool apart = w[kOwnFit] < 0 || 4 * Abs(w[kAcross]) > across * wideCurve ||
+                     8 * Abs(w[kSlope]) > down * w[kSlopeSquares];
+  const bool oneInstant = n[kOwnFit] >= 0 && n[kCurve] > 0 && 4 * Abs(n[kAcross]) <= 2 * n[kCurve] &&
+                          8 * Abs(n[kSlope]) <= 2 * n[kSlopeSquares];
+  const bool wholeLine = sharp && (w[kAbove] < 0 || w[kBelow] < 0) && w[kOwnSlopes] > 0;
+  return (apart && !oneInstant) || wholeLine ? 1 : 0;
+}
+
+// Int64 words of scratch the outline uses: the ring of pair sums and of
+// their wide sums across blocks, and the two running region sums; always
+// within FieldShiftScratchSize(width, height) entries.
+inline size_t OutlineWords(int32_t pairs, int32_t blocks) {
+  const size_t ring = static_cast<size_t>(std::min(pairs, kRingPairs));
+  return (2 * ring + 2) * static_cast<size_t>(blocks) * kFields;
+}
+
+// Decides a picture with `addLine(rows, bottom, cells)`, which adds the sums
+// of line rows[2] (rows[k] is line n - 2 + k, mirrored) block by block to
+// the pair's cells.
+template <typename Sample, typename AddLine>
+void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t height, bool sharp,
+                   FieldShiftSums* scratch, uint8_t* decisions, AddLine addLine) {
+  const int32_t pairs = (height + 1) / 2, blocks = FieldShiftBlocks(width);
+  const int32_t ring = std::min(pairs, kRingPairs);
+  const size_t rowWords = static_cast<size_t>(blocks) * kFields;
+  // FieldShiftSums is eleven int64 words; the outline takes the scratch as words.
+  int64_t* words = reinterpret_cast<int64_t*>(scratch);
+  int64_t* pairRing = words;
+  int64_t* wideRing = pairRing + ring * rowWords;
+  int64_t* wide = wideRing + ring * rowWords;
+  int64_t* near = wide + rowWords;
+  std::fill(wide, wide + 2 * rowWords, int64_t{0});
+  auto pairRow = [&](int32_t q) { return pairRing + static_cast<size_t>(q % ring) * rowWords; };
+  auto wideRow = [&](int32_t q) { return wideRing + static_cast<size_t>(q % ring) * rowWords; };
+
+  int32_t next = 0;  // the next pair to decide
+  for (int32_t q = 0; q < pairs; ++q) {
+    int64_t* cells = pairRow(q);
+    std::fill(cells, cells + rowWords, int64_t{0});
+    for (int32_t n = 2 * q; n < std::min(2 * q + 2, height); ++n) {
+      const Sample* rows[5];
+      for (int32_t k = 0; k < 5; ++k) rows[k] = Row(luma, pitch, Mirror(n - 2 + k, height));
+      addLine(rows, (n & 1) != 0, cells);
+    }
+    // The pair's sums over blocks b - 2 .. b + 2, running across the blocks.
+    int64_t* wideCells = wideRow(q);
+    int64_t run[kFields] = {};
+    for (int32_t b = 0; b <= std::min(kWideBlocks, blocks - 1); ++b) AddCell(run, cells + b * kFields);
+    for (int32_t b = 0; b < blocks; ++b) {
+      if (b > 0 && b + kWideBlocks < blocks) AddCell(run, cells + (b + kWideBlocks) * kFields);
+      if (b - kWideBlocks - 1 >= 0) SubtractCell(run, cells + (b - kWideBlocks - 1) * kFields);
+      std::copy(run, run + kFields, wideCells + b * kFields);
+    }
+    // The regions of pair 0 start with the first pairs.
+    if (q <= kWidePairs)
+      for (size_t i = 0; i < rowWords; ++i) wide[i] += wideCells[i];
+    if (q <= kNearPairs)
+      for (size_t i = 0; i < rowWords; ++i) near[i] += cells[i];
+    // Decide every pair whose wide region ends at or before q; the regions
+    // move one pair down before each pair after the first.
+    for (; next < pairs && std::min(next + kWidePairs, pairs - 1) <= q; ++next) {
+      if (next > 0) {
+        const int32_t m = next;
+        for (int32_t b = 0; b < blocks; ++b) {
+          int64_t* w = wide + b * kFields;
+          int64_t* nr = near + b * kFields;
+          if (m + kWidePairs <= pairs - 1) AddCell(w, wideRow(m + kWidePairs) + b * kFields);
+          if (m - kWidePairs - 1 >= 0) SubtractCell(w, wideRow(m - kWidePairs - 1) + b * kFields);
+          if (m + kNearPairs <= pairs - 1) AddCell(nr, pairRow(m + kNearPairs) + b * kFields);
+          if (m - kNearPairs - 1 >= 0) SubtractCell(nr, pairRow(m - kNearPairs - 1) + b * kFields);
+        }
+      }
+      uint8_t* out = decisions + static_cast<size_t>(next) * blocks;
+      for (int32_t b = 0; b < blocks; ++b) out[b] = DecideCell(wide + b * kFields, near + b * kFields, sharp);
+    }
+  }
+}
+
+}  // namespace field_shift
+}  // namespace
+}  // namespace velvane

@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+// The row steps of the vector decisions: the sums of one line over a vector
+// of columns, for any vector width through an Ops class (Avx2Ops here,
+// Avx512Ops in field_shift_avx512.cpp), with the AVX2 line kernels built from
+// them. Needs AVX2 (and for Avx512Ops F and BW) in the including file.
+//
+// Every term is a 16-bit lane: at 8 bits and for words up to 12 bits,
+// 2 c <= 8190, 4 |r0| <= 32760, 3 |g| <= 12285 and 2 |c2| <= 16380 fit
+// int16. vpmaddwd sums two products per 32-bit lane; a lane of a line's
+// block sums at most 12 products (96 columns over 16-bit lanes of 16 or 32,
+// two per lane), the largest r^2 = 8190^2, so a lane stays below
+// 12 * 8190^2 = 804.9e6, and two lanes below 2^31. Lane totals are widened
+// to 64 bits before they are added up.
+//
+// Bytes are split into even and odd columns (the low and high byte of each
+// 16-bit lane), so that the left neighbour of an odd column and the right
+// neighbour of an even one are the other half of the same load, and no
+// widening shuffle is needed. The order of columns within a block does not
+// matter to its sums.
+//
+// At the picture's edges a neighbour column is the edge column itself: the
+// first vector of a line shifts its own load up by one sample for the left
+// neighbours, a vector that ends the line shifts it down for the right ones.
+// The columns of a line beyond the whole vectors are summed by one more
+// vector that ends the line, its columns already summed masked out. Nothing
+// outside a line's samples is read.
+//
+// Everything here has internal linkage: each including file keeps its own
+// copy, compiled with its own flags.
+#pragma once
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include "kernels/x86/field_shift_outline.h"
+
+namespace velvane {
+namespace {
+namespace field_shift {
+
+enum : int { kLeftEdge = 1, kRightEdge = 2 };
+
+struct Avx2Ops {
+  using V = __m256i;
+  using M = __m256i;
+  static constexpr int32_t kBytes = 32;
+  static V Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+  static V Zero() { return _mm256_setzero_si256(); }
+  static V Set16(int16_t v) { return _mm256_set1_epi16(v); }
+  static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+  static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+  static V Abs16(V a) { return _mm256_abs_epi16(a); }
+  static V Min16u(V a, V b) { return _mm256_min_epu16(a, b); }
+  static V High8(V a) { return _mm256_srli_epi16(a, 8); }
+  template <int n>
+  static V Shl16(V a) {
+    return _mm256_slli_epi16(a, n);
+  }
+  static M Gt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+  static V Select(M m, V a) { return _mm256_and_si256(m, a); }
+  static V Madd(V a, V b) { return _mm256_madd_epi16(a, b); }
+  static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+  // v one byte (word) up, the first byte (word) repeated; one down, the last repeated.
+  static V FirstRepeated8(V v) {
+    const V up = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
+    return _mm256_or_si256(up, _mm256_and_si256(v, _mm256_setr_epi64x(0xFF, 0, 0, 0)));
+  }
+  static V LastRepeated8(V v) {
+    const V down = _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 1);
+    return _mm256_or_si256(down, _mm256_and_si256(v, _mm256_setr_epi64x(0, 0, 0, static_cast<int64_t>(0xFF00000000000000ull))));
+  }
+  static V FirstRepeated16(V v) {
+    const V up = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 14);
+    return _mm256_or_si256(up, _mm256_and_si256(v, _mm256_setr_epi64x(0xFFFF, 0, 0, 0)));
+  }
+  static V LastRepeated16(V v) {
+    const V down = _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 2);
+    return _mm256_or_si256(down, _mm256_and_si256(v, _mm256_setr_epi64x(0, 0, 0, static_cast<int64_t>(0xFFFF000000000000ull))));
+  }
+  // 16-bit lanes j with step * j + start >= 0 (-64 <= start <= 0).
+  static M LanesFrom(int32_t step, int32_t start) {
+    const V index = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                           _mm256_set1_epi16(static_cast<int16_t>(step))),
+        _mm256_set1_epi16(static_cast<int16_t>(start)));
+    return _mm256_cmpgt_epi16(index, _mm256_set1_epi16(-1));
+  }
+};
+
+template <class O>
+struct Accumulators {
+  typename O::V e0, eLeft, eRight, vn, vd, ownFit, gs, ga, rg;
+  void Clear() { e0 = eLeft = eRight = vn = vd = ownFit = gs = ga = rg = O::Zero(); }
+};
+
+// Adds the terms of one vector of columns: c the line, a and b the lines
+// above and below, s0, sl, sr the sums a + b at the column, its left and its
+// right neighbour, u2 and d2 the lines two above and below.
+template <class O, bool kBottom, bool kMasked>
+inline void AddTerms(typename O::V c, typename O::V a, typename O::V b, typename O::V s0, typename O::V sl,
+                     typename O::V sr, typename O::V u2, typename O::V d2, typename O::M mask,
+                     Accumulators<O>& acc) {
+  using V = typename O::V;
+  const V cc = O::Add16(c, c);
+  V r0 = O::Sub16(cc, s0), rl = O::Sub16(cc, sl), rr = O::Sub16(cc, sr);
+  V g = kBottom ? O::Sub16(a, b) : O::Sub16(b, a);
+  V c2 = O::Sub16(O::Sub16(cc, u2), d2);
+  if (kMasked) {
+    r0 = O::Select(mask, r0);
+    rl = O::Select(mask, rl);
+    rr = O::Select(mask, rr);
+    g = O::Select(mask, g);
+    c2 = O::Select(mask, c2);
+  }
+  acc.e0 = O::Add32(acc.e0, O::Madd(r0, r0));
+  acc.eLeft = O::Add32(acc.eLeft, O::Madd(rl, rl));
+  acc.eRight = O::Add32(acc.eRight, O::Madd(rr, rr));
+  const V ar0 = O::Abs16(r0), ag = O::Abs16(g);
+  // 4 |r0| < 3 |g|: the slope fit's samples.
+  const V gv = O::Select(O::Gt16(O::Add16(ag, O::Add16(ag, ag)), O::template Shl16<2>(ar0)), g);
+  acc.vn = O::Add32(acc.vn, O::Madd(r0, gv));
+  acc.vd = O::Add32(acc.vd, O::Madd(g, gv));
+  const V ac2 = O::Abs16(c2);
+  acc.ownFit = O::Add32(acc.ownFit, O::Madd(O::Sub16(ac2, ar0), O::Set16(1)));
+  // 2 |c2| < |Y(n-2) - Y(n+2)|: a slope of the line's own field.
+  const V gs = O::Select(O::Gt16(O::Abs16(O::Sub16(u2, d2)), O::Add16(ac2, ac2)), g);
+  acc.gs = O::Add32(acc.gs, O::Madd(g, gs));
+  acc.ga = O::Add32(acc.ga, O::Madd(g, g));
+  if (kBottom) acc.rg = O::Add32(acc.rg, O::Madd(r0, g));
+}
+
+// One vector of byte columns x .. x + O::kBytes - 1 of a line.
+template <class O, bool kBottom, int kEdges, bool kMasked>
+inline void StepBytes(const uint8_t* const* rows, int32_t x, typename O::M maskEven, typename O::M maskOdd,
+                      Accumulators<O>& acc) {
+  using V = typename O::V;
+  const V lowBytes = O::Set16(0x00FF);
+  const V c = O::Load(rows[2] + x), a = O::Load(rows[1] + x), b = O::Load(rows[3] + x);
+  const V u2 = O::Load(rows[0] + x), d2 = O::Load(rows[4] + x);
+  // Loads one column to the left (their even columns used) and to the right (odd columns).
+  const V al = (kEdges & kLeftEdge) ? O::FirstRepeated8(a) : O::Load(rows[1] + x - 1);
+  const V bl = (kEdges & kLeftEdge) ? O::FirstRepeated8(b) : O::Load(rows[3] + x - 1);
+  const V ar = (kEdges & kRightEdge) ? O::LastRepeated8(a) : O::Load(rows[1] + x + 1);
+  const V br = (kEdges & kRightEdge) ? O::LastRepeated8(b) : O::Load(rows[3] + x + 1);
+  const V aE = O::And(a, lowBytes), aO = O::High8(a), bE = O::And(b, lowBytes), bO = O::High8(b);
+  const V s0E = O::Add16(aE, bE), s0O = O::Add16(aO, bO);
+  const V slE = O::Add16(O::And(al, lowBytes), O::And(bl, lowBytes));
+  const V srO = O::Add16(O::High8(ar), O::High8(br));
+  AddTerms<O, kBottom, kMasked>(O::And(c, lowBytes), aE, bE, s0E, slE, s0O, O::And(u2, lowBytes),
+                                O::And(d2, lowBytes), maskEven, acc);
+  AddTerms<O, kBottom, kMasked>(O::High8(c), aO, bO, s0O, s0E, srO, O::High8(u2), O::High8(d2), maskOdd, acc);
+}
+
+// One vector of word columns x .. x + O::kBytes / 2 - 1, each word clamped to `maximum`.
+template <class O, bool kBottom, int kEdges, bool kMasked>
+inline void StepWords(const uint16_t* const* rows, int32_t x, typename O::V maximum, typename O::M mask,
+                      Accumulators<O>& acc) {
+  using V = typename O::V;
+  auto load = [&](const uint16_t* p) { return O::Min16u(O::Load(p), maximum); };
+  const V c = load(rows[2] + x), a = load(rows[1] + x), b = load(rows[3] + x);
+  const V u2 = load(rows[0] + x), d2 = load(rows[4] + x);
+  const V al = (kEdges & kLeftEdge) ? O::FirstRepeated16(a) : load(rows[1] + x - 1);
+  const V bl = (kEdges & kLeftEdge) ? O::FirstRepeated16(b) : load(rows[3] + x - 1);
+  const V ar = (kEdges & kRightEdge) ? O::LastRepeated16(a) : load(rows[1] + x + 1);
+  const V br = (kEdges & kRightEdge) ? O::LastRepeated16(b) : load(rows[3] + x + 1);
+  AddTerms<O, kBottom, kMasked>(c, a, b, O::Add16(a, b), O::Add16(al, bl), O::Add16(ar, br), u2, d2, mask, acc);
+}
+
+// One whole vector at x, with the edge shifts the line needs there.
+template <class O, bool kBottom, typename Sample, typename Step>
+inline void WholeStep(int32_t x, int32_t columns, int32_t width, Step step) {
+  if (x == 0) {
+    if (x + columns == width)
+      step(std::integral_constant<int, kLeftEdge | kRightEdge>());
+    else
+      step(std::integral_constant<int, kLeftEdge>());
+  } else if (x + columns == width) {
+    step(std::integral_constant<int, kRightEdge>());
+  } else {
+    step(std::integral_constant<int, 0>());
+  }
+}
+
+inline int64_t Total(__m256i a) {
+  const __m256i s = _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(a)),
+                                     _mm256_cvtepi32_epi64(_mm256_extracti128_si256(a, 1)));
+  const __m128i t = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+  return _mm_cvtsi128_si64(t) + _mm_extract_epi64(t, 1);
+}
+
+inline void AddAccumulators(const Accumulators<Avx2Ops>& acc, bool bottom, int64_t* cell) {
+  LineSums s;
+  s.e0 = Total(acc.e0);
+  s.eLeft = Total(acc.eLeft);
+  s.eRight = Total(acc.eRight);
+  s.vn = Total(acc.vn);
+  s.vd = Total(acc.vd);
+  s.ownFit = Total(acc.ownFit);
+  s.gs = Total(acc.gs);
+  s.ga = Total(acc.ga);
+  s.rg = bottom ? Total(acc.rg) : 0;
+  AddLineSums(s, bottom, cell);
+}
+
+// A line's sums, block by block, in vectors of O::kBytes bytes (or as many
+// bytes of words): `step(x, edges, masked, mask)` adds the vector at x. The
+// blocks are whole vectors wide.
+template <class O, bool kBottom, int32_t kColumns, typename Sample>
+inline void AvxLine(const Sample* const* rows, int32_t width, int64_t* cells, typename O::V maximum) {
+  static_assert(kBlockPixels % kColumns == 0, "blocks of whole vectors");
+  const int32_t whole = width / kColumns * kColumns;
+  const int32_t blocks = FieldShiftBlocks(width);
+  Accumulators<O> acc;
+  for (int32_t b = 0; b < blocks; ++b) {
+    acc.Clear();
+    const int32_t first = b * kBlockPixels, end = std::min(first + kBlockPixels, whole);
+    for (int32_t x = first; x < end; x += kColumns) {
+      WholeStep<O, kBottom, Sample>(x, kColumns, width, [&](auto edges) {
+        if constexpr (sizeof(Sample) == 1)
+          StepBytes<O, kBottom, decltype(edges)::value, false>(rows, x, typename O::M(), typename O::M(), acc);
+        else
+          StepWords<O, kBottom, decltype(edges)::value, false>(rows, x, maximum, typename O::M(), acc);
+      });
+    }
+    // The columns past the whole vectors, in the vector that ends the line.
+    if (whole < width && whole >= first && whole < first + kBlockPixels) {
+      const int32_t x = width - kColumns;
+      if constexpr (sizeof(Sample) == 1)
+        StepBytes<O, kBottom, kRightEdge, true>(rows, x, O::LanesFrom(2, x - whole), O::LanesFrom(2, x + 1 - whole),
+                                                acc);
+      else
+        StepWords<O, kBottom, kRightEdge, true>(rows, x, maximum, O::LanesFrom(1, x - whole), acc);
+    }
+    AddAccumulators(acc, kBottom, cells + b * kFields);
+  }
+}
+
+}  // namespace field_shift
+}  // namespace
+}  // namespace velvane
