@@ -54,8 +54,8 @@ DecisionRoutines RoutinesOf(velvane::InstructionSet set) {
   return {};
 }
 
-enum class Content { Random, Still, Comb, Across, Down, Steps, Flat, Extremes, Checker, AboveMaximum, Count };
-const char* const kContentNames[] = {"random", "still", "comb",     "fields across", "fields down",    "steps",
+enum class Content { Random, Still, Comb, Across, Down, Steps, LineDown, Flat, Extremes, Checker, AboveMaximum, Count };
+const char* const kContentNames[] = {"random", "still", "comb",     "fields across", "fields down",    "steps", "a line down",
                                      "flat",   "extremes", "checker",       "above maximum"};
 
 // A smooth texture of bands and ripples, 0 .. maximum.
@@ -86,6 +86,15 @@ std::vector<uint16_t> MakeLuma(Content content, int32_t width, int32_t height, i
         case Content::Steps:
           v = ((x / (7 + seed % 23)) + (n / (3 + seed % 5))) % 2 ? maximum : maximum / 4;
           break;
+        // The bottom field 0.40 to 0.60 line down or up on waves down the
+        // picture: each side of 8 pa < pb, where the fit down stays below
+        // its distances.
+        case Content::LineDown: {
+          const double sy = n - (bottom ? (seed % 2 ? 1 : -1) * (0.4 + 0.025 * (seed / 2 % 9)) : 0.0), pi = std::acos(-1.0);
+          v = (128.0 + 40.0 * std::sin(2 * pi * x / 11.0) * std::cos(2 * pi * sy / 23.0) +
+               30.0 * std::sin(2 * pi * sy / 7.0 + 0.7)) * maximum / 255.0;
+          break;
+        }
         case Content::Flat: v = seed % (maximum + 1); break;
         // Whole lines of 0 and the maximum: r0 = +-2 maximum everywhere.
         case Content::Extremes: v = ((n / (1 + seed % 2)) % 2) ? maximum : 0; break;
