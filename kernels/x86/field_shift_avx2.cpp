@@ -23,9 +23,9 @@ void DecideFieldShift_AVX2(const uint8_t* luma, int32_t pitch, int32_t width, in
   field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
                              [&](const uint8_t* const* rows, bool bottom, int64_t* cells) {
                                if (bottom)
-                                 AvxLine<Avx2Ops, true, 32>(rows, width, cells, Avx2Ops::Zero());
+                                 AvxLine<Avx2Ops, true, 32, true>(rows, width, cells, Avx2Ops::Zero());
                                else
-                                 AvxLine<Avx2Ops, false, 32>(rows, width, cells, Avx2Ops::Zero());
+                                 AvxLine<Avx2Ops, false, 32, true>(rows, width, cells, Avx2Ops::Zero());
                              });
 }
 
@@ -38,10 +38,16 @@ void DecideFieldShiftWords_AVX2(const uint16_t* luma, int32_t pitch, int32_t wid
   const __m256i maximum = _mm256_set1_epi16(static_cast<int16_t>((1 << depth) - 1));
   field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
                              [&](const uint16_t* const* rows, bool bottom, int64_t* cells) {
-                               if (bottom)
-                                 AvxLine<Avx2Ops, true, 16>(rows, width, cells, maximum);
-                               else
-                                 AvxLine<Avx2Ops, false, 16>(rows, width, cells, maximum);
+                               if (depth <= 10) {
+                                 if (bottom)
+                                   AvxLine<Avx2Ops, true, 16, true>(rows, width, cells, maximum);
+                                 else
+                                   AvxLine<Avx2Ops, false, 16, true>(rows, width, cells, maximum);
+                               } else if (bottom) {
+                                 AvxLine<Avx2Ops, true, 16, false>(rows, width, cells, maximum);
+                               } else {
+                                 AvxLine<Avx2Ops, false, 16, false>(rows, width, cells, maximum);
+                               }
                              });
 }
 

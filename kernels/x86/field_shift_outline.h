@@ -6,12 +6,18 @@
 // so the scratch stays in the caches, whatever the picture's height.
 //
 // A cell (one pair and block, or a region of them) holds eight 64-bit sums,
-// the only combinations of the scalar routine's sums that its tests read:
+// the combinations of the scalar routine's sums that its tests read:
 //
 //   kAcross = em - ep            kCurve = em + ep - 2 e0
 //   kSlope  = vn                 kSlopeSquares = vd
 //   kOwnFit = li - lf            kOwnSlopes = 8 gs - ga
-//   kAbove  = 4 (8 pa - pb)      kBelow = 4 (8 pb - pa)
+//   kBottomSquares = e0 + ga     kBottomSlope = r0 g     (both on bottom lines)
+//
+// On a bottom line the squared differences to the line above and below
+// follow from the last two: with du = c - Y(n-1), dd = c - Y(n+1),
+// r0 = du + dd and g = dd - du, so pa + pb = (e0 + ga) / 2 and
+// pa - pb = -r0 g, and 4 (8 pa - pb) = 7 (e0 + ga) - 18 r0 g,
+// 4 (8 pb - pa) = 7 (e0 + ga) + 18 r0 g.
 //
 // Sums of integers in any order, so every test reads what it reads there.
 //
@@ -34,7 +40,7 @@ constexpr int32_t kWidePairs = 16, kWideBlocks = 2, kNearPairs = 2;
 constexpr int32_t kRingPairs = 2 * kWidePairs + 2;  // pairs m - 17 .. m + 16
 constexpr int64_t kBilinearAcross = 6, kBilinearDown = 5, kSharpAcross = 3, kSharpDown = 4;
 
-enum : int { kAcross, kCurve, kSlope, kSlopeSquares, kOwnFit, kOwnSlopes, kAbove, kBelow, kFields };
+enum : int { kAcross, kCurve, kSlope, kSlopeSquares, kOwnFit, kOwnSlopes, kBottomSquares, kBottomSlope, kFields };
 
 inline int32_t Mirror(int32_t n, int32_t lines) {
   if (n < 0) return -n;
@@ -50,31 +56,6 @@ const Sample* Row(const Sample* luma, int32_t pitch, int32_t n) {
 
 inline int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
-// One line's sums over one block, as the row kernels reduce them.
-struct LineSums {
-  int64_t e0, eLeft, eRight, vn, vd, ownFit, gs, ga, rg;  // rg = r0 g, bottom lines only
-};
-
-// Adds a line's sums to its cell. On a bottom line the squared differences
-// to the line above and below follow from the sums with r0 = du + dd and
-// g = dd - du (du = c - Y(n-1), dd = c - Y(n+1)):
-//   pa + pb = (e0 + ga) / 2, pa - pb = -rg,
-// so 4 (8 pa - pb) = 7 (e0 + ga) - 18 rg and 4 (8 pb - pa) = 7 (e0 + ga) + 18 rg.
-inline void AddLineSums(const LineSums& s, bool bottom, int64_t* cell) {
-  // rP is taken to the -s side: left on a bottom line, right on a top line.
-  const int64_t ep = bottom ? s.eLeft : s.eRight, em = bottom ? s.eRight : s.eLeft;
-  cell[kAcross] += em - ep;
-  cell[kCurve] += em + ep - 2 * s.e0;
-  cell[kSlope] += s.vn;
-  cell[kSlopeSquares] += s.vd;
-  cell[kOwnFit] += s.ownFit;
-  cell[kOwnSlopes] += 8 * s.gs - s.ga;
-  if (bottom) {
-    cell[kAbove] += 7 * (s.e0 + s.ga) - 18 * s.rg;
-    cell[kBelow] += 7 * (s.e0 + s.ga) + 18 * s.rg;
-  }
-}
-
 inline void AddCell(int64_t* to, const int64_t* from) {
   for (int k = 0; k < kFields; ++k) to[k] += from[k];
 }
@@ -82,23 +63,19 @@ inline void SubtractCell(int64_t* to, const int64_t* from) {
   for (int k = 0; k < kFields; ++k) to[k] -= from[k];
 }
 
+// Without branches: the tests' outcomes follow the picture, which no
+// branch predictor does.
 inline uint8_t DecideCell(const int64_t* w, const int64_t* n, bool sharp) {
   const int64_t across = sharp ? kSharpAcross : kBilinearAcross, down = sharp ? kSharpDown : kBilinearDown;
   const int64_t wideCurve = std::max<int64_t>(w[kCurve], 0);
-  const bool apart = w[kOwnFit] < 0 || 4 * Abs(w[kAcross]) > across * wideCurve ||
-                     8 * Abs(w[kSlope]) > down * w[kSlopeSquares];
-  const bool oneInstant = n[kOwnFit] >= 0 && n[kCurve] > 0 && 4 * Abs(n[kAcross]) <= 2 * n[kCurve] &&
-                          8 * Abs(n[kSlope]) <= 2 * n[kSlopeSquares];
-  const bool wholeLine = sharp && (w[kAbove] < 0 || w[kBelow] < 0) && w[kOwnSlopes] > 0;
-  return (apart && !oneInstant) || wholeLine ? 1 : 0;
-}
-
-// Int64 words of scratch the outline uses: the ring of pair sums and of
-// their wide sums across blocks, and the two running region sums; always
-// within FieldShiftScratchSize(width, height) entries.
-inline size_t OutlineWords(int32_t pairs, int32_t blocks) {
-  const size_t ring = static_cast<size_t>(std::min(pairs, kRingPairs));
-  return (2 * ring + 2) * static_cast<size_t>(blocks) * kFields;
+  const bool apart = (w[kOwnFit] < 0) | (4 * Abs(w[kAcross]) > across * wideCurve) |
+                     (8 * Abs(w[kSlope]) > down * w[kSlopeSquares]);
+  const bool oneInstant = (n[kOwnFit] >= 0) & (n[kCurve] > 0) & (4 * Abs(n[kAcross]) <= 2 * n[kCurve]) &
+                          (8 * Abs(n[kSlope]) <= 2 * n[kSlopeSquares]);
+  // 8 pa < pb or 8 pb < pa.
+  const int64_t squares = 7 * w[kBottomSquares], slope = 18 * w[kBottomSlope];
+  const bool wholeLine = sharp & ((squares - slope < 0) | (squares + slope < 0)) & (w[kOwnSlopes] > 0);
+  return static_cast<uint8_t>((apart & !oneInstant) | wholeLine);
 }
 
 // Decides a picture with `addLine(rows, bottom, cells)`, which adds the sums
@@ -110,13 +87,18 @@ void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t hei
   const int32_t pairs = (height + 1) / 2, blocks = FieldShiftBlocks(width);
   const int32_t ring = std::min(pairs, kRingPairs);
   const size_t rowWords = static_cast<size_t>(blocks) * kFields;
-  // FieldShiftSums is eleven int64 words; the outline takes the scratch as words.
+  // FieldShiftSums is eleven int64 words; the outline takes the scratch as
+  // words: the rings of pair sums and of their wide sums, the two running
+  // region sums and a row of zeros, (2 min(pairs, 34) + 3) rows of blocks
+  // cells of 8 words, within the 3 pairs + 2 rows of cells of 11 words of
+  // FieldShiftScratchSize(width, height).
   int64_t* words = reinterpret_cast<int64_t*>(scratch);
   int64_t* pairRing = words;
   int64_t* wideRing = pairRing + ring * rowWords;
   int64_t* wide = wideRing + ring * rowWords;
   int64_t* near = wide + rowWords;
-  std::fill(wide, wide + 2 * rowWords, int64_t{0});
+  int64_t* zeros = near + rowWords;
+  std::fill(wide, wide + 3 * rowWords, int64_t{0});
   auto pairRow = [&](int32_t q) { return pairRing + static_cast<size_t>(q % ring) * rowWords; };
   auto wideRow = [&](int32_t q) { return wideRing + static_cast<size_t>(q % ring) * rowWords; };
 
@@ -148,13 +130,14 @@ void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t hei
     for (; next < pairs && std::min(next + kWidePairs, pairs - 1) <= q; ++next) {
       if (next > 0) {
         const int32_t m = next;
-        for (int32_t b = 0; b < blocks; ++b) {
-          int64_t* w = wide + b * kFields;
-          int64_t* nr = near + b * kFields;
-          if (m + kWidePairs <= pairs - 1) AddCell(w, wideRow(m + kWidePairs) + b * kFields);
-          if (m - kWidePairs - 1 >= 0) SubtractCell(w, wideRow(m - kWidePairs - 1) + b * kFields);
-          if (m + kNearPairs <= pairs - 1) AddCell(nr, pairRow(m + kNearPairs) + b * kFields);
-          if (m - kNearPairs - 1 >= 0) SubtractCell(nr, pairRow(m - kNearPairs - 1) + b * kFields);
+        // Rows that enter and leave the regions; a row of zeros where none does.
+        const int64_t* wideIn = m + kWidePairs <= pairs - 1 ? wideRow(m + kWidePairs) : zeros;
+        const int64_t* wideOut = m - kWidePairs - 1 >= 0 ? wideRow(m - kWidePairs - 1) : zeros;
+        const int64_t* nearIn = m + kNearPairs <= pairs - 1 ? pairRow(m + kNearPairs) : zeros;
+        const int64_t* nearOut = m - kNearPairs - 1 >= 0 ? pairRow(m - kNearPairs - 1) : zeros;
+        for (size_t i = 0; i < rowWords; ++i) {
+          wide[i] += wideIn[i] - wideOut[i];
+          near[i] += nearIn[i] - nearOut[i];
         }
       }
       uint8_t* out = decisions + static_cast<size_t>(next) * blocks;
