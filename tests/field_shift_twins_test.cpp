@@ -8,7 +8,8 @@
 // the patterns that make the sums largest, words above the maximum), bytes
 // and words at 9 to 16 bits. The luma, the scratch and the decisions lie
 // next to guard pages, the scratch full of garbage, the decisions too. One
-// test per set, skipped with the reason where the set cannot run here.
+// test per set, skipped with the reason where the set cannot run here or has
+// no decision routines of its own.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ DecisionRoutines RoutinesOf(velvane::InstructionSet set) {
     return {"DecideFieldShift_AVX2", velvane::DecideFieldShift_AVX2, velvane::DecideFieldShiftWords_AVX2};
 #endif
 #if VELVANE_EXPECT_AVX512
-  if (set == velvane::InstructionSet::Avx512)
+  // The VBMI set decides as AVX-512 F, BW and VL do.
+  if (set == velvane::InstructionSet::Avx512 || set == velvane::InstructionSet::Avx512Vbmi)
     return {"DecideFieldShift_AVX512", velvane::DecideFieldShift_AVX512, velvane::DecideFieldShiftWords_AVX512};
 #endif
   (void)set;
@@ -119,7 +121,8 @@ class FieldShiftTwins : public PerVectorSet {
     if (IsSkipped()) return;
     routines_ = RoutinesOf(set());
     if (routines_.bytes == nullptr)
-      GTEST_SKIP() << velvane::InstructionSetName(set()) << " has no decision routines of its own";
+      GTEST_SKIP() << velvane::InstructionSetName(set())
+                   << " has no decision routines of its own: it takes the scalar ones";
   }
 
   // Decides one picture with the set's routine and the scalar one; false
@@ -225,9 +228,7 @@ TEST_P(FieldShiftTwins, DecideAsTheScalarRoutine) {
               routines_.name, pictures_, interlaced_, decided_);
 }
 
-INSTANTIATE_TEST_SUITE_P(, FieldShiftTwins,
-                         ::testing::Values(velvane::InstructionSet::Avx2, velvane::InstructionSet::Avx512),
-                         VectorSetTestName);
+VELVANE_PER_VECTOR_SET(FieldShiftTwins);
 
 }  // namespace
 }  // namespace velvane_test

@@ -68,14 +68,14 @@ inline void SubtractCell(int64_t* to, const int64_t* from) {
 inline uint8_t DecideCell(const int64_t* w, const int64_t* n, bool sharp) {
   const int64_t across = sharp ? kSharpAcross : kBilinearAcross, down = sharp ? kSharpDown : kBilinearDown;
   const int64_t wideCurve = std::max<int64_t>(w[kCurve], 0);
-  const bool apart = (w[kOwnFit] < 0) | (4 * Abs(w[kAcross]) > across * wideCurve) |
-                     (8 * Abs(w[kSlope]) > down * w[kSlopeSquares]);
-  const bool oneInstant = (n[kOwnFit] >= 0) & (n[kCurve] > 0) & (4 * Abs(n[kAcross]) <= 2 * n[kCurve]) &
-                          (8 * Abs(n[kSlope]) <= 2 * n[kSlopeSquares]);
+  const int apart = int{w[kOwnFit] < 0} | int{4 * Abs(w[kAcross]) > across * wideCurve} |
+                    int{8 * Abs(w[kSlope]) > down * w[kSlopeSquares]};
+  const int oneInstant = int{n[kOwnFit] >= 0} & int{n[kCurve] > 0} & int{4 * Abs(n[kAcross]) <= 2 * n[kCurve]} &
+                         int{8 * Abs(n[kSlope]) <= 2 * n[kSlopeSquares]};
   // 8 pa < pb or 8 pb < pa.
   const int64_t squares = 7 * w[kBottomSquares], slope = 18 * w[kBottomSlope];
-  const bool wholeLine = sharp & ((squares - slope < 0) | (squares + slope < 0)) & (w[kOwnSlopes] > 0);
-  return static_cast<uint8_t>((apart & !oneInstant) | wholeLine);
+  const int wholeLine = int{sharp} & (int{squares - slope < 0} | int{squares + slope < 0}) & int{w[kOwnSlopes] > 0};
+  return static_cast<uint8_t>((apart & (oneInstant ^ 1)) | wholeLine);
 }
 
 // Decides a picture with `addLine(rows, bottom, cells)`, which adds the sums
