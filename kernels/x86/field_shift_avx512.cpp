@@ -1,15 +1,191 @@
 // SPDX-License-Identifier: MIT
+// The decision from how far the fields stand apart on AVX-512 F, BW and VL:
+// the row steps of field_shift_steps.h on 512-bit vectors. Words take
+// vectors of 32 columns, three to a block; bytes a vector of 64 columns and
+// one of 32 (AVX2) per block of 96. The lanes of a block are folded to 256
+// bits and summed across as on AVX2; a lane then holds at most the 12
+// products of an AVX2 lane. Pictures narrower than a 512-bit vector take the
+// AVX2 routine.
 #include "kernels/x86/field_shift_x86.h"
 
+#include "kernels/x86/field_shift_outline.h"
+#include "kernels/x86/field_shift_steps.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's unmasked AVX-512 intrinsics hand an undefined vector to their
+// masked builtins, which -Wmaybe-uninitialized reports at each inlined use.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace velvane {
+namespace {
+namespace field_shift {
+
+struct Avx512Ops {
+  using V = __m512i;
+  using M = __mmask32;
+  static constexpr int32_t kBytes = 64;
+  static V Load(const void* p) { return _mm512_loadu_si512(p); }
+  static V Zero() { return _mm512_setzero_si512(); }
+  static V Set16(int16_t v) { return _mm512_set1_epi16(v); }
+  static V And(V a, V b) { return _mm512_and_si512(a, b); }
+  static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
+  static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
+  static V Abs16(V a) { return _mm512_abs_epi16(a); }
+  static V Min16u(V a, V b) { return _mm512_min_epu16(a, b); }
+  static V High8(V a) { return _mm512_srli_epi16(a, 8); }
+  template <int n>
+  static V Shl16(V a) {
+    return _mm512_slli_epi16(a, n);
+  }
+  static M Gt16(V a, V b) { return _mm512_cmpgt_epi16_mask(a, b); }
+  static V Select(M m, V a) { return _mm512_maskz_mov_epi16(m, a); }
+  static V Madd(V a, V b) { return _mm512_madd_epi16(a, b); }
+  static V Add32(V a, V b) { return _mm512_add_epi32(a, b); }
+  static V Sub32(V a, V b) { return _mm512_sub_epi32(a, b); }
+  template <int n>
+  static V Shl32(V a) {
+    return _mm512_slli_epi32(a, n);
+  }
+  // v one 128-bit lane up or down, zeros shifted in.
+  static V LanesUp(V v) { return _mm512_alignr_epi32(v, _mm512_setzero_si512(), 12); }
+  static V LanesDown(V v) { return _mm512_alignr_epi32(_mm512_setzero_si512(), v, 4); }
+  // As Avx2Ops: one byte (word) up, the first repeated; one down, the last repeated.
+  static V FirstRepeated8(V v) {
+    const V up = _mm512_alignr_epi8(v, LanesUp(v), 15);
+    return _mm512_mask_mov_epi8(up, __mmask64{1}, v);
+  }
+  static V LastRepeated8(V v) {
+    const V down = _mm512_alignr_epi8(LanesDown(v), v, 1);
+    return _mm512_mask_mov_epi8(down, __mmask64{1} << 63, v);
+  }
+  static V FirstRepeated16(V v) {
+    const V up = _mm512_alignr_epi8(v, LanesUp(v), 14);
+    return _mm512_mask_mov_epi16(up, __mmask32{1}, v);
+  }
+  static V LastRepeated16(V v) {
+    const V down = _mm512_alignr_epi8(LanesDown(v), v, 2);
+    return _mm512_mask_mov_epi16(down, __mmask32{1} << 31, v);
+  }
+  // 16-bit lanes j with step * j + start >= 0 (-64 <= start <= 0).
+  static M LanesFrom(int32_t step, int32_t start) {
+    alignas(64) static const int16_t kIndex[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                   11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                                   22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    const V index = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_load_si512(kIndex), Set16(static_cast<int16_t>(step))),
+                                     Set16(static_cast<int16_t>(start)));
+    return _mm512_cmpgt_epi16_mask(index, Set16(-1));
+  }
+};
+
+// The lanes of a block folded to 256 bits.
+Accumulators<Avx2Ops> Folded(const Accumulators<Avx512Ops>& z) {
+  auto fold = [](__m512i v) { return _mm256_add_epi32(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1)); };
+  Accumulators<Avx2Ops> y;
+  y.across = fold(z.across);
+  y.curve = fold(z.curve);
+  y.vn = fold(z.vn);
+  y.vd = fold(z.vd);
+  y.ownFit = fold(z.ownFit);
+  y.ownSlopes = fold(z.ownSlopes);
+  y.bottomSquares = fold(z.bottomSquares);
+  y.bottomSlope = fold(z.bottomSlope);
+  return y;
+}
+
+inline void AddAccumulators(const Accumulators<Avx512Ops>& acc, int64_t* cell) {
+  AddAccumulators(Folded(acc), cell);
+}
+inline void AddAccumulatorsNarrow(const Accumulators<Avx512Ops>& acc, int64_t* cell) {
+  AddAccumulatorsNarrow(Folded(acc), cell);
+}
+
+inline void Add(Accumulators<Avx2Ops>& to, const Accumulators<Avx2Ops>& from) {
+  to.across = _mm256_add_epi32(to.across, from.across);
+  to.curve = _mm256_add_epi32(to.curve, from.curve);
+  to.vn = _mm256_add_epi32(to.vn, from.vn);
+  to.vd = _mm256_add_epi32(to.vd, from.vd);
+  to.ownFit = _mm256_add_epi32(to.ownFit, from.ownFit);
+  to.ownSlopes = _mm256_add_epi32(to.ownSlopes, from.ownSlopes);
+  to.bottomSquares = _mm256_add_epi32(to.bottomSquares, from.bottomSquares);
+  to.bottomSlope = _mm256_add_epi32(to.bottomSlope, from.bottomSlope);
+}
+
+// A line of bytes: per block the 64 columns from its start in one vector,
+// the other 32 in an AVX2 one; a last partial block in whole 64- and
+// 32-column vectors, then one 32-column vector that ends the line.
+template <bool kBottom>
+void ByteLine(const uint8_t* const* rows, int32_t width, int64_t* cells) {
+  const int32_t blocks = FieldShiftBlocks(width);
+  Accumulators<Avx512Ops> wide;
+  Accumulators<Avx2Ops> narrow;
+  for (int32_t b = 0; b < blocks; ++b) {
+    wide.Clear();
+    narrow.Clear();
+    int32_t x = b * kBlockPixels;
+    const int32_t end = std::min(x + kBlockPixels, width);
+    if (x + 64 <= width) {
+      WholeStep<Avx512Ops, kBottom, uint8_t>(x, 64, width, [&](auto edges) {
+        StepBytes<Avx512Ops, kBottom, decltype(edges)::value, false>(rows, x, 0, 0, wide);
+      });
+      x += 64;
+    }
+    for (; x + 32 <= end; x += 32)
+      WholeStep<Avx2Ops, kBottom, uint8_t>(x, 32, width, [&](auto edges) {
+        StepBytes<Avx2Ops, kBottom, decltype(edges)::value, false>(rows, x, Avx2Ops::M(), Avx2Ops::M(), narrow);
+      });
+    if (x < end) {
+      const int32_t last = width - 32;
+      StepBytes<Avx2Ops, kBottom, kRightEdge, true>(rows, last, Avx2Ops::LanesFrom(2, last - x),
+                                                    Avx2Ops::LanesFrom(2, last + 1 - x), narrow);
+    }
+    Accumulators<Avx2Ops> sums = Folded(wide);
+    Add(sums, narrow);
+    field_shift::AddAccumulatorsNarrow(sums, cells + b * kFields);
+  }
+}
+
+}  // namespace field_shift
+}  // namespace
+
+using field_shift::Avx512Ops;
+using field_shift::AvxLine;
 
 void DecideFieldShift_AVX512(const uint8_t* luma, int32_t pitch, int32_t width, int32_t height, bool sharp,
                              FieldShiftSums* scratch, uint8_t* decisions) {
-  DecideFieldShift_AVX2(luma, pitch, width, height, sharp, scratch, decisions);
+  if (width < Avx512Ops::kBytes) {
+    DecideFieldShift_AVX2(luma, pitch, width, height, sharp, scratch, decisions);
+    return;
+  }
+  field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
+                             [&](const uint8_t* const* rows, bool bottom, int64_t* cells) {
+                               if (bottom)
+                                 field_shift::ByteLine<true>(rows, width, cells);
+                               else
+                                 field_shift::ByteLine<false>(rows, width, cells);
+                             });
 }
+
 void DecideFieldShiftWords_AVX512(const uint16_t* luma, int32_t pitch, int32_t width, int32_t height,
                                   int32_t depth, bool sharp, FieldShiftSums* scratch, uint8_t* decisions) {
-  DecideFieldShiftWords_AVX2(luma, pitch, width, height, depth, sharp, scratch, decisions);
+  if (width < Avx512Ops::kBytes / 2 || depth > 12) {
+    DecideFieldShiftWords_AVX2(luma, pitch, width, height, depth, sharp, scratch, decisions);
+    return;
+  }
+  const __m512i maximum = _mm512_set1_epi16(static_cast<int16_t>((1 << depth) - 1));
+  field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
+                             [&](const uint16_t* const* rows, bool bottom, int64_t* cells) {
+                               if (depth <= 10) {
+                                 if (bottom)
+                                   AvxLine<Avx512Ops, true, 32, true>(rows, width, cells, maximum);
+                                 else
+                                   AvxLine<Avx512Ops, false, 32, true>(rows, width, cells, maximum);
+                               } else if (bottom) {
+                                 AvxLine<Avx512Ops, true, 32, false>(rows, width, cells, maximum);
+                               } else {
+                                 AvxLine<Avx512Ops, false, 32, false>(rows, width, cells, maximum);
+                               }
+                             });
 }
 
 }  // namespace velvane
