@@ -205,7 +205,8 @@ constexpr int32_t kHeights[] = {8, 9, 10, 11, 13, 16, 21, 37, 67, 68, 70, 75};
 // partial one, odd widths, one to four blocks), heights from 8 to 75 (odd
 // ones, fewer and more pairs than the ring holds), each content in turn,
 // bytes and words, both filters, both pitch signs and guard sides; then
-// frames of 1080 and 2160 lines; then every content at every depth on a
+// lines ending with a whole vector or just past one; then frames of 1080
+// and 2160 lines; then every content at every depth on a
 // picture of several blocks.
 TEST_P(FieldShiftTwins, DecideAsTheScalarRoutine) {
   int index = 0;
@@ -215,6 +216,12 @@ TEST_P(FieldShiftTwins, DecideAsTheScalarRoutine) {
     const int32_t depth = kDepths[(index / 3) % std::size(kDepths)];
     if (!Run(content, size, depth, index % 2 == 0, index)) return;
   }
+  // Lines that end with a whole vector of 64, 32 or 16 columns, or just
+  // past one, as bytes and as words.
+  for (const int32_t w : {32, 33, 63, 64, 65, 95, 96, 97, 127, 128, 159, 160, 161, 191, 192, 193, 256, 257})
+    for (const int32_t depth : {8, 10})
+      for (const Content content : {Content::Random, Content::Across, Content::Flat})
+        if (++index; !Run(content, Size{w, 12}, depth, index % 2 == 0, index)) return;
   for (const Size size : {Size{1920, 1080}, Size{1918, 1081}, Size{3840, 2160}})
     for (const int32_t depth : {8, 10}) {
       ++index;
