@@ -2,7 +2,7 @@
 // The vector decisions from how far the fields stand apart
 // (kernels/x86/field_shift_x86.h) against the scalar routine
 // (kernels/adaptive_decision.h): the same decision bytes over widths 4 to
-// 300 and frames of 1080 and 2160 lines, heights around the pair ring (34
+// 300 and frames of 1080 and 2160 lines, heights around the pair ring (64
 // pairs), both pitch signs and guard sides, on random and structured luma
 // (combs, fields shifted across and down, steps, flat, 0 and the maximum in
 // the patterns that make the sums largest, words above the maximum), bytes
@@ -199,7 +199,7 @@ class FieldShiftTwins : public PerVectorSet {
 };
 
 constexpr int32_t kDepths[] = {8, 10, 12, 16, 9, 13};
-constexpr int32_t kHeights[] = {8, 9, 10, 11, 13, 16, 21, 37, 67, 68, 70, 75};
+constexpr int32_t kHeights[] = {8, 9, 10, 11, 13, 16, 21, 37, 67, 68, 70, 75, 128, 129, 131, 160};
 
 // Every width from 4 to 300 (every split into whole vectors and a last
 // partial one, odd widths, one to four blocks), heights from 8 to 75 (odd

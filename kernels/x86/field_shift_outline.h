@@ -2,7 +2,7 @@
 // The outline the vector decisions share (field_shift_avx2.cpp,
 // field_shift_avx512.cpp): pairs are summed one after another, each line by
 // a row kernel of the instruction set, and decided as soon as the wide
-// region below them is summed, from running sums over a ring of 34 pairs;
+// region below them is summed, from running sums over a ring of 64 pairs;
 // so the scratch stays in the caches, whatever the picture's height.
 //
 // A cell (one pair and block, or a region of them) holds eight 64-bit sums,
@@ -37,7 +37,10 @@ namespace field_shift {
 
 constexpr int32_t kBlockPixels = 96;
 constexpr int32_t kWidePairs = 16, kWideBlocks = 2, kNearPairs = 2;
-constexpr int32_t kRingPairs = 2 * kWidePairs + 2;  // pairs m - 17 .. m + 16
+// The ring holds pairs m - 17 .. m + 16 and more: a power of two, so that a
+// pair's place is a mask away.
+constexpr int32_t kRingPairs = 64;
+static_assert(kRingPairs >= 2 * kWidePairs + 2, "the ring holds the wide region's pairs");
 constexpr int64_t kBilinearAcross = 6, kBilinearDown = 5, kSharpAcross = 3, kSharpDown = 4;
 
 enum : int { kAcross, kCurve, kSlope, kSlopeSquares, kOwnFit, kOwnSlopes, kBottomSquares, kBottomSlope, kFields };
@@ -58,9 +61,6 @@ inline int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
 inline void AddCell(int64_t* to, const int64_t* from) {
   for (int k = 0; k < kFields; ++k) to[k] += from[k];
-}
-inline void SubtractCell(int64_t* to, const int64_t* from) {
-  for (int k = 0; k < kFields; ++k) to[k] -= from[k];
 }
 
 // Without branches: the tests' outcomes follow the picture, which no
@@ -89,7 +89,7 @@ void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t hei
   const size_t rowWords = static_cast<size_t>(blocks) * kFields;
   // FieldShiftSums is eleven int64 words; the outline takes the scratch as
   // words: the rings of pair sums and of their wide sums, the two running
-  // region sums and a row of zeros, (2 min(pairs, 34) + 3) rows of blocks
+  // region sums and a row of zeros, (2 min(pairs, 64) + 3) rows of `blocks`
   // cells of 8 words, within the 3 pairs + 2 rows of cells of 11 words of
   // FieldShiftScratchSize(width, height).
   int64_t* words = reinterpret_cast<int64_t*>(scratch);
@@ -99,8 +99,10 @@ void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t hei
   int64_t* near = wide + rowWords;
   int64_t* zeros = near + rowWords;
   std::fill(wide, wide + 3 * rowWords, int64_t{0});
-  auto pairRow = [&](int32_t q) { return pairRing + static_cast<size_t>(q % ring) * rowWords; };
-  auto wideRow = [&](int32_t q) { return wideRing + static_cast<size_t>(q % ring) * rowWords; };
+  // Pair q's place in the rings: q itself where the ring holds every pair.
+  const int32_t mask = pairs <= kRingPairs ? -1 : kRingPairs - 1;
+  auto pairRow = [&](int32_t q) { return pairRing + static_cast<size_t>(q & mask) * rowWords; };
+  auto wideRow = [&](int32_t q) { return wideRing + static_cast<size_t>(q & mask) * rowWords; };
 
   int32_t next = 0;  // the next pair to decide
   for (int32_t q = 0; q < pairs; ++q) {
@@ -113,12 +115,14 @@ void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t hei
     }
     // The pair's sums over blocks b - 2 .. b + 2, running across the blocks.
     int64_t* wideCells = wideRow(q);
-    int64_t run[kFields] = {};
-    for (int32_t b = 0; b <= std::min(kWideBlocks, blocks - 1); ++b) AddCell(run, cells + b * kFields);
-    for (int32_t b = 0; b < blocks; ++b) {
-      if (b > 0 && b + kWideBlocks < blocks) AddCell(run, cells + (b + kWideBlocks) * kFields);
-      if (b - kWideBlocks - 1 >= 0) SubtractCell(run, cells + (b - kWideBlocks - 1) * kFields);
-      std::copy(run, run + kFields, wideCells + b * kFields);
+    std::fill(wideCells, wideCells + kFields, int64_t{0});
+    for (int32_t b = 0; b <= std::min(kWideBlocks, blocks - 1); ++b) AddCell(wideCells, cells + b * kFields);
+    for (int32_t b = 1; b < blocks; ++b) {
+      const int64_t* in = b + kWideBlocks < blocks ? cells + (b + kWideBlocks) * kFields : zeros;
+      const int64_t* out = b - kWideBlocks - 1 >= 0 ? cells + (b - kWideBlocks - 1) * kFields : zeros;
+      const int64_t* before = wideCells + (b - 1) * kFields;
+      int64_t* here = wideCells + b * kFields;
+      for (int k = 0; k < kFields; ++k) here[k] = before[k] + in[k] - out[k];
     }
     // The regions of pair 0 start with the first pairs.
     if (q <= kWidePairs)
