@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The decision from how far the fields stand apart on AVX-512 F, BW and VL:
-// the row steps of field_shift_steps.h on 512-bit vectors. Words take
-// vectors of 32 columns, three to a block; bytes a vector of 64 columns and
-// one of 32 (AVX2) per block of 96. The lanes of a block are folded to 256
-// bits and summed across as on AVX2; a lane then holds at most the 12
-// products of an AVX2 lane. Pictures narrower than a 512-bit vector take the
-// AVX2 routine.
+// the row steps of field_shift_steps.h on 512-bit vectors of 32 columns,
+// three to a block, bytes widened to words as they are loaded (on this
+// width that beats splitting them into even and odd columns: a vector of 64
+// byte columns would straddle the blocks of 96). The lanes of a block are
+// folded to 256 bits and summed across as on AVX2; a lane then holds the 12
+// products of an AVX2 lane. Pictures narrower than 32 columns take the AVX2
+// routine, words above 12 bits the scalar one.
 #include "kernels/x86/field_shift_x86.h"
 
 #include "kernels/x86/field_shift_outline.h"
@@ -26,6 +27,9 @@ struct Avx512Ops {
   using M = __mmask32;
   static constexpr int32_t kBytes = 64;
   static V Load(const void* p) { return _mm512_loadu_si512(p); }
+  static V LoadWidened(const uint8_t* p) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  }
   static V Zero() { return _mm512_setzero_si512(); }
   static V Set16(int16_t v) { return _mm512_set1_epi16(v); }
   static V And(V a, V b) { return _mm512_and_si512(a, b); }
@@ -100,51 +104,6 @@ inline void AddAccumulatorsNarrow(const Accumulators<Avx512Ops>& acc, int64_t* c
   AddAccumulatorsNarrow(Folded(acc), cell);
 }
 
-inline void Add(Accumulators<Avx2Ops>& to, const Accumulators<Avx2Ops>& from) {
-  to.across = _mm256_add_epi32(to.across, from.across);
-  to.curve = _mm256_add_epi32(to.curve, from.curve);
-  to.vn = _mm256_add_epi32(to.vn, from.vn);
-  to.vd = _mm256_add_epi32(to.vd, from.vd);
-  to.ownFit = _mm256_add_epi32(to.ownFit, from.ownFit);
-  to.ownSlopes = _mm256_add_epi32(to.ownSlopes, from.ownSlopes);
-  to.bottomSquares = _mm256_add_epi32(to.bottomSquares, from.bottomSquares);
-  to.bottomSlope = _mm256_add_epi32(to.bottomSlope, from.bottomSlope);
-}
-
-// A line of bytes: per block the 64 columns from its start in one vector,
-// the other 32 in an AVX2 one; a last partial block in whole 64- and
-// 32-column vectors, then one 32-column vector that ends the line.
-template <bool kBottom>
-void ByteLine(const uint8_t* const* rows, int32_t width, int64_t* cells) {
-  const int32_t blocks = FieldShiftBlocks(width);
-  Accumulators<Avx512Ops> wide;
-  Accumulators<Avx2Ops> narrow;
-  for (int32_t b = 0; b < blocks; ++b) {
-    wide.Clear();
-    narrow.Clear();
-    int32_t x = b * kBlockPixels;
-    const int32_t end = std::min(x + kBlockPixels, width);
-    if (x + 64 <= width) {
-      WholeStep<Avx512Ops, kBottom, uint8_t>(x, 64, width, [&](auto edges) {
-        StepBytes<Avx512Ops, kBottom, decltype(edges)::value, false>(rows, x, 0, 0, wide);
-      });
-      x += 64;
-    }
-    for (; x + 32 <= end; x += 32)
-      WholeStep<Avx2Ops, kBottom, uint8_t>(x, 32, width, [&](auto edges) {
-        StepBytes<Avx2Ops, kBottom, decltype(edges)::value, false>(rows, x, Avx2Ops::M(), Avx2Ops::M(), narrow);
-      });
-    if (x < end) {
-      const int32_t last = width - 32;
-      StepBytes<Avx2Ops, kBottom, kRightEdge, true>(rows, last, Avx2Ops::LanesFrom(2, last - x),
-                                                    Avx2Ops::LanesFrom(2, last + 1 - x), narrow);
-    }
-    Accumulators<Avx2Ops> sums = Folded(wide);
-    Add(sums, narrow);
-    field_shift::AddAccumulatorsNarrow(sums, cells + b * kFields);
-  }
-}
-
 }  // namespace field_shift
 }  // namespace
 
@@ -153,16 +112,16 @@ using field_shift::AvxLine;
 
 void DecideFieldShift_AVX512(const uint8_t* luma, int32_t pitch, int32_t width, int32_t height, bool sharp,
                              FieldShiftSums* scratch, uint8_t* decisions) {
-  if (width < Avx512Ops::kBytes) {
+  if (width < Avx512Ops::kBytes / 2) {
     DecideFieldShift_AVX2(luma, pitch, width, height, sharp, scratch, decisions);
     return;
   }
   field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
                              [&](const uint8_t* const* rows, bool bottom, int64_t* cells) {
                                if (bottom)
-                                 field_shift::ByteLine<true>(rows, width, cells);
+                                 AvxLine<Avx512Ops, true, 32, true>(rows, width, cells, Avx512Ops::Zero());
                                else
-                                 field_shift::ByteLine<false>(rows, width, cells);
+                                 AvxLine<Avx512Ops, false, 32, true>(rows, width, cells, Avx512Ops::Zero());
                              });
 }
 

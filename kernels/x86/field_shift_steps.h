@@ -49,6 +49,9 @@ struct Avx2Ops {
   using M = __m256i;
   static constexpr int32_t kBytes = 32;
   static V Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+  static V LoadWidened(const uint8_t* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
   static V Zero() { return _mm256_setzero_si256(); }
   static V Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static V And(V a, V b) { return _mm256_and_si256(a, b); }
@@ -169,12 +172,18 @@ inline void StepBytes(const uint8_t* const* rows, int32_t x, typename O::M maskE
   AddTerms<O, kBottom, kMasked>(O::High8(c), aO, bO, s0O, s0E, srO, O::High8(u2), O::High8(d2), maskOdd, acc);
 }
 
-// One vector of word columns x .. x + O::kBytes / 2 - 1, each word clamped to `maximum`.
-template <class O, bool kBottom, int kEdges, bool kMasked>
-inline void StepWords(const uint16_t* const* rows, int32_t x, typename O::V maximum, typename O::M mask,
+// One vector of word columns x .. x + O::kBytes / 2 - 1, each word clamped
+// to `maximum`; or, with Sample = uint8_t, of as many byte columns, widened.
+template <class O, bool kBottom, int kEdges, bool kMasked, typename Sample>
+inline void StepWords(const Sample* const* rows, int32_t x, typename O::V maximum, typename O::M mask,
                       Accumulators<O>& acc) {
   using V = typename O::V;
-  auto load = [&](const uint16_t* p) { return O::Min16u(O::Load(p), maximum); };
+  auto load = [&](const Sample* p) {
+    if constexpr (sizeof(Sample) == 1)
+      return O::LoadWidened(p);
+    else
+      return O::Min16u(O::Load(p), maximum);
+  };
   const V c = load(rows[2] + x), a = load(rows[1] + x), b = load(rows[3] + x);
   const V u2 = load(rows[0] + x), d2 = load(rows[4] + x);
   const V al = (kEdges & kLeftEdge) ? O::FirstRepeated16(a) : load(rows[1] + x - 1);
@@ -232,6 +241,8 @@ inline void AddAccumulatorsNarrow(const Accumulators<Avx2Ops>& acc, int64_t* cel
 template <class O, bool kBottom, int32_t kColumns, bool kNarrow, typename Sample>
 inline void AvxLine(const Sample* const* rows, int32_t width, int64_t* cells, typename O::V maximum) {
   static_assert(kBlockPixels % kColumns == 0, "blocks of whole vectors");
+  // Bytes split into even and odd columns, or widened to a word a column.
+  constexpr bool kSplit = sizeof(Sample) == 1 && kColumns == O::kBytes;
   const int32_t whole = width / kColumns * kColumns;
   const int32_t blocks = FieldShiftBlocks(width);
   Accumulators<O> acc;
@@ -240,7 +251,7 @@ inline void AvxLine(const Sample* const* rows, int32_t width, int64_t* cells, ty
     const int32_t first = b * kBlockPixels, end = std::min(first + kBlockPixels, whole);
     for (int32_t x = first; x < end; x += kColumns) {
       WholeStep<O, kBottom, Sample>(x, kColumns, width, [&](auto edges) {
-        if constexpr (sizeof(Sample) == 1)
+        if constexpr (kSplit)
           StepBytes<O, kBottom, decltype(edges)::value, false>(rows, x, typename O::M(), typename O::M(), acc);
         else
           StepWords<O, kBottom, decltype(edges)::value, false>(rows, x, maximum, typename O::M(), acc);
@@ -249,7 +260,7 @@ inline void AvxLine(const Sample* const* rows, int32_t width, int64_t* cells, ty
     // The columns past the whole vectors, in the vector that ends the line.
     if (whole < width && whole >= first && whole < first + kBlockPixels) {
       const int32_t x = width - kColumns;
-      if constexpr (sizeof(Sample) == 1)
+      if constexpr (kSplit)
         StepBytes<O, kBottom, kRightEdge, true>(rows, x, O::LanesFrom(2, x - whole), O::LanesFrom(2, x + 1 - whole),
                                                 acc);
       else
