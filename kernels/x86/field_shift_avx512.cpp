@@ -83,25 +83,28 @@ struct Avx512Ops {
 };
 
 // The lanes of a block folded to 256 bits.
-Accumulators<Avx2Ops> Folded(const Accumulators<Avx512Ops>& z) {
+inline Accumulators<Avx2Ops> Folded(const Accumulators<Avx512Ops>& z) {
   auto fold = [](__m512i v) { return _mm256_add_epi32(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1)); };
   Accumulators<Avx2Ops> y;
-  y.across = fold(z.across);
-  y.curve = fold(z.curve);
+  y.e0 = fold(z.e0);
+  y.eLeft = fold(z.eLeft);
+  y.eRight = fold(z.eRight);
   y.vn = fold(z.vn);
   y.vd = fold(z.vd);
   y.ownFit = fold(z.ownFit);
-  y.ownSlopes = fold(z.ownSlopes);
-  y.bottomSquares = fold(z.bottomSquares);
-  y.bottomSlope = fold(z.bottomSlope);
+  y.gs = fold(z.gs);
+  y.ga = fold(z.ga);
+  y.rg = fold(z.rg);
   return y;
 }
 
+template <bool kBottom>
 inline void AddAccumulators(const Accumulators<Avx512Ops>& acc, int64_t* cell) {
-  AddAccumulators(Folded(acc), cell);
+  AddAccumulators<kBottom>(Folded(acc), cell);
 }
+template <bool kBottom>
 inline void AddAccumulatorsNarrow(const Accumulators<Avx512Ops>& acc, int64_t* cell) {
-  AddAccumulatorsNarrow(Folded(acc), cell);
+  AddAccumulatorsNarrow<kBottom>(Folded(acc), cell);
 }
 
 }  // namespace field_shift

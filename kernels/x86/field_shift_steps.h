@@ -7,11 +7,11 @@
 // Every term is a 16-bit lane: at 8 bits and for words up to 12 bits,
 // 2 c <= 8190, 4 |r0| <= 32760, 3 |g| <= 12285 and 2 |c2| <= 16380 fit
 // int16. vpmaddwd sums two products per 32-bit lane, and a lane of one
-// line's block sums at most 12 products (96 columns over 8 lanes), so that
-// with r^2 <= 8190^2 and g^2 <= 4095^2 the largest lanes, em + ep - 2 e0
-// (within +-2 * 12 * 8190^2) and 8 gs - ga (within 8 * 12 * 4095^2), stay
-// below 1.61e9 < 2^31. The lanes are widened to 64 bits before they are
-// summed across, except where the whole block's sums fit 32 bits.
+// line's block sums at most 12 products (96 columns over 8 lanes), so with
+// r^2 <= 8190^2 the largest lane stays below 12 * 8190^2 = 804.9e6 < 2^31.
+// The lanes are widened to 64 bits before they are summed across and
+// combined, except where a line's whole block fits 32 bits (bytes, words up
+// to 10 bits: AddAccumulatorsNarrow).
 //
 // Bytes are split into even and odd columns (the low and high byte of each
 // 16-bit lane), so that the left neighbour of an odd column and the right
@@ -101,13 +101,12 @@ struct Avx2Ops {
   }
 };
 
-// The eight fields of a cell (field_shift_outline.h), lane by lane.
+// A line's sums, lane by lane; the reduction makes the cell's fields of
+// them (ep, em: eLeft and eRight as the line's field says).
 template <class O>
 struct Accumulators {
-  typename O::V across, curve, vn, vd, ownFit, ownSlopes, bottomSquares, bottomSlope;
-  void Clear() {
-    across = curve = vn = vd = ownFit = ownSlopes = bottomSquares = bottomSlope = O::Zero();
-  }
+  typename O::V e0, eLeft, eRight, vn, vd, ownFit, gs, ga, rg;  // rg = r0 g, bottom lines only
+  void Clear() { e0 = eLeft = eRight = vn = vd = ownFit = gs = ga = rg = O::Zero(); }
 };
 
 // Adds the terms of one vector of columns: c the line, a and b the lines
@@ -129,10 +128,9 @@ inline void AddTerms(typename O::V c, typename O::V a, typename O::V b, typename
     g = O::Select(mask, g);
     c2 = O::Select(mask, c2);
   }
-  // rP is taken to the -s side: left on a bottom line, right on a top line.
-  const V e0 = O::Madd(r0, r0), el = O::Madd(rl, rl), er = O::Madd(rr, rr);
-  acc.across = O::Add32(acc.across, kBottom ? O::Sub32(er, el) : O::Sub32(el, er));
-  acc.curve = O::Add32(acc.curve, O::Sub32(O::Add32(el, er), O::Add32(e0, e0)));
+  acc.e0 = O::Add32(acc.e0, O::Madd(r0, r0));
+  acc.eLeft = O::Add32(acc.eLeft, O::Madd(rl, rl));
+  acc.eRight = O::Add32(acc.eRight, O::Madd(rr, rr));
   const V ar0 = O::Abs16(r0), ag = O::Abs16(g);
   // 4 |r0| < 3 |g|: the slope fit's samples.
   const V gv = O::Select(O::Gt16(O::Add16(ag, O::Add16(ag, ag)), O::template Shl16<2>(ar0)), g);
@@ -142,12 +140,9 @@ inline void AddTerms(typename O::V c, typename O::V a, typename O::V b, typename
   acc.ownFit = O::Add32(acc.ownFit, O::Madd(O::Sub16(ac2, ar0), O::Set16(1)));
   // 2 |c2| < |Y(n-2) - Y(n+2)|: a slope of the line's own field.
   const V gs = O::Select(O::Gt16(O::Abs16(O::Sub16(u2, d2)), O::Add16(ac2, ac2)), g);
-  const V ga = O::Madd(g, g);
-  acc.ownSlopes = O::Add32(acc.ownSlopes, O::Sub32(O::template Shl32<3>(O::Madd(g, gs)), ga));
-  if (kBottom) {
-    acc.bottomSquares = O::Add32(acc.bottomSquares, O::Add32(e0, ga));
-    acc.bottomSlope = O::Add32(acc.bottomSlope, O::Madd(r0, g));
-  }
+  acc.gs = O::Add32(acc.gs, O::Madd(g, gs));
+  acc.ga = O::Add32(acc.ga, O::Madd(g, g));
+  if (kBottom) acc.rg = O::Add32(acc.rg, O::Madd(r0, g));
 }
 
 // One vector of byte columns x .. x + O::kBytes - 1 of a line.
@@ -215,19 +210,37 @@ inline int64_t Total(__m256i a) {
   return _mm_cvtsi128_si64(t) + _mm_extract_epi64(t, 1);
 }
 
+template <bool kBottom>
 inline void AddAccumulators(const Accumulators<Avx2Ops>& acc, int64_t* cell) {
-  const __m256i* lanes[kFields] = {&acc.across, &acc.curve,     &acc.vn,            &acc.vd,
-                                   &acc.ownFit, &acc.ownSlopes, &acc.bottomSquares, &acc.bottomSlope};
-  for (int k = 0; k < kFields; ++k) cell[k] += Total(*lanes[k]);
+  const int64_t e0 = Total(acc.e0), eLeft = Total(acc.eLeft), eRight = Total(acc.eRight), ga = Total(acc.ga);
+  // rP is taken to the -s side: left on a bottom line, right on a top line.
+  const int64_t ep = kBottom ? eLeft : eRight, em = kBottom ? eRight : eLeft;
+  cell[kAcross] += em - ep;
+  cell[kCurve] += em + ep - 2 * e0;
+  cell[kSlope] += Total(acc.vn);
+  cell[kSlopeSquares] += Total(acc.vd);
+  cell[kOwnFit] += Total(acc.ownFit);
+  cell[kOwnSlopes] += 8 * Total(acc.gs) - ga;
+  if (kBottom) {
+    cell[kBottomSquares] += e0 + ga;
+    cell[kBottomSlope] += Total(acc.rg);
+  }
 }
 
 // The same where the fields of one line and block fit 32 bits: bytes, and
 // words up to 10 bits, whose largest, |em + ep - 2 e0| <= 2 e, stays below
-// 2 * 96 * 2046^2 = 803.7e6. The lanes are summed across by vphaddd.
+// 2 * 96 * 2046^2 = 803.7e6. The fields are made lane by lane and summed
+// across by vphaddd.
+template <bool kBottom>
 inline void AddAccumulatorsNarrow(const Accumulators<Avx2Ops>& acc, int64_t* cell) {
-  const __m256i u0 = _mm256_hadd_epi32(_mm256_hadd_epi32(acc.across, acc.curve), _mm256_hadd_epi32(acc.vn, acc.vd));
-  const __m256i u1 = _mm256_hadd_epi32(_mm256_hadd_epi32(acc.ownFit, acc.ownSlopes),
-                                       _mm256_hadd_epi32(acc.bottomSquares, acc.bottomSlope));
+  const __m256i ep = kBottom ? acc.eLeft : acc.eRight, em = kBottom ? acc.eRight : acc.eLeft;
+  const __m256i across = _mm256_sub_epi32(em, ep);
+  const __m256i curve = _mm256_sub_epi32(_mm256_add_epi32(em, ep), _mm256_add_epi32(acc.e0, acc.e0));
+  const __m256i ownSlopes = _mm256_sub_epi32(_mm256_slli_epi32(acc.gs, 3), acc.ga);
+  const __m256i squares = kBottom ? _mm256_add_epi32(acc.e0, acc.ga) : _mm256_setzero_si256();
+  const __m256i slope = kBottom ? acc.rg : _mm256_setzero_si256();
+  const __m256i u0 = _mm256_hadd_epi32(_mm256_hadd_epi32(across, curve), _mm256_hadd_epi32(acc.vn, acc.vd));
+  const __m256i u1 = _mm256_hadd_epi32(_mm256_hadd_epi32(acc.ownFit, ownSlopes), _mm256_hadd_epi32(squares, slope));
   const __m256i sums = _mm256_add_epi32(_mm256_permute2x128_si256(u0, u1, 0x20), _mm256_permute2x128_si256(u0, u1, 0x31));
   __m256i* to = reinterpret_cast<__m256i*>(cell);
   _mm256_storeu_si256(to, _mm256_add_epi64(_mm256_loadu_si256(to), _mm256_cvtepi32_epi64(_mm256_castsi256_si128(sums))));
@@ -267,9 +280,9 @@ inline void AvxLine(const Sample* const* rows, int32_t width, int64_t* cells, ty
         StepWords<O, kBottom, kRightEdge, true>(rows, x, maximum, O::LanesFrom(1, x - whole), acc);
     }
     if constexpr (kNarrow)
-      AddAccumulatorsNarrow(acc, cells + b * kFields);
+      AddAccumulatorsNarrow<kBottom>(acc, cells + b * kFields);
     else
-      AddAccumulators(acc, cells + b * kFields);
+      AddAccumulators<kBottom>(acc, cells + b * kFields);
   }
 }
 
