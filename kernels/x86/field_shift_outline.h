@@ -65,8 +65,9 @@ inline void AddCell(int64_t* to, const int64_t* from) {
 
 // Without branches: the tests' outcomes follow the picture, which no
 // branch predictor does.
-inline uint8_t DecideCell(const int64_t* w, const int64_t* n, bool sharp) {
-  const int64_t across = sharp ? kSharpAcross : kBilinearAcross, down = sharp ? kSharpDown : kBilinearDown;
+template <bool kSharp>
+inline uint8_t DecideCell(const int64_t* w, const int64_t* n) {
+  constexpr int64_t across = kSharp ? kSharpAcross : kBilinearAcross, down = kSharp ? kSharpDown : kBilinearDown;
   const int64_t wideCurve = std::max<int64_t>(w[kCurve], 0);
   const int apart = int{w[kOwnFit] < 0} | int{4 * Abs(w[kAcross]) > across * wideCurve} |
                     int{8 * Abs(w[kSlope]) > down * w[kSlopeSquares]};
@@ -74,7 +75,7 @@ inline uint8_t DecideCell(const int64_t* w, const int64_t* n, bool sharp) {
                          int{8 * Abs(n[kSlope]) <= 2 * n[kSlopeSquares]};
   // 8 pa < pb or 8 pb < pa.
   const int64_t squares = 7 * w[kBottomSquares], slope = 18 * w[kBottomSlope];
-  const int wholeLine = int{sharp} & (int{squares - slope < 0} | int{squares + slope < 0}) & int{w[kOwnSlopes] > 0};
+  const int wholeLine = int{kSharp} & (int{squares - slope < 0} | int{squares + slope < 0}) & int{w[kOwnSlopes] > 0};
   return static_cast<uint8_t>((apart & (oneInstant ^ 1)) | wholeLine);
 }
 
@@ -145,7 +146,10 @@ void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t hei
         }
       }
       uint8_t* out = decisions + static_cast<size_t>(next) * blocks;
-      for (int32_t b = 0; b < blocks; ++b) out[b] = DecideCell(wide + b * kFields, near + b * kFields, sharp);
+      if (sharp)
+        for (int32_t b = 0; b < blocks; ++b) out[b] = DecideCell<true>(wide + b * kFields, near + b * kFields);
+      else
+        for (int32_t b = 0; b < blocks; ++b) out[b] = DecideCell<false>(wide + b * kFields, near + b * kFields);
     }
   }
 }
