@@ -207,7 +207,9 @@ inline int64_t Total(__m256i a) {
   const __m256i s = _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(a)),
                                      _mm256_cvtepi32_epi64(_mm256_extracti128_si256(a, 1)));
   const __m128i t = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
-  return _mm_cvtsi128_si64(t) + _mm_extract_epi64(t, 1);
+  int64_t total;  // through memory: a 32-bit build has no 64-bit register to move it to
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&total), _mm_add_epi64(t, _mm_unpackhi_epi64(t, t)));
+  return total;
 }
 
 template <bool kBottom>
