@@ -93,8 +93,11 @@ std::vector<uint16_t> MakeLuma(Content content, int32_t width, int32_t height, i
         // its distances.
         case Content::LineDown: {
           const double sy = n - (bottom ? (seed % 2 ? 1 : -1) * (0.4 + 0.025 * (seed / 2 % 9)) : 0.0), pi = std::acos(-1.0);
-          v = (128.0 + 40.0 * std::sin(2 * pi * x / 11.0) * std::cos(2 * pi * sy / 23.0) +
-               30.0 * std::sin(2 * pi * sy / 7.0 + 0.7)) * maximum / 255.0;
+          // Mixed with bars 4 lines tall on the pairs, which repeat the line
+          // above with no slope of their own field: each side of 8 gs > ga.
+          const double bars = (n / 4) % 2 ? 200.0 : 50.0, share = 0.2 * (seed / 18 % 5);
+          v = ((128.0 + 40.0 * std::sin(2 * pi * x / 11.0) * std::cos(2 * pi * sy / 23.0) +
+                30.0 * std::sin(2 * pi * sy / 7.0 + 0.7)) * (1 - share) + bars * share) * maximum / 255.0;
           break;
         }
         case Content::Flat: v = seed % (maximum + 1); break;
@@ -202,12 +205,12 @@ constexpr int32_t kDepths[] = {8, 10, 12, 16, 9, 13};
 constexpr int32_t kHeights[] = {8, 9, 10, 11, 13, 16, 21, 37, 67, 68, 70, 75, 128, 129, 131, 160};
 
 // Every width from 4 to 300 (every split into whole vectors and a last
-// partial one, odd widths, one to four blocks), heights from 8 to 75 (odd
+// partial one, odd widths, one to four blocks), heights from 8 to 160 (odd
 // ones, fewer and more pairs than the ring holds), each content in turn,
 // bytes and words, both filters, both pitch signs and guard sides; then
 // lines ending with a whole vector or just past one; then frames of 1080
-// and 2160 lines; then every content at every depth on a
-// picture of several blocks.
+// and 2160 lines; then every content at every depth on a picture of several
+// blocks; then, with the sharp filter, fields near half a line apart.
 TEST_P(FieldShiftTwins, DecideAsTheScalarRoutine) {
   int index = 0;
   for (int32_t w = 4; w <= 300; ++w, ++index) {
@@ -231,6 +234,11 @@ TEST_P(FieldShiftTwins, DecideAsTheScalarRoutine) {
     for (const int32_t depth : kDepths)
       for (const bool sharp : {false, true})
         if (!Run(static_cast<Content>(c), Size{333, 77}, depth, sharp, index++)) return;
+  // The whole-line test, which only the sharp filter reads, over many fields
+  // near half a line apart, at the depths of each kind of lane sum.
+  for (const int32_t depth : {8, 10, 12})
+    for (int r = 0; r < 12; ++r)
+      if (++index; !Run(Content::LineDown, Size{200, 40}, depth, true, index)) return;
   std::printf("[ NOTE     ] %s: %d pictures decided as by DecideFieldShift, %zu of %zu blocks interlaced\n",
               routines_.name, pictures_, interlaced_, decided_);
 }
