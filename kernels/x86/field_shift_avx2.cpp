@@ -12,7 +12,7 @@
 namespace velvane {
 
 using field_shift::Avx2Ops;
-using field_shift::AvxLine;
+using field_shift::AvxPair;
 
 void DecideFieldShift_AVX2(const uint8_t* luma, int32_t pitch, int32_t width, int32_t height, bool sharp,
                            FieldShiftSums* scratch, uint8_t* decisions) {
@@ -21,11 +21,8 @@ void DecideFieldShift_AVX2(const uint8_t* luma, int32_t pitch, int32_t width, in
     return;
   }
   field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
-                             [&](const uint8_t* const* rows, bool bottom, int64_t* cells) {
-                               if (bottom)
-                                 AvxLine<Avx2Ops, true, 32, true>(rows, width, cells, Avx2Ops::Zero());
-                               else
-                                 AvxLine<Avx2Ops, false, 32, true>(rows, width, cells, Avx2Ops::Zero());
+                             [&](const uint8_t* const* top, const uint8_t* const* bottom, int64_t* cells) {
+                               AvxPair<Avx2Ops, 32, true>(top, bottom, width, cells, Avx2Ops::Zero());
                              });
 }
 
@@ -37,17 +34,11 @@ void DecideFieldShiftWords_AVX2(const uint16_t* luma, int32_t pitch, int32_t wid
   }
   const __m256i maximum = _mm256_set1_epi16(static_cast<int16_t>((1 << depth) - 1));
   field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
-                             [&](const uint16_t* const* rows, bool bottom, int64_t* cells) {
-                               if (depth <= 10) {
-                                 if (bottom)
-                                   AvxLine<Avx2Ops, true, 16, true>(rows, width, cells, maximum);
-                                 else
-                                   AvxLine<Avx2Ops, false, 16, true>(rows, width, cells, maximum);
-                               } else if (bottom) {
-                                 AvxLine<Avx2Ops, true, 16, false>(rows, width, cells, maximum);
-                               } else {
-                                 AvxLine<Avx2Ops, false, 16, false>(rows, width, cells, maximum);
-                               }
+                             [&](const uint16_t* const* top, const uint16_t* const* bottom, int64_t* cells) {
+                               if (depth <= 10)
+                                 AvxPair<Avx2Ops, 16, true>(top, bottom, width, cells, maximum);
+                               else
+                                 AvxPair<Avx2Ops, 16, false>(top, bottom, width, cells, maximum);
                              });
 }
 

@@ -87,31 +87,28 @@ inline Accumulators<Avx2Ops> Folded(const Accumulators<Avx512Ops>& z) {
   auto fold = [](__m512i v) { return _mm256_add_epi32(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1)); };
   Accumulators<Avx2Ops> y;
   y.e0 = fold(z.e0);
-  y.eLeft = fold(z.eLeft);
-  y.eRight = fold(z.eRight);
+  y.ep = fold(z.ep);
+  y.em = fold(z.em);
   y.vn = fold(z.vn);
   y.vd = fold(z.vd);
   y.ownFit = fold(z.ownFit);
   y.gs = fold(z.gs);
   y.ga = fold(z.ga);
+  y.squares = fold(z.squares);
   y.rg = fold(z.rg);
   return y;
 }
 
-template <bool kBottom>
-inline void AddAccumulators(const Accumulators<Avx512Ops>& acc, int64_t* cell) {
-  AddAccumulators<kBottom>(Folded(acc), cell);
-}
-template <bool kBottom>
+inline void AddAccumulators(const Accumulators<Avx512Ops>& acc, int64_t* cell) { AddAccumulators(Folded(acc), cell); }
 inline void AddAccumulatorsNarrow(const Accumulators<Avx512Ops>& acc, int64_t* cell) {
-  AddAccumulatorsNarrow<kBottom>(Folded(acc), cell);
+  AddAccumulatorsNarrow(Folded(acc), cell);
 }
 
 }  // namespace field_shift
 }  // namespace
 
 using field_shift::Avx512Ops;
-using field_shift::AvxLine;
+using field_shift::AvxPair;
 
 void DecideFieldShift_AVX512(const uint8_t* luma, int32_t pitch, int32_t width, int32_t height, bool sharp,
                              FieldShiftSums* scratch, uint8_t* decisions) {
@@ -120,11 +117,8 @@ void DecideFieldShift_AVX512(const uint8_t* luma, int32_t pitch, int32_t width, 
     return;
   }
   field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
-                             [&](const uint8_t* const* rows, bool bottom, int64_t* cells) {
-                               if (bottom)
-                                 AvxLine<Avx512Ops, true, 32, true>(rows, width, cells, Avx512Ops::Zero());
-                               else
-                                 AvxLine<Avx512Ops, false, 32, true>(rows, width, cells, Avx512Ops::Zero());
+                             [&](const uint8_t* const* top, const uint8_t* const* bottom, int64_t* cells) {
+                               AvxPair<Avx512Ops, 32, true>(top, bottom, width, cells, Avx512Ops::Zero());
                              });
 }
 
@@ -136,17 +130,11 @@ void DecideFieldShiftWords_AVX512(const uint16_t* luma, int32_t pitch, int32_t w
   }
   const __m512i maximum = _mm512_set1_epi16(static_cast<int16_t>((1 << depth) - 1));
   field_shift::DecideByPairs(luma, pitch, width, height, sharp, scratch, decisions,
-                             [&](const uint16_t* const* rows, bool bottom, int64_t* cells) {
-                               if (depth <= 10) {
-                                 if (bottom)
-                                   AvxLine<Avx512Ops, true, 32, true>(rows, width, cells, maximum);
-                                 else
-                                   AvxLine<Avx512Ops, false, 32, true>(rows, width, cells, maximum);
-                               } else if (bottom) {
-                                 AvxLine<Avx512Ops, true, 32, false>(rows, width, cells, maximum);
-                               } else {
-                                 AvxLine<Avx512Ops, false, 32, false>(rows, width, cells, maximum);
-                               }
+                             [&](const uint16_t* const* top, const uint16_t* const* bottom, int64_t* cells) {
+                               if (depth <= 10)
+                                 AvxPair<Avx512Ops, 32, true>(top, bottom, width, cells, maximum);
+                               else
+                                 AvxPair<Avx512Ops, 32, false>(top, bottom, width, cells, maximum);
                              });
 }
 

@@ -79,12 +79,13 @@ inline uint8_t DecideCell(const int64_t* w, const int64_t* n) {
   return static_cast<uint8_t>((apart & (oneInstant ^ 1)) | wholeLine);
 }
 
-// Decides a picture with `addLine(rows, bottom, cells)`, which adds the sums
-// of line rows[2] (rows[k] is line n - 2 + k, mirrored) block by block to
-// the pair's cells.
-template <typename Sample, typename AddLine>
+// Decides a picture with `addPair(top, bottom, cells)`, which adds the sums
+// of the pair's lines block by block to its cells: top[2] is its top line,
+// top[k] line 2 q - 2 + k (mirrored), bottom the same for its bottom line,
+// null where the picture's last pair has none.
+template <typename Sample, typename AddPair>
 void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t height, bool sharp,
-                   FieldShiftSums* scratch, uint8_t* decisions, AddLine addLine) {
+                   FieldShiftSums* scratch, uint8_t* decisions, AddPair addPair) {
   const int32_t pairs = (height + 1) / 2, blocks = FieldShiftBlocks(width);
   const int32_t ring = std::min(pairs, kRingPairs);
   const size_t rowWords = static_cast<size_t>(blocks) * kFields;
@@ -109,11 +110,13 @@ void DecideByPairs(const Sample* luma, int32_t pitch, int32_t width, int32_t hei
   for (int32_t q = 0; q < pairs; ++q) {
     int64_t* cells = pairRow(q);
     std::fill(cells, cells + rowWords, int64_t{0});
-    for (int32_t n = 2 * q; n < std::min(2 * q + 2, height); ++n) {
-      const Sample* rows[5];
-      for (int32_t k = 0; k < 5; ++k) rows[k] = Row(luma, pitch, Mirror(n - 2 + k, height));
-      addLine(rows, (n & 1) != 0, cells);
+    const Sample* top[5];
+    const Sample* bottom[5];
+    for (int32_t k = 0; k < 5; ++k) {
+      top[k] = Row(luma, pitch, Mirror(2 * q - 2 + k, height));
+      bottom[k] = Row(luma, pitch, Mirror(2 * q - 1 + k, height));
     }
+    addPair(top, 2 * q + 1 < height ? bottom : nullptr, cells);
     // The pair's sums over blocks b - 2 .. b + 2, running across the blocks.
     int64_t* wideCells = wideRow(q);
     std::fill(wideCells, wideCells + kFields, int64_t{0});

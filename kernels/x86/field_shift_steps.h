@@ -6,11 +6,11 @@
 //
 // Every term is a 16-bit lane: at 8 bits and for words up to 12 bits,
 // 2 c <= 8190, 4 |r0| <= 32760, 3 |g| <= 12285 and 2 |c2| <= 16380 fit
-// int16. vpmaddwd sums two products per 32-bit lane, and a lane of one
-// line's block sums at most 12 products (96 columns over 8 lanes), so with
-// r^2 <= 8190^2 the largest lane stays below 12 * 8190^2 = 804.9e6 < 2^31.
-// The lanes are widened to 64 bits before they are summed across and
-// combined, except where a line's whole block fits 32 bits (bytes, words up
+// int16. vpmaddwd sums two products per 32-bit lane, and a lane of a pair's
+// block sums at most 24 products (two lines of 96 columns over 8 lanes), so
+// with r^2 <= 8190^2 the largest lane stays below 24 * 8190^2 = 1.61e9 <
+// 2^31. The lanes are widened to 64 bits before they are summed across and
+// combined, except where a pair's whole block fits 32 bits (bytes, words up
 // to 10 bits: AddAccumulatorsNarrow).
 //
 // Bytes are split into even and odd columns (the low and high byte of each
@@ -37,6 +37,14 @@
 #include <type_traits>
 
 #include "kernels/x86/field_shift_outline.h"
+
+// The steps and the line loop stay inlined into the pair loop, so that the
+// accumulators stay in registers.
+#if defined(__GNUC__)
+#define VELVANE_FIELD_SHIFT_INLINE inline __attribute__((always_inline))
+#else
+#define VELVANE_FIELD_SHIFT_INLINE inline
+#endif
 
 namespace velvane {
 namespace {
@@ -101,19 +109,19 @@ struct Avx2Ops {
   }
 };
 
-// A line's sums, lane by lane; the reduction makes the cell's fields of
-// them (ep, em: eLeft and eRight as the line's field says).
+// A pair's sums, lane by lane; the reduction makes the cell's fields of them.
 template <class O>
 struct Accumulators {
-  typename O::V e0, eLeft, eRight, vn, vd, ownFit, gs, ga, rg;  // rg = r0 g, bottom lines only
-  void Clear() { e0 = eLeft = eRight = vn = vd = ownFit = gs = ga = rg = O::Zero(); }
+  typename O::V e0, ep, em, vn, vd, ownFit, gs, ga;
+  typename O::V squares, rg;  // e0 + ga and r0 g of the bottom line
+  void Clear() { e0 = ep = em = vn = vd = ownFit = gs = ga = squares = rg = O::Zero(); }
 };
 
 // Adds the terms of one vector of columns: c the line, a and b the lines
 // above and below, s0, sl, sr the sums a + b at the column, its left and its
 // right neighbour, u2 and d2 the lines two above and below.
 template <class O, bool kBottom, bool kMasked>
-inline void AddTerms(typename O::V c, typename O::V a, typename O::V b, typename O::V s0, typename O::V sl,
+VELVANE_FIELD_SHIFT_INLINE void AddTerms(typename O::V c, typename O::V a, typename O::V b, typename O::V s0, typename O::V sl,
                      typename O::V sr, typename O::V u2, typename O::V d2, typename O::M mask,
                      Accumulators<O>& acc) {
   using V = typename O::V;
@@ -128,9 +136,11 @@ inline void AddTerms(typename O::V c, typename O::V a, typename O::V b, typename
     g = O::Select(mask, g);
     c2 = O::Select(mask, c2);
   }
-  acc.e0 = O::Add32(acc.e0, O::Madd(r0, r0));
-  acc.eLeft = O::Add32(acc.eLeft, O::Madd(rl, rl));
-  acc.eRight = O::Add32(acc.eRight, O::Madd(rr, rr));
+  // rP is taken to the -s side: left on a bottom line, right on a top line.
+  const V e0 = O::Madd(r0, r0);
+  acc.e0 = O::Add32(acc.e0, e0);
+  acc.ep = O::Add32(acc.ep, kBottom ? O::Madd(rl, rl) : O::Madd(rr, rr));
+  acc.em = O::Add32(acc.em, kBottom ? O::Madd(rr, rr) : O::Madd(rl, rl));
   const V ar0 = O::Abs16(r0), ag = O::Abs16(g);
   // 4 |r0| < 3 |g|: the slope fit's samples.
   const V gv = O::Select(O::Gt16(O::Add16(ag, O::Add16(ag, ag)), O::template Shl16<2>(ar0)), g);
@@ -140,14 +150,18 @@ inline void AddTerms(typename O::V c, typename O::V a, typename O::V b, typename
   acc.ownFit = O::Add32(acc.ownFit, O::Madd(O::Sub16(ac2, ar0), O::Set16(1)));
   // 2 |c2| < |Y(n-2) - Y(n+2)|: a slope of the line's own field.
   const V gs = O::Select(O::Gt16(O::Abs16(O::Sub16(u2, d2)), O::Add16(ac2, ac2)), g);
+  const V ga = O::Madd(g, g);
   acc.gs = O::Add32(acc.gs, O::Madd(g, gs));
-  acc.ga = O::Add32(acc.ga, O::Madd(g, g));
-  if (kBottom) acc.rg = O::Add32(acc.rg, O::Madd(r0, g));
+  acc.ga = O::Add32(acc.ga, ga);
+  if (kBottom) {
+    acc.squares = O::Add32(acc.squares, O::Add32(e0, ga));
+    acc.rg = O::Add32(acc.rg, O::Madd(r0, g));
+  }
 }
 
 // One vector of byte columns x .. x + O::kBytes - 1 of a line.
 template <class O, bool kBottom, int kEdges, bool kMasked>
-inline void StepBytes(const uint8_t* const* rows, int32_t x, typename O::M maskEven, typename O::M maskOdd,
+VELVANE_FIELD_SHIFT_INLINE void StepBytes(const uint8_t* const* rows, int32_t x, typename O::M maskEven, typename O::M maskOdd,
                       Accumulators<O>& acc) {
   using V = typename O::V;
   const V lowBytes = O::Set16(0x00FF);
@@ -170,7 +184,7 @@ inline void StepBytes(const uint8_t* const* rows, int32_t x, typename O::M maskE
 // One vector of word columns x .. x + O::kBytes / 2 - 1, each word clamped
 // to `maximum`; or, with Sample = uint8_t, of as many byte columns, widened.
 template <class O, bool kBottom, int kEdges, bool kMasked, typename Sample>
-inline void StepWords(const Sample* const* rows, int32_t x, typename O::V maximum, typename O::M mask,
+VELVANE_FIELD_SHIFT_INLINE void StepWords(const Sample* const* rows, int32_t x, typename O::V maximum, typename O::M mask,
                       Accumulators<O>& acc) {
   using V = typename O::V;
   auto load = [&](const Sample* p) {
@@ -190,7 +204,7 @@ inline void StepWords(const Sample* const* rows, int32_t x, typename O::V maximu
 
 // One whole vector at x, with the edge shifts the line needs there.
 template <class O, bool kBottom, typename Sample, typename Step>
-inline void WholeStep(int32_t x, int32_t columns, int32_t width, Step step) {
+VELVANE_FIELD_SHIFT_INLINE void WholeStep(int32_t x, int32_t columns, int32_t width, Step step) {
   if (x == 0) {
     if (x + columns == width)
       step(std::integral_constant<int, kLeftEdge | kRightEdge>());
@@ -212,37 +226,29 @@ inline int64_t Total(__m256i a) {
   return total;
 }
 
-template <bool kBottom>
 inline void AddAccumulators(const Accumulators<Avx2Ops>& acc, int64_t* cell) {
-  const int64_t e0 = Total(acc.e0), eLeft = Total(acc.eLeft), eRight = Total(acc.eRight), ga = Total(acc.ga);
-  // rP is taken to the -s side: left on a bottom line, right on a top line.
-  const int64_t ep = kBottom ? eLeft : eRight, em = kBottom ? eRight : eLeft;
+  const int64_t e0 = Total(acc.e0), ep = Total(acc.ep), em = Total(acc.em);
   cell[kAcross] += em - ep;
   cell[kCurve] += em + ep - 2 * e0;
   cell[kSlope] += Total(acc.vn);
   cell[kSlopeSquares] += Total(acc.vd);
   cell[kOwnFit] += Total(acc.ownFit);
-  cell[kOwnSlopes] += 8 * Total(acc.gs) - ga;
-  if (kBottom) {
-    cell[kBottomSquares] += e0 + ga;
-    cell[kBottomSlope] += Total(acc.rg);
-  }
+  cell[kOwnSlopes] += 8 * Total(acc.gs) - Total(acc.ga);
+  cell[kBottomSquares] += Total(acc.squares);
+  cell[kBottomSlope] += Total(acc.rg);
 }
 
-// The same where the fields of one line and block fit 32 bits: bytes, and
-// words up to 10 bits, whose largest, |em + ep - 2 e0| <= 2 e, stays below
-// 2 * 96 * 2046^2 = 803.7e6. The fields are made lane by lane and summed
-// across by vphaddd.
-template <bool kBottom>
+// The same where the fields of a pair's block fit 32 bits: bytes, and words
+// up to 10 bits, whose largest, |em + ep - 2 e0| <= 2 e and 8 gs, stay below
+// 2 * 192 * 2046^2 = 1.608e9 and 8 * 192 * 1023^2 = 1.608e9 (and so does
+// any part of them). The fields are made lane by lane and summed across by
+// vphaddd.
 inline void AddAccumulatorsNarrow(const Accumulators<Avx2Ops>& acc, int64_t* cell) {
-  const __m256i ep = kBottom ? acc.eLeft : acc.eRight, em = kBottom ? acc.eRight : acc.eLeft;
-  const __m256i across = _mm256_sub_epi32(em, ep);
-  const __m256i curve = _mm256_sub_epi32(_mm256_add_epi32(em, ep), _mm256_add_epi32(acc.e0, acc.e0));
+  const __m256i across = _mm256_sub_epi32(acc.em, acc.ep);
+  const __m256i curve = _mm256_sub_epi32(_mm256_add_epi32(acc.em, acc.ep), _mm256_add_epi32(acc.e0, acc.e0));
   const __m256i ownSlopes = _mm256_sub_epi32(_mm256_slli_epi32(acc.gs, 3), acc.ga);
-  const __m256i squares = kBottom ? _mm256_add_epi32(acc.e0, acc.ga) : _mm256_setzero_si256();
-  const __m256i slope = kBottom ? acc.rg : _mm256_setzero_si256();
   const __m256i u0 = _mm256_hadd_epi32(_mm256_hadd_epi32(across, curve), _mm256_hadd_epi32(acc.vn, acc.vd));
-  const __m256i u1 = _mm256_hadd_epi32(_mm256_hadd_epi32(acc.ownFit, ownSlopes), _mm256_hadd_epi32(squares, slope));
+  const __m256i u1 = _mm256_hadd_epi32(_mm256_hadd_epi32(acc.ownFit, ownSlopes), _mm256_hadd_epi32(acc.squares, acc.rg));
   const __m256i sums = _mm256_add_epi32(_mm256_permute2x128_si256(u0, u1, 0x20), _mm256_permute2x128_si256(u0, u1, 0x31));
   __m256i* to = reinterpret_cast<__m256i*>(cell);
   _mm256_storeu_si256(to, _mm256_add_epi64(_mm256_loadu_si256(to), _mm256_cvtepi32_epi64(_mm256_castsi256_si128(sums))));
@@ -250,41 +256,51 @@ inline void AddAccumulatorsNarrow(const Accumulators<Avx2Ops>& acc, int64_t* cel
                                                _mm256_cvtepi32_epi64(_mm256_extracti128_si256(sums, 1))));
 }
 
-// A line's sums, block by block, in vectors of O::kBytes bytes (or as many
-// bytes of words): `step(x, edges, masked, mask)` adds the vector at x. The
-// blocks are whole vectors wide.
-template <class O, bool kBottom, int32_t kColumns, bool kNarrow, typename Sample>
-inline void AvxLine(const Sample* const* rows, int32_t width, int64_t* cells, typename O::V maximum) {
-  static_assert(kBlockPixels % kColumns == 0, "blocks of whole vectors");
+// One line's vectors of kColumns columns within the block from `first`:
+// whole vectors up to `whole`, then the one that ends the line.
+template <class O, bool kBottom, int32_t kColumns, typename Sample>
+VELVANE_FIELD_SHIFT_INLINE void AddLineSteps(const Sample* const* rows, int32_t width, int32_t first, int32_t whole,
+                         typename O::V maximum, Accumulators<O>& acc) {
   // Bytes split into even and odd columns, or widened to a word a column.
   constexpr bool kSplit = sizeof(Sample) == 1 && kColumns == O::kBytes;
+  const int32_t end = std::min(first + kBlockPixels, whole);
+  for (int32_t x = first; x < end; x += kColumns) {
+    WholeStep<O, kBottom, Sample>(x, kColumns, width, [&](auto edges) {
+      if constexpr (kSplit)
+        StepBytes<O, kBottom, decltype(edges)::value, false>(rows, x, typename O::M(), typename O::M(), acc);
+      else
+        StepWords<O, kBottom, decltype(edges)::value, false>(rows, x, maximum, typename O::M(), acc);
+    });
+  }
+  // The columns past the whole vectors, in the vector that ends the line.
+  if (whole < width && whole >= first && whole < first + kBlockPixels) {
+    const int32_t x = width - kColumns;
+    if constexpr (kSplit)
+      StepBytes<O, kBottom, kRightEdge, true>(rows, x, O::LanesFrom(2, x - whole), O::LanesFrom(2, x + 1 - whole),
+                                              acc);
+    else
+      StepWords<O, kBottom, kRightEdge, true>(rows, x, maximum, O::LanesFrom(1, x - whole), acc);
+  }
+}
+
+// A pair's sums, block by block, in vectors of kColumns columns; the blocks
+// are whole vectors wide.
+template <class O, int32_t kColumns, bool kNarrow, typename Sample>
+inline void AvxPair(const Sample* const* top, const Sample* const* bottom, int32_t width, int64_t* cells,
+                    typename O::V maximum) {
+  static_assert(kBlockPixels % kColumns == 0, "blocks of whole vectors");
   const int32_t whole = width / kColumns * kColumns;
   const int32_t blocks = FieldShiftBlocks(width);
   Accumulators<O> acc;
   for (int32_t b = 0; b < blocks; ++b) {
     acc.Clear();
-    const int32_t first = b * kBlockPixels, end = std::min(first + kBlockPixels, whole);
-    for (int32_t x = first; x < end; x += kColumns) {
-      WholeStep<O, kBottom, Sample>(x, kColumns, width, [&](auto edges) {
-        if constexpr (kSplit)
-          StepBytes<O, kBottom, decltype(edges)::value, false>(rows, x, typename O::M(), typename O::M(), acc);
-        else
-          StepWords<O, kBottom, decltype(edges)::value, false>(rows, x, maximum, typename O::M(), acc);
-      });
-    }
-    // The columns past the whole vectors, in the vector that ends the line.
-    if (whole < width && whole >= first && whole < first + kBlockPixels) {
-      const int32_t x = width - kColumns;
-      if constexpr (kSplit)
-        StepBytes<O, kBottom, kRightEdge, true>(rows, x, O::LanesFrom(2, x - whole), O::LanesFrom(2, x + 1 - whole),
-                                                acc);
-      else
-        StepWords<O, kBottom, kRightEdge, true>(rows, x, maximum, O::LanesFrom(1, x - whole), acc);
-    }
+    const int32_t first = b * kBlockPixels;
+    AddLineSteps<O, false, kColumns>(top, width, first, whole, maximum, acc);
+    if (bottom != nullptr) AddLineSteps<O, true, kColumns>(bottom, width, first, whole, maximum, acc);
     if constexpr (kNarrow)
-      AddAccumulatorsNarrow<kBottom>(acc, cells + b * kFields);
+      AddAccumulatorsNarrow(acc, cells + b * kFields);
     else
-      AddAccumulators<kBottom>(acc, cells + b * kFields);
+      AddAccumulators(acc, cells + b * kFields);
   }
 }
 
