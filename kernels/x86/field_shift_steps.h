@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The row steps of the vector decisions: the sums of one line over a vector
 // of columns, for any vector width through an Ops class (Avx2Ops here,
-// Avx512Ops in field_shift_avx512.cpp), with the AVX2 line kernels built from
-// them. Needs AVX2 (and for Avx512Ops F and BW) in the including file.
+// Avx512Ops in field_shift_avx512.cpp), and the loop that sums a pair's two
+// lines block by block. Needs AVX2 (and for Avx512Ops F and BW) in the
+// including file.
 //
 // Every term is a 16-bit lane: at 8 bits and for words up to 12 bits,
 // 2 c <= 8190, 4 |r0| <= 32760, 3 |g| <= 12285 and 2 |c2| <= 16380 fit
@@ -13,11 +14,11 @@
 // combined, except where a pair's whole block fits 32 bits (bytes, words up
 // to 10 bits: AddAccumulatorsNarrow).
 //
-// Bytes are split into even and odd columns (the low and high byte of each
-// 16-bit lane), so that the left neighbour of an odd column and the right
+// On AVX2, bytes are split into even and odd columns (the low and high byte
+// of each 16-bit lane), so that the left neighbour of an odd column and the right
 // neighbour of an even one are the other half of the same load, and no
-// widening shuffle is needed. The order of columns within a block does not
-// matter to its sums.
+// widening shuffle is needed; on AVX-512 they are widened as they load. The
+// order of columns within a block does not matter to its sums.
 //
 // At the picture's edges a neighbour column is the edge column itself: the
 // first vector of a line shifts its own load up by one sample for the left
