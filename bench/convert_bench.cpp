@@ -37,6 +37,10 @@
 #include "core/converter.h"
 #include "core/cpu_features.h"
 #include "core/routine_choice.h"
+#include "kernels/adaptive_decision.h"
+#if VELVANE_EXPECT_AVX2 || VELVANE_EXPECT_AVX512
+#include "kernels/x86/field_shift_x86.h"
+#endif
 
 namespace velvane_bench {
 namespace {
@@ -314,6 +318,62 @@ void RegisterMemcpy(const Size& size) {
   });
 }
 
+// Adaptive's decision from how far the fields stand apart, alone: the
+// frame's luma to one byte a pair and block, as bytes and as 10-bit words
+// (the byte luma shifted up, random low bits), timed against the memcpy of
+// the same size. The scalar routine and each vector set this machine runs.
+void RegisterDecision(const Size& size) {
+  using Bytes = void (*)(const uint8_t*, int32_t, int32_t, int32_t, bool, velvane::FieldShiftSums*, uint8_t*);
+  using Words = void (*)(const uint16_t*, int32_t, int32_t, int32_t, int32_t, bool, velvane::FieldShiftSums*,
+                         uint8_t*);
+  struct DecisionPath {
+    const char* name;
+    InstructionSet set;
+    Bytes bytes;
+    Words words;
+  };
+  std::vector<DecisionPath> paths = {
+      {"scalar", InstructionSet::Scalar, velvane::DecideFieldShift, velvane::DecideFieldShiftWords}};
+#if VELVANE_EXPECT_AVX2
+  paths.push_back({"avx2", InstructionSet::Avx2, velvane::DecideFieldShift_AVX2,
+                   velvane::DecideFieldShiftWords_AVX2});
+#endif
+#if VELVANE_EXPECT_AVX512
+  paths.push_back({"avx512", InstructionSet::Avx512, velvane::DecideFieldShift_AVX512,
+                   velvane::DecideFieldShiftWords_AVX512});
+#endif
+  for (const DecisionPath& path : paths) {
+    if (velvane::BestInstructionSet(path.set, velvane::DetectCpuFeatures()) != path.set) continue;
+    for (const bool words : {false, true}) {
+      const std::string name =
+          size.Name() + "/velvane-decision/" + (words ? "words10/" : "bytes/") + path.name;
+      benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        const PlaneRef& luma = SourceFor(size)[0];
+        const int32_t w = size.width, h = size.height;
+        std::vector<velvane::FieldShiftSums> scratch(velvane::FieldShiftScratchSize(w, h));
+        std::vector<uint8_t> decisions(static_cast<size_t>((h + 1) / 2) * velvane::FieldShiftBlocks(w));
+        std::vector<uint16_t> wordLuma(static_cast<size_t>(w) * h);
+        uint32_t seed = 12345;
+        for (int32_t n = 0; n < h; ++n)
+          for (int32_t x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            wordLuma[static_cast<size_t>(n) * w + x] =
+                static_cast<uint16_t>((luma.data[static_cast<ptrdiff_t>(n) * luma.pitch + x] << 2) | (seed >> 30));
+          }
+        Time(
+            state,
+            [&] {
+              if (words)
+                path.words(wordLuma.data(), 2 * w, w, h, 10, false, scratch.data(), decisions.data());
+              else
+                path.bytes(luma.data, luma.pitch, w, h, false, scratch.data(), decisions.data());
+            },
+            static_cast<size_t>(w) * h);
+      });
+    }
+  }
+}
+
 // A peer's bytes against velvane's for the same frame, worked out once.
 const Difference& DifferenceFor(const std::string& name, const Size& size, Layout layout,
                                 uint8_t mode,
@@ -354,6 +414,7 @@ void RegisterAll() {
   for (const Size& size : kSizes) {
     RegisterMemcpy(size);
     RegisterStreamCopy(size);
+    if (size.width >= 1920) RegisterDecision(size);
     RegisterVelvane(size, velvane::Filter::Bilinear);
     RegisterVelvane(size, velvane::Filter::Sharp);
     for (Layout layout : kLayouts) {
