@@ -113,9 +113,20 @@ const WordRoutineTable& WordRoutinesFor(InstructionSet set) {
   return tables[s < tables.size() ? s : 0];
 }
 
+FieldShiftDeciders OwnFieldShiftDeciders(InstructionSet set) {
+  const SetListing* listing = ListingOf(set);
+  const SetTables* tables = listing != nullptr ? listing->tables() : nullptr;
+  return tables != nullptr ? tables->deciders : FieldShiftDeciders{};
+}
+
 FieldShiftDeciders FieldShiftDecidersFor(InstructionSet set) {
-  (void)set;
-  return {&DecideFieldShift, &DecideFieldShiftWords};
+  FieldShiftDeciders chosen;
+  for (int s = static_cast<int>(set); s >= 0; --s) {
+    const FieldShiftDeciders own = OwnFieldShiftDeciders(static_cast<InstructionSet>(s));
+    if (chosen.bytes == nullptr && own.bytes != nullptr) chosen.bytes = own.bytes, chosen.name = own.name;
+    if (chosen.words == nullptr) chosen.words = own.words;
+  }
+  return chosen;
 }
 
 }  // namespace velvane

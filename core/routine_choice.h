@@ -79,12 +79,12 @@ const RoutineTable& RoutinesFor(InstructionSet set);
 const WordRoutineTable& WordRoutinesFor(InstructionSet set);
 
 // Adaptive's deciders of `set`, which a converter calls once per Adaptive
-// frame before the routine (kernels/adaptive_decision.h). Every set takes
-// the plain ones today; each gives the same decisions.
-struct FieldShiftDeciders {
-  FieldShiftDecider bytes;
-  FieldShiftWordsDecider words;
-};
+// frame before the routine (kernels/adaptive_decision.h): the set's own, or
+// where it has none, those of the highest set below that has them. Every set
+// gives the same decisions.
 FieldShiftDeciders FieldShiftDecidersFor(InstructionSet set);
+// A set's own deciders, as its table file lists them (null members where it
+// has none, or the build lacks the set).
+FieldShiftDeciders OwnFieldShiftDeciders(InstructionSet set);
 
 }  // namespace velvane

@@ -69,4 +69,12 @@ using FieldShiftWordsDecider = void (*)(const uint16_t* luma, int32_t pitch, int
                                         int32_t height, int32_t depth, bool sharp,
                                         FieldShiftSums* scratch, uint8_t* decisions);
 
+// A set's deciders and the name of its byte decider; null where the set has
+// none of its own.
+struct FieldShiftDeciders {
+  FieldShiftDecider bytes = nullptr;
+  FieldShiftWordsDecider words = nullptr;
+  const char* name = nullptr;
+};
+
 }  // namespace velvane

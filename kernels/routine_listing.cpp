@@ -3,8 +3,10 @@
 
 namespace velvane {
 
-SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count) {
+SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count,
+                   FieldShiftDeciders deciders) {
   SetTables tables;
+  tables.deciders = deciders;
   tables.bytes.instructionSet = instructionSet;
   tables.words.instructionSet = instructionSet;
   for (size_t i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+#include "kernels/adaptive_decision.h"
 #include "kernels/layout.h"
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
@@ -72,12 +73,18 @@ constexpr bool CoversEveryCell(const RoutineListing (&lines)[N], Siting siting, 
 }
 
 // A set's own tables, from its list: the listed cells hold their routines,
-// every other cell stays empty.
+// every other cell stays empty; and Adaptive's deciders, where the set has
+// its own.
 struct SetTables {
   RoutineTable bytes;
   WordRoutineTable words;
+  FieldShiftDeciders deciders;
 };
-SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count);
+SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count,
+                   FieldShiftDeciders deciders = {});
+
+// A set's deciders and the byte decider's name, for a table file.
+#define VELVANE_DECIDERS(bytes, words) FieldShiftDeciders{&bytes, &words, #bytes}
 
 // Each set's own tables, filled once on first use from its table file. The
 // scalar ones are always there; a vector set's are null where this build

@@ -274,7 +274,8 @@ static_assert(CoversEveryCell(kScalarRoutines, Siting::Top, false),
 
 const SetTables& ScalarTables() {
   static const SetTables tables =
-      TablesOf("scalar", kScalarRoutines, std::size(kScalarRoutines));
+      TablesOf("scalar", kScalarRoutines, std::size(kScalarRoutines),
+               VELVANE_DECIDERS(DecideFieldShift, DecideFieldShiftWords));
   return tables;
 }
 const RoutineTable& ScalarRoutines() { return ScalarTables().bytes; }

@@ -126,6 +126,10 @@ class FieldShiftTwins : public PerVectorSet {
     if (routines_.bytes == nullptr)
       GTEST_SKIP() << velvane::InstructionSetName(set())
                    << " has no decision routines of its own: it takes the scalar ones";
+    // The converters of the set call these.
+    const velvane::FieldShiftDeciders chosen = velvane::FieldShiftDecidersFor(set());
+    EXPECT_EQ(chosen.bytes, routines_.bytes) << chosen.name;
+    EXPECT_EQ(chosen.words, routines_.words);
   }
 
   // Decides one picture with the set's routine and the scalar one; false

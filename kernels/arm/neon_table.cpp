@@ -3,6 +3,7 @@
 // left out runs the routine of the set below (the scalar one).
 #include <iterator>
 
+#include "kernels/arm/field_shift_neon.h"
 #include "kernels/arm/neon_routines.h"
 #include "kernels/arm/word_neon_routines.h"
 #include "kernels/routine_listing.h"
@@ -248,7 +249,8 @@ static_assert(IsWellFormedList(kNeonRoutines), "NEON list: a routine of the wron
 }  // namespace
 
 const SetTables* NeonTables() {
-  static const SetTables tables = TablesOf("NEON", kNeonRoutines, std::size(kNeonRoutines));
+  static const SetTables tables = TablesOf("NEON", kNeonRoutines, std::size(kNeonRoutines),
+               VELVANE_DECIDERS(DecideFieldShift_NEON, DecideFieldShiftWords_NEON));
   return &tables;
 }
 

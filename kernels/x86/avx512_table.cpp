@@ -6,6 +6,7 @@
 
 #include "kernels/routine_listing.h"
 #include "kernels/sharp_converters.h"
+#include "kernels/x86/field_shift_x86.h"
 #include "kernels/x86/word_avx512_routines.h"
 
 namespace velvane {
@@ -83,7 +84,8 @@ static_assert(IsWellFormedList(kAvx512Routines), "a routine of the wrong kind, o
 }  // namespace
 
 const SetTables* Avx512Tables() {
-  static const SetTables tables = TablesOf("AVX512", kAvx512Routines, std::size(kAvx512Routines));
+  static const SetTables tables = TablesOf("AVX512", kAvx512Routines, std::size(kAvx512Routines),
+               VELVANE_DECIDERS(DecideFieldShift_AVX512, DecideFieldShiftWords_AVX512));
   return &tables;
 }
 
