@@ -81,8 +81,9 @@ typedef enum velvane_mode {
   VELVANE_MODE_AUTOMATIC = 2,   /* a comb detector picks per chroma sample */
   VELVANE_MODE_TEST = 3,        /* paints what the detector marks */
   /* Progressive or Interlaced per pair of lines and block of 48 chroma
-     samples, from how luma and chroma lines fit their fields; no threshold.
-     For material that mixes both kinds, or whose kind is unknown. */
+     samples, from how far the two fields of the frame's luma stand apart;
+     no threshold. For material that mixes both kinds, or whose kind is
+     unknown. */
   VELVANE_MODE_ADAPTIVE = 4
 } velvane_mode;
 
