@@ -199,7 +199,8 @@ void RegisterWordBenchmarks() {
             {s.y.pitch, s.u.pitch, s.v.pitch},
             {planes[0]->Row(0), planes[1] ? planes[1]->Row(0) : nullptr,
              planes[2] ? planes[2]->Row(0) : nullptr},
-            {planes[0]->pitch, planes[1] ? planes[1]->pitch : 0, planes[2] ? planes[2]->pitch : 0}});
+            {planes[0]->pitch, planes[1] ? planes[1]->pitch : 0,
+             planes[2] ? planes[2]->pitch : 0}});
         if (converter.status() != velvane::ConverterStatus::Ok ||
             converter.Convert(frames.back()) != velvane::ConverterStatus::Ok) {
           std::fprintf(stderr, "velvane refused the benchmark's %d-bit frame\n", int(c.bits));

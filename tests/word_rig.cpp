@@ -142,7 +142,8 @@ std::vector<uint8_t> RunWordOnPaddedPlanes(const velvane::WordRoutineEntry& entr
     const int32_t count = p == 0 ? w : cw;
     for (int32_t r = 0; r < src[p].rows; ++r)
       std::memcpy(src[p].first + static_cast<intptr_t>(r) * src[p].pitch,
-                  words[p]->data() + static_cast<size_t>(r) * count, 2 * static_cast<size_t>(count));
+                  words[p]->data() + static_cast<size_t>(r) * count,
+                  2 * static_cast<size_t>(count));
   }
   Plane dst[3];
   for (int p = 0; p < 3; ++p) {

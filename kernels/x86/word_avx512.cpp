@@ -220,12 +220,13 @@ int32_t SharpSteps(const WordSharpRows& rows, const SharpKernel& kernel, uint16_
       r[i] = LoadClamped(rows.row[i] + x, m);
       if (kOffset) r[i] = _mm512_xor_si512(r[i], offset);
     }
-    __m512i v = _mm512_packs_epi32(SharpHalf(r, w, false), SharpHalf(r, w, true));
+    __m512i v;
     if (kOffset) {
+      v = _mm512_packs_epi32(SharpHalf(r, w, false), SharpHalf(r, w, true));
       v = _mm512_min_epu16(_mm512_xor_si512(v, offset), m);
     } else {
-      // maximum is below 32768, so the signed clamps are exact.
-      v = _mm512_min_epi16(_mm512_max_epi16(v, _mm512_setzero_si512()), m);
+      // The unsigned saturating pack clamps below at 0.
+      v = _mm512_min_epu16(_mm512_packus_epi32(SharpHalf(r, w, false), SharpHalf(r, w, true)), m);
     }
     StoreWords<kStream>(dst + x, v);
   }
@@ -259,11 +260,15 @@ int32_t PackV210Steps(const uint16_t* y, const uint16_t* u, const uint16_t* v, u
     const uint16_t* yy = y + 24 * s;
     const uint16_t* uu = u + 12 * s;
     const uint16_t* vv = v + 12 * s;
+    // Whole vectors where the row holds them: a masked load costs more.
+    const bool whole = 24 * s + 32 <= width && 12 * s + 32 <= cw;
     const __m512i luma = _mm512_min_epu16(
-        _mm512_permutexvar_epi16(lumaOrder, _mm512_maskz_loadu_epi16(0x3FFFFFF, yy)), m);
-    const __m512i uv = _mm512_permutex2var_epi16(_mm512_maskz_loadu_epi16(0xFFF, uu),
-                                                 chromaOrder,
-                                                 _mm512_maskz_loadu_epi16(0xFFF, vv));
+        _mm512_permutexvar_epi16(lumaOrder, whole ? LoadWords(yy)
+                                                  : _mm512_maskz_loadu_epi16(0x3FFFFFF, yy)),
+        m);
+    const __m512i uv = _mm512_permutex2var_epi16(
+        whole ? LoadWords(uu) : _mm512_maskz_loadu_epi16(0xFFF, uu), chromaOrder,
+        whole ? LoadWords(vv) : _mm512_maskz_loadu_epi16(0xFFF, vv));
     const __m512i up1 = _mm512_bslli_epi128(luma, 2);  // 0 Y0 Y1 Y2 Y3 Y4 Y5 Y6
     const __m512i up2 = _mm512_bslli_epi128(luma, 4);  // 0 0 Y0 Y1 Y2 Y3 Y4 Y5
     // Pairs: U0 Y0, Y1 U1, V1 Y3, Y4 V2.
@@ -360,16 +365,22 @@ struct WordSteps {
 using WordKernels = WordKernelSet<WordSteps<>>;
 
 // A sharp Progressive or Interlaced frame (of either siting), streamed where
-// it pays.
+// it pays. The byte frames stream from avx2::kStreamingBytes out, where
+// source and destination together move 7/4 of that; a word frame streams
+// where it moves as many bytes, source included: a 1920x1080 V210 frame
+// (6 MB in, 5.5 MB out) then streams as the planar ones (8.3 MB out) do.
 template <Layout L, WordSharpRecipeFn Recipe>
 void ConvertSharpWordFrame(VELVANE_WORD_PARAMETERS) {
   const int64_t cw = (int64_t{width} + 1) >> 1;
-  const int64_t rowBytes =
+  const int64_t out =
       L == Layout::V210 ? V210RowBytes(width) : 2 * int64_t{width} + 4 * cw;  // every plane
+  const int64_t in = 2 * int64_t{width} + 2 * cw;  // per row: luma, and chroma every other row
   const uint8_t* const rows[3] = {dst0, dst1, dst2};
   const int32_t pitches[3] = {dstPitch0, dstPitch1, dstPitch2};
   const int planes = L == Layout::Planar16 ? 3 : L == Layout::P210 ? 2 : 1;
-  if (avx2::StreamsFrame(rowBytes * height, rows, pitches, planes, 64)) {
+  const int64_t moved = (in + out) * height;
+  if (moved * 4 >= avx2::kStreamingBytes * 7 &&
+      avx2::StreamsFrame(avx2::kStreamingBytes, rows, pitches, planes, 64)) {
     using Streaming = WordKernelSet<WordSteps<L == Layout::Planar16, L != Layout::Planar16>>;
     ConvertSharpScheduledWords<Streaming, L, Recipe>(VELVANE_WORD_ARGUMENTS);
     avx2::EndStreaming();
