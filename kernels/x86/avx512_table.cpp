@@ -45,7 +45,8 @@ constexpr RoutineListing kAvx512Routines[] = {
      VELVANE_ROUTINE(ConvertSharpInterlacedP210_AVX512)},
     {Mode::Interlaced, Layout::V210, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpInterlacedV210_AVX512)},
-    // Words, Automatic and Test of both filters (sharp Test as for bytes).
+    // Words, Automatic and Test of both filters (sharp Test runs the bilinear
+    // Test routine, as on AVX2).
     {Mode::Automatic, Layout::Planar16, Filter::Bilinear,
      VELVANE_ROUTINE(ConvertAutomaticPlanar16_AVX512)},
     {Mode::Automatic, Layout::P210, Filter::Bilinear, VELVANE_ROUTINE(ConvertAutomaticP210_AVX512)},

@@ -436,7 +436,7 @@ void ConvertSharpTopInterlacedV210_AVX512(VELVANE_WORD_PARAMETERS) {
 }
 
 // Automatic and Test: the bilinear comb frames, the sharp filter's
-// Automatic (its Test is the bilinear one, as for bytes), and the top
+// Automatic (its Test is the bilinear one, as on AVX2), and the top
 // siting's own of both filters.
 void ConvertAutomaticPlanar16_AVX512(VELVANE_WORD_PARAMETERS) {
   ConvertCombWords<Kernels, Layout::Planar16, false>(VELVANE_WORD_ARGUMENTS);

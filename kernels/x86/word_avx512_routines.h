@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The AVX-512 word routines, one per cell of the word table that AVX-512
-// (F, BW) provides (sharp Test runs the bilinear Test routine, as for
-// bytes). Declarations only, so plain files may include this
-// header; the definitions are compiled with the AVX-512 flags. Call them only
-// where the processor and the operating system run AVX-512.
+// (F, BW) provides (sharp Test runs the bilinear Test routine, as on
+// AVX2). Declarations only, so plain files may include this header; the
+// definitions are compiled with the AVX-512 flags. Call them only where the
+// processor and the operating system run AVX-512.
 #pragma once
 
 #include "kernels/words/word_table.h"
