@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
-// 10-bit frames: every mode in every word layout, scalar, SSE2 and AVX2
-// (a path falls back to the best set the processor has), and 16-bit planar
-// Progressive and Interlaced with either filter, against a memcpy
-// that reads the 4:2:0 words and writes a planar 4:2:2 frame of words (every
-// luma row once, every chroma row twice), the same bytes as the planar cells
-// move. P210 writes as many bytes, V210 two thirds of them (16 bytes per 6
-// pixels).
+// 10-bit frames: every mode in every word layout, scalar, SSE2, AVX2 and
+// AVX-512 (a path this machine would run as a lower one is left out), and
+// 16-bit planar Progressive and Interlaced with either filter, against a
+// memcpy that reads the 4:2:0 words and writes a planar 4:2:2 frame of words
+// (every luma row once, every chroma row twice, each output row from its
+// source row), the same bytes as the planar cells move. P210 writes as many
+// bytes, V210 two thirds of them (16 bytes per 6 pixels).
+//
+// A 1920x1080 frame of words is 6 MB in and 8 MB out: a last-level cache of
+// 16 MB holds none of it from one frame to the next, one of 32 MB all of it,
+// so the same frame over and over would time the memory on one machine and
+// the cache on another. Every word cell, memcpy10 included, therefore cycles
+// through a ring of frames (sources and destinations) of at least 128 MB,
+// so that a frame comes back only after far more bytes than a cache holds,
+// as each frame of a stream arrives fresh.
 #include "bench/word_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -48,8 +56,8 @@ struct WordPlane {
 };
 
 struct WordSource {
-  explicit WordSource(int32_t bits) : y(2 * kWidth, kHeight), u(2 * cw, ch), v(2 * cw, ch) {
-    std::mt19937 rng(static_cast<uint32_t>(bits));
+  WordSource(int32_t bits, uint32_t seed) : y(2 * kWidth, kHeight), u(2 * cw, ch), v(2 * cw, ch) {
+    std::mt19937 rng(seed);
     const uint32_t maximum = (1u << bits) - 1;
     for (WordPlane* p : {&y, &u, &v}) {
       const int32_t rows = p == &y ? kHeight : ch;
@@ -63,9 +71,23 @@ struct WordSource {
   WordPlane y, u, v;
 };
 
-const WordSource& Source(int32_t bits) {
-  static const WordSource ten(10), sixteen(16);
-  return bits == 16 ? sixteen : ten;
+// The frames of the ring: 128 MB of sources and planar destinations, four
+// times this machine's 32 MB last-level cache and more than most others
+// have (the cache size the system reports cannot be trusted in a virtual
+// machine: here it says 384 MB).
+constexpr size_t kRingBytes = size_t(128) << 20;
+constexpr size_t kFrameBytes =
+    size_t(kHeight) * 2 * kWidth + size_t(WordSource::ch) * 4 * WordSource::cw +  // source
+    size_t(kHeight) * (2 * kWidth + 4 * WordSource::cw);                          // destination
+constexpr int32_t kRingFrames = int32_t((kRingBytes + kFrameBytes - 1) / kFrameBytes);
+
+// The ring of sources of a depth, each frame of its own random samples.
+const std::vector<std::unique_ptr<WordSource>>& Sources(int32_t bits) {
+  static std::vector<std::unique_ptr<WordSource>> rings[2];
+  std::vector<std::unique_ptr<WordSource>>& ring = rings[bits == 16];
+  for (int32_t i = int32_t(ring.size()); i < kRingFrames; ++i)
+    ring.push_back(std::make_unique<WordSource>(bits, uint32_t(bits * kRingFrames + i)));
+  return ring;
 }
 
 struct LayoutInfo {
@@ -108,16 +130,24 @@ void Time(benchmark::State& state, const std::function<void()>& run, size_t byte
 void RegisterWordBenchmarks() {
   const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
   benchmark::RegisterBenchmark((size + "/memcpy10").c_str(), [](benchmark::State& state) {
-    const WordSource& s = Source(10);
-    WordPlane y(2 * kWidth, kHeight), u(2 * WordSource::cw, kHeight), v(2 * WordSource::cw, kHeight);
+    const auto& sources = Sources(10);
+    std::vector<std::unique_ptr<WordPlane>> y, u, v;
+    for (int32_t i = 0; i < kRingFrames; ++i) {
+      y.push_back(std::make_unique<WordPlane>(2 * kWidth, kHeight));
+      u.push_back(std::make_unique<WordPlane>(2 * WordSource::cw, kHeight));
+      v.push_back(std::make_unique<WordPlane>(2 * WordSource::cw, kHeight));
+    }
+    int32_t i = 0;
     Time(
         state,
         [&] {
+          const WordSource& s = *sources[i];
           for (int32_t r = 0; r < kHeight; ++r) {
-            std::memcpy(y.Row(r), s.y.Row(r), size_t(s.y.rowBytes));
-            std::memcpy(u.Row(r), s.u.Row(r / 2), size_t(s.u.rowBytes));
-            std::memcpy(v.Row(r), s.v.Row(r / 2), size_t(s.v.rowBytes));
+            std::memcpy(y[i]->Row(r), s.y.Row(r), size_t(s.y.rowBytes));
+            std::memcpy(u[i]->Row(r), s.u.Row(r / 2), size_t(s.u.rowBytes));
+            std::memcpy(v[i]->Row(r), s.v.Row(r / 2), size_t(s.v.rowBytes));
           }
+          i = (i + 1) % kRingFrames;
         },
         size_t(kHeight) * (2 * kWidth + 4 * WordSource::cw));
   });
@@ -144,32 +174,47 @@ void RegisterWordBenchmarks() {
                              (c.sharp ? "-sharp/" : "/") + c.layout.name + "/" +
                              kModeNames[c.mode] + "/" + c.path.name;
     benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& state) {
-      const WordSource& s = Source(c.bits);
+      const auto& sources = Sources(c.bits);
       const velvane::Layout l = velvane::WordLayoutAt(c.layout.output - 2);
-      std::unique_ptr<WordPlane> d[3];
-      for (int p = 0; p < velvane::WordDestinationPlanes(l); ++p)
-        d[p] = std::make_unique<WordPlane>(int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)),
-                                           kHeight);
       velvane::WordConverter converter({kWidth, kHeight, c.bits, c.layout.output, c.mode, 4,
                                         c.path.path,
                                         velvane::FilterNumber(c.sharp ? velvane::Filter::Sharp
                                                                      : velvane::Filter::Bilinear)});
-      const velvane::WordFramePlanes planes{
-          {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
-           reinterpret_cast<const uint16_t*>(s.u.Row(0)),
-           reinterpret_cast<const uint16_t*>(s.v.Row(0))},
-          {s.y.pitch, s.u.pitch, s.v.pitch},
-          {d[0]->Row(0), d[1] ? d[1]->Row(0) : nullptr, d[2] ? d[2]->Row(0) : nullptr},
-          {d[0]->pitch, d[1] ? d[1]->pitch : 0, d[2] ? d[2]->pitch : 0}};
-      if (converter.status() != velvane::ConverterStatus::Ok ||
-          converter.Convert(planes) != velvane::ConverterStatus::Ok) {
-        std::fprintf(stderr, "velvane refused the benchmark's %d-bit frame\n", int(c.bits));
-        std::abort();
-      }
+      std::vector<std::unique_ptr<WordPlane>> d;
+      std::vector<velvane::WordFramePlanes> frames;
       size_t bytes = 0;
-      for (int p = 0; p < 3; ++p)
-        if (d[p]) bytes += size_t(d[p]->rowBytes) * kHeight;
-      Time(state, [&] { converter.Convert(planes); }, bytes);
+      for (int32_t i = 0; i < kRingFrames; ++i) {
+        WordPlane* planes[3] = {};
+        for (int p = 0; p < velvane::WordDestinationPlanes(l); ++p) {
+          d.push_back(std::make_unique<WordPlane>(
+              int32_t(velvane::WordDestinationRowBytes(l, kWidth, p)), kHeight));
+          planes[p] = d.back().get();
+          if (i == 0) bytes += size_t(planes[p]->rowBytes) * kHeight;
+        }
+        const WordSource& s = *sources[i];
+        frames.push_back(velvane::WordFramePlanes{
+            {reinterpret_cast<const uint16_t*>(s.y.Row(0)),
+             reinterpret_cast<const uint16_t*>(s.u.Row(0)),
+             reinterpret_cast<const uint16_t*>(s.v.Row(0))},
+            {s.y.pitch, s.u.pitch, s.v.pitch},
+            {planes[0]->Row(0), planes[1] ? planes[1]->Row(0) : nullptr,
+             planes[2] ? planes[2]->Row(0) : nullptr},
+            {planes[0]->pitch, planes[1] ? planes[1]->pitch : 0,
+             planes[2] ? planes[2]->pitch : 0}});
+        if (converter.status() != velvane::ConverterStatus::Ok ||
+            converter.Convert(frames.back()) != velvane::ConverterStatus::Ok) {
+          std::fprintf(stderr, "velvane refused the benchmark's %d-bit frame\n", int(c.bits));
+          std::abort();
+        }
+      }
+      int32_t i = 0;
+      Time(
+          state,
+          [&] {
+            converter.Convert(frames[i]);
+            i = (i + 1) % kRingFrames;
+          },
+          bytes);
     });
   }
 }

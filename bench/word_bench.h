@@ -4,9 +4,11 @@
 
 namespace velvane_bench {
 
-// Registers SIZE/memcpy10 and SIZE/velvane10/LAYOUT/MODE/{scalar,sse2} (and
-// velvane10-sharp/... for the sharp filter) for the planar words, P210 and
-// V210 at 1920x1080.
+// Registers SIZE/memcpy10 and SIZE/velvane10/LAYOUT/MODE/PATH (and
+// velvane10-sharp/... for the sharp filter; velvane16/... and
+// velvane16-sharp/... for 16-bit planar Progressive and Interlaced) for the
+// planar words, P210 and V210 at 1920x1080, each cycling through a ring of
+// frames larger than the cache.
 void RegisterWordBenchmarks();
 
 }  // namespace velvane_bench

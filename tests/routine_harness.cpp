@@ -266,7 +266,9 @@ VELVANE_PER_VECTOR_SET(RoutineHarness);
 // pitch of their own. Then frames of more than
 // 6 MB, which the routines may stream, on padded planes with every row on
 // 64 bytes or off it by 16, 36 or 1. Then every word cell at 9 to 16 bits (P210 and V210
-// at 10), samples above the maximum in some frames.
+// at 10), samples above the maximum in some frames, and the sharp
+// Progressive and Interlaced word cells on a frame of more than 6 MB out,
+// rows on 64 bytes or off by 16.
 TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
   Sweep();
   std::vector<std::string> ran;
@@ -367,6 +369,24 @@ void RoutineHarness::Sweep() {
             return;
         }
         EXPECT_TRUE(rig.SourceIntact()) << SizeName(w, h);
+      }
+    }
+    // The cells that may stream (sharp Progressive and Interlaced) on word
+    // frames of more than 6 MB out (V210 too) at 10 bits, samples above the
+    // maximum in some places, on padded planes with rows on 64 bytes and off
+    // them by 16. The other cells only cost time here, most under emulation.
+    std::mt19937 large(53);
+    const WordFrame420 source =
+        WordFrameFrom(MotionPatchFrame(1802, 1402, 61, large), 10, true, large);
+    for (const Cell* c : words_) {
+      const bool streams = c->mode == Mode::Progressive || c->mode == Mode::Interlaced;
+      if (c->filter != Filter::Sharp || !streams) continue;
+      for (int32_t offset : {0, 16}) {
+        SCOPED_TRACE(c->name + ", 1802x1402, 10 bits, rows " + std::to_string(offset) +
+                     " bytes past the 64-byte grid");
+        if (!Count(SameBytes(RunWordOnPaddedPlanes(*c->wordsScalar, c->shape(), source, 10, offset),
+                             RunWordOnPaddedPlanes(*c->words, c->shape(), source, 10, offset))))
+          return;
       }
     }
   }

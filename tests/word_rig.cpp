@@ -128,6 +128,56 @@ WordImage WordRig::Run(const velvane::WordRoutineEntry& entry, WordShape shape, 
   return image;
 }
 
+std::vector<uint8_t> RunWordOnPaddedPlanes(const velvane::WordRoutineEntry& entry,
+                                           WordShape shape, const WordFrame420& source, int bits,
+                                           int32_t offset) {
+  constexpr int32_t kPad = 64;
+  struct Plane {
+    std::vector<uint8_t> storage;
+    uint8_t* base = nullptr;  // on 64 bytes
+    uint8_t* first = nullptr;
+    int32_t pitch = 0;
+    int32_t rows = 0;
+  };
+  auto make = [](int32_t bytes, int32_t rows, int32_t at) {
+    Plane p;
+    p.rows = rows;
+    p.pitch = (bytes + 2 * kPad + 63) / 64 * 64;
+    p.storage.assign(static_cast<size_t>(p.pitch) * rows + 64, 0xC3);
+    p.base = p.storage.data() + (64 - reinterpret_cast<uintptr_t>(p.storage.data()) % 64) % 64;
+    p.first = p.base + kPad + at;
+    return p;
+  };
+  const int32_t w = source.width, h = source.height;
+  const int32_t cw = source.chromaWidth(), ch = source.chromaLines();
+  Plane src[3] = {make(2 * w, h, 0), make(2 * cw, ch, 0), make(2 * cw, ch, 0)};
+  const std::vector<uint16_t>* words[3] = {&source.y, &source.u, &source.v};
+  for (int p = 0; p < 3; ++p) {
+    const int32_t count = p == 0 ? w : cw;
+    for (int32_t r = 0; r < src[p].rows; ++r)
+      std::memcpy(src[p].first + static_cast<intptr_t>(r) * src[p].pitch,
+                  words[p]->data() + static_cast<size_t>(r) * count,
+                  2 * static_cast<size_t>(count));
+  }
+  Plane dst[3];
+  for (int p = 0; p < 3; ++p) {
+    const int32_t bytes = DestinationRowBytes(shape, w, p);
+    if (bytes > 0) dst[p] = make(bytes, h, offset);
+  }
+  std::vector<uint8_t> scratch(velvane::WordScratchBytes(w));
+  std::mt19937 rng(static_cast<uint32_t>(w * 31 + h));
+  for (uint8_t& b : scratch) b = static_cast<uint8_t>(rng());
+  auto at = [](const Plane& p) { return reinterpret_cast<const uint16_t*>(p.first); };
+  entry.routine(at(src[0]), at(src[1]), at(src[2]), dst[0].first, dst[1].first, dst[2].first, w,
+                h, src[0].pitch, src[1].pitch, src[2].pitch, dst[0].pitch, dst[1].pitch,
+                dst[2].pitch, velvane::MakeWordDepth(bits, 4), scratch.data());
+  std::vector<uint8_t> all;
+  for (const Plane& d : dst)
+    if (d.base != nullptr)
+      all.insert(all.end(), d.base, d.base + static_cast<size_t>(d.pitch) * d.rows);
+  return all;
+}
+
 ::testing::AssertionResult WordRig::SourceIntact() const {
   const std::vector<uint16_t>* expected[3] = {&loaded_.y, &loaded_.u, &loaded_.v};
   for (int p = 0; p < 3; ++p) {

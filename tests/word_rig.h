@@ -45,6 +45,17 @@ std::vector<WordTableInfo> ProcessorWordTables();
 // that VELVANE_TESTS_WITHOUT leaves out (tests/vector_tables.h).
 std::vector<WordTableInfo> RunnableWordTables();
 
+// Runs one word table entry at `bits` (threshold 4) on planes whose rows
+// start on 64 bytes plus `offset`, every pitch a multiple of 64 and padding
+// on both sides of every row, as a host's large frame buffers are laid out
+// (the AVX-512 sharp routines stream their stores where such a frame is
+// large enough and its rows sit on 64 bytes). The scratch starts as garbage.
+// Returns every byte of the destination planes, padding included, so that a
+// byte written outside a row shows as a difference.
+std::vector<uint8_t> RunWordOnPaddedPlanes(const velvane::WordRoutineEntry& entry,
+                                           WordShape shape, const WordFrame420& source, int bits,
+                                           int32_t offset);
+
 class WordRig {
  public:
   WordRig(int32_t width, int32_t height, const RigConfig& config, uint32_t seed);
