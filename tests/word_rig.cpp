@@ -164,7 +164,7 @@ std::vector<uint8_t> RunWordOnPaddedPlanes(const velvane::WordRoutineEntry& entr
     const int32_t bytes = DestinationRowBytes(shape, w, p);
     if (bytes > 0) dst[p] = make(bytes, h, offset);
   }
-  std::vector<uint8_t> scratch(velvane::WordScratchBytes(w));
+  std::vector<uint8_t> scratch(velvane::WordScratchBytes(w, h));
   std::mt19937 rng(static_cast<uint32_t>(w * 31 + h));
   for (uint8_t& b : scratch) b = static_cast<uint8_t>(rng());
   auto at = [](const Plane& p) { return reinterpret_cast<const uint16_t*>(p.first); };
