@@ -9,8 +9,10 @@
 // alignment, as the bilinear routines do (see WriteBlocks).
 //
 // The row kernels and frame wrappers, with internal linkage: the centre-
-// sited routines (sharp_avx2.cpp) and the top-sited ones (sharp_top_avx2.cpp)
-// are compiled apart, so that each file's routines are inlined as if alone.
+// and top-sited routines are compiled apart, and Progressive and Interlaced
+// (sharp_scheduled_avx2.cpp, sharp_top_scheduled_avx2.cpp) apart from
+// Automatic and Adaptive (sharp_avx2.cpp, sharp_top_avx2.cpp), so that each
+// file's routines are inlined as if alone.
 #pragma once
 
 #include <immintrin.h>
@@ -154,17 +156,26 @@ struct Avx2SharpRowsOf {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     __m256i w[3];
     for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
+    // Not SharpOne, which GCC then no longer inlines into Automatic's steps.
+    auto sharp = [&](int32_t x) {
+      __m256i lo = Start(), hi = lo;
+      for (int32_t p = 0; p < 3; ++p) {
+        const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
+        lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
+        hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
+      }
+      return Round(lo, hi);
+    };
     if (kHeads && count >= 32) {
       uint8_t* const rows[1] = {dst};
-      return WriteBlocks<1, 1, kPlanar>(rows, count, [&](int32_t x, auto&& put) {
-        put(0, 0, SharpOne(s, x, w));
-      });
+      return WriteBlocks<1, 1, kPlanar>(rows, count,
+                                        [&](int32_t x, auto&& put) { put(0, 0, sharp(x)); });
     }
     int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = count < 32; !last; x += 32) {
       if (x + 32 >= count) x = count - 32, last = true;
-      StoreOut<kPlanar>(dst + x, SharpOne(s, x, w));
+      StoreOut<kPlanar>(dst + x, sharp(x));
     }
     SharpSpan(s, k, dst, x, count);
   }
@@ -247,11 +258,23 @@ struct Avx2SharpRowsOf {
     PutPairs<O>(line, 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v), put);
   }
 
-  // The same into dst through the caches.
+  // The same into dst through the caches, for the Automatic and Adaptive
+  // lines.
+  template <Layout O>
+  static void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
+    const __m256i lo = O == Layout::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
+                                              : _mm256_unpacklo_epi8(uv, luma);
+    const __m256i hi = O == Layout::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
+                                              : _mm256_unpackhi_epi8(uv, luma);
+    Store32(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
+    Store32(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
   template <Layout O>
   static void StorePacked(const uint8_t* luma, __m256i u, __m256i v, uint8_t* dst) {
-    PutPacked<O>(luma, u, v, 0,
-                 [dst](int32_t, int32_t at, __m256i bytes) { Store32(dst + at, bytes); });
+    u = _mm256_permute4x64_epi64(u, 0xD8);
+    v = _mm256_permute4x64_epi64(v, 0xD8);
+    StorePairs<O>(dst, Load32(luma), _mm256_unpacklo_epi8(u, v));
+    StorePairs<O>(dst + 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v));
   }
 
   // The sharp values go straight from the registers into the packed lines,
@@ -299,7 +322,7 @@ struct Avx2SharpRowsOf {
 
   // Columns x .. x + 31 of one sharp line, in order.
   template <bool kShift = false>
-  VELVANE_SHARP_STEP static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
+  static __m256i SharpOne(const SharpRows& s, int32_t x, const __m256i (&w)[3]) {
     __m256i lo = Start<kShift>(), hi = lo;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
