@@ -63,6 +63,18 @@ inline void CopyPieces(uint8_t* dst, const uint8_t* src, int32_t n) {
   }
 }
 
+// How far each row of b lies from its row of a, where that is one distance
+// (U and V planes of one pitch), else 0. Then b's rows are read at that
+// distance from a's: six row addresses fewer to keep in registers, which
+// the fused steps of two planes run short of.
+inline intptr_t RowsApart(const SharpRows& a, const SharpRows& b) {
+  auto at = [](const uint8_t* p) { return reinterpret_cast<intptr_t>(p); };
+  const intptr_t apart = at(b.row[0]) - at(a.row[0]);
+  for (int32_t i = 1; i < kSharpTaps; ++i)
+    if (at(b.row[i]) - at(a.row[i]) != apart) return 0;
+  return apart;
+}
+
 // Writes units 0 .. count - 1 (count of 32 or more; a unit is kUnit bytes)
 // of kLines rows, by blocks of 32 units: block(x, put) computes units x ..
 // x + 31 and hands each 32-byte vector to put(line, byte in the block, v).
@@ -217,7 +229,7 @@ struct Avx2SharpRowsOf {
 
   // Columns x .. x + 31 of the two lines of one plane that weigh the same
   // six rows, in order.
-  VELVANE_SHARP_STEP static void SharpTwo(const SharpRows& s, int32_t x, const __m256i (&w1)[3],
+  VELVANE_SHARP_STEP static void SharpTwo(const SharpRows& s, intptr_t x, const __m256i (&w1)[3],
                        const __m256i (&w2)[3], __m256i& out1, __m256i& out2) {
     __m256i lo1 = Start(), hi1 = lo1, lo2 = lo1, hi2 = lo1;
     for (int32_t p = 0; p < 3; ++p) {
@@ -289,30 +301,36 @@ struct Avx2SharpRowsOf {
       w1[p] = PairWeights(k1, p);
       w2[p] = PairWeights(k2, p);
     }
-    if (kHeads) {
-      uint8_t* const rows[2] = {dst1, dst2};
-      WriteBlocks<4, 2, kPacked>(rows, pairs, [&](int32_t x, auto&& put) {
-        __m256i u1, u2, v1, v2;
-        SharpTwo(su, x, w1, w2, u1, u2);
-        SharpTwo(sv, x, w1, w2, v1, v2);
-        PutPacked<O>(luma1 + 2 * x, u1, v1, 0, put);
-        PutPacked<O>(luma2 + 2 * x, u2, v2, 1, put);
-      });
-      return pairs;
-    }
     auto store = [](uint8_t* row) {
       return [row](int32_t, int32_t at, __m256i v) { StoreOut<kPacked>(row + at, v); };
     };
-    int32_t x = 0;
-    // The last whole vector may overlap the one before: the values are the same.
-    for (bool last = false; !last; x += 32) {
-      if (x + 32 >= pairs) x = pairs - 32, last = true;
-      __m256i u1, u2, v1, v2;
-      SharpTwo(su, x, w1, w2, u1, u2);
-      SharpTwo(sv, x, w1, w2, v1, v2);
-      PutPacked<O>(luma1 + 2 * x, u1, v1, 0, store(dst1 + 4 * x));
-      PutPacked<O>(luma2 + 2 * x, u2, v2, 0, store(dst2 + 4 * x));
-    }
+    auto pass = [&](const SharpRows& u, const SharpRows& v, intptr_t vx) {
+      if (kHeads) {
+        uint8_t* const rows[2] = {dst1, dst2};
+        return WriteBlocks<4, 2, kPacked>(rows, pairs, [&](int32_t x, auto&& put) {
+          __m256i u1, u2, v1, v2;
+          SharpTwo(u, x, w1, w2, u1, u2);
+          SharpTwo(v, vx + x, w1, w2, v1, v2);
+          PutPacked<O>(luma1 + 2 * x, u1, v1, 0, put);
+          PutPacked<O>(luma2 + 2 * x, u2, v2, 1, put);
+        });
+      }
+      int32_t x = 0;
+      // The last whole vector may overlap the one before: the values are the same.
+      for (bool last = false; !last; x += 32) {
+        if (x + 32 >= pairs) x = pairs - 32, last = true;
+        __m256i u1, u2, v1, v2;
+        SharpTwo(u, x, w1, w2, u1, u2);
+        SharpTwo(v, vx + x, w1, w2, v1, v2);
+        PutPacked<O>(luma1 + 2 * x, u1, v1, 0, store(dst1 + 4 * x));
+        PutPacked<O>(luma2 + 2 * x, u2, v2, 0, store(dst2 + 4 * x));
+      }
+    };
+    const intptr_t apart = RowsApart(su, sv);
+    if (apart != 0)
+      pass(su, su, apart);
+    else
+      pass(su, sv, 0);
     return pairs;
   }
 
