@@ -4,8 +4,8 @@
 // one conversion (the baseline) and a copy of the same bytes with streaming
 // stores (the memory's limit), on the same frames in one run; and at 4K the
 // frames per second of 1, 4, 8 and 12 threads, each converting frames of its
-// own (both filters, on AVX2 and AVX-512), against as many threads copying. bench/run.sh runs it and prints each
-// time as a multiple of the memcpy.
+// own (both filters, on AVX2 and AVX-512), against as many threads copying.
+// bench/run.sh runs it and prints each time as a multiple of the memcpy.
 //
 // Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2,avx2,avx512} (the
 // converter's path; the label names the routine it ran),

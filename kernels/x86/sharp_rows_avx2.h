@@ -229,8 +229,9 @@ struct Avx2SharpRowsOf {
 
   // Columns x .. x + 31 of the two lines of one plane that weigh the same
   // six rows, in order.
-  VELVANE_SHARP_STEP static void SharpTwo(const SharpRows& s, intptr_t x, const __m256i (&w1)[3],
-                       const __m256i (&w2)[3], __m256i& out1, __m256i& out2) {
+  VELVANE_SHARP_STEP static void SharpTwo(const SharpRows& s, intptr_t x,
+                                          const __m256i (&w1)[3], const __m256i (&w2)[3],
+                                          __m256i& out1, __m256i& out2) {
     __m256i lo1 = Start(), hi1 = lo1, lo2 = lo1, hi2 = lo1;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
@@ -244,30 +245,29 @@ struct Avx2SharpRowsOf {
     out2 = Round(lo2, hi2);
   }
 
-  // 32 luma bytes and 16 chroma pairs (U, V interleaved, in order) into 64
-  // packed bytes: the in-lane unpacks give pairs 0-3 | 8-11 and 4-7 | 12-15,
-  // the lane swaps put them in order.
-  // (put(line, at, v) takes the vector of bytes at .. at + 31 of the 128.)
-  template <Layout O, class Put>
-  VELVANE_SHARP_STEP static void PutPairs(int32_t line, int32_t at, __m256i luma, __m256i uv, Put&& put) {
-    const __m256i lo = O == Layout::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
-                                              : _mm256_unpacklo_epi8(uv, luma);
-    const __m256i hi = O == Layout::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
-                                              : _mm256_unpackhi_epi8(uv, luma);
-    put(line, at, _mm256_permute2x128_si256(lo, hi, 0x20));
-    put(line, at + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
-  }
-
   // 32 values of U and of V (in order) and 64 luma bytes into 128 packed
-  // bytes of `line`. Swapping the middle quarters of U and V first makes the
-  // in-lane unpacks give the pairs in order: 0-15 in one register, 16-31 in
-  // the other.
+  // bytes of `line`, handed to put(line, at, v) 32 bytes at a time (bytes
+  // at .. at + 31). The in-lane unpacks of U and V give the chroma of pairs
+  // 0-7 | 16-23 and 8-15 | 24-31; luma is loaded by halves into the lanes
+  // that match (bytes 0-15 | 32-47, 16-31 | 48-63), so that only the last
+  // lane swaps cross lanes.
   template <Layout O, class Put>
-  VELVANE_SHARP_STEP static void PutPacked(const uint8_t* luma, __m256i u, __m256i v, int32_t line, Put&& put) {
-    u = _mm256_permute4x64_epi64(u, 0xD8);
-    v = _mm256_permute4x64_epi64(v, 0xD8);
-    PutPairs<O>(line, 0, Load32(luma), _mm256_unpacklo_epi8(u, v), put);
-    PutPairs<O>(line, 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v), put);
+  VELVANE_SHARP_STEP static void PutPacked(const uint8_t* luma, __m256i u, __m256i v,
+                                           int32_t line, Put&& put) {
+    const __m256i lo = _mm256_unpacklo_epi8(u, v), hi = _mm256_unpackhi_epi8(u, v);
+    auto halves = [luma](int32_t a, int32_t b) {
+      return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(luma + b),
+                                 reinterpret_cast<const __m128i*>(luma + a));
+    };
+    for (int32_t h = 0; h < 2; ++h) {
+      const __m256i y = halves(16 * h, 16 * h + 32), uv = h == 0 ? lo : hi;
+      const __m256i a = O == Layout::YUY2 ? _mm256_unpacklo_epi8(y, uv)
+                                          : _mm256_unpacklo_epi8(uv, y);
+      const __m256i b = O == Layout::YUY2 ? _mm256_unpackhi_epi8(y, uv)
+                                          : _mm256_unpackhi_epi8(uv, y);
+      put(line, 32 * h, _mm256_permute2x128_si256(a, b, 0x20));
+      put(line, 32 * h + 64, _mm256_permute2x128_si256(a, b, 0x31));
+    }
   }
 
   // The same into dst through the caches, for the Automatic and Adaptive
