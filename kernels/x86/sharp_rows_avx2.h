@@ -387,7 +387,9 @@ struct Avx2SharpRowsOf {
       const Choice c = ChoiceAt(flagA, flagB, x);
       const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
       const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
-      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+      PutPacked<O>(luma + 2 * x, u, v, 0, [out = dst + 4 * x](int32_t, int32_t at, __m256i b) {
+        Store32(out + at, b);
+      });
     }
     return pairs;
   }
