@@ -4,8 +4,8 @@
 // one conversion (the baseline) and a copy of the same bytes with streaming
 // stores (the memory's limit), on the same frames in one run; and at 4K the
 // frames per second of 1, 4, 8 and 12 threads, each converting frames of its
-// own, against as many threads copying. bench/run.sh runs it and prints each
-// time as a multiple of the memcpy.
+// own (both filters, on AVX2 and AVX-512), against as many threads copying.
+// bench/run.sh runs it and prints each time as a multiple of the memcpy.
 //
 // Names are SIZE/WHO/...: SIZE/velvane/LAYOUT/MODE/{scalar,sse2,avx2,avx512} (the
 // converter's path; the label names the routine it ran),
@@ -279,23 +279,31 @@ void RegisterThreads(const Size& size) {
       }
       state.SetItemsProcessed(state.iterations());
     })->Threads(threads)->UseRealTime();
-    for (Layout layout : {Layout::YUY2, Layout::Planar}) {
-      for (const ModeInfo& mode : {kModes[0], kModes[1]}) {
-        const PathInfo& best = kPaths[2];
-        const PathInfo& path = Runs(best) ? best : kPaths[1];
-        const std::string name =
-            prefix + "velvane/" + LayoutName(layout) + "/" + mode.name + "/" + path.name;
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-          const Source source(size.width, size.height, 1 + state.thread_index());
-          Destination destination(layout, size.width, size.height);
-          Velvane velvane(source, destination, mode.mode, path.path);
-          state.SetLabel(velvane.routine());
-          for (auto _ : state) {
-            velvane.Run();
-            benchmark::ClobberMemory();
+    // AVX2 and AVX-512 where the machine runs them, else SSE2.
+    std::vector<PathInfo> paths;
+    for (const PathInfo& path : {kPaths[2], kPaths[3]})
+      if (Runs(path)) paths.push_back(path);
+    if (paths.empty()) paths.push_back(kPaths[1]);
+    for (velvane::Filter filter : {velvane::Filter::Bilinear, velvane::Filter::Sharp}) {
+      for (Layout layout : {Layout::YUY2, Layout::Planar}) {
+        for (const ModeInfo& mode : {kModes[0], kModes[1]}) {
+          for (const PathInfo& path : paths) {
+            const std::string name =
+                prefix + (filter == velvane::Filter::Sharp ? "velvane-sharp/" : "velvane/") +
+                LayoutName(layout) + "/" + mode.name + "/" + path.name;
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+              const Source source(size.width, size.height, 1 + state.thread_index());
+              Destination destination(layout, size.width, size.height);
+              Velvane velvane(source, destination, mode.mode, path.path, filter);
+              state.SetLabel(velvane.routine());
+              for (auto _ : state) {
+                velvane.Run();
+                benchmark::ClobberMemory();
+              }
+              state.SetItemsProcessed(state.iterations());
+            })->Threads(threads)->UseRealTime();
           }
-          state.SetItemsProcessed(state.iterations());
-        })->Threads(threads)->UseRealTime();
+        }
       }
     }
   }

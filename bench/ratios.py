@@ -153,7 +153,8 @@ def main(paths):
         for name in threads:
             fps = [r[name]["fps"] for _, r in runs if name in r and r[name]["fps"]]
             size, _, count, *rest = name.split("/")
-            what = "memcpy of the same bytes" if rest == ["memcpy"] else " ".join(rest[1:])
+            what = ("memcpy of the same bytes" if rest == ["memcpy"] else
+                    " ".join((["sharp"] if rest[0] == "velvane-sharp" else []) + rest[1:]))
             print(f"  {count:>2} threads  {what:36} {spread(fps, 0):>20} frames/s")
 
     print("\nGoals (x memcpy, one thread, best vector path):")

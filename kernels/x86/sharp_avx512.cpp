@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The sharp filter's Progressive, Interlaced and Automatic frame routines on
-// AVX-512 F, BW and VL (the row steps are in sharp_rows_avx512.h).
+// The sharp filter's Automatic frame routines on AVX-512 F, BW and VL (the
+// row steps are in sharp_rows_avx512.h); Progressive and Interlaced:
+// sharp_scheduled_avx512.cpp.
 #include "kernels/sharp_converters.h"
 #include "kernels/x86/sharp_rows_avx512.h"
 
@@ -12,24 +13,6 @@ using Avx512Rows = Avx512SharpRows<Streams::None>;
 
 }  // namespace
 
-void ConvertSharpProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::YUY2, SharpProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpProgressiveUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::UYVY, SharpProgressiveRecipe>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpPlanarFrame<SharpProgressiveRecipe>(VELVANE_PLANAR_ARGUMENTS);
-}
-void ConvertSharpInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::YUY2, SharpInterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::UYVY, SharpInterlacedRecipe>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpPlanarFrame<SharpInterlacedRecipe>(VELVANE_PLANAR_ARGUMENTS);
-}
 void ConvertSharpAutomaticYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPackedFrame<Avx512Rows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
 }
@@ -41,25 +24,6 @@ void ConvertSharpAutomaticPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
 }
 
 // Top siting.
-void ConvertSharpTopProgressiveYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::YUY2, ProgressiveRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpTopProgressiveUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::UYVY, ProgressiveRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpTopProgressivePlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpPlanarFrame<ProgressiveRecipeFor<kSharpTop>>(VELVANE_PLANAR_ARGUMENTS);
-}
-void ConvertSharpTopInterlacedYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::YUY2, InterlacedRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpTopInterlacedUYVY_AVX512(VELVANE_PACKED_PARAMETERS) {
-  ConvertSharpPackedFrame<QuarterPacking, Layout::UYVY, InterlacedRecipeFor<kSharpTop>>(VELVANE_PACKED_ARGUMENTS);
-}
-void ConvertSharpTopInterlacedPlanar_AVX512(VELVANE_PLANAR_PARAMETERS) {
-  ConvertSharpPlanarFrame<InterlacedRecipeFor<kSharpTop>>(VELVANE_PLANAR_ARGUMENTS);
-}
-
 void ConvertSharpTopAutomaticYUY2_AVX512(VELVANE_PACKED_PARAMETERS) {
   ConvertSharpAutomaticPackedFrame<Avx512Rows, Layout::YUY2, kSharpTop>(VELVANE_PACKED_ARGUMENTS);
 }

@@ -5,15 +5,19 @@
 // sum reaches the 16-bit limit), then the scalar rounding by vpmulhrsw and
 // the clamp by the saturating pack. Bytes that no whole vector covers go
 // through the plain loops. Progressive and Interlaced frames above the
-// streaming size stream their destination stores, as the bilinear routines
-// do.
+// streaming size stream their destination stores whatever the rows'
+// alignment, as the bilinear routines do (see WriteBlocks).
 //
 // The row kernels and frame wrappers, with internal linkage: the centre-
-// sited routines (sharp_avx2.cpp) and the top-sited ones (sharp_top_avx2.cpp)
-// are compiled apart, so that each file's routines are inlined as if alone.
+// and top-sited routines are compiled apart, and Progressive and Interlaced
+// (sharp_scheduled_avx2.cpp, sharp_top_scheduled_avx2.cpp) apart from
+// Automatic and Adaptive (sharp_avx2.cpp, sharp_top_avx2.cpp), so that each
+// file's routines are inlined as if alone.
 #pragma once
 
 #include <immintrin.h>
+
+#include <cstring>
 
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"
@@ -24,6 +28,10 @@ namespace velvane {
 
 namespace {
 
+// The steps of a block, inlined into each of the loops that WriteBlocks runs
+// (GCC would otherwise call them with the weights in memory).
+#define VELVANE_SHARP_STEP inline __attribute__((always_inline))
+
 inline __m256i Load32(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
@@ -32,14 +40,89 @@ inline void Store32(uint8_t* p, __m256i v) {
 }
 
 // A destination store: with kStream around the caches where it starts on 32
-// bytes (every whole vector of a row that avx2::StreamsFrame accepted but an
-// overlapping last one), else through them.
+// bytes (every whole vector of an aligned row but an overlapping last one),
+// else through them.
 template <bool kStream>
 inline void StoreOut(uint8_t* p, __m256i v) {
   if (kStream && (reinterpret_cast<uintptr_t>(p) & 31) == 0)
     _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
   else
     Store32(p, v);
+}
+
+// Copies n bytes (below 128) by pieces of 16, 8, 4, 2 and 1.
+inline void CopyPieces(uint8_t* dst, const uint8_t* src, int32_t n) {
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+  for (int32_t piece = 8; piece > 0; piece >>= 1) {
+    if (i + piece > n) continue;
+    std::memcpy(dst + i, src + i, static_cast<size_t>(piece));
+    i += piece;
+  }
+}
+
+// How far each row of b lies from its row of a, where that is one distance
+// (U and V planes of one pitch), else 0. Then b's rows are read at that
+// distance from a's: six row addresses fewer to keep in registers, which
+// the fused steps of two planes run short of.
+inline intptr_t RowsApart(const SharpRows& a, const SharpRows& b) {
+  auto at = [](const uint8_t* p) { return reinterpret_cast<intptr_t>(p); };
+  const intptr_t apart = at(b.row[0]) - at(a.row[0]);
+  for (int32_t i = 1; i < kSharpTaps; ++i)
+    if (at(b.row[i]) - at(a.row[i]) != apart) return 0;
+  return apart;
+}
+
+// Writes units 0 .. count - 1 (count of 32 or more; a unit is kUnit bytes)
+// of kLines rows, by blocks of 32 units: block(x, put) computes units x ..
+// x + 31 and hands each 32-byte vector to put(line, byte in the block, v).
+//
+// Without kStream every store goes through the caches, the last block
+// overlapping the one before where the row is no whole number of blocks
+// (the values are the same). With kStream (the rows' heads all equal) the
+// blocks that cover whole cache lines from the first line boundary on
+// stream; the head before it and the tail after the last streamed line go
+// through the caches, the part that no whole block covers by pieces of a
+// block computed into a buffer. So no line is written both ways: a line
+// half streamed and half cached is read back from memory and costs more
+// than caching it all.
+template <int32_t kUnit, int32_t kLines, bool kStream, class Block>
+VELVANE_SHARP_STEP void WriteBlocks(uint8_t* const (&rows)[kLines], int32_t count, Block&& block) {
+  auto cached = [&](int32_t x) {
+    block(x, [&](int32_t line, int32_t at, __m256i v) { Store32(rows[line] + kUnit * x + at, v); });
+  };
+  // Units begin .. end - 1 through the caches.
+  auto cachedSpan = [&](int32_t begin, int32_t end) {
+    int32_t x = begin;
+    for (; x + 32 <= end; x += 32) cached(x);
+    if (x == end) return;
+    const int32_t from = x < count - 32 ? x : count - 32;
+    alignas(32) uint8_t buffer[kLines][32 * kUnit];
+    block(from, [&](int32_t line, int32_t at, __m256i v) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(buffer[line] + at), v);
+    });
+    for (int32_t line = 0; line < kLines; ++line)
+      CopyPieces(rows[line] + kUnit * x, buffer[line] + kUnit * (x - from), kUnit * (end - x));
+  };
+  // Whole lines and whole blocks: a step of 64 bytes and 32 units.
+  constexpr int32_t kStep = kUnit == 1 ? 64 : 32;
+  const int32_t head = kStream ? avx2::RowHead(rows[0]) / kUnit : 0;
+  if (!kStream || count - head < kStep) {
+    for (int32_t x = 0;; x += 32) {
+      if (x + 32 >= count) return cached(count - 32);
+      cached(x);
+    }
+  }
+  const int32_t end = head + (count - head) / kStep * kStep;
+  cachedSpan(0, head);
+  for (int32_t x = head; x < end; x += 32) {
+    block(x, [&](int32_t line, int32_t at, __m256i v) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(rows[line] + kUnit * x + at), v);
+    });
+  }
+  cachedSpan(end, count);
 }
 
 // The scalar rounding (s + 32) >> 6 of two vectors of 16-bit sums, then the
@@ -56,10 +139,12 @@ inline __m256i RoundAndPack(__m256i lo, __m256i hi) {
 
 // Which destination stores stream: none, the planar chroma lines (with the
 // luma plane), or the packed lines. The chunk buffers of packed lines stay
-// cached.
+// cached. kHeads: the rows need not start on 32 bytes; they stream by
+// WriteBlocks. Rows that do start on 32 bytes keep the plain loops, which
+// measured faster.
 enum class Streams { None, Planar, Packed };
 
-template <Streams kStreams>
+template <Streams kStreams, bool kHeads = false>
 struct Avx2SharpRowsOf {
   static constexpr bool kPlanar = kStreams == Streams::Planar;
   static constexpr bool kPacked = kStreams == Streams::Packed;
@@ -83,17 +168,26 @@ struct Avx2SharpRowsOf {
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     __m256i w[3];
     for (int32_t p = 0; p < 3; ++p) w[p] = PairWeights(k, p);
-    int32_t x = 0;
-    // The last whole vector may overlap the one before: the values are the same.
-    for (bool last = count < 32; !last; x += 32) {
-      if (x + 32 >= count) x = count - 32, last = true;
+    // Not SharpOne, which GCC then no longer inlines into Automatic's steps.
+    auto sharp = [&](int32_t x) {
       __m256i lo = Start(), hi = lo;
       for (int32_t p = 0; p < 3; ++p) {
         const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
         lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), w[p]));
         hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), w[p]));
       }
-      StoreOut<kPlanar>(dst + x, Round(lo, hi));
+      return Round(lo, hi);
+    };
+    if (kHeads && count >= 32) {
+      uint8_t* const rows[1] = {dst};
+      return WriteBlocks<1, 1, kPlanar>(rows, count,
+                                        [&](int32_t x, auto&& put) { put(0, 0, sharp(x)); });
+    }
+    int32_t x = 0;
+    // The last whole vector may overlap the one before: the values are the same.
+    for (bool last = count < 32; !last; x += 32) {
+      if (x + 32 >= count) x = count - 32, last = true;
+      StoreOut<kPlanar>(dst + x, sharp(x));
     }
     SharpSpan(s, k, dst, x, count);
   }
@@ -111,6 +205,15 @@ struct Avx2SharpRowsOf {
       w1[p] = PairWeights(k1, p);
       w2[p] = PairWeights(k2, p);
     }
+    if (kHeads && count >= 32) {
+      uint8_t* const rows[2] = {dst1, dst2};
+      return WriteBlocks<1, 2, kPlanar>(rows, count, [&](int32_t x, auto&& put) {
+        __m256i out1, out2;
+        SharpTwo(s, x, w1, w2, out1, out2);
+        put(0, 0, out1);
+        put(1, 0, out2);
+      });
+    }
     int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = count < 32; !last; x += 32) {
@@ -126,8 +229,9 @@ struct Avx2SharpRowsOf {
 
   // Columns x .. x + 31 of the two lines of one plane that weigh the same
   // six rows, in order.
-  static void SharpTwo(const SharpRows& s, int32_t x, const __m256i (&w1)[3],
-                       const __m256i (&w2)[3], __m256i& out1, __m256i& out2) {
+  VELVANE_SHARP_STEP static void SharpTwo(const SharpRows& s, intptr_t x,
+                                          const __m256i (&w1)[3], const __m256i (&w2)[3],
+                                          __m256i& out1, __m256i& out2) {
     __m256i lo1 = Start(), hi1 = lo1, lo2 = lo1, hi2 = lo1;
     for (int32_t p = 0; p < 3; ++p) {
       const __m256i a = Load32(s.row[2 * p] + x), b = Load32(s.row[2 * p + 1] + x);
@@ -141,28 +245,48 @@ struct Avx2SharpRowsOf {
     out2 = Round(lo2, hi2);
   }
 
-  // 32 luma bytes and 16 chroma pairs (U, V interleaved, in order) into 64
-  // packed bytes: the in-lane unpacks give pairs 0-3 | 8-11 and 4-7 | 12-15,
-  // the lane swaps put them in order.
-  template <Layout O, bool kStream>
+  // 32 values of U and of V (in order) and 64 luma bytes into 128 packed
+  // bytes of `line`, handed to put(line, at, v) 32 bytes at a time (bytes
+  // at .. at + 31). The in-lane unpacks of U and V give the chroma of pairs
+  // 0-7 | 16-23 and 8-15 | 24-31; luma is loaded by halves into the lanes
+  // that match (bytes 0-15 | 32-47, 16-31 | 48-63), so that only the last
+  // lane swaps cross lanes.
+  template <Layout O, class Put>
+  VELVANE_SHARP_STEP static void PutPacked(const uint8_t* luma, __m256i u, __m256i v,
+                                           int32_t line, Put&& put) {
+    const __m256i lo = _mm256_unpacklo_epi8(u, v), hi = _mm256_unpackhi_epi8(u, v);
+    auto halves = [luma](int32_t a, int32_t b) {
+      return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(luma + b),
+                                 reinterpret_cast<const __m128i*>(luma + a));
+    };
+    for (int32_t h = 0; h < 2; ++h) {
+      const __m256i y = halves(16 * h, 16 * h + 32), uv = h == 0 ? lo : hi;
+      const __m256i a = O == Layout::YUY2 ? _mm256_unpacklo_epi8(y, uv)
+                                          : _mm256_unpacklo_epi8(uv, y);
+      const __m256i b = O == Layout::YUY2 ? _mm256_unpackhi_epi8(y, uv)
+                                          : _mm256_unpackhi_epi8(uv, y);
+      put(line, 32 * h, _mm256_permute2x128_si256(a, b, 0x20));
+      put(line, 32 * h + 64, _mm256_permute2x128_si256(a, b, 0x31));
+    }
+  }
+
+  // The same into dst through the caches, for the Automatic and Adaptive
+  // lines.
+  template <Layout O>
   static void StorePairs(uint8_t* dst, __m256i luma, __m256i uv) {
     const __m256i lo = O == Layout::YUY2 ? _mm256_unpacklo_epi8(luma, uv)
                                               : _mm256_unpacklo_epi8(uv, luma);
     const __m256i hi = O == Layout::YUY2 ? _mm256_unpackhi_epi8(luma, uv)
                                               : _mm256_unpackhi_epi8(uv, luma);
-    StoreOut<kStream>(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
-    StoreOut<kStream>(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+    Store32(dst, _mm256_permute2x128_si256(lo, hi, 0x20));
+    Store32(dst + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
   }
-
-  // 32 values of U and of V (in order) and 64 luma bytes into 128 packed
-  // bytes. Swapping the middle quarters of U and V first makes the in-lane
-  // unpacks give the pairs in order: 0-15 in one register, 16-31 in the other.
-  template <Layout O, bool kStream = false>
+  template <Layout O>
   static void StorePacked(const uint8_t* luma, __m256i u, __m256i v, uint8_t* dst) {
     u = _mm256_permute4x64_epi64(u, 0xD8);
     v = _mm256_permute4x64_epi64(v, 0xD8);
-    StorePairs<O, kStream>(dst, Load32(luma), _mm256_unpacklo_epi8(u, v));
-    StorePairs<O, kStream>(dst + 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v));
+    StorePairs<O>(dst, Load32(luma), _mm256_unpacklo_epi8(u, v));
+    StorePairs<O>(dst + 64, Load32(luma + 32), _mm256_unpackhi_epi8(u, v));
   }
 
   // The sharp values go straight from the registers into the packed lines,
@@ -177,16 +301,36 @@ struct Avx2SharpRowsOf {
       w1[p] = PairWeights(k1, p);
       w2[p] = PairWeights(k2, p);
     }
-    int32_t x = 0;
-    // The last whole vector may overlap the one before: the values are the same.
-    for (bool last = false; !last; x += 32) {
-      if (x + 32 >= pairs) x = pairs - 32, last = true;
-      __m256i u1, u2, v1, v2;
-      SharpTwo(su, x, w1, w2, u1, u2);
-      SharpTwo(sv, x, w1, w2, v1, v2);
-      StorePacked<O, kPacked>(luma1 + 2 * x, u1, v1, dst1 + 4 * x);
-      StorePacked<O, kPacked>(luma2 + 2 * x, u2, v2, dst2 + 4 * x);
-    }
+    auto store = [](uint8_t* row) {
+      return [row](int32_t, int32_t at, __m256i v) { StoreOut<kPacked>(row + at, v); };
+    };
+    auto pass = [&](const SharpRows& u, const SharpRows& v, intptr_t vx) {
+      if (kHeads) {
+        uint8_t* const rows[2] = {dst1, dst2};
+        return WriteBlocks<4, 2, kPacked>(rows, pairs, [&](int32_t x, auto&& put) {
+          __m256i u1, u2, v1, v2;
+          SharpTwo(u, x, w1, w2, u1, u2);
+          SharpTwo(v, vx + x, w1, w2, v1, v2);
+          PutPacked<O>(luma1 + 2 * x, u1, v1, 0, put);
+          PutPacked<O>(luma2 + 2 * x, u2, v2, 1, put);
+        });
+      }
+      int32_t x = 0;
+      // The last whole vector may overlap the one before: the values are the same.
+      for (bool last = false; !last; x += 32) {
+        if (x + 32 >= pairs) x = pairs - 32, last = true;
+        __m256i u1, u2, v1, v2;
+        SharpTwo(u, x, w1, w2, u1, u2);
+        SharpTwo(v, vx + x, w1, w2, v1, v2);
+        PutPacked<O>(luma1 + 2 * x, u1, v1, 0, store(dst1 + 4 * x));
+        PutPacked<O>(luma2 + 2 * x, u2, v2, 0, store(dst2 + 4 * x));
+      }
+    };
+    const intptr_t apart = RowsApart(su, sv);
+    if (apart != 0)
+      pass(su, su, apart);
+    else
+      pass(su, sv, 0);
     return pairs;
   }
 
@@ -243,7 +387,9 @@ struct Avx2SharpRowsOf {
       const Choice c = ChoiceAt(flagA, flagB, x);
       const __m256i u = Chosen(c, frameU, fieldU, wf, wi, x);
       const __m256i v = Chosen(c, frameV, fieldV, wf, wi, x);
-      StorePacked<O>(luma + 2 * x, u, v, dst + 4 * x);
+      PutPacked<O>(luma + 2 * x, u, v, 0, [out = dst + 4 * x](int32_t, int32_t at, __m256i b) {
+        Store32(out + at, b);
+      });
     }
     return pairs;
   }
@@ -311,12 +457,21 @@ struct Avx2SharpRowsOf {
   template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
+    if (kPacked && kHeads && pairs >= 32) {
+      uint8_t* const rows[1] = {dst};
+      return WriteBlocks<4, 1, true>(rows, pairs, [&](int32_t x, auto&& put) {
+        PutPacked<O>(luma + 2 * x, Load32(u + x), Load32(v + x), 0, put);
+      });
+    }
     int32_t x = 0;
     // The last whole vector may overlap the one before: the values are the same.
     for (bool last = pairs < 32; !last; x += 32) {
       if (x + 32 >= pairs) x = pairs - 32, last = true;
       if (kPacked) {  // whole 32-byte stores, which can stream
-        StorePacked<O, true>(luma + 2 * x, Load32(u + x), Load32(v + x), dst + 4 * x);
+        PutPacked<O>(luma + 2 * x, Load32(u + x), Load32(v + x), 0,
+                     [out = dst + 4 * x](int32_t, int32_t at, __m256i bytes) {
+                       StoreOut<true>(out + at, bytes);
+                     });
         continue;
       }
       const __m256i cu = Load32(u + x), cv = Load32(v + x);
@@ -381,8 +536,20 @@ struct Avx2SharpRowsOf {
   }
 };
 
-// Frames of at least avx2::kStreamingBytes whose destination rows all start
-// on 32 bytes stream their destination stores, as the bilinear routines do.
+// Whether a frame of the sharp routines streams: at least
+// avx2::kStreamingBytes, rows on `granule` bytes (the pairs of packed rows,
+// any byte for planar ones) wherever they start, and pitches of whole cache
+// lines, so that the rows of a plane share one head (see WriteBlocks).
+inline bool SharpStreamsFrame(int64_t bytes, const uint8_t* const* rows, const int32_t* pitches,
+                              int planes, uint32_t granule) {
+  for (int p = 0; p < planes; ++p)
+    if (static_cast<uint32_t>(pitches[p]) & 63) return false;
+  return avx2::StreamsFrameWithHeads(bytes, rows, pitches, planes, granule);
+}
+
+// Frames of rows on 32 bytes (avx2::StreamsFrame) stream by the plain loops,
+// the other frames that SharpStreamsFrame accepts by WriteBlocks, as the
+// bilinear routines do.
 template <Layout O, SharpRecipeFn Recipe>
 void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
@@ -390,6 +557,10 @@ void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int32_t pitches[1] = {dstPitch};
   if (avx2::StreamsFrame(bytes, rows, pitches, 1)) {
     ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::Packed>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+    avx2::EndStreaming();
+  } else if (SharpStreamsFrame(bytes, rows, pitches, 1, 4)) {
+    ConvertSharpScheduledPacked<Avx2SharpRowsOf<Streams::Packed, true>, O, Recipe>(
         VELVANE_PACKED_ARGUMENTS);
     avx2::EndStreaming();
   } else {
@@ -405,6 +576,10 @@ void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
   if (avx2::StreamsFrame(bytes, rows, pitches, 3)) {
     ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::Planar>, Recipe>(
+        VELVANE_PLANAR_ARGUMENTS);
+    avx2::EndStreaming();
+  } else if (SharpStreamsFrame(bytes, rows, pitches, 3, 1)) {
+    ConvertSharpScheduledPlanar<Avx2SharpRowsOf<Streams::Planar, true>, Recipe>(
         VELVANE_PLANAR_ARGUMENTS);
     avx2::EndStreaming();
   } else {

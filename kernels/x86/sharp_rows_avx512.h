@@ -12,10 +12,10 @@
 // code with masked loads and stores: a masked-out byte is neither read nor
 // written, so nothing outside the rows is touched.
 //
-// Frames of at least avx2::kStreamingBytes whose destination rows all start
-// on 64 bytes stream their whole-vector destination stores around the caches
-// (vmovntdq), as the bilinear routines do; the chunk buffers of packed lines
-// stay cached.
+// Frames of at least avx2::kStreamingBytes stream their whole-vector
+// destination stores around the caches (vmovntdq), as the bilinear routines
+// do, wherever their rows start (see kHeads); the chunk buffers of packed
+// lines stay cached.
 //
 // Everything here has internal linkage, so each including file keeps its own
 // copy, compiled with its own flags.
@@ -179,10 +179,40 @@ inline __mmask64 CombLanesAt(const uint8_t* const (&line)[3], int32_t x, __mmask
 // and is never instantiated here.
 // Packing: how sharp values and luma become packed bytes (a struct with a
 // static Store, as QuarterPacking).
-template <Streams kStreams, typename Packing = QuarterPacking>
+// kHeads: the rows need not start on 64 bytes. Each row then first writes
+// the units before its first cache line (its head) through the caches, so
+// that its whole vectors start on lines and stream; the tail after them is
+// masked and cached as always. No line is written both ways. The head goes
+// through a buffer and a copy of its exact bytes: a masked store from the
+// row's start would reach into the first streamed line, which measured as
+// slow as writing that line both ways.
+template <Streams kStreams, typename Packing = QuarterPacking, bool kHeads = false>
 struct Avx512SharpRows : PlainSharpRows {
   static constexpr bool kPlanar = kStreams == Streams::Planar;
   static constexpr bool kPacked = kStreams == Streams::Packed;
+
+  // The units (of kUnit bytes) of a row's head; none where the row is
+  // shorter than it, or without kHeads.
+  template <int32_t kUnit>
+  static int32_t Head(const uint8_t* dst, int32_t count) {
+    if (!kHeads) return 0;
+    const int32_t head = avx2::RowHead(dst) / kUnit;
+    return head < count ? head : 0;
+  }
+  // The first `bytes` bytes of v (fewer than 64) into dst.
+  static void StoreHead(uint8_t* dst, __m512i v, int32_t bytes) {
+    alignas(64) uint8_t buffer[64];
+    _mm512_store_si512(buffer, v);
+    std::memcpy(dst, buffer, static_cast<size_t>(bytes));
+  }
+  // The first `pairs` pairs (fewer than 16) of a packed block into dst.
+  template <Layout O>
+  static void StorePackedHead(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst,
+                              int32_t pairs) {
+    alignas(64) uint8_t buffer[256];  // the block's size: its masked-out stores stay inside
+    StorePacked<O, true, false>(luma, u, v, buffer, pairs);
+    std::memcpy(dst, buffer, static_cast<size_t>(4 * pairs));
+  }
 
   template <Layout O, bool kTail, bool kStream>
   static void StorePacked(const uint8_t* luma, __m512i u, __m512i v, uint8_t* dst, int32_t pairs) {
@@ -191,7 +221,8 @@ struct Avx512SharpRows : PlainSharpRows {
 
   static void Sharp(const SharpRows& s, const SharpKernel& k, uint8_t* dst, int32_t count) {
     const Weights64 w(k);
-    int32_t x = 0;
+    int32_t x = Head<1>(dst, count);
+    if (x > 0) StoreHead(dst, SharpOne<true>(s, 0, FirstBytes(x), w), x);
     for (; x + kVector <= count; x += kVector)
       Store64<false, kPlanar>(dst + x, SharpOne<false>(s, x, 0, w), 0);
     if (x < count) {
@@ -203,8 +234,13 @@ struct Avx512SharpRows : PlainSharpRows {
   static void SharpPair(const SharpRows& s, const SharpKernel& k1, const SharpKernel& k2,
                         uint8_t* dst1, uint8_t* dst2, int32_t count) {
     const Weights64 w1(k1), w2(k2);
-    int32_t x = 0;
+    int32_t x = Head<1>(dst1, count);  // dst2's head is the same
     __m512i out1, out2;
+    if (x > 0) {
+      SharpTwo<true>(s, 0, FirstBytes(x), w1, w2, out1, out2);
+      StoreHead(dst1, out1, x);
+      StoreHead(dst2, out2, x);
+    }
     for (; x + kVector <= count; x += kVector) {
       SharpTwo<false>(s, x, 0, w1, w2, out1, out2);
       Store64<false, kPlanar>(dst1 + x, out1, 0);
@@ -221,7 +257,11 @@ struct Avx512SharpRows : PlainSharpRows {
   template <Layout O>
   static void Pack(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* dst,
                    int32_t pairs) {
-    int32_t x = 0;
+    int32_t x = kPacked ? Head<4>(dst, pairs) : 0;
+    if (x > 0) {
+      const __mmask64 m = FirstBytes(x);
+      StorePackedHead<O>(luma, Load64<true>(u, m), Load64<true>(v, m), dst, x);
+    }
     for (; x + kVector <= pairs; x += kVector)
       StorePacked<O, false, kPacked>(luma + 2 * x, Load64<false>(u + x, 0),
                                      Load64<false>(v + x, 0), dst + 4 * x, kVector);
@@ -239,8 +279,15 @@ struct Avx512SharpRows : PlainSharpRows {
                                const SharpKernel& k2, const uint8_t* luma1, const uint8_t* luma2,
                                uint8_t* dst1, uint8_t* dst2, int32_t pairs) {
     const Weights64 w1(k1), w2(k2);
-    int32_t x = 0;
+    int32_t x = kPacked ? Head<4>(dst1, pairs) : 0;  // dst2's head is the same
     __m512i u1, u2, v1, v2;
+    if (x > 0) {
+      const __mmask64 m = FirstBytes(x);
+      SharpTwo<true>(su, 0, m, w1, w2, u1, u2);
+      SharpTwo<true>(sv, 0, m, w1, w2, v1, v2);
+      StorePackedHead<O>(luma1, u1, v1, dst1, x);
+      StorePackedHead<O>(luma2, u2, v2, dst2, x);
+    }
     for (; x + kVector <= pairs; x += kVector) {
       SharpTwo<false>(su, x, 0, w1, w2, u1, u2);
       SharpTwo<false>(sv, x, 0, w1, w2, v1, v2);
@@ -347,7 +394,8 @@ struct Avx512SharpRows : PlainSharpRows {
     if (!kPlanar) return CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
     const intptr_t srcStep = intptr_t{width} + srcModulo, dstStep = intptr_t{width} + dstModulo;
     for (int32_t r = 0; r < height; ++r, src += srcStep, dst += dstStep) {
-      int32_t x = 0;
+      int32_t x = Head<1>(dst, width);
+      std::memcpy(dst, src, static_cast<size_t>(x));
       for (; x + kVector <= width; x += kVector)
         Store64<false, true>(dst + x, Load64<false>(src + x, 0), 0);
       std::memcpy(dst + x, src + x, static_cast<size_t>(width - x));
@@ -355,6 +403,17 @@ struct Avx512SharpRows : PlainSharpRows {
   }
 };
 
+
+// Whether a frame streams with row heads: at least avx2::kStreamingBytes,
+// rows on `granule` bytes (the pairs of packed rows, any byte for planar
+// ones) and pitches of whole cache lines, so that the rows of a plane share
+// one head.
+inline bool StreamsWithHeads(int64_t bytes, const uint8_t* const* rows, const int32_t* pitches,
+                             int planes, uint32_t granule) {
+  for (int p = 0; p < planes; ++p)
+    if (static_cast<uint32_t>(pitches[p]) & 63) return false;
+  return avx2::StreamsFrameWithHeads(bytes, rows, pitches, planes, granule);
+}
 
 // A packed Progressive or Interlaced frame, streamed where it pays.
 template <typename Packing, Layout O, SharpRecipeFn Recipe>
@@ -364,6 +423,10 @@ void ConvertSharpPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int32_t pitches[1] = {dstPitch};
   if (avx2::StreamsFrame(bytes, rows, pitches, 1, 64)) {
     ConvertSharpScheduledPacked<Avx512SharpRows<Streams::Packed, Packing>, O, Recipe>(
+        VELVANE_PACKED_ARGUMENTS);
+    avx2::EndStreaming();
+  } else if (StreamsWithHeads(bytes, rows, pitches, 1, 4)) {
+    ConvertSharpScheduledPacked<Avx512SharpRows<Streams::Packed, Packing, true>, O, Recipe>(
         VELVANE_PACKED_ARGUMENTS);
     avx2::EndStreaming();
   } else {
@@ -379,6 +442,10 @@ void ConvertSharpPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
   if (avx2::StreamsFrame(bytes, rows, pitches, 3, 64)) {
     ConvertSharpScheduledPlanar<Avx512SharpRows<Streams::Planar>, Recipe>(
+        VELVANE_PLANAR_ARGUMENTS);
+    avx2::EndStreaming();
+  } else if (StreamsWithHeads(bytes, rows, pitches, 3, 1)) {
+    ConvertSharpScheduledPlanar<Avx512SharpRows<Streams::Planar, QuarterPacking, true>, Recipe>(
         VELVANE_PLANAR_ARGUMENTS);
     avx2::EndStreaming();
   } else {
