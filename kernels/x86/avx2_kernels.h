@@ -69,6 +69,10 @@ inline void EndStreaming() { _mm_sfence(); }
 
 template <bool kStream>
 struct Kernels {
+  // The twin that fills the chunk buffers of a packed line: stores into a
+  // buffer that is read back at once must not stream.
+  using Cached = Kernels<false>;
+
   // Whole passes of a packed line. Streaming, a row off the 64-byte grid
   // (on 4 bytes, see StreamsFrameWithHeads) first writes its head of at most
   // 15 pairs through the caches, by passes of 8 and the pair loop; the

@@ -350,6 +350,8 @@ int32_t ChromaTopMiddleLine(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV
 // mode by the AVX2 kernels, the middle lines and flags by the passes above.
 template <bool kStream>
 struct CombKernels : Kernels<kStream> {
+  using Cached = CombKernels<false>;
+
   template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
