@@ -24,6 +24,7 @@
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
 #include "tests/frame_rig.h"
+#include "tests/generic_paths.h"
 #include "tests/reference.h"
 #include "tests/twin_rig.h"
 #include "tests/vector_tables.h"
@@ -235,6 +236,7 @@ class RoutineHarness : public PerVectorSet {
   }
 
   // The sweep below; returns early once too many frames differed.
+  // (GenericPathHarness runs it on other cells.)
   void Sweep();
 
   bool Count(const ::testing::AssertionResult& same) {
@@ -277,6 +279,39 @@ TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
               words_.size(), frames_, Joined(ran).c_str(), Joined(cells_.shared).c_str(),
               Joined(cells_.leftBelow).c_str());
 }
+
+// The generic path of every set that has one (tests/generic_paths.h): its
+// bilinear byte cells of Progressive, Interlaced, Automatic and Test, both
+// sitings, every byte layout, with the fused pack-and-filter steps hidden,
+// through the same sweep against the scalar cells; scalar's own generic path
+// included. A set the processor cannot run is skipped with the reason.
+class GenericPathHarness : public RoutineHarness {
+ protected:
+  void SetUp() override {
+    if (set() != velvane::InstructionSet::Scalar) PerVectorSet::SetUp();
+    if (IsSkipped()) return;
+    const velvane::RoutineTable* table = GenericRoutines(set());
+    ASSERT_NE(table, nullptr) << velvane::InstructionSetName(set()) << " has no generic cells";
+    cells_ = CellsOf(table, nullptr);
+    for (const Cell& c : cells_.run) bytes_.push_back(&c);
+  }
+};
+
+std::vector<velvane::InstructionSet> GenericSetList() {
+  int count = 0;
+  const velvane::InstructionSet* sets = GenericSets(&count);
+  return std::vector<velvane::InstructionSet>(sets, sets + count);
+}
+
+TEST_P(GenericPathHarness, EveryBilinearCellEqualsTheScalarCell) {
+  // Four modes, three layouts, two sitings; NEON has no top-sited comb steps.
+  EXPECT_EQ(cells_.run.size(), set() == velvane::InstructionSet::Neon ? 18u : 24u);
+  Sweep();
+  std::printf("[ NOTE     ] %s generic path: %zu cells ran, %d frames compared\n",
+              velvane::InstructionSetName(set()), cells_.run.size(), frames_);
+}
+INSTANTIATE_TEST_SUITE_P(, GenericPathHarness, ::testing::ValuesIn(GenericSetList()),
+                         VectorSetTestName);
 
 void RoutineHarness::Sweep() {
   std::mt19937 rng(20270103);

@@ -383,30 +383,31 @@ struct CombKernels : Kernels<kStream> {
 
 // The frames of Automatic and Test mode with the kernel set that the
 // frame's size calls for, streaming or cached, as in Progressive and
-// Interlaced mode.
-template <Layout O, CombMode F, bool kTop = false>
+// Interlaced mode. KS<kStream> is the kernel set (the tests also pass it with
+// its fused steps hidden).
+template <Layout O, CombMode F, bool kTop = false, template <bool> class KS = CombKernels>
 void ConvertCombPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
   if (StreamsFrame(bytes, rows, pitches, 1)) {
-    ConvertCombPacked<CombKernels<true>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
+    ConvertCombPacked<KS<true>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertCombPacked<CombKernels<false>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
+    ConvertCombPacked<KS<false>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
   }
 }
 
-template <CombMode F, bool kTop = false>
+template <CombMode F, bool kTop = false, template <bool> class KS = CombKernels>
 void ConvertCombPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
   uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
   if (StreamsFrame(bytes, rows, pitches, 3)) {
-    ConvertCombPlanar<CombKernels<true>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertCombPlanar<KS<true>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertCombPlanar<CombKernels<false>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertCombPlanar<KS<false>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
   }
 }
 
