@@ -99,20 +99,37 @@ inline void ScheduledChromaRow(LineRecipe r, const uint8_t* first, int32_t pitch
 }
 
 // Packs one line whose chroma `fill(u, v, x, n)` makes columns x .. x + n - 1
-// of into the buffers u[0 .. n - 1], v[0 .. n - 1], a chunk at a time; after
-// each chunk `mark(x, n, out)` may paint over its pairs.
-template <class K, Layout O, class FillFn, class MarkFn>
+// of into the buffers u[0 .. n - 1], v[0 .. n - 1], a chunk at a time. With
+// kMark, the pairs whose flag is set in flagA or flagB take Test mode's
+// packed marker: the chunk's luma is copied to a buffer of its own and both
+// are painted before the pack step stores anything, so no stored byte is
+// read back (the stores may stream).
+template <class K, Layout O, bool kMark = false, class FillFn>
 inline void PackChunkedLine(const uint8_t* luma, uint8_t* out, int32_t width, FillFn fill,
-                            MarkFn mark) {
+                            const uint8_t* flagA = nullptr, const uint8_t* flagB = nullptr) {
   alignas(64) uint8_t u[kPackChunk];
   alignas(64) uint8_t v[kPackChunk];
+  alignas(64) uint8_t y[kMark ? 2 * kPackChunk : 1];
   const int32_t pairs = (width + 1) >> 1;
   for (int32_t x = 0; x < pairs; x += kPackChunk) {
     const int32_t n = pairs - x < kPackChunk ? pairs - x : kPackChunk;
     fill(u, v, x, n);
     const int32_t lumaLeft = width - 2 * x;
-    PackLine<K, O>(luma + 2 * x, u, v, out + 4 * x, lumaLeft < 2 * n ? lumaLeft : 2 * n);
-    mark(x, n, out);
+    const int32_t lumaCount = lumaLeft < 2 * n ? lumaLeft : 2 * n;
+    const uint8_t* lumaChunk = luma + 2 * x;
+    if constexpr (kMark) {
+      std::memcpy(y, lumaChunk, static_cast<size_t>(lumaCount));
+      if (lumaCount & 1) y[lumaCount] = y[lumaCount - 1];  // the odd last pair's
+      for (int32_t i = 0; i < n; ++i) {
+        const uint8_t mark = static_cast<uint8_t>(0 - ((flagA[x + i] | flagB[x + i]) != 0));
+        y[2 * i] = static_cast<uint8_t>((y[2 * i] & ~mark) | (kMarkerLuma & mark));
+        y[2 * i + 1] = static_cast<uint8_t>((y[2 * i + 1] & ~mark) | (kMarkerLuma & mark));
+        u[i] = static_cast<uint8_t>((u[i] & ~mark) | (kMarkerNeutralChroma & mark));
+        v[i] = static_cast<uint8_t>((v[i] & ~mark) | (kMarkerNeutralChroma & mark));
+      }
+      lumaChunk = y;
+    }
+    PackLine<K, O>(lumaChunk, u, v, out + 4 * x, lumaCount);
   }
 }
 
@@ -142,8 +159,7 @@ inline void ScheduledPackedLine(LineRecipe r, const uint8_t* luma, const ChromaS
           if (done < n) ChromaRowTail(r.blend, ua + x, ub + x, u, done, n);
           done = C::ChromaBlend(r.blend, va + x, vb + x, v, n);
           if (done < n) ChromaRowTail(r.blend, va + x, vb + x, v, done, n);
-        },
-        [](int32_t, int32_t, uint8_t*) {});
+        });
   }
 }
 
@@ -179,17 +195,7 @@ struct PackedSink {
 
   template <bool kMark, class FillFn>
   void Chroma(int32_t d, FillFn fill, const uint8_t* flagA, const uint8_t* flagB) const {
-    PackChunkedLine<K, O>(Luma(d), Out(d), width, fill, [&](int32_t x, int32_t n, uint8_t* out) {
-      if constexpr (kMark) {
-        const uint8_t y = kMarkerLuma, c = kMarkerNeutralChroma;
-        const uint8_t marker[4] = {O == Layout::YUY2 ? y : c, O == Layout::YUY2 ? c : y,
-                                   O == Layout::YUY2 ? y : c, O == Layout::YUY2 ? c : y};
-        for (int32_t i = x; i < x + n; ++i)
-          if (flagA[i] | flagB[i]) std::memcpy(out + 4 * i, marker, 4);
-      } else {
-        (void)x, (void)n, (void)out, (void)flagA, (void)flagB;
-      }
-    });
+    PackChunkedLine<K, O, kMark>(Luma(d), Out(d), width, fill, flagA, flagB);
   }
 };
 

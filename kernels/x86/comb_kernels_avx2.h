@@ -352,6 +352,9 @@ template <bool kStream>
 struct CombKernels : Kernels<kStream> {
   using Cached = CombKernels<false>;
 
+  // Fused, kept: measured one thread, YUY2, median of 3, the generic path
+  // takes 1.25 (Automatic) and 1.73 (Test) times as long at 1920x1080, 1.29
+  // and 4.85 at 3840x2160.
   template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
@@ -364,6 +367,8 @@ struct CombKernels : Kernels<kStream> {
     return ChromaMiddleLine<F, B, kComputes, kStream>(m, c, dstU, dstV, count, threshold);
   }
 
+  // Fused, kept: the generic path takes 1.26 (Automatic) and 2.20 (Test)
+  // times as long at 1920x1080, 1.14 and 5.51 at 3840x2160.
   template <Layout O, CombMode F, bool kComputes>
   static int32_t PackTopMiddle(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
                                int32_t width, uint8_t threshold) {
