@@ -81,9 +81,14 @@ const velvane::RoutineTable* GenericRoutines(velvane::InstructionSet set) {
   }
 }
 
+// The aarch64 build's tests run under emulation, where the scalar generic
+// path, the same code as the native build's, takes longer than the NEON one:
+// it is left to the native build.
 const velvane::InstructionSet* GenericSets(int* count) {
   static const velvane::InstructionSet kSets[] = {
+#if !VELVANE_GENERIC_NEON
     velvane::InstructionSet::Scalar,
+#endif
 #if VELVANE_GENERIC_SSE2
     velvane::InstructionSet::Sse2,
 #endif

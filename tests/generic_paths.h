@@ -41,7 +41,8 @@ GenericFrames NeonGenericFrames();
 // has none for it.
 const velvane::RoutineTable* GenericRoutines(velvane::InstructionSet set);
 
-// The sets that have generic cells in this build: scalar first.
+// The sets whose generic cells the tests run in this build, scalar first
+// (but in the aarch64 build: see generic_paths.cpp).
 const velvane::InstructionSet* GenericSets(int* count);
 
 namespace {
