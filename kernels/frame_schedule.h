@@ -167,11 +167,12 @@ inline void ScheduledPackedLine(LineRecipe r, const uint8_t* luma, const ChromaS
 //   Begin()                    what the frame needs before its lines
 //   ChromaWidth()              the chroma columns of a line
 //   Line(d, recipe, chroma)    line d by its recipe
-//   Chroma(d, fill, flagA, flagB)
+//   Chroma<kMark>(d, fill, flagA, flagB)
 //       line d whose chroma fill(u, v, x, n) makes, columns x .. x + n - 1
-//       into u and v; with kMark, the pairs whose flag is set in flagA or
-//       flagB then take Test mode's packed marker (planar lines take theirs
-//       from the fill).
+//       into u and v (a packed sink's chunk buffers, a planar sink's rows);
+//       with kMark, the pairs whose flag is set in flagA or flagB take Test
+//       mode's packed marker (planar lines take theirs from the fill).
+//   FillSet                    the kernel set that fill should use
 template <class K, Layout O>
 struct PackedSink {
   static constexpr bool kPacked = true;
