@@ -95,7 +95,6 @@ inline void StoreCombFlags(const CombLines& l, uint8_t* flags, int32_t count, ui
 template <class K, class Sink, CombMode F, bool kTop = false>
 struct CombWriter {
   static constexpr Layout O = Sink::kLayout;
-  using C = typename Sink::FillSet;
 
   Sink sink;
   ChromaSource chroma;
@@ -128,10 +127,17 @@ struct CombWriter {
             K::template PackTopMiddle<O, F, kComputes>(r, luma, out, width, threshold);
         if (done < (width + 1) >> 1)
           PackTopMiddleLineTail(O, F, r, luma, out, done, width, threshold);
+      } else if constexpr (!Sink::kPacked) {
+        uint8_t* u = sink.U(m.line);
+        uint8_t* v = sink.V(m.line);
+        const int32_t count = sink.ChromaWidth();
+        const int32_t done = K::template ChromaTopMiddle<F, kComputes>(r, u, v, count, threshold);
+        if (done < count) ChromaTopMiddleLineTail(F, r, u, v, done, count, threshold);
       } else {
         sink.template Chroma<F == CombMode::Test>(
             m.line,
             [&](uint8_t* u, uint8_t* v, int32_t x, int32_t n) {
+              using C = typename Sink::FillSet;
               const TopMiddleRows at = x == 0 ? r : Advance(r, x);
               const int32_t done = C::template ChromaTopMiddle<F, kComputes>(at, u, v, n, threshold);
               if (done < n) ChromaTopMiddleLineTail(F, at, u, v, done, n, threshold);
@@ -148,10 +154,19 @@ struct CombWriter {
           K::template PackMiddle<O, F, B, kComputes>(m, chroma, luma, out, width, threshold);
       if (done < (width + 1) >> 1)
         PackMiddleLineTail(O, F, m, chroma, luma, out, done, width, threshold);
+    } else if constexpr (!Sink::kPacked) {
+      // Straight into the destination rows, from column 0.
+      uint8_t* u = sink.U(m.line);
+      uint8_t* v = sink.V(m.line);
+      const int32_t count = sink.ChromaWidth();
+      const int32_t done =
+          K::template ChromaMiddle<F, B, kComputes>(m, chroma, u, v, count, threshold);
+      if (done < count) ChromaMiddleLineTail(F, m, chroma, u, v, done, count, threshold);
     } else {
       sink.template Chroma<F == CombMode::Test>(
           m.line,
           [&](uint8_t* u, uint8_t* v, int32_t x, int32_t n) {
+            using C = typename Sink::FillSet;
             const MiddleLine at = x == 0 ? m : Advance(m, x);
             const ChromaSource c = Advance(chroma, x);
             const int32_t done = C::template ChromaMiddle<F, B, kComputes>(at, c, u, v, n, threshold);

@@ -167,12 +167,14 @@ inline void ScheduledPackedLine(LineRecipe r, const uint8_t* luma, const ChromaS
 //   Begin()                    what the frame needs before its lines
 //   ChromaWidth()              the chroma columns of a line
 //   Line(d, recipe, chroma)    line d by its recipe
+// A packed sink also has
 //   Chroma<kMark>(d, fill, flagA, flagB)
-//       line d whose chroma fill(u, v, x, n) makes, columns x .. x + n - 1
-//       into u and v (a packed sink's chunk buffers, a planar sink's rows);
-//       with kMark, the pairs whose flag is set in flagA or flagB take Test
-//       mode's packed marker (planar lines take theirs from the fill).
-//   FillSet                    the kernel set that fill should use
+//       line d whose chroma fill(u, v, x, n) makes, columns x .. x + n - 1,
+//       into the chunk buffers u and v with the kernel set FillSet; with
+//       kMark, the pairs whose flag is set in flagA or flagB take Test
+//       mode's packed marker
+// and a planar sink its destination rows U(d) and V(d), which the middle
+// lines of Automatic and Test fill straight.
 template <class K, Layout O>
 struct PackedSink {
   static constexpr bool kPacked = true;
@@ -204,7 +206,6 @@ template <class K>
 struct PlanarSink {
   static constexpr bool kPacked = false;
   static constexpr Layout kLayout = Layout::Planar;
-  using FillSet = K;
 
   const uint8_t* srcY;
   uint8_t* dstY;
@@ -221,17 +222,14 @@ struct PlanarSink {
 
   void Begin() const { K::CopyLuma(srcY, dstY, width, height, srcModuloY, dstModuloY); }
   int32_t ChromaWidth() const { return chromaWidthU; }
+  uint8_t* U(int32_t d) const { return RowAt(dstU, dstPitchU, d); }
+  uint8_t* V(int32_t d) const { return RowAt(dstV, dstPitchV, d); }
 
   void Line(int32_t d, LineRecipe r, const ChromaSource& c) const {
     ScheduledChromaRow<K>(r, c.u, c.pitchU, RowAt(dstU, dstPitchU, d), chromaWidthU);
     ScheduledChromaRow<K>(r, c.v, c.pitchV, RowAt(dstV, dstPitchV, d), chromaWidthV);
   }
 
-  // Both rows of chromaWidthU samples, as the middle lines write them.
-  template <bool kMark, class FillFn>
-  void Chroma(int32_t d, FillFn fill, const uint8_t*, const uint8_t*) const {
-    fill(RowAt(dstU, dstPitchU, d), RowAt(dstV, dstPitchV, d), 0, chromaWidthU);
-  }
 };
 
 template <class K, Layout O>

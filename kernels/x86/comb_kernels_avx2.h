@@ -34,6 +34,13 @@
 namespace velvane::avx2 {
 namespace {
 
+// The steps of a pass, inlined into the pass loops whatever the size of the
+// frame function that the loops are inlined into: a call per pass that
+// returns its vectors through memory costs a Test frame a fifth of its time.
+#ifndef VELVANE_COMB_STEP
+#define VELVANE_COMB_STEP inline __attribute__((always_inline))
+#endif
+
 // Loads and stores of a pass of 32, 16 or 8 columns, and the byte
 // operations on its vector type.
 template <int N>
@@ -127,7 +134,7 @@ struct MiddleSamples {
 };
 
 template <int N, CombMode F, Blend B, bool kComputes>
-inline MiddleSamples<N> MiddleColumns(const MiddleRows& r, int32_t x,
+VELVANE_COMB_STEP MiddleSamples<N> MiddleColumns(const MiddleRows& r, int32_t x,
                                                            uint8_t least) {
   using C = Columns<N>;
   using V = typename C::V;
@@ -163,7 +170,7 @@ inline void PaintMarkers(V keep, V* luma, V* uv) {
 // 32 pairs from 64 luma bytes, in the split order of
 // kernels/x86/split_pairs_avx2.h; the markers follow the same order.
 template <Layout O, CombMode F, bool kStream>
-inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_t* dst) {
+VELVANE_COMB_STEP void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<32>;
   __m256i lumaA = LoadHalves(luma, luma + 32), lumaB = LoadHalves(luma + 16, luma + 48);
   __m256i uvA = _mm256_unpacklo_epi8(s.u, s.v), uvB = _mm256_unpackhi_epi8(s.u, s.v);
@@ -174,7 +181,7 @@ inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_
 
 // 16 or 8 pairs on 16-byte vectors.
 template <Layout O, CombMode F, int N>
-inline void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8_t* dst) {
+VELVANE_COMB_STEP void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<16>;
   __m128i lumaLo = Load16(luma);
   __m128i uvLo = _mm_unpacklo_epi8(s.u, s.v);
@@ -214,7 +221,7 @@ int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t
 }
 
 template <int N, CombMode F, bool kStream>
-inline void StoreMiddleChroma(const MiddleSamples<N>& s, uint8_t* dstU, uint8_t* dstV) {
+VELVANE_COMB_STEP void StoreMiddleChroma(const MiddleSamples<N>& s, uint8_t* dstU, uint8_t* dstV) {
   using C = Columns<N>;
   using V = typename C::V;
   V u = s.u, v = s.v;
@@ -280,7 +287,7 @@ inline int32_t StoreCombFlagLine(const CombLines& l, uint8_t* flags, int32_t cou
 // N samples of a middle line at the top siting (TopMiddleRows): the average
 // of the frame rows where unflagged, else of the field rows.
 template <int N, CombMode F, bool kComputes>
-inline MiddleSamples<N> TopMiddleColumns(const TopMiddleRows& r, int32_t x, uint8_t least) {
+VELVANE_COMB_STEP MiddleSamples<N> TopMiddleColumns(const TopMiddleRows& r, int32_t x, uint8_t least) {
   using C = Columns<N>;
   using V = typename C::V;
   const V u0 = C::Load(r.frameU[0] + x), u1 = C::Load(r.frameU[1] + x);
