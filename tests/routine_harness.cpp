@@ -24,6 +24,7 @@
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
 #include "tests/frame_rig.h"
+#include "tests/generic_paths.h"
 #include "tests/reference.h"
 #include "tests/twin_rig.h"
 #include "tests/vector_tables.h"
@@ -235,6 +236,7 @@ class RoutineHarness : public PerVectorSet {
   }
 
   // The sweep below; returns early once too many frames differed.
+  // (GenericPathHarness runs it on other cells.)
   void Sweep();
 
   bool Count(const ::testing::AssertionResult& same) {
@@ -279,6 +281,63 @@ TEST_P(RoutineHarness, EveryCellEqualsTheScalarCell) {
               words_.size(), frames_, Joined(ran).c_str(), Joined(cells_.shared).c_str(),
               Joined(cells_.leftBelow).c_str());
 }
+
+// The generic path of every set that has one (tests/generic_paths.h): its
+// bilinear byte cells of Progressive, Interlaced, Automatic and Test, both
+// sitings, every byte layout, with the fused pack-and-filter steps hidden,
+// through the same sweep against the scalar cells; scalar's own generic path
+// included. A set the processor cannot run is skipped with the reason; a set
+// with no generic cells must have none of those cells of its own either (its
+// table leaves them to the set below), or its generic path is missing here.
+class GenericPathHarness : public RoutineHarness {
+ protected:
+  void SetUp() override {
+    if (set() != velvane::InstructionSet::Scalar) PerVectorSet::SetUp();
+    if (IsSkipped()) return;
+    const velvane::RoutineTable* table = GenericRoutines(set());
+    if (table == nullptr) return;
+    cells_ = CellsOf(table, nullptr);
+    for (const Cell& c : cells_.run) bytes_.push_back(&c);
+  }
+};
+
+// Scalar (where its generic path runs in this build) and every vector set.
+std::vector<velvane::InstructionSet> GenericPathSets() {
+  int count = 0;
+  const velvane::InstructionSet* sets = GenericSets(&count);
+  std::vector<velvane::InstructionSet> list;
+  if (count > 0 && sets[0] == velvane::InstructionSet::Scalar) list.push_back(sets[0]);
+  for (velvane::InstructionSet set : AllVectorSets()) list.push_back(set);
+  return list;
+}
+
+TEST_P(GenericPathHarness, EveryBilinearCellEqualsTheScalarCell) {
+  if (GenericRoutines(set()) == nullptr) {
+    const velvane::RoutineTable* own = velvane::OwnRoutines(set());
+    ASSERT_NE(own, nullptr);
+    int ownCells = 0;
+    for (int s = 0; s < velvane::kSitings; ++s)
+      for (int m = 0; m < kGenericModes; ++m)
+        for (int l = 0; l < velvane::kByteLayouts; ++l)
+          ownCells += own->At(Filter::Bilinear, static_cast<velvane::Mode>(m),
+                              static_cast<velvane::Layout>(l), static_cast<velvane::Siting>(s))
+                          .present();
+    EXPECT_EQ(ownCells, 0) << velvane::InstructionSetName(set())
+                           << " lists bilinear byte routines of its own but has no generic path "
+                              "in tests/generic_paths.cpp";
+    std::printf("[ NOTE     ] %s: no bilinear byte kernels of its own (those cells run the set "
+                "below), so no generic path\n",
+                velvane::InstructionSetName(set()));
+    return;
+  }
+  // Four modes, three layouts, two sitings; NEON has no top-sited comb steps.
+  EXPECT_EQ(cells_.run.size(), set() == velvane::InstructionSet::Neon ? 18u : 24u);
+  Sweep();
+  std::printf("[ NOTE     ] %s generic path: %zu cells ran, %d frames compared\n",
+              velvane::InstructionSetName(set()), cells_.run.size(), frames_);
+}
+INSTANTIATE_TEST_SUITE_P(, GenericPathHarness, ::testing::ValuesIn(GenericPathSets()),
+                         VectorSetTestName);
 
 void RoutineHarness::Sweep() {
   std::mt19937 rng(20270103);

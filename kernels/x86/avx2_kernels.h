@@ -69,6 +69,10 @@ inline void EndStreaming() { _mm_sfence(); }
 
 template <bool kStream>
 struct Kernels {
+  // The twin that fills the chunk buffers of a packed line: stores into a
+  // buffer that is read back at once must not stream.
+  using Cached = Kernels<false>;
+
   // Whole passes of a packed line. Streaming, a row off the 64-byte grid
   // (on 4 bytes, see StreamsFrameWithHeads) first writes its head of at most
   // 15 pairs through the caches, by passes of 8 and the pair loop; the
@@ -118,6 +122,10 @@ struct Kernels {
     return pairs;
   }
 
+  // Fused, kept: measured one thread, YUY2, median of 3, the generic path
+  // (blended chroma buffers, then the pack step) takes 1.41 (Progressive),
+  // 1.30 (Interlaced), 1.24 and 1.18 (top-sited) times as long at
+  // 1920x1080, and the same time (0.99 to 1.00) at 3840x2160, which streams.
   template <Layout O>
   static int32_t PackBlend(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t width) {

@@ -2,7 +2,8 @@
 // The Progressive and Interlaced frames of the AVX2 paths: the schedules of
 // kernels/frame_schedule.h with the AVX2 kernel set that the frame's size
 // calls for, streaming (with row heads where the rows are off the 32-byte
-// grid) or cached.
+// grid) or cached. KS<kStream> is the kernel set (the tests also pass it
+// with its fused steps hidden).
 #pragma once
 
 #include <cstdint>
@@ -14,29 +15,29 @@
 namespace velvane::avx2 {
 namespace {
 
-template <Layout O, RecipeFn Recipe>
+template <Layout O, RecipeFn Recipe, template <bool> class KS = Kernels>
 void ConvertPacked(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
   if (StreamsFrameWithHeads(bytes, rows, pitches, 1, 4)) {
-    ConvertScheduledPacked<Kernels<true>, O, Recipe>(VELVANE_PACKED_ARGUMENTS);
+    ConvertScheduledPacked<KS<true>, O, Recipe>(VELVANE_PACKED_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertScheduledPacked<Kernels<false>, O, Recipe>(VELVANE_PACKED_ARGUMENTS);
+    ConvertScheduledPacked<KS<false>, O, Recipe>(VELVANE_PACKED_ARGUMENTS);
   }
 }
 
-template <RecipeFn Recipe>
+template <RecipeFn Recipe, template <bool> class KS = Kernels>
 void ConvertPlanar(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
   uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
   if (StreamsFrameWithHeads(bytes, rows, pitches, 3, 1)) {
-    ConvertScheduledPlanar<Kernels<true>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertScheduledPlanar<KS<true>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertScheduledPlanar<Kernels<false>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertScheduledPlanar<KS<false>, Recipe>(VELVANE_PLANAR_ARGUMENTS);
   }
 }
 

@@ -34,6 +34,13 @@
 namespace velvane::avx2 {
 namespace {
 
+// The steps of a pass, inlined into the pass loops whatever the size of the
+// frame function that the loops are inlined into: a call per pass that
+// returns its vectors through memory costs a Test frame a fifth of its time.
+#ifndef VELVANE_COMB_STEP
+#define VELVANE_COMB_STEP inline __attribute__((always_inline))
+#endif
+
 // Loads and stores of a pass of 32, 16 or 8 columns, and the byte
 // operations on its vector type.
 template <int N>
@@ -127,7 +134,7 @@ struct MiddleSamples {
 };
 
 template <int N, CombMode F, Blend B, bool kComputes>
-inline MiddleSamples<N> MiddleColumns(const MiddleRows& r, int32_t x,
+VELVANE_COMB_STEP MiddleSamples<N> MiddleColumns(const MiddleRows& r, int32_t x,
                                                            uint8_t least) {
   using C = Columns<N>;
   using V = typename C::V;
@@ -163,7 +170,7 @@ inline void PaintMarkers(V keep, V* luma, V* uv) {
 // 32 pairs from 64 luma bytes, in the split order of
 // kernels/x86/split_pairs_avx2.h; the markers follow the same order.
 template <Layout O, CombMode F, bool kStream>
-inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_t* dst) {
+VELVANE_COMB_STEP void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<32>;
   __m256i lumaA = LoadHalves(luma, luma + 32), lumaB = LoadHalves(luma + 16, luma + 48);
   __m256i uvA = _mm256_unpacklo_epi8(s.u, s.v), uvB = _mm256_unpackhi_epi8(s.u, s.v);
@@ -174,7 +181,7 @@ inline void PackMiddle32(const MiddleSamples<32>& s, const uint8_t* luma, uint8_
 
 // 16 or 8 pairs on 16-byte vectors.
 template <Layout O, CombMode F, int N>
-inline void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8_t* dst) {
+VELVANE_COMB_STEP void PackMiddleHalf(const MiddleSamples<N>& s, const uint8_t* luma, uint8_t* dst) {
   using C = Columns<16>;
   __m128i lumaLo = Load16(luma);
   __m128i uvLo = _mm_unpacklo_epi8(s.u, s.v);
@@ -214,7 +221,7 @@ int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t
 }
 
 template <int N, CombMode F, bool kStream>
-inline void StoreMiddleChroma(const MiddleSamples<N>& s, uint8_t* dstU, uint8_t* dstV) {
+VELVANE_COMB_STEP void StoreMiddleChroma(const MiddleSamples<N>& s, uint8_t* dstU, uint8_t* dstV) {
   using C = Columns<N>;
   using V = typename C::V;
   V u = s.u, v = s.v;
@@ -280,7 +287,7 @@ inline int32_t StoreCombFlagLine(const CombLines& l, uint8_t* flags, int32_t cou
 // N samples of a middle line at the top siting (TopMiddleRows): the average
 // of the frame rows where unflagged, else of the field rows.
 template <int N, CombMode F, bool kComputes>
-inline MiddleSamples<N> TopMiddleColumns(const TopMiddleRows& r, int32_t x, uint8_t least) {
+VELVANE_COMB_STEP MiddleSamples<N> TopMiddleColumns(const TopMiddleRows& r, int32_t x, uint8_t least) {
   using C = Columns<N>;
   using V = typename C::V;
   const V u0 = C::Load(r.frameU[0] + x), u1 = C::Load(r.frameU[1] + x);
@@ -350,6 +357,11 @@ int32_t ChromaTopMiddleLine(const TopMiddleRows& r, uint8_t* dstU, uint8_t* dstV
 // mode by the AVX2 kernels, the middle lines and flags by the passes above.
 template <bool kStream>
 struct CombKernels : Kernels<kStream> {
+  using Cached = CombKernels<false>;
+
+  // Fused, kept: measured one thread, YUY2, median of 3, the generic path
+  // takes 1.25 (Automatic) and 1.73 (Test) times as long at 1920x1080, 1.29
+  // and 4.85 at 3840x2160.
   template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
@@ -362,6 +374,8 @@ struct CombKernels : Kernels<kStream> {
     return ChromaMiddleLine<F, B, kComputes, kStream>(m, c, dstU, dstV, count, threshold);
   }
 
+  // Fused, kept: the generic path takes 1.26 (Automatic) and 2.20 (Test)
+  // times as long at 1920x1080, 1.14 and 5.51 at 3840x2160.
   template <Layout O, CombMode F, bool kComputes>
   static int32_t PackTopMiddle(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
                                int32_t width, uint8_t threshold) {
@@ -381,30 +395,31 @@ struct CombKernels : Kernels<kStream> {
 
 // The frames of Automatic and Test mode with the kernel set that the
 // frame's size calls for, streaming or cached, as in Progressive and
-// Interlaced mode.
-template <Layout O, CombMode F, bool kTop = false>
+// Interlaced mode. KS<kStream> is the kernel set (the tests also pass it with
+// its fused steps hidden).
+template <Layout O, CombMode F, bool kTop = false, template <bool> class KS = CombKernels>
 void ConvertCombPackedFrame(VELVANE_PACKED_PARAMETERS) {
   const int64_t bytes = int64_t{4} * ((width + 1) >> 1) * height;
   uint8_t* const rows[1] = {dst};
   const int32_t pitches[1] = {dstPitch};
   if (StreamsFrame(bytes, rows, pitches, 1)) {
-    ConvertCombPacked<CombKernels<true>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
+    ConvertCombPacked<KS<true>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertCombPacked<CombKernels<false>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
+    ConvertCombPacked<KS<false>, O, F, kTop>(VELVANE_PACKED_ARGUMENTS);
   }
 }
 
-template <CombMode F, bool kTop = false>
+template <CombMode F, bool kTop = false, template <bool> class KS = CombKernels>
 void ConvertCombPlanarFrame(VELVANE_PLANAR_PARAMETERS) {
   const int64_t bytes = (int64_t{width} + chromaWidthU + chromaWidthV) * height;
   uint8_t* const rows[3] = {dstY, dstU, dstV};
   const int32_t pitches[3] = {width + dstModuloY, dstPitchU, dstPitchV};
   if (StreamsFrame(bytes, rows, pitches, 3)) {
-    ConvertCombPlanar<CombKernels<true>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertCombPlanar<KS<true>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
     EndStreaming();
   } else {
-    ConvertCombPlanar<CombKernels<false>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
+    ConvertCombPlanar<KS<false>, F, kTop>(VELVANE_PLANAR_ARGUMENTS);
   }
 }
 

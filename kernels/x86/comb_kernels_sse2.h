@@ -28,6 +28,13 @@
 namespace velvane::sse2 {
 namespace {
 
+// The steps of a pass, inlined into the pass loops whatever the size of the
+// frame function that the loops are inlined into: a call per pass that
+// returns its vectors through memory costs a Test frame a fifth of its time.
+#ifndef VELVANE_COMB_STEP
+#define VELVANE_COMB_STEP inline __attribute__((always_inline))
+#endif
+
 // Loads and stores of a pass of 16 or 8 columns.
 template <int N>
 struct Columns;
@@ -103,7 +110,7 @@ struct MiddleSamples {
 };
 
 template <int N, CombMode F, Blend B, bool kComputes>
-inline MiddleSamples MiddleColumns(const MiddleRows& r, int32_t x, __m128i least) {
+VELVANE_COMB_STEP MiddleSamples MiddleColumns(const MiddleRows& r, int32_t x, __m128i least) {
   using C = Columns<N>;
   const __m128i nearU = C::Load(r.nearU + x), farU = C::Load(r.farU + x);
   const __m128i nearV = C::Load(r.nearV + x), farV = C::Load(r.farV + x);
@@ -169,7 +176,7 @@ int32_t PackMiddleLine(const MiddleLine& m, const ChromaSource& c, const uint8_t
 }
 
 template <CombMode F, int N>
-inline void StoreMiddleChroma(const MiddleSamples& s, uint8_t* dstU, uint8_t* dstV) {
+VELVANE_COMB_STEP void StoreMiddleChroma(const MiddleSamples& s, uint8_t* dstU, uint8_t* dstV) {
   __m128i u = s.u, v = s.v;
   if (F == CombMode::Test) {
     const __m128i marker = _mm_set1_epi8(static_cast<char>(kMarkerPlanarChroma));
@@ -199,7 +206,7 @@ int32_t ChromaMiddleLine(const MiddleLine& m, const ChromaSource& c, uint8_t* ds
 // N samples of a middle line at the top siting (TopMiddleRows): the average
 // of the frame rows where unflagged, else of the field rows.
 template <int N, CombMode F, bool kComputes>
-inline MiddleSamples TopMiddleColumns(const TopMiddleRows& r, int32_t x, __m128i least) {
+VELVANE_COMB_STEP MiddleSamples TopMiddleColumns(const TopMiddleRows& r, int32_t x, __m128i least) {
   using C = Columns<N>;
   const __m128i u0 = C::Load(r.frameU[0] + x), u1 = C::Load(r.frameU[1] + x);
   const __m128i v0 = C::Load(r.frameV[0] + x), v1 = C::Load(r.frameV[1] + x);

@@ -27,6 +27,11 @@ struct Kernels {
     return pairs;
   }
 
+  // Fused, kept: measured one thread, YUY2, median of 3, the generic path
+  // (blended chroma buffers, then the pack step) takes 1.55 (Progressive),
+  // 1.57 (Interlaced), 1.24 and 1.28 (top-sited) times as long at
+  // 1920x1080; at 3840x2160 1.07 Progressive, but 0.89 Interlaced and 0.72,
+  // 0.79 top-sited, where this loses.
   template <Layout O>
   static int32_t PackBlend(Blend blend, const uint8_t* luma, const uint8_t* ua, const uint8_t* ub,
                            const uint8_t* va, const uint8_t* vb, uint8_t* dst, int32_t width) {
@@ -76,6 +81,8 @@ struct Kernels {
     CopyLumaPlane(src, dst, width, height, srcModulo, dstModulo);
   }
 
+  // Fused, kept: the generic path takes 1.30 (Automatic) and 1.96 (Test)
+  // times as long at 1920x1080, 1.11 and 1.47 at 3840x2160.
   template <Layout O, CombMode F, Blend B, bool kComputes>
   static int32_t PackMiddle(const MiddleLine& m, const ChromaSource& c, const uint8_t* luma,
                             uint8_t* dst, int32_t width, uint8_t threshold) {
@@ -88,6 +95,8 @@ struct Kernels {
     return ChromaMiddleLine<F, B, kComputes>(m, c, dstU, dstV, count, threshold);
   }
 
+  // Fused, kept: the generic path takes 1.27 (Automatic) and 2.07 (Test)
+  // times as long at 1920x1080; at 3840x2160 0.88 Automatic, 1.48 Test.
   template <Layout O, CombMode F, bool kComputes>
   static int32_t PackTopMiddle(const TopMiddleRows& r, const uint8_t* luma, uint8_t* dst,
                                int32_t width, uint8_t threshold) {
