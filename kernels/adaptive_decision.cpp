@@ -172,15 +172,26 @@ void Decide(const Sample* luma, int32_t pitch, int32_t width, int32_t height, in
   // over pairs of the block alone (near) and of its blocks b - 2 .. b + 2
   // (wide), pairs + 1 rows each, row 0 empty.
   FieldShiftSums* pairSums = scratch;
-  FieldShiftSums* nearRun = scratch + cells;
-  FieldShiftSums* wideRun = nearRun + cells + blocks;
-  // Every entry is written before it is read but the pair sums, which add
-  // up, and the empty row 0 of the running sums.
+  // The pair sums add up: they start at zero.
   std::fill(pairSums, pairSums + cells, FieldShiftSums());
-  std::fill(nearRun, nearRun + blocks, FieldShiftSums());
-  std::fill(wideRun, wideRun + blocks, FieldShiftSums());
   for (int32_t n = 0; n < height; ++n)
     AddLine(luma, pitch, width, height, maximum, n, pairSums + static_cast<size_t>(n / 2) * blocks);
+  DecideFromFieldShiftSums(width, height, sharp, scratch, decisions);
+}
+
+}  // namespace
+
+void DecideFromFieldShiftSums(int32_t width, int32_t height, bool sharp, FieldShiftSums* scratch,
+                              uint8_t* decisions) {
+  const int32_t pairs = (height + 1) / 2, blocks = FieldShiftBlocks(width);
+  const size_t cells = static_cast<size_t>(pairs) * blocks;
+  const FieldShiftSums* pairSums = scratch;
+  FieldShiftSums* nearRun = scratch + cells;
+  FieldShiftSums* wideRun = nearRun + cells + blocks;
+  // Every entry is written before it is read but the empty row 0 of the
+  // running sums.
+  std::fill(nearRun, nearRun + blocks, FieldShiftSums());
+  std::fill(wideRun, wideRun + blocks, FieldShiftSums());
   for (int32_t m = 0; m < pairs; ++m)
     for (int32_t b = 0; b < blocks; ++b) {
       FieldShiftSums near = nearRun[static_cast<size_t>(m) * blocks + b];
@@ -212,8 +223,6 @@ void Decide(const Sample* luma, int32_t pitch, int32_t width, int32_t height, in
     }
   }
 }
-
-}  // namespace
 
 int32_t FieldShiftBlocks(int32_t width) { return (width + kBlockPixels - 1) / kBlockPixels; }
 

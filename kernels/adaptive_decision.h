@@ -60,6 +60,13 @@ void DecideFieldShift(const uint8_t* luma, int32_t pitch, int32_t width, int32_t
 void DecideFieldShiftWords(const uint16_t* luma, int32_t pitch, int32_t width, int32_t height,
                            int32_t depth, bool sharp, FieldShiftSums* scratch, uint8_t* decisions);
 
+// The regions and the decisions from the pair sums: the first
+// (height + 1) / 2 * FieldShiftBlocks(width) entries of `scratch` hold the
+// sums of each pair and block, pair-major; the rest of the scratch is the
+// regions' running sums. For deciders that sum the lines their own way.
+void DecideFromFieldShiftSums(int32_t width, int32_t height, bool sharp, FieldShiftSums* scratch,
+                              uint8_t* decisions);
+
 // Deciders of every instruction set have these signatures and this scratch
 // contract, and give the same decisions as the two above.
 using FieldShiftDecider = void (*)(const uint8_t* luma, int32_t pitch, int32_t width,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The field-shift decision on NEON. The sums of each luma line (the terms of
 // kernels/adaptive_decision.h) take 16 bytes or 8 words a step; the region
-// sums and the tests, a few operations per pair and block, are the scalar
-// routine's, written out again here.
+// sums and the tests, a few operations per pair and block, are the plain
+// routine's (DecideFromFieldShiftSums).
 //
 // A step's columns x .. x + 15 (bytes) need the other field's lines at
 // x - 1 .. x + 16. At the line's first and last columns the clamped
@@ -31,8 +31,6 @@ namespace velvane {
 namespace {
 
 constexpr int32_t kBlockPixels = 96;  // luma columns of a block of 48 chroma columns
-constexpr int32_t kWidePairs = 16, kWideBlocks = 2, kNearPairs = 2;
-constexpr int64_t kBilinearAcross = 6, kBilinearDown = 5, kSharpAcross = 3, kSharpDown = 4;
 
 constexpr int32_t kByteStep = 16, kWordStep = 8;
 // Each lane of a byte step's accumulators takes, per step, two values of a
@@ -48,36 +46,6 @@ static_assert(4 * kWordTerm <= INT32_MAX, "the word comparisons fit 32-bit lanes
 static_assert(kWordSteps * 2 * kWordTerm <= INT32_MAX, "a line of a block's |r0| and |c2| fit 32-bit lanes");
 
 int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
-
-void Add(FieldShiftSums* to, const FieldShiftSums& s) {
-  to->e0 += s.e0;
-  to->ep += s.ep;
-  to->em += s.em;
-  to->vn += s.vn;
-  to->vd += s.vd;
-  to->lf += s.lf;
-  to->li += s.li;
-  to->gs += s.gs;
-  to->ga += s.ga;
-  to->pa += s.pa;
-  to->pb += s.pb;
-}
-
-FieldShiftSums Difference(const FieldShiftSums& a, const FieldShiftSums& b) {
-  FieldShiftSums d;
-  d.e0 = a.e0 - b.e0;
-  d.ep = a.ep - b.ep;
-  d.em = a.em - b.em;
-  d.vn = a.vn - b.vn;
-  d.vd = a.vd - b.vd;
-  d.lf = a.lf - b.lf;
-  d.li = a.li - b.li;
-  d.gs = a.gs - b.gs;
-  d.ga = a.ga - b.ga;
-  d.pa = a.pa - b.pa;
-  d.pb = a.pb - b.pb;
-  return d;
-}
 
 int32_t Mirror(int32_t n, int32_t lines) {
   if (n < 0) return -n;
@@ -360,53 +328,9 @@ void AddWordLine(const LineRows<uint16_t>& r, int32_t width, int64_t maximum, Fi
   }
 }
 
-// ---- The regions and the tests -------------------------------------------
-
-// The scratch as the scalar routine lays it out: the sums of each pair and
-// block; then, per block, running sums over pairs of the block alone (near)
-// and of its blocks b - 2 .. b + 2 (wide), pairs + 1 rows each, row 0 empty.
-void DecideFromSums(int32_t width, int32_t height, bool sharp, FieldShiftSums* scratch, uint8_t* decisions) {
-  const int32_t pairs = (height + 1) / 2, blocks = (width + kBlockPixels - 1) / kBlockPixels;
-  const size_t cells = static_cast<size_t>(pairs) * blocks;
-  const FieldShiftSums* pairSums = scratch;
-  FieldShiftSums* nearRun = scratch + cells;
-  FieldShiftSums* wideRun = nearRun + cells + blocks;
-  std::fill(nearRun, nearRun + blocks, FieldShiftSums());
-  std::fill(wideRun, wideRun + blocks, FieldShiftSums());
-  for (int32_t m = 0; m < pairs; ++m)
-    for (int32_t b = 0; b < blocks; ++b) {
-      FieldShiftSums near = nearRun[static_cast<size_t>(m) * blocks + b];
-      Add(&near, pairSums[static_cast<size_t>(m) * blocks + b]);
-      nearRun[static_cast<size_t>(m + 1) * blocks + b] = near;
-      FieldShiftSums wide = wideRun[static_cast<size_t>(m) * blocks + b];
-      for (int32_t bb = std::max(b - kWideBlocks, 0); bb <= std::min(b + kWideBlocks, blocks - 1); ++bb)
-        Add(&wide, pairSums[static_cast<size_t>(m) * blocks + bb]);
-      wideRun[static_cast<size_t>(m + 1) * blocks + b] = wide;
-    }
-  const int64_t across = sharp ? kSharpAcross : kBilinearAcross, down = sharp ? kSharpDown : kBilinearDown;
-  for (int32_t m = 0; m < pairs; ++m) {
-    const int32_t wideFirst = std::max(m - kWidePairs, 0), wideEnd = std::min(m + kWidePairs, pairs - 1) + 1;
-    const int32_t nearFirst = std::max(m - kNearPairs, 0), nearEnd = std::min(m + kNearPairs, pairs - 1) + 1;
-    for (int32_t b = 0; b < blocks; ++b) {
-      const FieldShiftSums w = Difference(wideRun[static_cast<size_t>(wideEnd) * blocks + b],
-                                          wideRun[static_cast<size_t>(wideFirst) * blocks + b]);
-      const FieldShiftSums nr = Difference(nearRun[static_cast<size_t>(nearEnd) * blocks + b],
-                                           nearRun[static_cast<size_t>(nearFirst) * blocks + b]);
-      const int64_t wideCurve = std::max<int64_t>(w.em + w.ep - 2 * w.e0, 0);
-      const bool apart =
-          w.li < w.lf || 4 * Abs(w.em - w.ep) > across * wideCurve || 8 * Abs(w.vn) > down * w.vd;
-      const int64_t nearCurve = nr.em + nr.ep - 2 * nr.e0;
-      const bool oneInstant = nr.li >= nr.lf && nearCurve > 0 && 4 * Abs(nr.em - nr.ep) <= 2 * nearCurve &&
-                              8 * Abs(nr.vn) <= 2 * nr.vd;
-      const bool wholeLine = sharp && (8 * w.pa < w.pb || 8 * w.pb < w.pa) && 8 * w.gs > w.ga;
-      decisions[static_cast<size_t>(m) * blocks + b] = (apart && !oneInstant) || wholeLine ? 1 : 0;
-    }
-  }
-}
-
 void ClearPairSums(int32_t width, int32_t height, FieldShiftSums* scratch) {
   const size_t cells =
-      static_cast<size_t>((height + 1) / 2) * static_cast<size_t>((width + kBlockPixels - 1) / kBlockPixels);
+      static_cast<size_t>((height + 1) / 2) * static_cast<size_t>(FieldShiftBlocks(width));
   std::fill(scratch, scratch + cells, FieldShiftSums());
 }
 
@@ -414,7 +338,7 @@ void ClearPairSums(int32_t width, int32_t height, FieldShiftSums* scratch) {
 
 void DecideFieldShift_NEON(const uint8_t* luma, int32_t pitch, int32_t width, int32_t height, bool sharp,
                            FieldShiftSums* scratch, uint8_t* decisions) {
-  const int32_t blocks = (width + kBlockPixels - 1) / kBlockPixels;
+  const int32_t blocks = FieldShiftBlocks(width);
   ClearPairSums(width, height, scratch);
   for (int32_t n = 0; n < height; ++n) {
     const LineRows<uint8_t> r = RowsOf(luma, pitch, height, n);
@@ -424,12 +348,12 @@ void DecideFieldShift_NEON(const uint8_t* luma, int32_t pitch, int32_t width, in
     else
       AddByteLine<false>(r, width, pairSums);
   }
-  DecideFromSums(width, height, sharp, scratch, decisions);
+  DecideFromFieldShiftSums(width, height, sharp, scratch, decisions);
 }
 
 void DecideFieldShiftWords_NEON(const uint16_t* luma, int32_t pitch, int32_t width, int32_t height,
                                 int32_t depth, bool sharp, FieldShiftSums* scratch, uint8_t* decisions) {
-  const int32_t blocks = (width + kBlockPixels - 1) / kBlockPixels;
+  const int32_t blocks = FieldShiftBlocks(width);
   const int64_t maximum = (int64_t{1} << depth) - 1;
   ClearPairSums(width, height, scratch);
   for (int32_t n = 0; n < height; ++n) {
@@ -440,7 +364,7 @@ void DecideFieldShiftWords_NEON(const uint16_t* luma, int32_t pitch, int32_t wid
     else
       AddWordLine<false>(r, width, maximum, pairSums);
   }
-  DecideFromSums(width, height, sharp, scratch, decisions);
+  DecideFromFieldShiftSums(width, height, sharp, scratch, decisions);
 }
 
 }  // namespace velvane
