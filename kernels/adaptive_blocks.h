@@ -26,6 +26,20 @@ inline const uint8_t* PairDecisions(const FlagLines& flags, int32_t m, int32_t b
   return flags.decisions + static_cast<intptr_t>(m) * blocks;
 }
 
+// Source geometry of a frame, for the vector Adaptive frames.
+struct AdaptiveSource {
+  const uint8_t* y;
+  const uint8_t* u;
+  const uint8_t* v;
+  int32_t pitchY;
+  int32_t pitchU;
+  int32_t pitchV;
+  int32_t width;
+  int32_t height;
+  int32_t chromaWidth;
+  int32_t chromaLines;
+};
+
 // Calls fn(first, end, interlaced) for each run of blocks with one choice.
 template <class RunFn>
 void ForEachRun(const uint8_t* choices, int32_t blocks, RunFn fn) {

@@ -34,20 +34,6 @@ namespace {
 
 constexpr int32_t kBlock = kAdaptiveBlock;  // chroma columns per decision
 
-// Source geometry of a frame.
-struct AdaptiveSource {
-  const uint8_t* y;
-  const uint8_t* u;
-  const uint8_t* v;
-  int32_t pitchY;
-  int32_t pitchU;
-  int32_t pitchV;
-  int32_t width;
-  int32_t height;
-  int32_t chromaWidth;
-  int32_t chromaLines;
-};
-
 // The byte mask of a block's choice: all ones for interlaced.
 inline char MaskOf(uint8_t choice) { return choice != 0 ? static_cast<char>(-1) : 0; }
 

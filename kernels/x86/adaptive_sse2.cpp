@@ -21,20 +21,6 @@ using namespace sse2;
 
 constexpr int32_t kChunk = 16;  // bytes per vector
 
-// Source geometry of a frame.
-struct AdaptiveSource {
-  const uint8_t* y;
-  const uint8_t* u;
-  const uint8_t* v;
-  int32_t pitchY;
-  int32_t pitchU;
-  int32_t pitchV;
-  int32_t width;
-  int32_t height;
-  int32_t chromaWidth;
-  int32_t chromaLines;
-};
-
 // The source rows of one destination line's recipe. A copy line names no
 // second line; its tails read line a twice.
 struct RecipeRows {
