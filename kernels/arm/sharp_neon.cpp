@@ -18,6 +18,7 @@
 // values are the same).
 #include <arm_neon.h>
 
+#include "kernels/arm/neon_kernels.h"
 #include "kernels/arm/neon_routines.h"
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"
@@ -105,17 +106,11 @@ inline int32_t ForEachVector(int32_t count, StepFn step) {
 }
 
 // 16 pairs: 32 luma bytes with 16 values of U and of V into 64 packed
-// bytes. U and V zip into U0 V0 U1 V1 ..., which interleave byte by byte
-// with the luma bytes, chroma second (YUY2) or first (UYVY).
+// bytes, as the bilinear rows store them: the luma split into even and odd
+// samples (ld2), then one interleaving store of four registers (st4).
 template <Layout O>
 inline void StorePairs(const uint8_t* luma, uint8x16_t u, uint8x16_t v, uint8_t* dst) {
-  const uint8x16_t uv[2] = {vzip1q_u8(u, v), vzip2q_u8(u, v)};
-  for (int32_t h = 0; h < 2; ++h) {
-    const uint8x16_t y = vld1q_u8(luma + 16 * h);
-    const uint8x16x2_t out =
-        O == Layout::YUY2 ? uint8x16x2_t{{y, uv[h]}} : uint8x16x2_t{{uv[h], y}};
-    vst2q_u8(dst + 32 * h, out);
-  }
+  neon::StorePackedPairs<O>(dst, vld2q_u8(luma), u, v);
 }
 
 // Lanes that take the frame value (no flag set), with whether all or none
