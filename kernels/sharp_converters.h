@@ -90,6 +90,9 @@ void ConvertSharpInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpAdaptiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAdaptiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpAdaptivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 // Top siting (kSharpTop), in the same file.
 void ConvertSharpTopProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpTopProgressiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
@@ -100,6 +103,9 @@ void ConvertSharpTopInterlacedPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 void ConvertSharpTopAutomaticYUY2_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS);
+void ConvertSharpTopAdaptiveYUY2_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptiveUYVY_NEON(VELVANE_PACKED_PARAMETERS);
+void ConvertSharpTopAdaptivePlanar_NEON(VELVANE_PLANAR_PARAMETERS);
 // Top siting (kSharpTop), SSE2, AVX2 and AVX-512 (in the same files).
 void ConvertSharpTopProgressiveYUY2_SSE2(VELVANE_PACKED_PARAMETERS);
 void ConvertSharpTopProgressiveUYVY_SSE2(VELVANE_PACKED_PARAMETERS);

@@ -58,6 +58,10 @@ constexpr RoutineListing kNeonRoutines[] = {
      VELVANE_ROUTINE(ConvertSharpAutomaticUYVY_NEON)},
     {Mode::Automatic, Layout::Planar, Filter::Sharp,
      VELVANE_ROUTINE(ConvertSharpAutomaticPlanar_NEON)},
+    {Mode::Adaptive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpAdaptiveYUY2_NEON)},
+    {Mode::Adaptive, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpAdaptiveUYVY_NEON)},
+    {Mode::Adaptive, Layout::Planar, Filter::Sharp,
+     VELVANE_ROUTINE(ConvertSharpAdaptivePlanar_NEON)},
     // Test with the sharp filter: the bilinear Test routines, which show the same marks.
     {Mode::Test, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertTestYUY2_NEON)},
     {Mode::Test, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertTestUYVY_NEON)},
@@ -118,6 +122,12 @@ constexpr RoutineListing kNeonRoutines[] = {
     {Mode::Automatic, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticUYVY_NEON),
      Siting::Top},
     {Mode::Automatic, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAutomaticPlanar_NEON),
+     Siting::Top},
+    {Mode::Adaptive, Layout::YUY2, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAdaptiveYUY2_NEON),
+     Siting::Top},
+    {Mode::Adaptive, Layout::UYVY, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAdaptiveUYVY_NEON),
+     Siting::Top},
+    {Mode::Adaptive, Layout::Planar, Filter::Sharp, VELVANE_ROUTINE(ConvertSharpTopAdaptivePlanar_NEON),
      Siting::Top},
     // Words, bilinear filter.
     {Mode::Progressive, Layout::Planar16, Filter::Bilinear,

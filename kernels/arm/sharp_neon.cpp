@@ -18,6 +18,7 @@
 // values are the same).
 #include <arm_neon.h>
 
+#include "kernels/arm/neon_kernels.h"
 #include "kernels/arm/neon_routines.h"
 #include "kernels/sharp_converters.h"
 #include "kernels/sharp_schedule.h"
@@ -105,17 +106,11 @@ inline int32_t ForEachVector(int32_t count, StepFn step) {
 }
 
 // 16 pairs: 32 luma bytes with 16 values of U and of V into 64 packed
-// bytes. U and V zip into U0 V0 U1 V1 ..., which interleave byte by byte
-// with the luma bytes, chroma second (YUY2) or first (UYVY).
+// bytes, as the bilinear rows store them: the luma split into even and odd
+// samples (ld2), then one interleaving store of four registers (st4).
 template <Layout O>
 inline void StorePairs(const uint8_t* luma, uint8x16_t u, uint8x16_t v, uint8_t* dst) {
-  const uint8x16_t uv[2] = {vzip1q_u8(u, v), vzip2q_u8(u, v)};
-  for (int32_t h = 0; h < 2; ++h) {
-    const uint8x16_t y = vld1q_u8(luma + 16 * h);
-    const uint8x16x2_t out =
-        O == Layout::YUY2 ? uint8x16x2_t{{y, uv[h]}} : uint8x16x2_t{{uv[h], y}};
-    vst2q_u8(dst + 32 * h, out);
-  }
+  neon::StorePackedPairs<O>(dst, vld2q_u8(luma), u, v);
 }
 
 // Lanes that take the frame value (no flag set), with whether all or none
@@ -137,7 +132,6 @@ inline uint8x16_t Chosen(const Choice& c, const SharpRows& frame, const SharpRow
   return vbslq_u8(c.keep, SharpOf(TapsAt(frame, x), kf), SharpOf(TapsAt(field, x), ki));
 }
 
-// Adaptive's fused step is the plain set's (none): the chunked path does it.
 // The kernels copy the row addresses they read into locals (r, ru, ...):
 // a byte store may alias the caller's record, and the compiler would read
 // the addresses again after every store.
@@ -200,6 +194,38 @@ struct NeonSharpRows : PlainSharpRows {
     const SharpRows fu = frameU, fv = frameV, iu = fieldU, iv = fieldV;
     return ForEachVector(pairs, [&](int32_t x) {
       const Choice c = ChoiceAt(flagA, flagB, x);
+      StorePairs<O>(luma + 2 * x, Chosen(c, fu, iu, nf, ni, x), Chosen(c, fv, iv, nf, ni, x),
+                    dst + 4 * x);
+    });
+  }
+
+  // Adaptive's choice for columns x .. x + 15, which span one block or two:
+  // the lanes before the second block's first column take the first
+  // block's (a nonzero decision takes the field value).
+  static Choice BlockChoiceAt(const uint8_t* choices, int32_t x) {
+    const int32_t first = x / kAdaptiveBlock, second = (x + kLanes - 1) / kAdaptiveBlock;
+    const bool field = choices[first] != 0;
+    if (second == first || (choices[second] != 0) == field)
+      return {vdupq_n_u8(field ? 0 : 0xFF), !field, field};
+    static constexpr uint8_t kLane[kLanes] = {0, 1, 2,  3,  4,  5,  6,  7,
+                                              8, 9, 10, 11, 12, 13, 14, 15};
+    const uint8x16_t before = vcltq_u8(
+        vld1q_u8(kLane), vdupq_n_u8(static_cast<uint8_t>(second * kAdaptiveBlock - x)));
+    return {field ? vmvnq_u8(before) : before, false, false};
+  }
+
+  // The sharp values of the blocks' choices go straight from the registers
+  // into the packed line.
+  template <Layout O>
+  static int32_t PackSharpBlocks(const SharpRows& frameU, const SharpRows& frameV,
+                                 const SharpRows& fieldU, const SharpRows& fieldV,
+                                 const SharpKernel& kf, const SharpKernel& ki,
+                                 const uint8_t* choices, const uint8_t* luma, uint8_t* dst,
+                                 int32_t pairs) {
+    const int16x8_t nf = NeonKernelOf(kf), ni = NeonKernelOf(ki);
+    const SharpRows fu = frameU, fv = frameV, iu = fieldU, iv = fieldV;
+    return ForEachVector(pairs, [&](int32_t x) {
+      const Choice c = BlockChoiceAt(choices, x);
       StorePairs<O>(luma + 2 * x, Chosen(c, fu, iu, nf, ni, x), Chosen(c, fv, iv, nf, ni, x),
                     dst + 4 * x);
     });
@@ -284,6 +310,15 @@ void ConvertSharpAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
 void ConvertSharpAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAutomaticPlanarFrame<NeonSharpRows>(VELVANE_PLANAR_ARGUMENTS);
 }
+void ConvertSharpAdaptiveYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<NeonSharpRows, Layout::YUY2>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptiveUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<NeonSharpRows, Layout::UYVY>(VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpAdaptivePlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAdaptivePlanarFrame<NeonSharpRows>(VELVANE_PLANAR_ARGUMENTS);
+}
 
 // Top siting: the sharp top kernels on the same schedules.
 void ConvertSharpTopProgressiveYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
@@ -320,6 +355,17 @@ void ConvertSharpTopAutomaticUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
 }
 void ConvertSharpTopAutomaticPlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
   ConvertSharpAutomaticPlanarFrame<NeonSharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveYUY2_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<NeonSharpRows, Layout::YUY2, kSharpTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAdaptiveUYVY_NEON(VELVANE_PACKED_PARAMETERS) {
+  ConvertSharpAdaptivePackedFrame<NeonSharpRows, Layout::UYVY, kSharpTop>(
+      VELVANE_PACKED_ARGUMENTS);
+}
+void ConvertSharpTopAdaptivePlanar_NEON(VELVANE_PLANAR_PARAMETERS) {
+  ConvertSharpAdaptivePlanarFrame<NeonSharpRows, kSharpTop>(VELVANE_PLANAR_ARGUMENTS);
 }
 
 // The bilinear top cells of Automatic and Test: the same schedules with the
