@@ -448,7 +448,8 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
       VELVANE_ERROR_TOO_SMALL,      VELVANE_ERROR_TOO_LARGE,     VELVANE_ERROR_UNKNOWN_LAYOUT,
       VELVANE_ERROR_UNKNOWN_MODE,   VELVANE_ERROR_BAD_THRESHOLD, VELVANE_ERROR_UNKNOWN_PATH,
       VELVANE_ERROR_BAD_PITCH,      VELVANE_ERROR_OUT_OF_MEMORY, VELVANE_ERROR_UNKNOWN_FILTER,
-      VELVANE_ERROR_BAD_DEPTH,      VELVANE_ERROR_UNKNOWN_SITING};
+      VELVANE_ERROR_BAD_DEPTH,      VELVANE_ERROR_UNKNOWN_SITING, VELVANE_ERROR_NEEDS_STREAM,
+      VELVANE_ERROR_MOTION_SETTING, VELVANE_ERROR_SIZE_CHANGED,  VELVANE_ERROR_NO_FRAME};
   std::set<std::string> texts;
   for (velvane_status status : all) {
     const char* text = velvane_status_text(status);
@@ -458,7 +459,7 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
   }
   EXPECT_EQ(texts.size(), std::size(all));
   EXPECT_STREQ(velvane_status_text(VELVANE_ERROR_TOO_SMALL), "the picture is smaller than 4 by 8");
-  for (int unknown : {-1, 14, 1000, INT_MIN}) {
+  for (int unknown : {-1, 18, 1000, INT_MIN}) {
     EXPECT_STREQ(velvane_status_text(unknown), "unknown status") << unknown;
   }
 }
@@ -475,7 +476,10 @@ TEST(CInterface, StatusTextsNameEveryCause) {
       {VELVANE_ERROR_NULL_PLANE, {"null", "planar", "P210", "V210", "YUY2", "UYVY"}},
       {VELVANE_ERROR_UNKNOWN_LAYOUT, {"0 (YUY2)", "1 (UYVY)", "2 (planar", "3 (P210)", "4 (V210)"}},
       {VELVANE_ERROR_BAD_DEPTH,
-       {"9 to 16", "10 bits", "velvane_convert,", "velvane_convert16"}},
+       {"9 to 16", "10 bits", "velvane_convert,", "velvane_convert16", "stream takes 8 bits"}},
+      {VELVANE_ERROR_UNKNOWN_MODE, {"4 (Adaptive)", "5 (motion"}},
+      {VELVANE_ERROR_NEEDS_STREAM, {"velvane_stream_create"}},
+      {VELVANE_ERROR_MOTION_SETTING, {"sharp", "centre"}},
       {VELVANE_ERROR_TOO_LARGE, {"2 GB"}},
   };
   for (const auto& c : cases) {
