@@ -295,6 +295,7 @@ TEST(StreamInterface, FeedingNeverChangesTheBytes) {
       {"a flush in the middle, one by one", "ft", 2, &split},
       {"a flush in the middle, all pushed first", "f", 2, &split},
       {"a reset for a seek", "r", 2, &afterSeek},
+      {"a reset for a seek, one by one", "rt", 2, &afterSeek},
       {"a frame of another size", "st", 2, &whole},
   };
   for (const auto& c : cases) {
@@ -312,6 +313,8 @@ TEST(StreamInterface, FeedingNeverChangesTheBytes) {
           ASSERT_EQ(velvane_stream_flush(owned.stream), VELVANE_OK);
           EXPECT_EQ(velvane_stream_ready(owned.stream), ready + 1);
         } else if (c.steps[0] == 'r') {
+          // A seek back by one frame: the frame pushed again is a first frame.
+          ASSERT_EQ(Push(owned.stream, clip[f]), VELVANE_OK);
           ASSERT_EQ(velvane_stream_reset(owned.stream), VELVANE_OK);
           EXPECT_EQ(velvane_stream_ready(owned.stream), 0);
           outs.clear();
