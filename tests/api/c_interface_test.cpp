@@ -290,7 +290,8 @@ TEST(CInterface, RefusedSetupsSayWhyAndMakeNothing) {
       {16, 16, 3, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
       {16, 16, -1, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
       {16, 16, 256, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
-      {16, 16, VELVANE_LAYOUT_YUY2, 5, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
+      {16, 16, VELVANE_LAYOUT_YUY2, 6, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_MOTION, 4, 0, VELVANE_ERROR_NEEDS_STREAM},
       {16, 16, VELVANE_LAYOUT_YUY2, -1, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
       {16, 16, VELVANE_LAYOUT_YUY2, 256, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 256, 0, VELVANE_ERROR_BAD_THRESHOLD},
@@ -411,10 +412,12 @@ TEST(CInterface, RefusedSettingsChangeNothing) {
   ASSERT_EQ(velvane_converter_create(w, h, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 2,
                                      VELVANE_PATH_SCALAR, &owned.converter),
             VELVANE_OK);
-  for (int mode : {5, 6, -1, 256, INT_MAX}) {
+  for (int mode : {6, 7, -1, 256, INT_MAX}) {
     EXPECT_EQ(velvane_converter_set_mode(owned.converter, mode), VELVANE_ERROR_UNKNOWN_MODE)
         << mode;
   }
+  EXPECT_EQ(velvane_converter_set_mode(owned.converter, VELVANE_MODE_MOTION),
+            VELVANE_ERROR_NEEDS_STREAM);
   for (int threshold : {256, -1, 300, INT_MIN}) {
     EXPECT_EQ(velvane_converter_set_threshold(owned.converter, threshold),
               VELVANE_ERROR_BAD_THRESHOLD)

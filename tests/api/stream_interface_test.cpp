@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -474,8 +476,19 @@ TEST(StreamInterface, RefusalsSayWhyAndChangeNothing) {
 // stream, nothing leaked (the sanitizer build checks). Then a push whose
 // queue must grow fails its allocations: refused, nothing changed, and the
 // stream goes on with the same bytes.
+// Whether operator new reaches the traced malloc, as it does through the C++
+// runtime; AddressSanitizer's operator new does not.
+bool NewIsTraced() {
+  AllocationTrace trace(1);
+  char* probe = new (std::nothrow) char[16];
+  const bool traced = probe == nullptr;
+  delete[] probe;
+  return traced;
+}
+
 TEST(StreamInterface, FailedAllocationsAreReportedAsOutOfMemory) {
   const int32_t w = 40, h = 16, layout = VELVANE_LAYOUT_YUY2;
+  const bool newTraced = NewIsTraced();
   int refusals = 0;
   bool made = false;
   for (int failing = 1; failing <= 40 && !made; ++failing) {
@@ -496,6 +509,14 @@ TEST(StreamInterface, FailedAllocationsAreReportedAsOutOfMemory) {
     }
   }
   EXPECT_TRUE(made);
+  if (!newTraced) {
+    // Only the decision memory's malloc calls can fail here.
+    EXPECT_GE(refusals, 2) << "both parts of the decision memory should have failed once";
+    std::printf("[ NOT RUN  ] StreamInterface.FailedAllocationsAreReportedAsOutOfMemory > failing "
+                "operator new (frames, motion workspace, queue): this build's operator new does "
+                "not reach the traced malloc (AddressSanitizer)\n");
+    return;
+  }
   EXPECT_GE(refusals, 10) << "the three source frames, the motion workspace, the decision memory "
                              "and the first output frame should each have failed";
 
