@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 /*
  * velvane: planar YUV 4:2:0 to 4:2:2 (packed YUY2, packed UYVY or planar),
- * luma copied, chroma upsampled vertically in one of five modes.
+ * luma copied, chroma upsampled vertically in one of six modes.
  *
  * A converter is made once for a picture size, an output layout and mode
- * settings, then converts one frame per call. Mode, threshold, filter and
+ * settings, then converts one frame per call. A stream (since 1.3,
+ * velvane_stream_create, at the end of this header) takes frames in order
+ * and hands them back converted: every mode runs through it, and the motion
+ * mode, which needs the frame after each frame, through it only. Mode, threshold, filter and
  * chroma siting may change between frames. Every call that can fail returns a status and changes
  * nothing when it refuses; velvane_status_text() says why in a sentence.
  *
