@@ -19,6 +19,7 @@
 
 #include "kernels/adaptive_decision.h"
 #include "kernels/motion_chroma.h"
+#include "tests/api/c_caller.h"
 #include "tests/host/allocation_trace.h"
 
 namespace velvane_test {
@@ -548,6 +549,8 @@ TEST(StreamInterface, FailedAllocationsAreReportedAsOutOfMemory) {
   ASSERT_EQ(outs.size(), expected.size());
   for (size_t f = 0; f < outs.size(); ++f) EXPECT_TRUE(outs[f] == expected[f]) << "frame " << f;
 }
+
+TEST(StreamInterface, WorksFromC) { EXPECT_EQ(velvane_test_stream_from_c(), 0); }
 
 }  // namespace
 }  // namespace velvane_test
