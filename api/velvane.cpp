@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/depth_converter.h"
+#include "core/stream_converter.h"
 
 using velvane::ConverterStatus;
 
@@ -15,6 +16,11 @@ using velvane::ConverterStatus;
 // velvane_converter_create16 made it.
 struct velvane_converter : velvane::DepthConverter {
   using DepthConverter::DepthConverter;
+};
+
+// A stream converter, as velvane_stream_create made it.
+struct velvane_stream : velvane::StreamConverter {
+  using StreamConverter::StreamConverter;
 };
 
 namespace {
@@ -51,6 +57,11 @@ VELVANE_SAME_VALUE(VELVANE_MODE_INTERLACED, velvane::ModeInterlaced);
 VELVANE_SAME_VALUE(VELVANE_MODE_AUTOMATIC, velvane::ModeAutomatic);
 VELVANE_SAME_VALUE(VELVANE_MODE_TEST, velvane::ModeTest);
 VELVANE_SAME_VALUE(VELVANE_MODE_ADAPTIVE, velvane::ModeAdaptive);
+VELVANE_SAME_VALUE(VELVANE_MODE_MOTION, velvane::ModeMotion);
+VELVANE_SAME_VALUE(VELVANE_ERROR_NEEDS_STREAM, ConverterStatus::NeedsStream);
+VELVANE_SAME_VALUE(VELVANE_ERROR_MOTION_SETTING, ConverterStatus::MotionSetting);
+VELVANE_SAME_VALUE(VELVANE_ERROR_SIZE_CHANGED, ConverterStatus::SizeChanged);
+VELVANE_SAME_VALUE(VELVANE_ERROR_NO_FRAME, ConverterStatus::NoFrame);
 VELVANE_SAME_VALUE(VELVANE_PATH_AUTOMATIC, velvane::kAnyInstructionSet);
 VELVANE_SAME_VALUE(VELVANE_PATH_SCALAR, velvane::LimitTo(velvane::InstructionSet::Scalar));
 VELVANE_SAME_VALUE(VELVANE_PATH_SSE2, velvane::LimitTo(velvane::InstructionSet::Sse2));
@@ -83,6 +94,7 @@ velvane_status velvane_converter_create(int width, int height, int layout, int m
                                         velvane_converter** converter) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
   *converter = nullptr;
+  if (mode == VELVANE_MODE_MOTION) return VELVANE_ERROR_NEEDS_STREAM;
   auto* made = new (std::nothrow)
       velvane_converter(velvane::ConverterSetup{width, height, layout, mode, threshold, path});
   if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
@@ -104,6 +116,7 @@ velvane_status velvane_converter_create16(int width, int height, int depth, int 
   // anything else, and before any allocation.
   if (depth < velvane::kMinWordBits || depth > velvane::kMaxWordBits)
     return VELVANE_ERROR_BAD_DEPTH;
+  if (mode == VELVANE_MODE_MOTION) return VELVANE_ERROR_NEEDS_STREAM;
   auto* made = new (std::nothrow) velvane_converter(
       velvane::WordConverterSetup{width, height, depth, layout, mode, threshold, path});
   if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
@@ -145,6 +158,7 @@ void velvane_converter_destroy(velvane_converter* converter) { delete converter;
 
 velvane_status velvane_converter_set_mode(velvane_converter* converter, int mode) {
   if (converter == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  if (mode == VELVANE_MODE_MOTION) return VELVANE_ERROR_NEEDS_STREAM;
   return ToC(converter->SetMode(mode));
 }
 
@@ -189,6 +203,82 @@ velvane_status velvane_convert(velvane_converter* converter, const uint8_t* src_
                                     {dst_y, dst_u, dst_v},
                                     {dst_pitch_y, dst_pitch_u, dst_pitch_v}};
   return ToC(converter->Convert(planes));
+}
+
+velvane_status velvane_stream_create(int width, int height, int depth, int layout, int mode,
+                                     int threshold, int path, velvane_stream** stream) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  *stream = nullptr;
+  if (depth != 8) return VELVANE_ERROR_BAD_DEPTH;
+  velvane::ConverterSetup setup{width, height, layout, mode, threshold, path};
+  auto* made = new (std::nothrow) velvane_stream(setup);
+  if (made == nullptr) return VELVANE_ERROR_OUT_OF_MEMORY;
+  const ConverterStatus status = made->status();
+  if (status != ConverterStatus::Ok) {
+    delete made;
+    return ToC(status);
+  }
+  *stream = made;
+  return VELVANE_OK;
+}
+
+void velvane_stream_destroy(velvane_stream* stream) { delete stream; }
+
+velvane_status velvane_stream_set_mode(velvane_stream* stream, int mode) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(stream->SetMode(mode));
+}
+
+velvane_status velvane_stream_set_threshold(velvane_stream* stream, int threshold) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(stream->SetThreshold(threshold));
+}
+
+velvane_status velvane_stream_set_filter(velvane_stream* stream, int filter) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(stream->SetFilter(filter));
+}
+
+velvane_status velvane_stream_set_siting(velvane_stream* stream, int siting) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(stream->SetSiting(siting));
+}
+
+velvane_status velvane_stream_push(velvane_stream* stream, int width, int height,
+                                   const uint8_t* src_y, int src_pitch_y, const uint8_t* src_u,
+                                   int src_pitch_u, const uint8_t* src_v, int src_pitch_v) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  const velvane::StreamPlanes source{{src_y, src_u, src_v}, {src_pitch_y, src_pitch_u, src_pitch_v}};
+  return ToC(stream->Push(width, height, source));
+}
+
+velvane_status velvane_stream_take(velvane_stream* stream, uint8_t* dst_y, int dst_pitch_y,
+                                   uint8_t* dst_u, int dst_pitch_u, uint8_t* dst_v,
+                                   int dst_pitch_v) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  const velvane::StreamDestination destination{{dst_y, dst_u, dst_v},
+                                               {dst_pitch_y, dst_pitch_u, dst_pitch_v}};
+  return ToC(stream->Take(destination));
+}
+
+velvane_status velvane_stream_flush(velvane_stream* stream) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  return ToC(stream->Flush());
+}
+
+velvane_status velvane_stream_reset(velvane_stream* stream) {
+  if (stream == nullptr) return VELVANE_ERROR_NULL_ARGUMENT;
+  stream->Reset();
+  return VELVANE_OK;
+}
+
+int velvane_stream_ready(const velvane_stream* stream) {
+  return stream == nullptr ? -1 : stream->ready();
+}
+
+int velvane_stream_latency(const velvane_stream* stream) {
+  if (stream == nullptr) return -1;
+  return stream->mode() == velvane::ModeMotion ? 1 : 0;
 }
 
 }  // extern "C"

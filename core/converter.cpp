@@ -61,8 +61,8 @@ const char* ConverterStatusText(ConverterStatus status) {
       return "the output layout is not one of the converter's: 0 (YUY2), 1 (UYVY) or 2 (planar "
              "4:2:2) for bytes, 2 (planar), 3 (P210) or 4 (V210) for words";
     case ConverterStatus::UnknownMode:
-      return "the mode is not 0 (Progressive), 1 (Interlaced), 2 (Automatic), 3 (Test) or 4 "
-             "(Adaptive)";
+      return "the mode is not 0 (Progressive), 1 (Interlaced), 2 (Automatic), 3 (Test), 4 "
+             "(Adaptive) or 5 (motion, for streams only)";
     case ConverterStatus::BadThreshold:
       return "the threshold is outside 0..255";
     case ConverterStatus::UnknownInstructionSet:
@@ -78,10 +78,20 @@ const char* ConverterStatusText(ConverterStatus status) {
       return "the filter is not 0 (bilinear) or 1 (sharp)";
     case ConverterStatus::BadDepth:
       return "the sample depth does not fit: words hold 9 to 16 bits, P210 and V210 10 bits "
-             "only, and a converter of bytes takes velvane_convert, one of words "
-             "velvane_convert16";
+             "only, a converter of bytes takes velvane_convert, one of words "
+             "velvane_convert16, and a stream takes 8 bits only";
     case ConverterStatus::UnknownSiting:
       return "the chroma siting is not 0 (centre) or 1 (top)";
+    case ConverterStatus::NeedsStream:
+      return "the motion mode needs the frames around each frame: it converts through a stream "
+             "(velvane_stream_create), not a frame at a time";
+    case ConverterStatus::MotionSetting:
+      return "the motion mode takes the sharp filter and the centre siting only";
+    case ConverterStatus::SizeChanged:
+      return "the frame's size is not the stream's: flush the stream, take its frames and make "
+             "a new stream for the new size";
+    case ConverterStatus::NoFrame:
+      return "no converted frame is ready: push the next frame, or flush the stream";
   }
   return "unknown status";
 }

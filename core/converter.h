@@ -35,6 +35,10 @@ enum class ConverterStatus : int32_t {
   UnknownFilter = 11,
   BadDepth = 12,
   UnknownSiting = 13,
+  NeedsStream = 14,
+  MotionSetting = 15,
+  SizeChanged = 16,
+  NoFrame = 17,
 };
 
 // A sentence for each status; a value outside the list gets one that says so.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 /*
  * velvane: planar YUV 4:2:0 to 4:2:2 (packed YUY2, packed UYVY or planar),
- * luma copied, chroma upsampled vertically in one of five modes.
+ * luma copied, chroma upsampled vertically in one of six modes.
  *
  * A converter is made once for a picture size, an output layout and mode
- * settings, then converts one frame per call. Mode, threshold, filter and
+ * settings, then converts one frame per call. A stream (since 1.3,
+ * velvane_stream_create, at the end of this header) takes frames in order
+ * and hands them back converted: every mode runs through it, and the motion
+ * mode, which needs the frame after each frame, through it only. Mode, threshold, filter and
  * chroma siting may change between frames. Every call that can fail returns a status and changes
  * nothing when it refuses; velvane_status_text() says why in a sentence.
  *
@@ -33,7 +36,7 @@ extern "C" {
 #endif
 
 #define VELVANE_VERSION_MAJOR 1
-#define VELVANE_VERSION_MINOR 2
+#define VELVANE_VERSION_MINOR 3
 #define VELVANE_VERSION_PATCH 0
 /* major * 10000 + minor * 100 + patch, as velvane_version() returns it. */
 #define VELVANE_VERSION_NUMBER \
@@ -60,7 +63,16 @@ typedef enum velvane_status {
      (velvane_convert on a converter of words, velvane_convert16 on one of
      bytes) */
   VELVANE_ERROR_BAD_DEPTH = 12,
-  VELVANE_ERROR_UNKNOWN_SITING = 13 /* since 1.2: not a velvane_siting */
+  VELVANE_ERROR_UNKNOWN_SITING = 13, /* since 1.2: not a velvane_siting */
+  /* Since 1.3: VELVANE_MODE_MOTION given to a frame converter
+     (velvane_converter_create, velvane_converter_create16,
+     velvane_converter_set_mode): it converts through a stream only */
+  VELVANE_ERROR_NEEDS_STREAM = 14,
+  /* Since 1.3: a stream in VELVANE_MODE_MOTION with the bilinear filter or
+     the top siting, in whichever order they were set */
+  VELVANE_ERROR_MOTION_SETTING = 15,
+  VELVANE_ERROR_SIZE_CHANGED = 16, /* since 1.3: a pushed frame not of the stream's size */
+  VELVANE_ERROR_NO_FRAME = 17      /* since 1.3: velvane_stream_take with no frame ready */
 } velvane_status;
 
 typedef enum velvane_layout {
@@ -84,7 +96,16 @@ typedef enum velvane_mode {
      samples, from how far the two fields of the frame's luma stand apart;
      no threshold. For material that mixes both kinds, or whose kind is
      unknown. */
-  VELVANE_MODE_ADAPTIVE = 4
+  VELVANE_MODE_ADAPTIVE = 4,
+  /* Since 1.3, streams only (velvane_stream_create): interlaced material's
+     chroma rebuilt from each field's own chroma lines and those of the
+     neighbouring fields of the other parity, moved by the motion estimated
+     from luma, with the sharp Interlaced value where the motion does not
+     explain the luma, and the sharp Progressive value where Adaptive's
+     decision finds one instant (docs/motion.md). Sharp filter and centre
+     siting only. Each frame needs the frame after it: one frame of
+     latency. */
+  VELVANE_MODE_MOTION = 5
 } velvane_mode;
 
 /* Every path gives the same bytes; it only chooses how fast. */
@@ -140,7 +161,7 @@ typedef enum velvane_siting {
 
 typedef struct velvane_converter velvane_converter;
 
-/* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.2.0". */
+/* The library's version, as VELVANE_VERSION_NUMBER, and as text "1.3.0". */
 VELVANE_API int velvane_version(void);
 VELVANE_API const char* velvane_version_text(void);
 
@@ -261,6 +282,95 @@ VELVANE_API int velvane_converter_depth(const velvane_converter* converter);
    a width above 805306320, whose row (2 GB or more) an int cannot hold; no
    converter takes such a width. */
 VELVANE_API int velvane_v210_row_bytes(int width);
+
+/*
+ * Since 1.3: a stream converter, for the modes that need the frames around
+ * a frame (VELVANE_MODE_MOTION), and for every other mode alike, so that one
+ * interface serves all. Frames are pushed in display order (top field
+ * first) and taken, converted, in the same order:
+ *
+ *   push     0    1    2    3    flush
+ *   ready    -    0    1    2    3        VELVANE_MODE_MOTION: one frame of latency
+ *   ready    0    1    2    3    -        every other mode: none
+ *
+ * - A push copies what the stream needs: the caller's planes are free again
+ *   when it returns; a take copies a frame out.
+ * - Motion: frame f is ready once frame f + 1 is pushed, or at a flush. The
+ *   first frame of a stream has no frame before it: its top field uses the
+ *   one neighbour it has, the bottom field of its own frame. The last frame
+ *   (the one waiting at a flush) has no frame after it: its bottom field
+ *   uses the top field of its own frame. A one-frame stream does both.
+ * - Every other mode converts each frame at its push with the settings in
+ *   force then, exactly as velvane_convert would: the same bytes.
+ * - Settings (mode, threshold, filter, siting) apply to the frames pushed
+ *   after the call. A frame's neighbours are the frames pushed just before
+ *   and after it, whatever mode those were pushed in.
+ * - A flush ends the stream: the waiting frame (if any) converts as the last
+ *   frame and becomes ready; the next push starts a new stream, its frame a
+ *   first frame. Ready frames stay to be taken.
+ * - A reset (for a seek) drops every frame held, ready or waiting; the next
+ *   push starts a new stream.
+ * - Heights that are not a multiple of 4: the motion mode rebuilds the
+ *   lines above the last whole group of 4 lines; the lines past it (1 to 3)
+ *   take the sharp Interlaced value.
+ * - A stream is made for one size; a frame of another size is refused with
+ *   VELVANE_ERROR_SIZE_CHANGED and changes nothing: flush, take the frames
+ *   and make a new stream (the new size's first frame is a stream's first).
+ * - Ready frames wait in the stream until taken; a push that needs memory
+ *   for them and finds none gives VELVANE_ERROR_OUT_OF_MEMORY and changes
+ *   nothing. Every call that refuses changes nothing.
+ * One stream serves one call at a time; use one per thread.
+ */
+typedef struct velvane_stream velvane_stream;
+
+/* Makes a stream for width x height pixels (at least 4 x 8), samples of
+   `depth` bits (8 only: another depth gives VELVANE_ERROR_BAD_DEPTH), and
+   the layout, mode, threshold and path of velvane_converter_create. A new
+   stream has the centre siting and the bilinear filter, but in
+   VELVANE_MODE_MOTION the sharp filter. On success *stream is set; otherwise
+   it is set to null (if stream is not null) and the status says why. */
+VELVANE_API velvane_status velvane_stream_create(int width, int height, int depth, int layout,
+                                                 int mode, int threshold, int path,
+                                                 velvane_stream** stream);
+
+/* Frees the stream and every frame it holds; null is allowed. */
+VELVANE_API void velvane_stream_destroy(velvane_stream* stream);
+
+/* As the converter's setters, for the frames pushed after the call.
+   VELVANE_MODE_MOTION with the bilinear filter or the top siting is refused
+   with VELVANE_ERROR_MOTION_SETTING: set the sharp filter first. */
+VELVANE_API velvane_status velvane_stream_set_mode(velvane_stream* stream, int mode);
+VELVANE_API velvane_status velvane_stream_set_threshold(velvane_stream* stream, int threshold);
+VELVANE_API velvane_status velvane_stream_set_filter(velvane_stream* stream, int filter);
+VELVANE_API velvane_status velvane_stream_set_siting(velvane_stream* stream, int siting);
+
+/* Pushes the next frame: width x height (the stream's, else
+   VELVANE_ERROR_SIZE_CHANGED), source planes as velvane_convert takes them.
+   Converts the frames it makes ready. */
+VELVANE_API velvane_status velvane_stream_push(velvane_stream* stream, int width, int height,
+                                               const uint8_t* src_y, int src_pitch_y,
+                                               const uint8_t* src_u, int src_pitch_u,
+                                               const uint8_t* src_v, int src_pitch_v);
+
+/* Writes the oldest ready frame into the destination planes, as
+   velvane_convert writes them, and drops it from the stream;
+   VELVANE_ERROR_NO_FRAME (nothing written) when no frame is ready. */
+VELVANE_API velvane_status velvane_stream_take(velvane_stream* stream, uint8_t* dst_y,
+                                               int dst_pitch_y, uint8_t* dst_u, int dst_pitch_u,
+                                               uint8_t* dst_v, int dst_pitch_v);
+
+/* Ends the stream: the waiting frame, if any, converts as the last frame. */
+VELVANE_API velvane_status velvane_stream_flush(velvane_stream* stream);
+
+/* Drops every frame held, for a seek: the next push is a stream's first. */
+VELVANE_API velvane_status velvane_stream_reset(velvane_stream* stream);
+
+/* The frames ready to be taken; -1 for null. */
+VELVANE_API int velvane_stream_ready(const velvane_stream* stream);
+
+/* The frames a push waits for before its frame is ready in the current
+   mode: 1 for VELVANE_MODE_MOTION, else 0; -1 for null. */
+VELVANE_API int velvane_stream_latency(const velvane_stream* stream);
 
 #ifdef __cplusplus
 }

@@ -61,3 +61,31 @@ int velvane_test_convert16_from_c(void) {
     if (out[ROW * (H - 1) + i] != 0) return 5;
   return 0;
 }
+
+/* Two flat 16x8 frames through a stream in motion mode: the first is ready
+   only once the second is pushed, the second at the flush; flat chroma
+   stays flat. */
+int velvane_test_stream_from_c(void) {
+  enum { W = 16, H = 8, CW = W / 2, CH = H / 2 };
+  uint8_t y[W * H], u[CW * CH], v[CW * CH], out[4 * CW * H];
+  velvane_stream* stream = NULL;
+  int taken = 0, step = 0;
+  memset(y, 100, sizeof y);
+  memset(u, 60, sizeof u);
+  memset(v, 200, sizeof v);
+  if (velvane_stream_create(W, H, 8, VELVANE_LAYOUT_YUY2, VELVANE_MODE_MOTION, 4,
+                            VELVANE_PATH_AUTOMATIC, &stream) != VELVANE_OK)
+    return 1;
+  if (velvane_stream_push(stream, W, H, y, W, u, CW, v, CW) != VELVANE_OK) step = 2;
+  else if (velvane_stream_take(stream, out, 4 * CW, NULL, 0, NULL, 0) != VELVANE_ERROR_NO_FRAME)
+    step = 3;
+  else if (velvane_stream_push(stream, W, H, y, W, u, CW, v, CW) != VELVANE_OK) step = 4;
+  else if (velvane_stream_flush(stream) != VELVANE_OK) step = 5;
+  while (step == 0 && velvane_stream_take(stream, out, 4 * CW, NULL, 0, NULL, 0) == VELVANE_OK) {
+    ++taken;
+    if (out[0] != 100 || out[4 * CW * 5 + 1] != 60 || out[4 * CW * 5 + 3] != 200) step = 6;
+  }
+  velvane_stream_destroy(stream);
+  if (step != 0) return step;
+  return taken == 2 ? 0 : 7;
+}

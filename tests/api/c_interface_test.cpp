@@ -290,7 +290,8 @@ TEST(CInterface, RefusedSetupsSayWhyAndMakeNothing) {
       {16, 16, 3, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
       {16, 16, -1, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
       {16, 16, 256, VELVANE_MODE_PROGRESSIVE, 4, 0, VELVANE_ERROR_UNKNOWN_LAYOUT},
-      {16, 16, VELVANE_LAYOUT_YUY2, 5, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
+      {16, 16, VELVANE_LAYOUT_YUY2, 6, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
+      {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_MOTION, 4, 0, VELVANE_ERROR_NEEDS_STREAM},
       {16, 16, VELVANE_LAYOUT_YUY2, -1, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
       {16, 16, VELVANE_LAYOUT_YUY2, 256, 4, 0, VELVANE_ERROR_UNKNOWN_MODE},
       {16, 16, VELVANE_LAYOUT_YUY2, VELVANE_MODE_AUTOMATIC, 256, 0, VELVANE_ERROR_BAD_THRESHOLD},
@@ -411,10 +412,12 @@ TEST(CInterface, RefusedSettingsChangeNothing) {
   ASSERT_EQ(velvane_converter_create(w, h, VELVANE_LAYOUT_UYVY, VELVANE_MODE_TEST, 2,
                                      VELVANE_PATH_SCALAR, &owned.converter),
             VELVANE_OK);
-  for (int mode : {5, 6, -1, 256, INT_MAX}) {
+  for (int mode : {6, 7, -1, 256, INT_MAX}) {
     EXPECT_EQ(velvane_converter_set_mode(owned.converter, mode), VELVANE_ERROR_UNKNOWN_MODE)
         << mode;
   }
+  EXPECT_EQ(velvane_converter_set_mode(owned.converter, VELVANE_MODE_MOTION),
+            VELVANE_ERROR_NEEDS_STREAM);
   for (int threshold : {256, -1, 300, INT_MIN}) {
     EXPECT_EQ(velvane_converter_set_threshold(owned.converter, threshold),
               VELVANE_ERROR_BAD_THRESHOLD)
@@ -448,7 +451,8 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
       VELVANE_ERROR_TOO_SMALL,      VELVANE_ERROR_TOO_LARGE,     VELVANE_ERROR_UNKNOWN_LAYOUT,
       VELVANE_ERROR_UNKNOWN_MODE,   VELVANE_ERROR_BAD_THRESHOLD, VELVANE_ERROR_UNKNOWN_PATH,
       VELVANE_ERROR_BAD_PITCH,      VELVANE_ERROR_OUT_OF_MEMORY, VELVANE_ERROR_UNKNOWN_FILTER,
-      VELVANE_ERROR_BAD_DEPTH,      VELVANE_ERROR_UNKNOWN_SITING};
+      VELVANE_ERROR_BAD_DEPTH,      VELVANE_ERROR_UNKNOWN_SITING, VELVANE_ERROR_NEEDS_STREAM,
+      VELVANE_ERROR_MOTION_SETTING, VELVANE_ERROR_SIZE_CHANGED,  VELVANE_ERROR_NO_FRAME};
   std::set<std::string> texts;
   for (velvane_status status : all) {
     const char* text = velvane_status_text(status);
@@ -458,7 +462,7 @@ TEST(CInterface, EveryStatusHasItsOwnText) {
   }
   EXPECT_EQ(texts.size(), std::size(all));
   EXPECT_STREQ(velvane_status_text(VELVANE_ERROR_TOO_SMALL), "the picture is smaller than 4 by 8");
-  for (int unknown : {-1, 14, 1000, INT_MIN}) {
+  for (int unknown : {-1, 18, 1000, INT_MIN}) {
     EXPECT_STREQ(velvane_status_text(unknown), "unknown status") << unknown;
   }
 }
@@ -475,7 +479,10 @@ TEST(CInterface, StatusTextsNameEveryCause) {
       {VELVANE_ERROR_NULL_PLANE, {"null", "planar", "P210", "V210", "YUY2", "UYVY"}},
       {VELVANE_ERROR_UNKNOWN_LAYOUT, {"0 (YUY2)", "1 (UYVY)", "2 (planar", "3 (P210)", "4 (V210)"}},
       {VELVANE_ERROR_BAD_DEPTH,
-       {"9 to 16", "10 bits", "velvane_convert,", "velvane_convert16"}},
+       {"9 to 16", "10 bits", "velvane_convert,", "velvane_convert16", "stream takes 8 bits"}},
+      {VELVANE_ERROR_UNKNOWN_MODE, {"4 (Adaptive)", "5 (motion"}},
+      {VELVANE_ERROR_NEEDS_STREAM, {"velvane_stream_create"}},
+      {VELVANE_ERROR_MOTION_SETTING, {"sharp", "centre"}},
       {VELVANE_ERROR_TOO_LARGE, {"2 GB"}},
   };
   for (const auto& c : cases) {

@@ -23,18 +23,18 @@ echo "== installed files"
 libdir=$(cd "$prefix" && ls -d lib*/ | head -n 1)
 libdir=${libdir%/}
 for f in bin/velvane include/velvane/velvane.h share/man/man1/velvane.1.gz \
-         "$libdir/libvelvane.so.1.2.0" "$libdir/libvelvane.a" \
+         "$libdir/libvelvane.so.1.3.0" "$libdir/libvelvane.a" \
          "$libdir/pkgconfig/velvane.pc" "$libdir/cmake/velvane/velvaneConfig.cmake" \
          "$libdir/cmake/velvane/velvaneConfigVersion.cmake" \
          "$libdir/cmake/velvane/velvaneTargets.cmake"; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
-[ "$(readlink "$prefix/$libdir/libvelvane.so.1")" = libvelvane.so.1.2.0 ] || fail "libvelvane.so.1 link"
+[ "$(readlink "$prefix/$libdir/libvelvane.so.1")" = libvelvane.so.1.3.0 ] || fail "libvelvane.so.1 link"
 [ "$(readlink "$prefix/$libdir/libvelvane.so")" = libvelvane.so.1 ] || fail "libvelvane.so link"
-readelf -d "$prefix/$libdir/libvelvane.so.1.2.0" | has 'SONAME.*\[libvelvane\.so\.1\]' \
+readelf -d "$prefix/$libdir/libvelvane.so.1.3.0" | has 'SONAME.*\[libvelvane\.so\.1\]' \
   || fail "SONAME is not libvelvane.so.1"
 # Only the C interface is exported.
-others=$(nm -D --defined-only "$prefix/$libdir/libvelvane.so.1.2.0" | awk '{print $3}' \
+others=$(nm -D --defined-only "$prefix/$libdir/libvelvane.so.1.3.0" | awk '{print $3}' \
          | grep -v '^velvane_' || true)
 [ -z "$others" ] || fail "the shared library exports more than velvane_*: $others"
 # Nothing of the build tree leaks into the installed files.
