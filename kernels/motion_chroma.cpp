@@ -207,12 +207,13 @@ void MotionWorkspace::Reserve(int32_t w, int32_t h) {
 
 void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
                          int32_t width, int32_t height, MotionWorkspace* ws) {
-  PrefilterField(frame.luma, frame.lumaPitch, width, height, 0, ws->top.data());
-  PrefilterField(frame.luma, frame.lumaPitch, width, height, 1, ws->bottom.data());
+  const MotionPrefilter prefilter = ws->routines.prefilter ? ws->routines.prefilter : &PrefilterField;
+  const MotionSearch search = ws->routines.estimate ? ws->routines.estimate : &EstimateMotion;
+  prefilter(frame.luma, frame.lumaPitch, width, height, 0, ws->top.data());
+  prefilter(frame.luma, frame.lumaPitch, width, height, 1, ws->bottom.data());
   auto estimate = [&](MotionEstimate e, const uint16_t* from, const uint16_t* to, int32_t parity,
                       const MotionVector* hint) {
-    EstimateMotion(from, to, width, height, parity, hint, ws->work.data(), ws->vectors[e].data(),
-                   ws->fits[e].data());
+    search(from, to, width, height, parity, hint, ws->work.data(), ws->vectors[e].data(), ws->fits[e].data());
     ws->present[e] = true;
   };
   // Motion taken as steady: the earlier estimate, reversed, is a candidate.
@@ -224,11 +225,11 @@ void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, 
   estimate(kBottomBefore, ws->bottom.data(), ws->top.data(), 1, reversed(kTopAfter));
   ws->present[kTopBefore] = ws->present[kBottomAfter] = false;
   if (before) {
-    PrefilterField(before->luma, before->lumaPitch, width, height, 1, ws->before.data());
+    prefilter(before->luma, before->lumaPitch, width, height, 1, ws->before.data());
     estimate(kTopBefore, ws->top.data(), ws->before.data(), 0, reversed(kTopAfter));
   }
   if (after) {
-    PrefilterField(after->luma, after->lumaPitch, width, height, 0, ws->after.data());
+    prefilter(after->luma, after->lumaPitch, width, height, 0, ws->after.data());
     estimate(kBottomAfter, ws->bottom.data(), ws->after.data(), 1, reversed(kBottomBefore));
   }
 }

@@ -63,6 +63,10 @@ struct MotionWorkspace {
   bool present[4] = {false, false, false, false};
   std::vector<MotionVector> work, hint;
   std::vector<uint8_t> lines;
+  // The prefilter and search that EstimateFrameMotion runs: the plain ones
+  // unless a caller puts an instruction set's own here (every set gives the
+  // same bytes).
+  MotionRoutines routines = kPlainMotionRoutines;
 };
 
 // Estimates the four vector sets of `frame` (width >= 2, height a multiple of
