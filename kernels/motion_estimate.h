@@ -65,9 +65,9 @@ uint64_t MotionCost(const uint16_t* from, const uint16_t* to, int32_t width, int
 void EstimateMotion(const uint16_t* from, const uint16_t* to, int32_t width, int32_t height, int32_t parity,
                     const MotionVector* hint, MotionVector* work, MotionVector* vectors, uint8_t* fits);
 
-// The routines of one instruction set for the estimate, with the signatures
-// and results of the three above; null members where a set has none of its
-// own. The plain ones are always complete.
+// The estimate's routines as an instruction set provides them
+// (MotionRoutines in kernels/motion_chroma.h): the signatures of the three
+// above.
 using MotionPrefilter = void (*)(const uint8_t* luma, int32_t pitch, int32_t width, int32_t height,
                                  int32_t parity, uint16_t* field);
 using MotionCoster = uint64_t (*)(const uint16_t* from, const uint16_t* to, int32_t width, int32_t height,
@@ -75,12 +75,5 @@ using MotionCoster = uint64_t (*)(const uint16_t* from, const uint16_t* to, int3
 using MotionSearch = void (*)(const uint16_t* from, const uint16_t* to, int32_t width, int32_t height,
                               int32_t parity, const MotionVector* hint, MotionVector* work,
                               MotionVector* vectors, uint8_t* fits);
-struct MotionRoutines {
-  MotionPrefilter prefilter = nullptr;
-  MotionCoster cost = nullptr;
-  MotionSearch estimate = nullptr;
-  const char* name = nullptr;  // the search's name
-};
-constexpr MotionRoutines kPlainMotionRoutines = {&PrefilterField, &MotionCost, &EstimateMotion, "EstimateMotion"};
 
 }  // namespace velvane

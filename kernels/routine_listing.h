@@ -10,7 +10,7 @@
 
 #include "kernels/adaptive_decision.h"
 #include "kernels/layout.h"
-#include "kernels/motion_estimate.h"
+#include "kernels/motion_chroma.h"
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
 
@@ -87,8 +87,9 @@ SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size
 
 // A set's deciders and the byte decider's name, for a table file.
 #define VELVANE_DECIDERS(bytes, words) FieldShiftDeciders{&bytes, &words, #bytes}
-// A set's motion estimate routines and the search's name, for a table file.
-#define VELVANE_MOTION(prefilter, cost, search) MotionRoutines{&prefilter, &cost, &search, #search}
+// A set's motion routines and the search's name, for a table file.
+#define VELVANE_MOTION(prefilter, cost, search, rebuild) \
+  MotionRoutines{&prefilter, &cost, &search, &rebuild, #search}
 
 // Each set's own tables, filled once on first use from its table file. The
 // scalar ones are always there; a vector set's are null where this build

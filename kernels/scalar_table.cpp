@@ -276,7 +276,7 @@ const SetTables& ScalarTables() {
   static const SetTables tables =
       TablesOf("scalar", kScalarRoutines, std::size(kScalarRoutines),
                VELVANE_DECIDERS(DecideFieldShift, DecideFieldShiftWords),
-               VELVANE_MOTION(PrefilterField, MotionCost, EstimateMotion));
+               VELVANE_MOTION(PrefilterField, MotionCost, EstimateMotion, RebuildMotionChromaPlain));
   return tables;
 }
 const RoutineTable& ScalarRoutines() { return ScalarTables().bytes; }

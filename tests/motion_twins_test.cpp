@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Each instruction set's own motion estimate routines (the `motion` member
+// Each instruction set's own motion-compensated chroma routines (the `motion` member
 // of its table, kernels/routine_listing.h) against the plain ones
 // (kernels/motion_estimate.h): the same prefiltered fields, the same cost of
 // every vector, and the same vectors, searched vectors and fits, over widths
@@ -8,8 +8,9 @@
 // of 0 against fields of 255 (the largest differences the sums take), with
 // and without hints (hints outside the range among them). The luma lies
 // next to guard pages (both pitch signs, both sides), and so does each
-// prefiltered field. Then whole frames at both ends of a stream: the four
-// estimates and the rebuilt chroma of the plain path and the set's. One test
+// prefiltered field. The rebuild on estimates drawn at random, planes
+// guarded. Then whole frames at both ends of a stream: the four estimates
+// and the rebuilt chroma of the plain path and the set's. One test
 // per set, skipped with the reason where the set cannot run here or has no
 // motion routines of its own.
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,13 +108,15 @@ class MotionTwins : public PerVectorSet {
     if (tables != nullptr) routines_ = tables->motion;
     if (routines_.estimate == nullptr)
       GTEST_SKIP() << velvane::InstructionSetName(set())
-                   << " has no motion estimate routines of its own: it takes the plain ones";
+                   << " has no motion routines of its own";
     ASSERT_NE(routines_.prefilter, nullptr);
     ASSERT_NE(routines_.cost, nullptr);
     // A twin test never compares the plain routines with themselves.
     ASSERT_NE(routines_.estimate, &velvane::EstimateMotion);
     ASSERT_NE(routines_.prefilter, &velvane::PrefilterField);
     ASSERT_NE(routines_.cost, &velvane::MotionCost);
+    ASSERT_NE(routines_.rebuild, nullptr);
+    ASSERT_NE(routines_.rebuild, &velvane::RebuildMotionChromaPlain);
   }
 
   // Compares the routines on the two fields of one frame's luma (and on
@@ -289,6 +293,66 @@ TEST_P(MotionTwins, FramesAtBothEndsOfAStreamAreThePlainOnes) {
   }
 }
 
+// The rebuild alone, on estimates drawn at random: vectors over the whole
+// range (moved columns past both ends of the lines among them), fits and
+// estimates present or not, so that every line takes each of its sources;
+// random decisions and chroma. Widths 2 to 200 (chroma lines of 1 to 100
+// columns, groups of 8 filled or not), the chroma planes and the output next
+// to guard pages, both pitch signs.
+TEST_P(MotionTwins, RebuildOnDrawnEstimatesIsThePlainOne) {
+  std::mt19937 rng(2027);
+  constexpr Size kRebuildSizes[] = {{2, 8}, {5, 12}, {14, 16}, {16, 8}, {17, 24}, {31, 20},
+                                    {34, 40}, {63, 36}, {96, 16}, {130, 48}, {200, 28}};
+  for (const Size& size : kRebuildSizes)
+    for (int32_t layout = 0; layout < 4; ++layout) {
+      const int32_t w = size.width, h = size.height, cw = (w + 1) / 2;
+      const int pitchSign = layout & 1 ? -1 : 1;
+      const Placement placement = layout & 2 ? Placement::GuardBefore : Placement::GuardAfter;
+      const std::string what = std::to_string(w) + "x" + std::to_string(h) + " pitch " + (pitchSign < 0 ? "-" : "+") +
+                               ", " + PlacementName(placement);
+      SetCrashContext("rebuild " + what);
+      std::vector<std::unique_ptr<GuardedPlane>> chroma;
+      for (int32_t p = 0; p < 6; ++p) {
+        chroma.push_back(std::make_unique<GuardedPlane>(h / 2, cw, placement, pitchSign));
+        chroma.back()->FillRandom(rng);
+      }
+      velvane::MotionSource frames[3];
+      for (int32_t f = 0; f < 3; ++f) {
+        frames[f].u = chroma[2 * f]->base();
+        frames[f].v = chroma[2 * f + 1]->base();
+        frames[f].chromaPitch = chroma[2 * f]->pitch();
+      }
+      std::vector<uint8_t> decisions(static_cast<size_t>(h / 2) * ((w + 95) / 96));
+      for (uint8_t& d : decisions) d = static_cast<uint8_t>(rng() % 3 != 0);
+      velvane::MotionWorkspace plain;
+      plain.Reserve(w, h);
+      std::uniform_int_distribution<int32_t> vx(-96, 96), vy(-48, 48);
+      for (int32_t e = 0; e < 4; ++e) {
+        plain.present[e] = rng() % 5 != 0;
+        for (MotionVector& v : plain.vectors[e]) v = rng() % 4 == 0 ? MotionVector{vx(rng), vy(rng)}
+                                                                    : MotionVector{vx(rng) / 8, vy(rng) / 6};
+        for (uint8_t& fit : plain.fits[e]) fit = static_cast<uint8_t>(rng() % 4 != 0);
+      }
+      // The first and last frames of a stream too.
+      for (int32_t end = 0; end < 3; ++end) {
+        const velvane::MotionSource* before = end == 1 ? nullptr : &frames[0];
+        const velvane::MotionSource* after = end == 2 ? nullptr : &frames[2];
+        velvane::MotionWorkspace vector = plain;
+        vector.routines = routines_;
+        GuardedPlane expected(2 * h, cw, placement, pitchSign), got(2 * h, cw, placement, pitchSign);
+        expected.Fill(0);
+        got.FillRandom(rng);
+        velvane::RebuildMotionChroma(before, frames[1], after, w, h, decisions.data(), &plain, expected.base(),
+                                     expected.row(h), expected.pitch());
+        velvane::RebuildMotionChroma(before, frames[1], after, w, h, decisions.data(), &vector, got.base(),
+                                     got.row(h), got.pitch());
+        ASSERT_EQ(got.Read(), expected.Read()) << what << (before ? "" : ", no before") << (after ? "" : ", no after");
+        ASSERT_TRUE(got.SentinelsIntact()) << what;
+      }
+      for (const auto& plane : chroma) ASSERT_TRUE(plane->SentinelsIntact()) << what << ": chroma written";
+    }
+}
+
 // The plain table lists the plain routines, and a workspace starts with
 // them.
 TEST(MotionRoutinesTest, PlainTableAndWorkspaceHoldThePlainRoutines) {
@@ -296,9 +360,11 @@ TEST(MotionRoutinesTest, PlainTableAndWorkspaceHoldThePlainRoutines) {
   EXPECT_EQ(listed.prefilter, &velvane::PrefilterField);
   EXPECT_EQ(listed.cost, &velvane::MotionCost);
   EXPECT_EQ(listed.estimate, &velvane::EstimateMotion);
+  EXPECT_EQ(listed.rebuild, &velvane::RebuildMotionChromaPlain);
   const velvane::MotionWorkspace workspace;
   EXPECT_EQ(workspace.routines.estimate, &velvane::EstimateMotion);
   EXPECT_EQ(workspace.routines.prefilter, &velvane::PrefilterField);
+  EXPECT_EQ(workspace.routines.rebuild, &velvane::RebuildMotionChromaPlain);
 }
 
 VELVANE_PER_VECTOR_SET(MotionTwins);

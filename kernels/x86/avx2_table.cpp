@@ -282,7 +282,8 @@ static_assert(IsWellFormedList(kAvx2Routines), "a routine of the wrong kind, or 
 const SetTables* Avx2Tables() {
   static const SetTables tables = TablesOf("AVX2", kAvx2Routines, std::size(kAvx2Routines),
                VELVANE_DECIDERS(DecideFieldShift_AVX2, DecideFieldShiftWords_AVX2),
-               VELVANE_MOTION(PrefilterField_AVX2, MotionCost_AVX2, EstimateMotion_AVX2));
+               VELVANE_MOTION(PrefilterField_AVX2, MotionCost_AVX2, EstimateMotion_AVX2,
+                              RebuildMotionChroma_AVX2));
   return &tables;
 }
 
