@@ -4,19 +4,20 @@
 // left uncosted:
 //
 // - A block's cost takes 16 moved samples a line in two vectors of 32-bit
-//   sums. The prefiltered levels (0 .. 65280) do not fit a signed 16-bit
+//   sums; at a whole pixel across, two loads a line instead of four. The prefiltered levels (0 .. 65280) do not fit a signed 16-bit
 //   word, so they are biased by -32768 on load: vpmaddwd then gives the
 //   bilinear sum of a pair of neighbours less 32768 times the pair's weights,
 //   and the four weights always add up to 32, so the moved level is the sum
 //   of two such products plus 2^20, which the block's own side takes off in
 //   advance. Every sum is exact: at most 128 differences of at most
 //   32 * 65280 each, below 2^31.
-// - A costing that cannot win (its partial sum, after half the block's
-//   lines, already reaches the cost it must beat) stops there.
-// - Vectors that cannot win are not costed: a candidate equal to an earlier
-//   one, and in a refinement the vector the last move came from (it costs
-//   more than where it moved to). The fit of a block whose median is its own
-//   searched vector takes that vector's cost.
+// - A costing that cannot win (its partial sum, after every second line of
+//   the block, already reaches the cost it must beat) stops there.
+// - A vector already costed for the block is not costed again: it lost to
+//   a vector that costs no more than the current one (or was the current
+//   one, or an earlier one that the current one beat), so it cannot win.
+//   The fit of a block whose median is its own searched vector takes that
+//   vector's cost.
 // None of these changes a vector or a fit.
 #include "kernels/x86/motion_avx2.h"
 
@@ -40,8 +41,17 @@ MotionVector Clamped(MotionVector v) {
   return {Clamp(v.x, -kMotionRangeAcross, kMotionRangeAcross), Clamp(v.y, -kMotionRangeDown, kMotionRangeDown)};
 }
 
+// The 5th of 9 by a network of compare-exchanges.
 int32_t Median9(int32_t* v) {
-  std::nth_element(v, v + 4, v + 9);
+  auto order = [v](int i, int j) {
+    const int32_t a = v[i], b = v[j];
+    v[i] = std::min(a, b);
+    v[j] = std::max(a, b);
+  };
+  order(1, 2); order(4, 5); order(7, 8); order(0, 1); order(3, 4); order(6, 7);
+  order(1, 2); order(4, 5); order(7, 8); order(0, 3); order(5, 8); order(4, 7);
+  order(3, 6); order(1, 4); order(2, 5); order(4, 7); order(4, 2); order(6, 4);
+  order(4, 2);
   return v[4];
 }
 
@@ -89,7 +99,11 @@ class BlockCoster {
   uint64_t Cost(MotionVector v, uint64_t bound) const {
     const int32_t fx = v.x & 3, fy = (4 * (2 * parity_ - 1) + v.y) & 7;
     const int32_t w00 = (4 - fx) * (8 - fy), w01 = fx * (8 - fy), w10 = (4 - fx) * fy, w11 = fx * fy;
-    const __m256i upper = _mm256_set1_epi32(w00 | (w01 << 16)), lower = _mm256_set1_epi32(w10 | (w11 << 16));
+    // A whole pixel across (fx = 0) pairs the samples of the two lines
+    // instead of neighbours on one line.
+    const bool whole = fx == 0;
+    const __m256i upper = _mm256_set1_epi32(whole ? w00 | (w10 << 16) : w00 | (w01 << 16));
+    const __m256i lower = _mm256_set1_epi32(w10 | (w11 << 16));
     const __m256i bias = _mm256_set1_epi16(static_cast<int16_t>(0x8000));
     const int32_t left = x0_ + (v.x >> 2);
     // Whether columns left .. left + 16 all lie in the line: then the moved
@@ -115,14 +129,21 @@ class BlockCoster {
         top = gathered[0];
         bottom = gathered[1];
       }
+      __m256i lo, hi;
       const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top)), bias);
-      const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + 1)), bias);
       const __m256i c = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom)), bias);
-      const __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + 1)), bias);
-      const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), upper),
-                                          _mm256_madd_epi16(_mm256_unpacklo_epi16(c, d), lower));
-      const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), upper),
-                                          _mm256_madd_epi16(_mm256_unpackhi_epi16(c, d), lower));
+      if (whole) {
+        // No weight across: each moved sample is a pair from the two lines.
+        lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(a, c), upper);
+        hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(a, c), upper);
+      } else {
+        const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + 1)), bias);
+        const __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + 1)), bias);
+        lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), upper),
+                              _mm256_madd_epi16(_mm256_unpacklo_epi16(c, d), lower));
+        hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), upper),
+                              _mm256_madd_epi16(_mm256_unpackhi_epi16(c, d), lower));
+      }
       __m256i dlo = _mm256_abs_epi32(_mm256_sub_epi32(own_[i][0], lo));
       __m256i dhi = _mm256_abs_epi32(_mm256_sub_epi32(own_[i][1], hi));
       if (partial) {
@@ -130,7 +151,7 @@ class BlockCoster {
         dhi = _mm256_and_si256(dhi, mask_[1]);
       }
       sum = _mm256_add_epi32(sum, _mm256_add_epi32(dlo, dhi));
-      if (i == kMotionBlockLines / 2 - 1 && rows_ > kMotionBlockLines / 2) {
+      if ((i & 1) != 0 && i + 1 < rows_) {
         const uint64_t sofar = Sum(sum);
         if (sofar >= bound) return sofar;
       }
@@ -214,10 +235,27 @@ void EstimateMotion_AVX2(const uint16_t* from, const uint16_t* to, int32_t width
       if (bx > 0) candidates[count++] = work[by * across + bx - 1];
       if (by > 0) candidates[count++] = work[(by - 1) * across + bx];
       if (by > 0 && bx + 1 < across) candidates[count++] = work[(by - 1) * across + bx + 1];
+      // Every vector costed so far, in a small open-addressed set: none of
+      // them can win again, for each lost to a vector no dearer than the
+      // current one (or was it).
+      // At most 5 candidates and 4 steps of 8 moves of 4: 133 of 256 slots.
+      uint16_t seen[256];
+      std::fill(seen, seen + 256, uint16_t{0});
+      auto unseen = [&](MotionVector v) {
+        const uint16_t key = static_cast<uint16_t>(((v.x + 128) << 7 | (v.y + 64)) + 1);
+        for (uint32_t h = (key * 40503u) >> 8 & 255;; h = (h + 1) & 255) {
+          if (seen[h] == key) return false;
+          if (seen[h] == 0) {
+            seen[h] = key;
+            return true;
+          }
+        }
+      };
       MotionVector best = candidates[0];
       uint64_t bestCost = block.Cost(best, kNoBound);
+      unseen(best);
       for (int32_t k = 1; k < count; ++k) {
-        if (std::find(candidates, candidates + k, candidates[k]) != candidates + k) continue;
+        if (!unseen(candidates[k])) continue;
         const uint64_t c = block.Cost(candidates[k], bestCost);
         if (c < bestCost) {
           best = candidates[k];
@@ -225,7 +263,6 @@ void EstimateMotion_AVX2(const uint16_t* from, const uint16_t* to, int32_t width
         }
       }
       for (int32_t step = 8; step >= 1; step >>= 1) {
-        int32_t cameFrom = -1;
         for (int32_t moves = 0; moves < 8; ++moves) {
           const MotionVector around[4] = {{best.x - step, best.y},
                                           {best.x + step, best.y},
@@ -234,7 +271,7 @@ void EstimateMotion_AVX2(const uint16_t* from, const uint16_t* to, int32_t width
           int32_t chosen = -1;
           uint64_t nextCost = bestCost;
           for (int32_t k = 0; k < 4; ++k) {
-            if (k == cameFrom || !InRange(around[k])) continue;
+            if (!InRange(around[k]) || !unseen(around[k])) continue;
             const uint64_t c = block.Cost(around[k], nextCost);
             if (c < nextCost) {
               chosen = k;
@@ -244,7 +281,6 @@ void EstimateMotion_AVX2(const uint16_t* from, const uint16_t* to, int32_t width
           if (chosen < 0) break;
           best = around[chosen];
           bestCost = nextCost;
-          cameFrom = chosen ^ 1;  // left <-> right, up <-> down
         }
       }
       work[by * across + bx] = best;
