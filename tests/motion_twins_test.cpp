@@ -353,6 +353,31 @@ TEST_P(MotionTwins, RebuildOnDrawnEstimatesIsThePlainOne) {
     }
 }
 
+// A block fits up to a mean misfit of exactly 3.5 levels: a top field of
+// 103 on the left half and 104 on the right over a bottom field of 100
+// costs 8192 * 3.5 a sample at every vector, one column more of 104 costs
+// more. Both ways, plain and the set's.
+TEST_P(MotionTwins, AFitEndsAtAMisfitOfThreeAndAHalfLevels) {
+  constexpr int32_t w = 16, h = 16;
+  for (const int32_t firstOf104 : {8, 7}) {
+    std::vector<uint8_t> luma(static_cast<size_t>(w) * h);
+    for (int32_t n = 0; n < h; ++n)
+      for (int32_t x = 0; x < w; ++x)
+        luma[static_cast<size_t>(n) * w + x] = static_cast<uint8_t>((n & 1) ? 100 : (x < firstOf104 ? 103 : 104));
+    std::vector<uint16_t> top(w * h / 2), bottom(w * h / 2);
+    routines_.prefilter(luma.data(), w, w, h, 0, top.data());
+    routines_.prefilter(luma.data(), w, w, h, 1, bottom.data());
+    const uint64_t limit = 14u * 8192u * (w * h / 2);
+    EXPECT_EQ(4 * routines_.cost(top.data(), bottom.data(), w, h, 0, 0, 0, MotionVector{}) <= limit, firstOf104 == 8);
+    MotionVector work[1], vectors[1];
+    uint8_t plainFits[1] = {9}, fits[1] = {9};
+    velvane::EstimateMotion(top.data(), bottom.data(), w, h, 0, nullptr, work, vectors, plainFits);
+    routines_.estimate(top.data(), bottom.data(), w, h, 0, nullptr, work, vectors, fits);
+    EXPECT_EQ(int{plainFits[0]}, firstOf104 == 8 ? 1 : 0) << "104 from column " << firstOf104;
+    EXPECT_EQ(int{fits[0]}, int{plainFits[0]}) << "104 from column " << firstOf104;
+  }
+}
+
 // The plain table lists the plain routines, and a workspace starts with
 // them.
 TEST(MotionRoutinesTest, PlainTableAndWorkspaceHoldThePlainRoutines) {
