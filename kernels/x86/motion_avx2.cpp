@@ -114,13 +114,21 @@ class BlockCoster {
     const int32_t r0 = (8 * i0_ + 4 * (2 * parity_ - 1) + v.y) >> 3;
     alignas(32) uint16_t gathered[2][kMotionBlockPixels + 8];
     __m256i sum = _mm256_setzero_si256();
+    // Lines r0 .. r0 + rows all in the field: one step of a line each.
+    const bool linesInside = r0 >= 0 && r0 + rows_ <= lines_ - 1;
+    const uint16_t* next = to_ + static_cast<ptrdiff_t>(linesInside ? r0 : 0) * width_ + (inside ? left : 0);
     for (int32_t i = 0; i < rows_; ++i) {
-      const uint16_t* top = to_ + static_cast<size_t>(Clamp(r0 + i, 0, lines_ - 1)) * width_;
-      const uint16_t* bottom = to_ + static_cast<size_t>(Clamp(r0 + i + 1, 0, lines_ - 1)) * width_;
-      if (inside) {
-        top += left;
-        bottom += left;
+      const uint16_t* top;
+      const uint16_t* bottom;
+      if (linesInside) {
+        top = next;
+        next += width_;
+        bottom = next;
       } else {
+        top = to_ + static_cast<size_t>(Clamp(r0 + i, 0, lines_ - 1)) * width_ + (inside ? left : 0);
+        bottom = to_ + static_cast<size_t>(Clamp(r0 + i + 1, 0, lines_ - 1)) * width_ + (inside ? left : 0);
+      }
+      if (!inside) {
         for (int32_t x = 0; x <= kMotionBlockPixels; ++x) {
           const int32_t q = Clamp(left + x, 0, width_ - 1);
           gathered[0][x] = top[q];
