@@ -13,7 +13,7 @@
 // filter; Test is left out, its frame is the bilinear one),
 // 1920x1080/velvane{,-sharp}-top/{YUY2,planar}/Progressive/PATH (the top
 // siting, beside the centre cells of the same run), SIZE/memcpy,
-// SIZE/stream-copy, SIZE/libyuv/LAYOUT,
+// SIZE/stream-copy, 1920x1080/velvane-motion/{estimate,rebuild,frame}/PATH, SIZE/libyuv/LAYOUT,
 // 3840x2160/velvane{,-sharp}-off16/LAYOUT/{Progressive,Interlaced}/{avx2,avx512}
 // (destination rows 16 bytes past 64), SIZE/swscale/LAYOUT, SIZE/zimg/{progressive,fields}. A peer's counters say whether its bytes
 // equal velvane's output for the same layout (Progressive; Interlaced for
@@ -22,6 +22,7 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,8 @@
 #include "core/cpu_features.h"
 #include "core/routine_choice.h"
 #include "kernels/adaptive_decision.h"
+#include "kernels/motion_chroma.h"
+#include "kernels/routine_listing.h"
 #if VELVANE_EXPECT_AVX2 || VELVANE_EXPECT_AVX512
 #include "kernels/x86/field_shift_x86.h"
 #endif
@@ -382,6 +385,95 @@ void RegisterDecision(const Size& size) {
   }
 }
 
+// The motion-compensated chroma's routines on the middle frame of three of
+// a pan (2 pixels across and 1 frame line down per field period, a smooth
+// texture with a little noise), timed against the memcpy of the same size:
+// SIZE/velvane-motion/estimate/PATH (the four estimates),
+// SIZE/velvane-motion/rebuild/PATH (both chroma planes from them) and
+// SIZE/velvane-motion/frame/PATH (estimate, the set's Adaptive decision and
+// rebuild: what a frame of the mode costs). The plain routines and each set
+// with motion routines of its own that this machine runs; the label names
+// the search.
+void RegisterMotion(const Size& size) {
+  struct MotionPath {
+    const char* name;
+    InstructionSet set;
+    const velvane::SetTables* tables;
+  };
+  const MotionPath paths[] = {{"scalar", InstructionSet::Scalar, &velvane::ScalarTables()},
+                              {"sse2", InstructionSet::Sse2, velvane::Sse2Tables()},
+                              {"avx2", InstructionSet::Avx2, velvane::Avx2Tables()},
+                              {"avx512", InstructionSet::Avx512, velvane::Avx512Tables()}};
+  for (const MotionPath& path : paths) {
+    if (path.tables == nullptr || path.tables->motion.estimate == nullptr) continue;
+    if (velvane::BestInstructionSet(path.set, velvane::DetectCpuFeatures()) != path.set) continue;
+    for (const char* stage : {"estimate", "rebuild", "frame"}) {
+      const std::string name = size.Name() + "/velvane-motion/" + stage + "/" + path.name;
+      const velvane::MotionRoutines routines = path.tables->motion;
+      const InstructionSet set = path.set;
+      const std::string which = stage;
+      benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        const int32_t w = size.width, h = size.height, cw = (w + 1) / 2;
+        // Frames f = 0, 1, 2: the top field at instant 2f, the bottom at 2f + 1.
+        std::vector<uint8_t> frames[3];
+        velvane::MotionSource sources[3];
+        uint32_t seed = 777;
+        for (int32_t f = 0; f < 3; ++f) {
+          std::vector<uint8_t>& frame = frames[f];
+          frame.resize(static_cast<size_t>(w) * h + 2 * static_cast<size_t>(cw) * (h / 2));
+          for (int32_t n = 0; n < h; ++n)
+            for (int32_t x = 0; x < w; ++x) {
+              const double t = 2 * f + (n & 1), px = x + 2 * t, py = n + t;
+              seed = seed * 1664525u + 1013904223u;
+              const double v = 128 + 50 * std::sin(px * 0.071 + py * 0.023) + 40 * std::sin(py * 0.11 - px * 0.031) +
+                               20 * std::cos(px * 0.23) + static_cast<double>(seed >> 30);
+              frame[static_cast<size_t>(n) * w + x] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+            }
+          for (size_t i = static_cast<size_t>(w) * h; i < frame.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            frame[i] = static_cast<uint8_t>(seed >> 24);
+          }
+          sources[f].luma = frame.data();
+          sources[f].u = frame.data() + static_cast<size_t>(w) * h;
+          sources[f].v = sources[f].u + static_cast<size_t>(cw) * (h / 2);
+          sources[f].lumaPitch = w;
+          sources[f].chromaPitch = cw;
+        }
+        velvane::MotionWorkspace workspace;
+        workspace.Reserve(w, h);
+        workspace.routines = routines;
+        const velvane::FieldShiftDecider decide = velvane::FieldShiftDecidersFor(set).bytes;
+        std::vector<velvane::FieldShiftSums> sums(velvane::FieldShiftScratchSize(w, h));
+        std::vector<uint8_t> decisions(static_cast<size_t>((h + 1) / 2) * velvane::FieldShiftBlocks(w));
+        std::vector<uint8_t> chroma(2 * static_cast<size_t>(cw) * h);
+        auto estimate = [&] { velvane::EstimateFrameMotion(&sources[0], sources[1], &sources[2], w, h, &workspace); };
+        auto rebuild = [&] {
+          velvane::RebuildMotionChroma(&sources[0], sources[1], &sources[2], w, h, decisions.data(), &workspace,
+                                       chroma.data(), chroma.data() + static_cast<size_t>(cw) * h, cw);
+        };
+        auto decideFrame = [&] { decide(sources[1].luma, w, w, h, true, sums.data(), decisions.data()); };
+        estimate();
+        decideFrame();
+        Time(
+            state,
+            [&] {
+              if (which == "estimate") {
+                estimate();
+              } else if (which == "rebuild") {
+                rebuild();
+              } else {
+                estimate();
+                decideFrame();
+                rebuild();
+              }
+            },
+            static_cast<size_t>(w) * h * 2);
+        state.SetLabel(routines.name);
+      });
+    }
+  }
+}
+
 // A peer's bytes against velvane's for the same frame, worked out once.
 const Difference& DifferenceFor(const std::string& name, const Size& size, Layout layout,
                                 uint8_t mode,
@@ -423,6 +515,7 @@ void RegisterAll() {
     RegisterMemcpy(size);
     RegisterStreamCopy(size);
     if (size.width >= 1920) RegisterDecision(size);
+    if (size.width == 1920) RegisterMotion(size);
     RegisterVelvane(size, velvane::Filter::Bilinear);
     RegisterVelvane(size, velvane::Filter::Sharp);
     for (Layout layout : kLayouts) {

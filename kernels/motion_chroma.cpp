@@ -10,35 +10,18 @@ namespace {
 
 constexpr int32_t kDecisionPixels = 96;  // the Adaptive decision's block width
 
-// The kernels of output line d, by d & 3, on the lines that both fields
-// complete: least-squares fits in 64ths (bench/quality/motion_taps.cpp) on
-// still interlaced clips of photographs not in the quality clips, where each
-// field's chroma was subsampled on its own. They weigh the same six lines as
-// the sharp frame kernels, k - 2 .. k + 3 for k = (d - 1) >> 1.
-constexpr SharpKernel kMotionKernels[4] = {{{7, -20, 22, 72, -20, 3}},
-                                           {{0, -7, 50, 40, -28, 9}},
-                                           {{9, -28, 41, 49, -7, 0}},
-                                           {{3, -20, 73, 21, -20, 7}}};
 static_assert(WeightSum(kMotionKernels[0]) == 64 && WeightSum(kMotionKernels[1]) == 64 &&
                   WeightSum(kMotionKernels[2]) == 64 && WeightSum(kMotionKernels[3]) == 64,
               "motion kernels add up to 64");
 
 int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
 
-// Catmull-Rom cubic at phase i / 16, in 8192ths: taps at -1, 0, 1 and 2.
-struct CubicTaps {
-  int32_t w[4];
-};
-constexpr CubicTaps CubicAt(int32_t i) {
-  return {{-i * i * i + 32 * i * i - 256 * i, 3 * i * i * i - 80 * i * i + 8192,
-           -3 * i * i * i + 64 * i * i + 256 * i, i * i * i - 16 * i * i}};
-}
 struct CubicTable {
   CubicTaps phase[16];
 };
 constexpr CubicTable MakeCubicTable() {
   CubicTable t{};
-  for (int32_t i = 0; i < 16; ++i) t.phase[i] = CubicAt(i);
+  for (int32_t i = 0; i < 16; ++i) t.phase[i] = MotionCubicAt(i);
   return t;
 }
 constexpr CubicTable kCubic = MakeCubicTable();
@@ -207,12 +190,13 @@ void MotionWorkspace::Reserve(int32_t w, int32_t h) {
 
 void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
                          int32_t width, int32_t height, MotionWorkspace* ws) {
-  PrefilterField(frame.luma, frame.lumaPitch, width, height, 0, ws->top.data());
-  PrefilterField(frame.luma, frame.lumaPitch, width, height, 1, ws->bottom.data());
+  const MotionPrefilter prefilter = ws->routines.prefilter ? ws->routines.prefilter : &PrefilterField;
+  const MotionSearch search = ws->routines.estimate ? ws->routines.estimate : &EstimateMotion;
+  prefilter(frame.luma, frame.lumaPitch, width, height, 0, ws->top.data());
+  prefilter(frame.luma, frame.lumaPitch, width, height, 1, ws->bottom.data());
   auto estimate = [&](MotionEstimate e, const uint16_t* from, const uint16_t* to, int32_t parity,
                       const MotionVector* hint) {
-    EstimateMotion(from, to, width, height, parity, hint, ws->work.data(), ws->vectors[e].data(),
-                   ws->fits[e].data());
+    search(from, to, width, height, parity, hint, ws->work.data(), ws->vectors[e].data(), ws->fits[e].data());
     ws->present[e] = true;
   };
   // Motion taken as steady: the earlier estimate, reversed, is a candidate.
@@ -224,11 +208,11 @@ void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, 
   estimate(kBottomBefore, ws->bottom.data(), ws->top.data(), 1, reversed(kTopAfter));
   ws->present[kTopBefore] = ws->present[kBottomAfter] = false;
   if (before) {
-    PrefilterField(before->luma, before->lumaPitch, width, height, 1, ws->before.data());
+    prefilter(before->luma, before->lumaPitch, width, height, 1, ws->before.data());
     estimate(kTopBefore, ws->top.data(), ws->before.data(), 0, reversed(kTopAfter));
   }
   if (after) {
-    PrefilterField(after->luma, after->lumaPitch, width, height, 0, ws->after.data());
+    prefilter(after->luma, after->lumaPitch, width, height, 0, ws->after.data());
     estimate(kBottomAfter, ws->bottom.data(), ws->after.data(), 1, reversed(kBottomBefore));
   }
 }
@@ -236,6 +220,13 @@ void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, 
 void RebuildMotionChroma(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
                          int32_t width, int32_t height, const uint8_t* decisions, MotionWorkspace* ws,
                          uint8_t* u, uint8_t* v, int32_t pitch) {
+  const MotionRebuild rebuild = ws->routines.rebuild ? ws->routines.rebuild : &RebuildMotionChromaPlain;
+  rebuild(before, frame, after, width, height, decisions, ws, u, v, pitch);
+}
+
+void RebuildMotionChromaPlain(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                              int32_t width, int32_t height, const uint8_t* decisions, MotionWorkspace* ws,
+                              uint8_t* u, uint8_t* v, int32_t pitch) {
   for (int32_t plane = 0; plane < 2; ++plane) {
     const uint8_t* own = plane == 0 ? frame.u : frame.v;
     const uint8_t* previous = before ? (plane == 0 ? before->u : before->v) : own;

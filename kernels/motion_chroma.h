@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "kernels/motion_estimate.h"
+#include "kernels/sharp_filter.h"
 
 namespace velvane {
 
@@ -51,6 +52,65 @@ enum MotionEstimate : int32_t {
   kBottomAfter = 3,  // bottom field against frame f + 1's top field
 };
 
+struct MotionWorkspace;
+
+// Estimates the four vector sets of `frame` (width >= 2, height a multiple of
+// 4 from 8 up, as every routine here). `before` and `after` are the frames
+// f - 1 and f + 1, or null at the ends of a stream. Runs the workspace's
+// routines.
+void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                         int32_t width, int32_t height, MotionWorkspace* workspace);
+
+// Writes the height lines of planar 4:2:2 chroma (U, then V, each
+// (width + 1) / 2 bytes a line, `pitch` apart) from the estimates in
+// `workspace` and the Adaptive decisions of the frame's luma, as
+// DecideFieldShift gives them with the sharp filter: one byte per pair of
+// lines and block of 96 pixels, pair-major. Runs the workspace's rebuild.
+void RebuildMotionChroma(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                         int32_t width, int32_t height, const uint8_t* decisions,
+                         MotionWorkspace* workspace, uint8_t* u, uint8_t* v, int32_t pitch);
+using MotionRebuild = void (*)(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                               int32_t width, int32_t height, const uint8_t* decisions,
+                               MotionWorkspace* workspace, uint8_t* u, uint8_t* v, int32_t pitch);
+
+// The plain rebuild, which RebuildMotionChroma runs unless the workspace
+// names another.
+void RebuildMotionChromaPlain(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                              int32_t width, int32_t height, const uint8_t* decisions,
+                              MotionWorkspace* workspace, uint8_t* u, uint8_t* v, int32_t pitch);
+
+// The routines of one instruction set for the motion-compensated chroma,
+// with the signatures and results of the plain ones; null members where a
+// set has none of its own. The plain ones are always complete.
+struct MotionRoutines {
+  MotionPrefilter prefilter = nullptr;
+  MotionCoster cost = nullptr;
+  MotionSearch estimate = nullptr;
+  MotionRebuild rebuild = nullptr;
+  const char* name = nullptr;  // the search's name
+};
+constexpr MotionRoutines kPlainMotionRoutines = {&PrefilterField, &MotionCost, &EstimateMotion,
+                                                 &RebuildMotionChromaPlain, "EstimateMotion"};
+
+// The kernels of output line d, by d & 3, on the lines that both fields
+// complete: least-squares fits in 64ths (bench/quality/motion_taps.cpp) on
+// still interlaced clips of photographs not in the quality clips, where each
+// field's chroma was subsampled on its own. They weigh the same six lines as
+// the sharp frame kernels, k - 2 .. k + 3 for k = (d - 1) >> 1.
+constexpr SharpKernel kMotionKernels[4] = {{{7, -20, 22, 72, -20, 3}},
+                                           {{0, -7, 50, 40, -28, 9}},
+                                           {{9, -28, 41, 49, -7, 0}},
+                                           {{3, -20, 73, 21, -20, 7}}};
+
+// Catmull-Rom cubic at phase i / 16, in 8192ths: taps at -1, 0, 1 and 2.
+struct CubicTaps {
+  int32_t w[4];
+};
+constexpr CubicTaps MotionCubicAt(int32_t i) {
+  return {{-i * i * i + 32 * i * i - 256 * i, 3 * i * i * i - 80 * i * i + 8192,
+           -3 * i * i * i + 64 * i * i + 256 * i, i * i * i - 16 * i * i}};
+}
+
 // What the routines of one picture size keep: prefiltered fields, vectors,
 // fits and the completed chroma lines. Sized once, before the frames.
 struct MotionWorkspace {
@@ -63,21 +123,10 @@ struct MotionWorkspace {
   bool present[4] = {false, false, false, false};
   std::vector<MotionVector> work, hint;
   std::vector<uint8_t> lines;
+  // The routines that EstimateFrameMotion and RebuildMotionChroma run: the
+  // plain ones unless a caller puts an instruction set's own here (every set
+  // gives the same bytes).
+  MotionRoutines routines = kPlainMotionRoutines;
 };
-
-// Estimates the four vector sets of `frame` (width >= 2, height a multiple of
-// 4 from 8 up, as every routine here). `before` and `after` are the frames
-// f - 1 and f + 1, or null at the ends of a stream.
-void EstimateFrameMotion(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
-                         int32_t width, int32_t height, MotionWorkspace* workspace);
-
-// Writes the height lines of planar 4:2:2 chroma (U, then V, each
-// (width + 1) / 2 bytes a line, `pitch` apart) from the estimates in
-// `workspace` and the Adaptive decisions of the frame's luma, as
-// DecideFieldShift gives them with the sharp filter: one byte per pair of
-// lines and block of 96 pixels, pair-major.
-void RebuildMotionChroma(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
-                         int32_t width, int32_t height, const uint8_t* decisions,
-                         MotionWorkspace* workspace, uint8_t* u, uint8_t* v, int32_t pitch);
 
 }  // namespace velvane

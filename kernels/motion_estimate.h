@@ -65,4 +65,15 @@ uint64_t MotionCost(const uint16_t* from, const uint16_t* to, int32_t width, int
 void EstimateMotion(const uint16_t* from, const uint16_t* to, int32_t width, int32_t height, int32_t parity,
                     const MotionVector* hint, MotionVector* work, MotionVector* vectors, uint8_t* fits);
 
+// The estimate's routines as an instruction set provides them
+// (MotionRoutines in kernels/motion_chroma.h): the signatures of the three
+// above.
+using MotionPrefilter = void (*)(const uint8_t* luma, int32_t pitch, int32_t width, int32_t height,
+                                 int32_t parity, uint16_t* field);
+using MotionCoster = uint64_t (*)(const uint16_t* from, const uint16_t* to, int32_t width, int32_t height,
+                                  int32_t parity, int32_t bx, int32_t by, MotionVector v);
+using MotionSearch = void (*)(const uint16_t* from, const uint16_t* to, int32_t width, int32_t height,
+                              int32_t parity, const MotionVector* hint, MotionVector* work,
+                              MotionVector* vectors, uint8_t* fits);
+
 }  // namespace velvane

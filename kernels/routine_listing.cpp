@@ -4,9 +4,10 @@
 namespace velvane {
 
 SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count,
-                   FieldShiftDeciders deciders) {
+                   FieldShiftDeciders deciders, MotionRoutines motion) {
   SetTables tables;
   tables.deciders = deciders;
+  tables.motion = motion;
   tables.bytes.instructionSet = instructionSet;
   tables.words.instructionSet = instructionSet;
   for (size_t i = 0; i < count; ++i) {

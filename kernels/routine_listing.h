@@ -10,6 +10,7 @@
 
 #include "kernels/adaptive_decision.h"
 #include "kernels/layout.h"
+#include "kernels/motion_chroma.h"
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
 
@@ -74,17 +75,21 @@ constexpr bool CoversEveryCell(const RoutineListing (&lines)[N], Siting siting, 
 
 // A set's own tables, from its list: the listed cells hold their routines,
 // every other cell stays empty; and Adaptive's deciders, where the set has
-// its own.
+// its own; and the motion estimate's routines, where it has its own.
 struct SetTables {
   RoutineTable bytes;
   WordRoutineTable words;
   FieldShiftDeciders deciders;
+  MotionRoutines motion;
 };
 SetTables TablesOf(const char* instructionSet, const RoutineListing* lines, size_t count,
-                   FieldShiftDeciders deciders = {});
+                   FieldShiftDeciders deciders = {}, MotionRoutines motion = {});
 
 // A set's deciders and the byte decider's name, for a table file.
 #define VELVANE_DECIDERS(bytes, words) FieldShiftDeciders{&bytes, &words, #bytes}
+// A set's motion routines and the search's name, for a table file.
+#define VELVANE_MOTION(prefilter, cost, search, rebuild) \
+  MotionRoutines{&prefilter, &cost, &search, &rebuild, #search}
 
 // Each set's own tables, filled once on first use from its table file. The
 // scalar ones are always there; a vector set's are null where this build

@@ -275,7 +275,8 @@ static_assert(CoversEveryCell(kScalarRoutines, Siting::Top, false),
 const SetTables& ScalarTables() {
   static const SetTables tables =
       TablesOf("scalar", kScalarRoutines, std::size(kScalarRoutines),
-               VELVANE_DECIDERS(DecideFieldShift, DecideFieldShiftWords));
+               VELVANE_DECIDERS(DecideFieldShift, DecideFieldShiftWords),
+               VELVANE_MOTION(PrefilterField, MotionCost, EstimateMotion, RebuildMotionChromaPlain));
   return tables;
 }
 const RoutineTable& ScalarRoutines() { return ScalarTables().bytes; }

@@ -8,6 +8,7 @@
 #include "kernels/sharp_converters.h"
 #include "kernels/x86/avx2_routines.h"
 #include "kernels/x86/field_shift_x86.h"
+#include "kernels/x86/motion_avx2.h"
 #include "kernels/x86/word_avx2_routines.h"
 
 namespace velvane {
@@ -280,7 +281,9 @@ static_assert(IsWellFormedList(kAvx2Routines), "a routine of the wrong kind, or 
 
 const SetTables* Avx2Tables() {
   static const SetTables tables = TablesOf("AVX2", kAvx2Routines, std::size(kAvx2Routines),
-               VELVANE_DECIDERS(DecideFieldShift_AVX2, DecideFieldShiftWords_AVX2));
+               VELVANE_DECIDERS(DecideFieldShift_AVX2, DecideFieldShiftWords_AVX2),
+               VELVANE_MOTION(PrefilterField_AVX2, MotionCost_AVX2, EstimateMotion_AVX2,
+                              RebuildMotionChroma_AVX2));
   return &tables;
 }
 
