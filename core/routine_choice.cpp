@@ -119,6 +119,22 @@ FieldShiftDeciders OwnFieldShiftDeciders(InstructionSet set) {
   return tables != nullptr ? tables->deciders : FieldShiftDeciders{};
 }
 
+MotionRoutines MotionRoutinesFor(InstructionSet set) {
+  MotionRoutines chosen;
+  for (int s = static_cast<int>(set); s >= 0; --s) {
+    const SetListing* listing = ListingOf(static_cast<InstructionSet>(s));
+    const SetTables* tables = listing != nullptr ? listing->tables() : nullptr;
+    if (tables == nullptr) continue;
+    const MotionRoutines& own = tables->motion;
+    if (chosen.prefilter == nullptr) chosen.prefilter = own.prefilter;
+    if (chosen.cost == nullptr) chosen.cost = own.cost;
+    if (chosen.estimate == nullptr && own.estimate != nullptr)
+      chosen.estimate = own.estimate, chosen.name = own.name;
+    if (chosen.rebuild == nullptr) chosen.rebuild = own.rebuild;
+  }
+  return chosen;
+}
+
 FieldShiftDeciders FieldShiftDecidersFor(InstructionSet set) {
   FieldShiftDeciders chosen;
   for (int s = static_cast<int>(set); s >= 0; --s) {

@@ -10,6 +10,7 @@
 
 #include "core/cpu_features.h"
 #include "kernels/adaptive_decision.h"
+#include "kernels/motion_chroma.h"
 #include "kernels/routine_table.h"
 #include "kernels/words/word_table.h"
 
@@ -83,6 +84,10 @@ const WordRoutineTable& WordRoutinesFor(InstructionSet set);
 // where it has none, those of the highest set below that has them. Every set
 // gives the same decisions.
 FieldShiftDeciders FieldShiftDecidersFor(InstructionSet set);
+// The motion mode's routines of `set` (kernels/motion_chroma.h), member by
+// member the set's own or those of the highest set below that has them.
+MotionRoutines MotionRoutinesFor(InstructionSet set);
+
 // A set's own deciders, as its table file lists them (null members where it
 // has none, or the build lacks the set).
 FieldShiftDeciders OwnFieldShiftDeciders(InstructionSet set);

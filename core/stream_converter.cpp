@@ -57,6 +57,7 @@ StreamConverter::StreamConverter(const ConverterSetup& setup) : converter_(Frame
   filter_ = setup.convertMode == ModeMotion ? FilterNumber(Filter::Sharp) : setup.filter;
   siting_ = setup.siting;
   decide_ = FieldShiftDecidersFor(converter_.instructionSet()).bytes;
+  workspace_.routines = MotionRoutinesFor(converter_.instructionSet());
   // The motion routines take whole groups of 4 lines (at least 2 of them).
   const int32_t motionHeight = height_ & ~3;
   const int32_t cw = ChromaWidth(width_);
@@ -259,8 +260,15 @@ ConverterStatus StreamConverter::Push(int32_t width, int32_t height, const Strea
 
   if (waiting_ >= 0) {
     std::vector<uint8_t> out = FromPool();
-    ConvertMotion(previous_ >= 0 ? &frames_[previous_] : nullptr, frames_[waiting_], &frames_[slot],
-                  &out);
+    // The vector motion routines take scratch of their own; without it the
+    // push is refused and the stream stays as it was (the slot was free).
+    try {
+      ConvertMotion(previous_ >= 0 ? &frames_[previous_] : nullptr, frames_[waiting_],
+                    &frames_[slot], &out);
+    } catch (const std::bad_alloc&) {
+      Recycle(&out);
+      return ConverterStatus::OutOfMemory;
+    }
     ready_.push_back(std::move(out));
     previous_ = waiting_;
     waiting_ = -1;
@@ -281,7 +289,13 @@ ConverterStatus StreamConverter::Flush() {
   if (waiting_ >= 0) {
     if (!Room(1)) return ConverterStatus::OutOfMemory;
     std::vector<uint8_t> out = FromPool();
-    ConvertMotion(previous_ >= 0 ? &frames_[previous_] : nullptr, frames_[waiting_], nullptr, &out);
+    try {
+      ConvertMotion(previous_ >= 0 ? &frames_[previous_] : nullptr, frames_[waiting_], nullptr,
+                    &out);
+    } catch (const std::bad_alloc&) {
+      Recycle(&out);
+      return ConverterStatus::OutOfMemory;
+    }
     ready_.push_back(std::move(out));
   }
   previous_ = waiting_ = -1;

@@ -528,7 +528,7 @@ TEST(StreamInterface, FailedAllocationsAreReportedAsOutOfMemory) {
   ASSERT_EQ(Push(owned.stream, clip[0]), VELVANE_OK);
   ASSERT_EQ(Push(owned.stream, clip[1]), VELVANE_OK);  // frame 0 ready, untaken
   int pushRefusals = 0;
-  for (int failing = 1; failing <= 8; ++failing) {
+  for (int failing = 1; failing <= 40; ++failing) {
     velvane_status status;
     {
       AllocationTrace trace(failing);
