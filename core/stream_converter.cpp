@@ -156,14 +156,14 @@ std::vector<uint8_t> StreamConverter::FromPool() {
 }
 
 FramePlanes StreamConverter::Into(const uint8_t* const source[3], const int32_t sourcePitches[3],
-                                  std::vector<uint8_t>* out) const {
+                                  uint8_t* out) const {
   FramePlanes frame{{source[0], source[1], source[2]},
                     {sourcePitches[0], sourcePitches[1], sourcePitches[2]},
-                    {out->data(), nullptr, nullptr},
+                    {out, nullptr, nullptr},
                     {static_cast<int32_t>(DestinationRowBytes(layout_, width_, 0)), 0, 0}};
   if (layout_ == OutputPlanar422) {
     const int32_t cw = ChromaWidth(width_);
-    frame.destination[1] = out->data() + static_cast<size_t>(width_) * height_;
+    frame.destination[1] = out + static_cast<size_t>(width_) * height_;
     frame.destination[2] = frame.destination[1] + static_cast<size_t>(cw) * height_;
     frame.destinationPitches[1] = frame.destinationPitches[2] = cw;
   }
@@ -174,14 +174,35 @@ void StreamConverter::ConvertNow(const StreamPlanes& source, std::vector<uint8_t
   converter_.SetMode(mode_);
   converter_.SetFilter(filter_);
   converter_.SetSiting(siting_);
-  converter_.Convert(Into(source.planes, source.pitches, out));
+  converter_.Convert(Into(source.planes, source.pitches, out->data()));
 }
 
 void StreamConverter::ConvertMotion(const SourceFrame* before, const SourceFrame& frame,
                                     const SourceFrame* after, std::vector<uint8_t>* out) {
+  MotionSource previous, next;
+  if (before != nullptr) previous = before->Motion(width_, height_);
+  if (after != nullptr) next = after->Motion(width_, height_);
+  ConvertMotion(before != nullptr ? &previous : nullptr, frame.Motion(width_, height_),
+                after != nullptr ? &next : nullptr, out->data());
+}
+
+ConverterStatus StreamConverter::ConvertMotionFrame(const MotionSource* before,
+                                                    const MotionSource& frame,
+                                                    const MotionSource* after, uint8_t* out) {
+  if (status_ != ConverterStatus::Ok) return status_;
+  if (mode_ != ModeMotion) return ConverterStatus::NeedsStream;
+  try {
+    ConvertMotion(before, frame, after, out);
+  } catch (const std::bad_alloc&) {
+    return ConverterStatus::OutOfMemory;
+  }
+  return ConverterStatus::Ok;
+}
+
+void StreamConverter::ConvertMotion(const MotionSource* b, const MotionSource& own,
+                                    const MotionSource* a, uint8_t* out) {
   const int32_t cw = ChromaWidth(width_);
   const int32_t motionHeight = height_ & ~3;
-  const MotionSource own = frame.Motion(width_, height_);
   if (motionHeight != height_) {
     // The lines past the last whole group of 4 take the sharp Interlaced
     // value; the lines above are overwritten below.
@@ -192,11 +213,6 @@ void StreamConverter::ConvertMotion(const SourceFrame* before, const SourceFrame
     const int32_t pitches[3] = {own.lumaPitch, own.chromaPitch, own.chromaPitch};
     converter_.Convert(Into(planes, pitches, out));
   }
-  MotionSource previous, next;
-  if (before != nullptr) previous = before->Motion(width_, height_);
-  if (after != nullptr) next = after->Motion(width_, height_);
-  const MotionSource* b = before != nullptr ? &previous : nullptr;
-  const MotionSource* a = after != nullptr ? &next : nullptr;
   EstimateFrameMotion(b, own, a, width_, motionHeight, &workspace_);
   decide_(own.luma, own.lumaPitch, width_, motionHeight, true, decisions_.sums(),
           decisions_.decisions());
@@ -206,9 +222,9 @@ void StreamConverter::ConvertMotion(const SourceFrame* before, const SourceFrame
                       cw);
 
   // Luma copied, chroma from the rebuild, packed as the layout says.
-  uint8_t* base = out->data();
+  uint8_t* base = out;
   if (layout_ == OutputPlanar422) {
-    CopyRows(own.luma, width_, base, width_, static_cast<size_t>(width_), motionHeight);
+    CopyRows(own.luma, own.lumaPitch, base, width_, static_cast<size_t>(width_), motionHeight);
     uint8_t* u = base + static_cast<size_t>(width_) * height_;
     uint8_t* v = u + static_cast<size_t>(cw) * height_;
     CopyRows(mu, cw, u, cw, static_cast<size_t>(cw), motionHeight);
@@ -218,7 +234,7 @@ void StreamConverter::ConvertMotion(const SourceFrame* before, const SourceFrame
   const bool yuy2 = layout_ == OutputYUY2;
   const size_t rowBytes = 4 * static_cast<size_t>(cw);
   for (int32_t r = 0; r < motionHeight; ++r) {
-    const uint8_t* y = own.luma + static_cast<size_t>(r) * width_;
+    const uint8_t* y = own.luma + static_cast<ptrdiff_t>(r) * own.lumaPitch;
     const uint8_t* u = mu + static_cast<size_t>(r) * cw;
     const uint8_t* v = mv + static_cast<size_t>(r) * cw;
     uint8_t* row = base + r * rowBytes;

@@ -74,6 +74,18 @@ class StreamConverter {
   // stream.
   void Reset();
 
+  // Converts one frame in motion mode from its source and its neighbours'
+  // (null for the one missing before the first frame or after the last),
+  // writing OutputBytes() bytes to `out`, rows packed as Take writes them
+  // with tight pitches: the bytes the stream gives that frame. Holds
+  // nothing and leaves the queue as it is, so that frames may convert apart
+  // and in any order. NeedsStream unless the stream is in motion mode;
+  // OutOfMemory when the vector routines' scratch cannot be had.
+  ConverterStatus ConvertMotionFrame(const MotionSource* before, const MotionSource& frame,
+                                     const MotionSource* after, uint8_t* out);
+  // Bytes of one converted frame, rows packed tight.
+  size_t OutputBytes() const;
+
   int32_t ready() const { return static_cast<int32_t>(ready_.size()); }
   int32_t mode() const { return mode_; }
   int32_t width() const { return width_; }
@@ -90,17 +102,18 @@ class StreamConverter {
   };
 
   ConverterStatus CheckDestination(const StreamDestination& destination) const;
-  size_t OutputBytes() const;
   // Makes sure the pool holds `count` output buffers and the queue room for
   // as many more; false when out of memory (what was got is kept).
   bool Room(size_t count);
   std::vector<uint8_t> FromPool();
   void Recycle(std::vector<uint8_t>* buffer);
+  void ConvertMotion(const MotionSource* before, const MotionSource& own, const MotionSource* after,
+                     uint8_t* out);
   void ConvertMotion(const SourceFrame* before, const SourceFrame& frame, const SourceFrame* after,
                      std::vector<uint8_t>* out);
   void ConvertNow(const StreamPlanes& source, std::vector<uint8_t>* out);
   FramePlanes Into(const uint8_t* const source[3], const int32_t sourcePitches[3],
-                   std::vector<uint8_t>* out) const;
+                   uint8_t* out) const;
 
   Converter converter_;  // every mode but motion, and the motion tail lines
   ConverterStatus status_ = ConverterStatus::Ok;

@@ -13,7 +13,9 @@
 #include <new>
 #include <vector>
 
+#include "core/picture.h"
 #include "core/routine_choice.h"
+#include "core/stream_converter.h"
 #include "tools/demo/png_writer.h"
 #include "tools/demo/word_preview.h"
 #include "tools/io/descriptor_source.h"
@@ -43,11 +45,17 @@ struct InputDescriptor {
 // One conversion's read, convert and write, frame by frame. Read runs on one
 // thread and Write on another, each in stream order; Convert runs on the
 // workers, each with its own converter.
+//
+// In motion mode each frame needs the next: Read keeps the frame read last
+// waiting, and hands it on with its neighbours' sources once the one after
+// it is read or the stream ends. Frame f's bytes then depend on frames f - 1,
+// f and f + 1 alone, whichever worker converts it and in whatever order.
 class StreamStages : public FrameStages {
  public:
   StreamStages(const Options& options, const StreamHeader& stream, const ModeChoice& choice,
                Y4mReader& reader, int64_t knownSize, OutputFile& output, Console& console,
-               ConversionReport* report, std::vector<std::unique_ptr<FrameConverter>>& converters)
+               ConversionReport* report, std::vector<std::unique_ptr<FrameConverter>>& converters,
+               std::vector<std::unique_ptr<StreamConverter>>& motion, FrameBuffer* held)
       : options_(options),
         stream_(stream),
         choice_(choice),
@@ -57,27 +65,42 @@ class StreamStages : public FrameStages {
         output_(output),
         console_(console),
         report_(report),
-        converters_(converters) {}
+        converters_(converters),
+        motion_(motion),
+        held_(held) {}
 
   Status Read(FrameSlot* slot, bool* end) override {
-    Y4mReader::Next next;
-    const int64_t start = reader_.bytesRead();
-    Status status = reader_.ReadFrame(stream_, &slot->header, slot->source.get(), &next);
-    if (!status.ok()) return status;
-    *end = next == Y4mReader::Next::kEnd;
-    if (*end) return status;
-    status = CheckSampleRange(stream_, slot->source.get(), reader_.framesRead() - 1);
-    if (!status.ok()) return status;
-    slot->lineBytes = reader_.bytesRead() - start - int64_t(stream_.FrameBytes());
+    if (!motion_.empty()) return ReadMotion(slot, end);
+    const Status status =
+        ReadOne(&slot->header, slot->source.get(), &slot->lineBytes, end);
     slot->mode = FrameMode(choice_, slot->header);
     return status;
   }
 
   void Convert(int worker, FrameSlot* slot) override {
-    converters_[size_t(worker)]->Convert(slot->mode, slot->source.get(), slot->destination.get());
+    if (motion_.empty()) {
+      converters_[size_t(worker)]->Convert(slot->mode, slot->source.get(),
+                                           slot->destination.get());
+      return;
+    }
+    const size_t frameBytes = stream_.FrameBytes();
+    const uint8_t* source = slot->source.get();
+    const MotionSource before = Motion(source);
+    const MotionSource own = Motion(source + frameBytes);
+    const MotionSource after = Motion(source + 2 * frameBytes);
+    slot->failed = motion_[size_t(worker)]->ConvertMotionFrame(
+                       slot->hasBefore ? &before : nullptr, own,
+                       slot->hasAfter ? &after : nullptr,
+                       slot->destination.get()) != ConverterStatus::Ok;
   }
 
   Status Write(const FrameSlot& slot) override {
+    if (slot.failed) {
+      return Status::InputError("out of memory for the motion search of frame " +
+                                std::to_string(slot.index) + " of " +
+                                std::to_string(stream_.width) + "x" +
+                                std::to_string(stream_.height));
+    }
     if (slot.index == 0 && knownSize_ >= 0) {
       const int64_t perFrame = slot.lineBytes + int64_t(stream_.FrameBytes());
       const int64_t rest = knownSize_ - headerBytes_;
@@ -118,6 +141,83 @@ class StreamStages : public FrameStages {
   int64_t total() const { return total_; }
 
  private:
+  // Reads the next frame into `bytes`, or sets `end` at the stream's end.
+  Status ReadOne(FrameHeader* header, uint8_t* bytes, int64_t* lineBytes, bool* end) {
+    Y4mReader::Next next;
+    const int64_t start = reader_.bytesRead();
+    Status status = reader_.ReadFrame(stream_, header, bytes, &next);
+    if (!status.ok()) return status;
+    *end = next == Y4mReader::Next::kEnd;
+    if (*end) return status;
+    status = CheckSampleRange(stream_, bytes, reader_.framesRead() - 1);
+    if (!status.ok()) return status;
+    *lineBytes = reader_.bytesRead() - start - int64_t(stream_.FrameBytes());
+    return status;
+  }
+
+  // The waiting frame, once the frame after it is read (or the stream has
+  // ended), with both neighbours' sources. A failure to read the next frame
+  // ends the stream there: the waiting frame converts as the last one and
+  // the failure is reported after it, so that every frame before the
+  // failure is written, as in the other modes.
+  Status ReadMotion(FrameSlot* slot, bool* end) {
+    if (finished_) {
+      *end = finishStatus_.ok();
+      return finishStatus_;
+    }
+    uint8_t* before = held_[0].get();
+    uint8_t* waiting = held_[1].get();
+    uint8_t* next = held_[2].get();
+    if (!waiting_) {
+      Status status = ReadOne(&waitingHeader_, waiting, &waitingLineBytes_, end);
+      if (!status.ok() || *end) return status;
+      waiting_ = true;
+    }
+    FrameHeader nextHeader;
+    int64_t nextLineBytes = 0;
+    bool nextEnd = false;
+    Status status = ReadOne(&nextHeader, next, &nextLineBytes, &nextEnd);
+    if (!status.ok() || nextEnd) {
+      finished_ = true;
+      finishStatus_ = status;
+      nextEnd = true;
+    }
+    const size_t frameBytes = stream_.FrameBytes();
+    uint8_t* source = slot->source.get();
+    if (hasBefore_) std::memcpy(source, before, frameBytes);
+    std::memcpy(source + frameBytes, waiting, frameBytes);
+    if (!nextEnd) std::memcpy(source + 2 * frameBytes, next, frameBytes);
+    slot->header = waitingHeader_;
+    slot->lineBytes = waitingLineBytes_;
+    slot->mode = kModeMotion;
+    slot->hasBefore = hasBefore_;
+    slot->hasAfter = !nextEnd;
+    slot->failed = false;
+    *end = false;
+    // The waiting frame is the next one's before; the one read waits.
+    std::swap(held_[0], held_[1]);
+    std::swap(held_[1], held_[2]);
+    hasBefore_ = true;
+    waiting_ = !nextEnd;
+    waitingHeader_ = nextHeader;
+    waitingLineBytes_ = nextLineBytes;
+    return Status::Ok();
+  }
+
+  // A tight 4:2:0 frame as the motion routines take it.
+  MotionSource Motion(const uint8_t* frame) const {
+    const int32_t cw = ChromaWidth(stream_.width);
+    const size_t luma = size_t(stream_.width) * size_t(stream_.height);
+    const size_t chroma = size_t(cw) * size_t(ChromaHeight420(stream_.height));
+    MotionSource source;
+    source.luma = frame;
+    source.u = frame + luma;
+    source.v = frame + luma + chroma;
+    source.lumaPitch = stream_.width;
+    source.chromaPitch = cw;
+    return source;
+  }
+
   const Options& options_;
   const StreamHeader& stream_;
   const ModeChoice& choice_;
@@ -128,7 +228,17 @@ class StreamStages : public FrameStages {
   Console& console_;
   ConversionReport* report_;
   std::vector<std::unique_ptr<FrameConverter>>& converters_;
+  std::vector<std::unique_ptr<StreamConverter>>& motion_;  // one per worker in motion mode
+  FrameBuffer* held_;  // motion: the frame before, the waiting one, the one read
   int64_t total_ = -1;  // frames in the stream, when the input's size tells
+
+  // Motion mode's reading state, on the reading thread.
+  bool hasBefore_ = false;
+  bool waiting_ = false;
+  FrameHeader waitingHeader_;
+  int64_t waitingLineBytes_ = 0;
+  bool finished_ = false;
+  Status finishStatus_ = Status::Ok();
 };
 
 std::string ThreadsText(int threads) {
@@ -214,8 +324,27 @@ void NoteStream(const Input& input, const ModeChoice& choice, uint8_t threshold,
 // lines, and the frame pool.
 struct Workers {
   std::vector<std::unique_ptr<FrameConverter>> converters;
+  // Motion mode: a stream converter per worker for the motion routines,
+  // and the frames the reader holds back.
+  std::vector<std::unique_ptr<StreamConverter>> motion;
+  FrameBuffer held[3];
   std::unique_ptr<FramePipeline> pipeline;
 };
+
+std::unique_ptr<StreamConverter> NewMotionConverter(const Options& options,
+                                                    const StreamHeader& stream) {
+  const ConverterSetup setup{stream.width,
+                             stream.height,
+                             LayoutNumber(options.format),
+                             ModeMotion,
+                             options.threshold,
+                             options.instructionSetLimit,
+                             FilterNumber(Filter::Sharp),
+                             SitingNumber(Siting::Centre)};
+  std::unique_ptr<StreamConverter> converter(new (std::nothrow) StreamConverter(setup));
+  if (converter && converter->status() != ConverterStatus::Ok) converter.reset();
+  return converter;
+}
 
 std::unique_ptr<FrameConverter> NewConverter(const Options& options, const StreamHeader& stream,
                                              Siting siting) {
@@ -250,15 +379,27 @@ Status TakeMemory(const Options& options, const Input& input, Siting siting,
     wanted = int(std::max<int64_t>(1, std::min<int64_t>(wanted, frames)));
   }
   workers->converters.reserve(size_t(wanted));
+  const bool motion = options.mode == kModeMotion;
   std::unique_ptr<FrameConverter> first = NewConverter(options, stream, siting);
+  std::unique_ptr<StreamConverter> firstMotion;
+  if (motion) {
+    workers->motion.reserve(size_t(wanted));
+    firstMotion = NewMotionConverter(options, stream);
+    for (FrameBuffer& frame : workers->held) {
+      frame = AllocateFrameBuffer(stream.FrameBytes());
+      if (!frame) firstMotion.reset();
+    }
+  }
+  // A motion frame's slot carries its neighbours' sources too.
   workers->pipeline.reset(new FramePipeline(
-      stream.FrameBytes(),
+      (motion ? 3 : 1) * stream.FrameBytes(),
       stream.bits > 8 ? WordFrame422Bytes(stream.width, stream.height, options.wordLayout)
                       : Frame422Bytes(stream.width, stream.height, options.format)));
-  if (!first || !workers->pipeline->Reserve()) {
+  if (!first || (motion && !firstMotion) || !workers->pipeline->Reserve()) {
     return Status::InputError("out of memory for frames of " + SizeText(stream));
   }
   workers->converters.push_back(std::move(first));
+  if (motion) workers->motion.push_back(std::move(firstMotion));
   if (!options.previewPath.empty()) {
     try {
       report->preview = RgbImage(stream.width, stream.height, {0, 0, 0});
@@ -268,8 +409,11 @@ Status TakeMemory(const Options& options, const Input& input, Siting siting,
   }
   while (int(workers->converters.size()) < wanted) {
     std::unique_ptr<FrameConverter> converter = NewConverter(options, stream, siting);
-    if (!converter || !RoomFor(kHeadroomBytes)) break;
+    std::unique_ptr<StreamConverter> motionConverter;
+    if (motion) motionConverter = NewMotionConverter(options, stream);
+    if (!converter || (motion && !motionConverter) || !RoomFor(kHeadroomBytes)) break;
     workers->converters.push_back(std::move(converter));
+    if (motion) workers->motion.push_back(std::move(motionConverter));
   }
   return Status::Ok();
 }
@@ -352,7 +496,8 @@ Status RunFrames(const Options& options, const ModeChoice& choice, Input& input,
   Cancellation cancel;
   if (count > 1 && cancel.Open()) input.source->CancelWhenReadable(cancel.descriptor());
   StreamStages stages(options, input.stream, choice, *input.reader, input.source->KnownSize(),
-                      output, console, report, workers.converters);
+                      output, console, report, workers.converters, workers.motion,
+                      workers.held);
   Status status = workers.pipeline->Run(stages, count, &cancel);
   if (count > 1 && !workers.pipeline->threadsStarted()) {
     console.Note("note: the system refused more threads: the frames were converted on one");
@@ -424,6 +569,32 @@ Status ResolveDepth(const StreamHeader& stream, Options* options) {
   return Status::Ok();
 }
 
+// Motion mode converts 8-bit samples with the sharp filter and centre-sited
+// chroma only, as the library's stream does; anything else is refused
+// rather than converted another way.
+Status CheckMotion(const Options& options, const StreamHeader& stream, const SitingChoice& siting) {
+  if (stream.bits > 8) {
+    return Status::InputError("mode motion converts 8-bit samples only, and the input is " +
+                              std::to_string(stream.bits) + "-bit 4:2:0");
+  }
+  if (options.filter != Filter::Sharp) {
+    return Status::InputError(std::string("mode motion takes the sharp filter only, not --filter ") +
+                              FilterName(options.filter));
+  }
+  if (siting.siting != Siting::Centre) {
+    if (options.siting) {
+      return Status::InputError(std::string("mode motion takes centre-sited chroma only, not "
+                                            "--chroma-siting ") +
+                                SitingName(siting.siting));
+    }
+    return Status::InputError(std::string("mode motion takes centre-sited chroma only, and the "
+                                          "input's chroma is sited at the top (") +
+                              siting.reason +
+                              "); --chroma-siting centre converts it as centre-sited");
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Status ConvertStream(const Options& given, Console& console, ConversionReport* report) {
@@ -448,6 +619,10 @@ Status ConvertStream(const Options& given, Console& console, ConversionReport* r
   NoteStream(input, choice, options.threshold, console);
   console.Note(std::string("filter ") + FilterName(options.filter));
   const SitingChoice siting = ChooseSiting(options.siting, input.stream);
+  if (options.mode == kModeMotion) {
+    status = CheckMotion(options, input.stream, siting);
+    if (!status.ok()) return status;
+  }
   console.Note(std::string("chroma siting ") + SitingName(siting.siting) + ", " + siting.reason);
 
   Workers workers;

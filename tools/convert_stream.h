@@ -22,7 +22,7 @@ namespace velvane::cli {
 
 struct ConversionReport {
   int64_t frames = 0;
-  int64_t framesByMode[5] = {0, 0, 0, 0, 0};  // by ConvertMode
+  int64_t framesByMode[6] = {0, 0, 0, 0, 0, 0};  // by ConvertMode, motion last
   RgbImage preview;  // the preview frame, when one was asked for
 };
 

@@ -134,9 +134,11 @@ Status Apply(int code, const std::string& value, Options* o,
         o->mode = ModeTest;
       } else if (value == "adaptive") {
         o->mode = ModeAdaptive;
+      } else if (value == "motion") {
+        o->mode = kModeMotion;
       } else {
         return Usage("unknown mode " + Quote(value) +
-                     ": expected progressive, interlaced, automatic, test or adaptive");
+                     ": expected progressive, interlaced, automatic, test, adaptive or motion");
       }
       break;
     case kFilter:
@@ -285,6 +287,7 @@ const char* OutputFormatName(const Options& options) {
 }
 
 const char* ModeName(ConvertMode mode) {
+  if (mode == kModeMotion) return "motion";
   switch (mode) {
     case ModeProgressive:
       return "progressive";

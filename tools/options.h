@@ -9,10 +9,15 @@
 
 #include "core/converter.h"
 #include "core/settings.h"
+#include "core/stream_converter.h"
 #include "tools/pipeline/frame_converter.h"
 #include "tools/status.h"
 
 namespace velvane::cli {
+
+// -m motion: converted through a stream (core/stream_converter.h), each
+// frame from its own source and its two neighbours'.
+constexpr ConvertMode kModeMotion = static_cast<ConvertMode>(ModeMotion);
 
 // The most worker threads that -j accepts.
 constexpr int kMaxThreads = 64;

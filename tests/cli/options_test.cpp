@@ -69,6 +69,7 @@ TEST(CliOptions, EveryOptionInEveryForm) {
       {{"--mode", "automatic", "a", "b"}, ModeAutomatic},
       {{"-m", "test", "a", "b"}, ModeTest},
       {{"-m", "adaptive", "a", "b"}, ModeAdaptive},
+      {{"-m", "motion", "a", "b"}, kModeMotion},
   };
   for (const auto& [args, mode] : modes) {
     ASSERT_TRUE(ParseCommandLine(args, &o).ok()) << args[0];

@@ -59,6 +59,12 @@ struct FrameSlot {
   FrameHeader header;
   int64_t lineBytes = 0;  // of the FRAME line as read, end of line included
   ConvertMode mode = ModeProgressive;
+  // Motion frames: the source holds the frame before, the frame and the
+  // frame after, one after another; at the first or last frame of the
+  // stream the missing neighbour's bytes are left as they are.
+  bool hasBefore = false;
+  bool hasAfter = false;
+  bool failed = false;  // set by a conversion that ran out of memory
   FrameBuffer source;
   FrameBuffer destination;
 };
