@@ -186,7 +186,7 @@ TEST(CliMotion, BytesDoNotDependOnHowTheInputArrives) {
   const int32_t w = 40, h = 24;
   ScratchDirectory dir;
   const std::vector<std::string> frames = PannedFrames(w, h, 6, 5);
-  const std::string stream = Y4mStream(w, h, "Ib", frames);
+  const std::string stream = Y4mStream(w, h, "It", frames);
   WriteFile(dir.File("in.y4m"), stream);
   const Layout& yuy2 = kLayouts[0];
   const std::string expected = Expected(frames, w, h, yuy2, "");
