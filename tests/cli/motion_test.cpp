@@ -149,14 +149,14 @@ RunResult RunPiped(const std::vector<std::string>& args, const std::string& data
 
 // Frames come out in order with the stream's bytes: one frame (no
 // neighbour), two (one each), five (first, middle and last frames), at a
-// size whose height is no multiple of 4 and whose width is odd, in every
-// layout, on 1, 2 and 4 workers.
+// size whose height is no multiple of 4 and whose width is odd, and more
+// frames than the pool has slots, in every layout, on 1, 2 and 4 workers.
 TEST(CliMotion, BytesEqualTheLibraryStreamOnEveryThreadCount) {
   struct Clip {
     int32_t w, h;
     int frames;
   };
-  const Clip clips[] = {{48, 32, 1}, {48, 32, 2}, {48, 32, 5}, {37, 22, 5}};
+  const Clip clips[] = {{48, 32, 1}, {48, 32, 2}, {48, 32, 5}, {37, 22, 5}, {32, 16, 17}};
   for (const Clip& clip : clips) {
     ScratchDirectory dir;
     const std::vector<std::string> frames = PannedFrames(clip.w, clip.h, clip.frames, clip.w);
