@@ -129,6 +129,10 @@ for mode in progressive interlaced adaptive; do
     cases+=("deep.y4m -m $mode -f $format")
   done
 done
+# The motion mode: three frames, so the middle one has both neighbours.
+for format in yuy2 planar422; do
+  cases+=("clip.y4m -m motion -f $format")
+done
 for c in "${cases[@]}"; do
   read -r input options <<<"$c"
   # shellcheck disable=SC2086
