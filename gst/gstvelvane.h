@@ -17,14 +17,17 @@ G_BEGIN_DECLS
 
 /* The mode property. Auto chooses from the caps' interlace-mode, and for
    mixed streams from each buffer's interlaced flag; the others fix the
-   library's mode of the same name. */
+   library's mode of the same name. Motion converts through a stream of the
+   library and outputs each frame when the next one arrives (one frame of
+   latency): 8-bit input, the sharp filter and the centre siting only. */
 typedef enum {
   GST_VELVANE_MODE_AUTO = 0,
   GST_VELVANE_MODE_PROGRESSIVE = 1,
   GST_VELVANE_MODE_INTERLACED = 2,
   GST_VELVANE_MODE_AUTOMATIC = 3,
   GST_VELVANE_MODE_TEST = 4,
-  GST_VELVANE_MODE_ADAPTIVE = 5
+  GST_VELVANE_MODE_ADAPTIVE = 5,
+  GST_VELVANE_MODE_MOTION = 6
 } GstVelvaneMode;
 
 /* The filter property: the vertical chroma filter, the library's filter of
