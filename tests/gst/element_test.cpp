@@ -1786,22 +1786,30 @@ TEST(VelvaneElement, MotionEndsTheStreamAtDiscontinuitiesGapsAndNewCapsAndDropsI
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const Picture after = c.what == kNewCaps ? Picture{"I420", 80, 40, "interleaved"} : before;
-    std::vector<GstBuffer*> first = PannedFrames(before, 3, 11);
-    std::vector<GstBuffer*> second = PannedFrames(after, 2, 12);
+    // One pan, broken after its second frame; new caps start another.
+    std::vector<GstBuffer*> first = PannedFrames(before, 4, 11);
+    std::vector<GstBuffer*> second(first.begin() + 2, first.end());
+    first.resize(2);
+    if (c.what == kNewCaps) {
+      for (GstBuffer* b : second) gst_buffer_unref(b);
+      second = PannedFrames(after, 2, 12);
+    }
     for (GstBuffer*& b : second) {
       b = gst_buffer_make_writable(b);
       GST_BUFFER_PTS(b) += 10 * GST_SECOND;
     }
-    GST_BUFFER_FLAG_SET(second[0], GST_BUFFER_FLAG_DISCONT);
-    // The frames the element holds when the stream breaks: the first two,
-    // flushed as a stream of their own; a flush drops the second.
-    const std::vector<GstBuffer*> kept(first.begin(), first.begin() + 2);
-    const std::vector<Planes> old = LibraryStream(kept, before, VELVANE_LAYOUT_YUY2);
+    if (c.what == kDiscont) GST_BUFFER_FLAG_SET(second[0], GST_BUFFER_FLAG_DISCONT);
+    // The frames held when the stream breaks, the first two, make a stream
+    // of their own; a flush drops the second.
+    const std::vector<Planes> old = LibraryStream(first, before, VELVANE_LAYOUT_YUY2);
     const std::vector<Planes> fresh = LibraryStream(second, after, VELVANE_LAYOUT_YUY2);
-    // The third frame of the first run would have made the second differ:
-    // a stream that did not break is not what is expected.
-    const std::vector<Planes> unbroken = LibraryStream(first, before, VELVANE_LAYOUT_YUY2);
-    EXPECT_NE(unbroken[1].plane[0], old[1].plane[0]);
+    if (c.what != kNewCaps) {
+      // The pan's next frame would have given the second frame other bytes:
+      // a stream that went on is not what is expected.
+      const std::vector<Planes> unbroken =
+          LibraryStream({first[0], first[1], second[0]}, before, VELVANE_LAYOUT_YUY2);
+      EXPECT_NE(unbroken[1].plane[0], old[1].plane[0]);
+    }
 
     Harness h;
     gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "motion");
