@@ -87,8 +87,8 @@ struct _GstVelvane {
   guint8* tail_output;
   /* mode=motion: the library's stream (8-bit frames only), and the
      timestamps and flags of the frames pushed into it and not yet out, in
-     order, as empty buffers. Made and used by the streaming thread; freed in
-     stop, at flushes and at new caps. */
+     order, as empty buffers. Made and used by the streaming thread; emptied
+     at flushes, freed in stop and at new caps. */
   velvane_stream* stream;
   GQueue held;
   /* The threshold the stream has. */
@@ -500,8 +500,8 @@ static int library_mode(GstVelvaneMode mode) {
       return VELVANE_MODE_TEST;
     case GST_VELVANE_MODE_ADAPTIVE:
     case GST_VELVANE_MODE_AUTO:
-    /* Motion runs through the stream; the frame converter made beside it
-       (which the library keeps from that mode) is not used. */
+    /* Motion runs through the stream; a frame converter refuses that mode,
+       so the one made beside the stream has Adaptive and is not used. */
     case GST_VELVANE_MODE_MOTION:
       break;
   }

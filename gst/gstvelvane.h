@@ -4,7 +4,9 @@
  * (I420, YV12; I420_10LE, I420_12LE) into 4:2:2 (YUY2, UYVY, Y42B;
  * I422_10LE, v210, I422_12LE) through libvelvane, converting straight from
  * the mapped input frame into the mapped output frame (the last lines of
- * interlaced frames of 4n + 2 lines from a copy of them, see gstvelvane.c).
+ * interlaced frames of 4n + 2 lines from a copy of them, see gstvelvane.c);
+ * in mode motion through a library stream, each frame out when the next
+ * one is in.
  * 4:2:2 frames already in the format downstream takes pass through.
  */
 #ifndef VELVANE_GST_GSTVELVANE_H
