@@ -85,6 +85,14 @@ struct _GstVelvane {
   gint tail_height;
   guint8* tail_source;
   guint8* tail_output;
+  /* mode=motion: the library's stream (8-bit frames only), and the
+     timestamps and flags of the frames pushed into it and not yet out, in
+     order, as empty buffers. Made and used by the streaming thread; emptied
+     at flushes, freed in stop and at new caps. */
+  velvane_stream* stream;
+  GQueue held;
+  /* The threshold the stream has. */
+  gint stream_threshold;
 };
 
 G_DEFINE_TYPE(GstVelvane, gst_velvane, GST_TYPE_VIDEO_FILTER)
@@ -104,6 +112,10 @@ GType gst_velvane_mode_get_type(void) {
       {GST_VELVANE_MODE_ADAPTIVE,
        "Adaptive: progressive or interlaced per block, from how far the fields stand apart",
        "adaptive"},
+      {GST_VELVANE_MODE_MOTION,
+       "Motion: interlaced fields rebuilt with the neighbouring fields moved by the motion; "
+       "one frame of latency, 8-bit input, sharp filter and centre siting only",
+       "motion"},
       {0, NULL, NULL}};
   if (g_once_init_enter(&type)) {
     GType made = g_enum_register_static("GstVelvaneMode", values);
@@ -410,10 +422,38 @@ static GstCaps* in_order_of_preference(GstCaps* caps) {
   return ordered;
 }
 
+/* Mode motion holds each frame until the next one arrives: one frame
+   duration, from the sink caps' framerate, on upstream's minimum and
+   maximum. Caps without a framerate (0/1) give no duration to add. */
+static void add_motion_latency(GstVelvane* self, GstQuery* query) {
+  GST_OBJECT_LOCK(self);
+  const gboolean motion = self->mode == GST_VELVANE_MODE_MOTION;
+  GST_OBJECT_UNLOCK(self);
+  GstBaseTransform* trans = GST_BASE_TRANSFORM(self);
+  if (!motion || gst_base_transform_is_passthrough(trans)) return;
+  GstCaps* caps = gst_pad_get_current_caps(GST_BASE_TRANSFORM_SINK_PAD(trans));
+  GstVideoInfo info;
+  const gboolean known = caps && gst_video_info_from_caps(&info, caps);
+  if (caps) gst_caps_unref(caps);
+  if (!known || GST_VIDEO_INFO_FPS_N(&info) <= 0 || GST_VIDEO_INFO_FPS_D(&info) <= 0) return;
+  const GstClockTime frame = gst_util_uint64_scale_int(GST_SECOND, GST_VIDEO_INFO_FPS_D(&info),
+                                                       GST_VIDEO_INFO_FPS_N(&info));
+  gboolean live = FALSE;
+  GstClockTime min = 0, max = GST_CLOCK_TIME_NONE;
+  gst_query_parse_latency(query, &live, &min, &max);
+  min += frame;
+  if (GST_CLOCK_TIME_IS_VALID(max)) max += frame;
+  GST_DEBUG_OBJECT(self, "motion: %" GST_TIME_FORMAT " of latency added",
+                   GST_TIME_ARGS(frame));
+  gst_query_set_latency(query, live, min, max);
+}
+
 static gboolean gst_velvane_query(GstBaseTransform* trans, GstPadDirection direction,
                                   GstQuery* query) {
   if (!GST_BASE_TRANSFORM_CLASS(gst_velvane_parent_class)->query(trans, direction, query))
     return FALSE;
+  if (direction == GST_PAD_SRC && GST_QUERY_TYPE(query) == GST_QUERY_LATENCY)
+    add_motion_latency(GST_VELVANE(trans), query);
   if (direction == GST_PAD_SINK && GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
     GstCaps* caps = NULL;
     gst_query_parse_caps_result(query, &caps);
@@ -460,6 +500,9 @@ static int library_mode(GstVelvaneMode mode) {
       return VELVANE_MODE_TEST;
     case GST_VELVANE_MODE_ADAPTIVE:
     case GST_VELVANE_MODE_AUTO:
+    /* Motion runs through the stream; a frame converter refuses that mode,
+       so the one made beside the stream has Adaptive and is not used. */
+    case GST_VELVANE_MODE_MOTION:
       break;
   }
   return VELVANE_MODE_ADAPTIVE;
@@ -485,7 +528,7 @@ static int frame_mode(GstVelvaneMode mode, SourceKind kind, const GstVideoFrame*
 
 static const char* library_mode_name(int mode) {
   static const char* const names[] = {"progressive", "interlaced", "automatic", "test",
-                                      "adaptive"};
+                                      "adaptive", "motion"};
   return mode >= 0 && mode < (int)G_N_ELEMENTS(names) ? names[mode] : "unknown";
 }
 
@@ -640,7 +683,15 @@ static velvane_status make_converter(gint width, gint height, gint depth, int la
   return status;
 }
 
+/* Drops the motion stream and every frame it holds, unconverted. */
+static void drop_stream(GstVelvane* self) {
+  velvane_stream_destroy(self->stream);
+  self->stream = NULL;
+  g_queue_clear_full(&self->held, (GDestroyNotify)gst_buffer_unref);
+}
+
 static void drop_converters(GstVelvane* self) {
+  drop_stream(self);
   velvane_converter_destroy(self->converter);
   self->converter = NULL;
   velvane_converter_destroy(self->tail);
@@ -670,6 +721,19 @@ static gboolean first_refusal(GstVelvane* self, GstCaps* caps) {
       GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, __VA_ARGS__);    \
     return FALSE;                                                 \
   } while (0)
+
+/* Why the motion mode cannot run with these settings, or NULL: the
+   library's stream takes 8-bit frames only, and motion only with the sharp
+   filter and the centre siting. */
+static gchar* motion_refusal(gint depth, gint filter, gint siting) {
+  if (depth != 8)
+    return g_strdup_printf("it takes 8-bit frames only, not %d-bit ones", depth);
+  if (filter != VELVANE_FILTER_SHARP)
+    return g_strdup("it runs with the sharp filter only, not the bilinear one");
+  if (siting != VELVANE_SITING_CENTRE)
+    return g_strdup("it takes the centre chroma siting only, not the top one");
+  return NULL;
+}
 
 static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
                                      GstVideoInfo* in_info, GstCaps* outcaps,
@@ -742,6 +806,22 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
                              ? VELVANE_MODE_PROGRESSIVE
                              : frame_mode(mode, kind, NULL);
 
+  if (mode == GST_VELVANE_MODE_MOTION) {
+    gchar* why = motion_refusal(depth, filter_value, siting);
+    if (!why && kind != SOURCE_KIND_PROGRESSIVE && kind != SOURCE_KIND_UNKNOWN && height % 4 == 2)
+      why = g_strdup_printf("interlaced frames of %d lines (4n + 2) lay out their chroma rows "
+                            "per field, which the stream does not take", height);
+    if (why) {
+      if (first_refusal(self, incaps))
+        GST_ELEMENT_ERROR(self, CORE, NEGOTIATION,
+                          ("Cannot convert %dx%d %s frames in mode motion: %s.", width, height,
+                           GST_VIDEO_INFO_NAME(in_info), why),
+                          ("in %" GST_PTR_FORMAT, incaps));
+      g_free(why);
+      return FALSE;
+    }
+  }
+
   velvane_converter* converter = NULL;
   velvane_status status = make_converter(width, height, depth, layout, first_mode, threshold,
                                          filter_value, siting, simd, &converter);
@@ -762,8 +842,24 @@ static gboolean gst_velvane_set_info(GstVideoFilter* filter, GstCaps* incaps,
            ("in %" GST_PTR_FORMAT, incaps));
   }
 
+  velvane_stream* stream = NULL;
+  if (status == VELVANE_OK && mode == GST_VELVANE_MODE_MOTION)
+    status = velvane_stream_create(width, height, depth, layout, VELVANE_MODE_MOTION, threshold,
+                                   simd, &stream);
+  if (status != VELVANE_OK) {
+    velvane_converter_destroy(converter);
+    velvane_converter_destroy(tail);
+    REFUSE(self, incaps,
+           ("Cannot convert frames of %dx%d in mode motion: %s", width, height,
+            velvane_status_text(status)),
+           ("in %" GST_PTR_FORMAT, incaps));
+  }
+
+  /* Frames held from earlier caps were sent on by the caps event. */
   drop_converters(self);
   self->converter = converter;
+  self->stream = stream;
+  self->stream_threshold = threshold;
   if (tail) {
     const gsize sample_bytes = depth > 8 ? 2 : 1;
     const gsize chroma_width = ((gsize)width + 1) / 2;
@@ -861,8 +957,8 @@ static gchar* extent_fault(const char* side, const char* name, const GstVideoFra
 }
 
 /* Gathers the frame's planes, or says why one cannot be converted. */
-static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, gint layout,
-                            gint depth, gint chroma_rows, FramePlanes* planes) {
+static gchar* gather_source_planes(const GstVideoFrame* in, gint depth, gint chroma_rows,
+                                   FramePlanes* planes) {
   const gint width = GST_VIDEO_FRAME_WIDTH(in);
   const gint height = GST_VIDEO_FRAME_HEIGHT(in);
   const gint sample_bytes = depth > 8 ? 2 : 1;
@@ -881,6 +977,17 @@ static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, g
                            planes->source[c], planes->source_stride[c], rows, row_bytes);
     if (fault) return fault;
   }
+  return NULL;
+}
+
+static gchar* gather_planes(const GstVideoFrame* in, const GstVideoFrame* out, gint layout,
+                            gint depth, gint chroma_rows, FramePlanes* planes) {
+  const gint width = GST_VIDEO_FRAME_WIDTH(in);
+  const gint height = GST_VIDEO_FRAME_HEIGHT(in);
+  const gint sample_bytes = depth > 8 ? 2 : 1;
+  const gboolean words = depth > 8;
+  gchar* fault = gather_source_planes(in, depth, chroma_rows, planes);
+  if (fault) return fault;
   /* Packed frames have one plane, and the library ignores the chroma planes
      for them. */
   const gboolean planar = GST_VIDEO_FRAME_N_PLANES(out) == 3;
@@ -1157,6 +1264,236 @@ static GstFlowReturn gst_velvane_transform(GstBaseTransform* trans, GstBuffer* i
   return flow;
 }
 
+/*
+ * mode=motion. Frame f converts once frame f + 1 is in the stream, so each
+ * input buffer is pushed into the library's stream and the frame it makes
+ * ready goes out with the timestamps and flags of its own input buffer,
+ * one buffer later. EOS, a gap, a discontinuity and new caps end the
+ * stream: its last frame converts as a last frame and goes out first. A
+ * flush drops what the stream holds.
+ */
+
+/* Takes the oldest ready frame of the stream into a new buffer, or sets
+   *outbuf to NULL when none is ready. */
+static GstFlowReturn take_frame(GstVelvane* self, GstBuffer** outbuf) {
+  *outbuf = NULL;
+  if (velvane_stream_ready(self->stream) <= 0) return GST_FLOW_OK;
+  GstVideoFilter* filter = GST_VIDEO_FILTER(self);
+  GstBuffer* buffer = gst_buffer_new_allocate(NULL, GST_VIDEO_INFO_SIZE(&filter->out_info), NULL);
+  GstBuffer* stamps = g_queue_pop_head(&self->held);
+  if (stamps) {
+    gst_buffer_copy_into(buffer, stamps, GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS, 0,
+                         -1);
+    gst_buffer_unref(stamps);
+  }
+  GstVideoFrame out;
+  if (!gst_video_frame_map(&out, &filter->out_info, buffer, GST_MAP_WRITE)) {
+    gst_buffer_unref(buffer);
+    GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame: the output buffer cannot "
+                                             "be mapped."), (NULL));
+    return GST_FLOW_ERROR;
+  }
+  const gboolean planar = GST_VIDEO_FRAME_N_PLANES(&out) == 3;
+  guint8* destination[3] = {NULL, NULL, NULL};
+  gint stride[3] = {0, 0, 0};
+  for (int c = 0; c < (planar ? 3 : 1); ++c) {
+    destination[c] =
+        planar ? GST_VIDEO_FRAME_COMP_DATA(&out, c) : GST_VIDEO_FRAME_PLANE_DATA(&out, 0);
+    stride[c] =
+        planar ? GST_VIDEO_FRAME_COMP_STRIDE(&out, c) : GST_VIDEO_FRAME_PLANE_STRIDE(&out, 0);
+  }
+  const velvane_status status = velvane_stream_take(self->stream, destination[0], stride[0],
+                                                    destination[1], stride[1], destination[2],
+                                                    stride[2]);
+  gst_video_frame_unmap(&out);
+  if (status != VELVANE_OK) {
+    gst_buffer_unref(buffer);
+    GST_ELEMENT_ERROR(self, STREAM, FAILED,
+                      ("Cannot convert a frame: %s", velvane_status_text(status)), (NULL));
+    return GST_FLOW_ERROR;
+  }
+  *outbuf = buffer;
+  return GST_FLOW_OK;
+}
+
+/* Ends the stream: its waiting frame converts as the last one, and every
+   ready frame is pushed downstream. The next frame starts a new stream. */
+static GstFlowReturn drain_stream(GstVelvane* self) {
+  if (!self->stream) return GST_FLOW_OK;
+  const velvane_status status = velvane_stream_flush(self->stream);
+  if (status != VELVANE_OK) {
+    GST_ELEMENT_ERROR(self, STREAM, FAILED,
+                      ("Cannot convert the last frame: %s", velvane_status_text(status)), (NULL));
+    return GST_FLOW_ERROR;
+  }
+  GstFlowReturn flow = GST_FLOW_OK;
+  while (flow == GST_FLOW_OK) {
+    GstBuffer* buffer = NULL;
+    flow = take_frame(self, &buffer);
+    if (!buffer) break;
+    GST_LOG_OBJECT(self, "drained %" GST_PTR_FORMAT, buffer);
+    flow = gst_pad_push(GST_BASE_TRANSFORM_SRC_PAD(self), buffer);
+  }
+  g_queue_clear_full(&self->held, (GDestroyNotify)gst_buffer_unref);
+  return flow;
+}
+
+/* Makes the stream of the negotiated frames when mode=motion is set while
+   frames of another mode flow. */
+static GstFlowReturn start_stream(GstVelvane* self, gint threshold, gint filter, gint siting,
+                                  gint simd) {
+  GstVideoFilter* video = GST_VIDEO_FILTER(self);
+  const gint width = GST_VIDEO_INFO_WIDTH(&video->in_info);
+  const gint height = GST_VIDEO_INFO_HEIGHT(&video->in_info);
+  gchar* why = motion_refusal(velvane_converter_depth(self->converter), filter, siting);
+  if (!why && self->tail)
+    why = g_strdup_printf("interlaced frames of %d lines (4n + 2) lay out their chroma rows "
+                          "per field, which the stream does not take", height);
+  velvane_status status = VELVANE_OK;
+  if (!why) {
+    status = velvane_stream_create(width, height, 8, self->layout, VELVANE_MODE_MOTION,
+                                   threshold, simd, &self->stream);
+    if (status != VELVANE_OK) why = g_strdup(velvane_status_text(status));
+  }
+  if (why) {
+    GST_ELEMENT_ERROR(self, CORE, NEGOTIATION,
+                      ("Cannot convert %dx%d %s frames in mode motion: %s.", width, height,
+                       GST_VIDEO_INFO_NAME(&video->in_info), why),
+                      (NULL));
+    g_free(why);
+    return GST_FLOW_NOT_NEGOTIATED;
+  }
+  self->stream_threshold = threshold;
+  gst_element_post_message(GST_ELEMENT(self), gst_message_new_latency(GST_OBJECT(self)));
+  return GST_FLOW_OK;
+}
+
+/* Pushes the buffer's frame into the stream; a discontinuity first ends
+   the stream that was running. */
+static GstFlowReturn push_frame(GstVelvane* self, GstBuffer* inbuf, gint threshold, gint filter,
+                                gint siting) {
+  GstVideoFilter* video = GST_VIDEO_FILTER(self);
+  gchar* why = motion_refusal(8, filter, siting);
+  if (why) {
+    GST_ELEMENT_ERROR(self, STREAM, FAILED, ("Cannot convert a frame in mode motion: %s.", why),
+                      (NULL));
+    g_free(why);
+    return GST_FLOW_ERROR;
+  }
+  if (GST_BUFFER_IS_DISCONT(inbuf) && !g_queue_is_empty(&self->held)) {
+    GST_DEBUG_OBJECT(self, "discontinuity: a new stream");
+    const GstFlowReturn flow = drain_stream(self);
+    if (flow != GST_FLOW_OK) return flow;
+  }
+  velvane_status status = VELVANE_OK;
+  if (threshold != self->stream_threshold) {
+    status = velvane_stream_set_threshold(self->stream, threshold);
+    if (status == VELVANE_OK) self->stream_threshold = threshold;
+  }
+  gchar* fault = buffer_fault(inbuf, &video->in_info);
+  GstVideoFrame in;
+  if (!fault && !gst_video_frame_map(&in, &video->in_info, inbuf,
+                                     GST_MAP_READ | GST_VIDEO_FRAME_MAP_FLAG_NO_REF))
+    fault = g_strdup("the input buffer cannot be mapped");
+  else if (!fault) {
+    FramePlanes planes;
+    fault = gather_source_planes(&in, 8, (GST_VIDEO_FRAME_HEIGHT(&in) + 1) / 2, &planes);
+    if (!fault && status == VELVANE_OK)
+      status = velvane_stream_push(self->stream, GST_VIDEO_FRAME_WIDTH(&in),
+                                   GST_VIDEO_FRAME_HEIGHT(&in), planes.source[0],
+                                   planes.source_stride[0], planes.source[1],
+                                   planes.source_stride[1], planes.source[2],
+                                   planes.source_stride[2]);
+    gst_video_frame_unmap(&in);
+  }
+  if (fault) {
+    GST_ELEMENT_ERROR(self, STREAM, FORMAT, ("Cannot convert a frame: %s.", fault),
+                      ("in %" GST_PTR_FORMAT, inbuf));
+    g_free(fault);
+    return GST_FLOW_ERROR;
+  }
+  if (status != VELVANE_OK) {
+    GST_ELEMENT_ERROR(self, STREAM, FAILED,
+                      ("Cannot convert a frame: %s", velvane_status_text(status)),
+                      ("mode motion, threshold %d", threshold));
+    return GST_FLOW_ERROR;
+  }
+  GstBuffer* stamps = gst_buffer_new();
+  gst_buffer_copy_into(stamps, inbuf, GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS, 0, -1);
+  g_queue_push_tail(&self->held, stamps);
+  return GST_FLOW_OK;
+}
+
+/* The base class calls this after each input buffer until it gives no
+   buffer. In mode motion an input buffer goes into the stream and the
+   frame it makes ready comes out; every other mode converts the buffer
+   itself, as before. */
+static GstFlowReturn gst_velvane_generate_output(GstBaseTransform* trans, GstBuffer** outbuf) {
+  GstVelvane* self = GST_VELVANE(trans);
+  *outbuf = NULL;
+  GST_OBJECT_LOCK(self);
+  const gboolean motion = self->mode == GST_VELVANE_MODE_MOTION;
+  const gint threshold = self->threshold;
+  const gint filter = self->filter;
+  const gint siting = library_siting(self->siting, self->caps_siting);
+  const gint simd = self->simd;
+  GST_OBJECT_UNLOCK(self);
+
+  GstFlowReturn flow = GST_FLOW_OK;
+  if (self->stream && !motion) {
+    /* Leaving mode motion: what the stream holds goes out first. */
+    flow = drain_stream(self);
+    drop_stream(self);
+    gst_element_post_message(GST_ELEMENT(self), gst_message_new_latency(GST_OBJECT(self)));
+  } else if (!self->stream && motion && self->converter && trans->queued_buf &&
+             !gst_base_transform_is_passthrough(trans)) {
+    flow = start_stream(self, threshold, filter, siting, simd);
+  }
+  if (flow != GST_FLOW_OK) {
+    gst_buffer_replace(&trans->queued_buf, NULL);
+    return flow;
+  }
+  if (!self->stream)
+    return GST_BASE_TRANSFORM_CLASS(gst_velvane_parent_class)->generate_output(trans, outbuf);
+
+  GstBuffer* inbuf = trans->queued_buf;
+  trans->queued_buf = NULL;
+  if (inbuf) {
+    flow = push_frame(self, inbuf, threshold, filter, siting);
+    gst_buffer_unref(inbuf);
+    if (flow != GST_FLOW_OK) return flow;
+  }
+  return take_frame(self, outbuf);
+}
+
+static gboolean gst_velvane_sink_event(GstBaseTransform* trans, GstEvent* event) {
+  GstVelvane* self = GST_VELVANE(trans);
+  switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_EOS:
+    case GST_EVENT_GAP:
+      drain_stream(self);
+      break;
+    case GST_EVENT_CAPS:
+      /* The old caps' last frame goes out under them, before the new caps
+         make a new stream. */
+      if (self->stream) {
+        GstCaps* caps = NULL;
+        gst_event_parse_caps(event, &caps);
+        GstCaps* current = gst_pad_get_current_caps(GST_BASE_TRANSFORM_SINK_PAD(trans));
+        if (!current || !gst_caps_is_equal(current, caps)) drain_stream(self);
+        if (current) gst_caps_unref(current);
+      }
+      break;
+    case GST_EVENT_FLUSH_STOP:
+      if (self->stream) velvane_stream_reset(self->stream);
+      g_queue_clear_full(&self->held, (GDestroyNotify)gst_buffer_unref);
+      break;
+    default:
+      break;
+  }
+  return GST_BASE_TRANSFORM_CLASS(gst_velvane_parent_class)->sink_event(trans, event);
+}
+
 static gboolean gst_velvane_stop(GstBaseTransform* trans) {
   GstVelvane* self = GST_VELVANE(trans);
   drop_converters(self);
@@ -1171,9 +1508,12 @@ static gboolean gst_velvane_stop(GstBaseTransform* trans) {
 static void gst_velvane_set_property(GObject* object, guint prop_id, const GValue* value,
                                      GParamSpec* pspec) {
   GstVelvane* self = GST_VELVANE(object);
+  gboolean latency_changed = FALSE;
   GST_OBJECT_LOCK(self);
   switch (prop_id) {
     case PROP_MODE:
+      latency_changed = (self->mode == GST_VELVANE_MODE_MOTION) !=
+                        (g_value_get_enum(value) == GST_VELVANE_MODE_MOTION);
       self->mode = g_value_get_enum(value);
       break;
     case PROP_THRESHOLD:
@@ -1193,6 +1533,9 @@ static void gst_velvane_set_property(GObject* object, guint prop_id, const GValu
       break;
   }
   GST_OBJECT_UNLOCK(self);
+  /* Motion adds a frame of latency: the pipeline asks again. */
+  if (latency_changed)
+    gst_element_post_message(GST_ELEMENT(self), gst_message_new_latency(GST_OBJECT(self)));
 }
 
 static void gst_velvane_get_property(GObject* object, guint prop_id, GValue* value,
@@ -1302,6 +1645,8 @@ static void gst_velvane_class_init(GstVelvaneClass* klass) {
   transform_class->query = GST_DEBUG_FUNCPTR(gst_velvane_query);
   transform_class->stop = GST_DEBUG_FUNCPTR(gst_velvane_stop);
   transform_class->transform = GST_DEBUG_FUNCPTR(gst_velvane_transform);
+  transform_class->generate_output = GST_DEBUG_FUNCPTR(gst_velvane_generate_output);
+  transform_class->sink_event = GST_DEBUG_FUNCPTR(gst_velvane_sink_event);
   /* set_info also says so, for any caps of one 4:2:2 format on both pads. */
   transform_class->passthrough_on_same_caps = TRUE;
   filter_class->set_info = GST_DEBUG_FUNCPTR(gst_velvane_set_info);
@@ -1333,6 +1678,8 @@ static void gst_velvane_init(GstVelvane* self) {
   self->refused_caps = NULL;
   self->small_caps = NULL;
   self->source_kind = SOURCE_KIND_UNKNOWN;
+  self->stream = NULL;
+  g_queue_init(&self->held);
 }
 
 gboolean gst_velvane_register(GstPlugin* plugin) {

@@ -4,7 +4,9 @@
  * (I420, YV12; I420_10LE, I420_12LE) into 4:2:2 (YUY2, UYVY, Y42B;
  * I422_10LE, v210, I422_12LE) through libvelvane, converting straight from
  * the mapped input frame into the mapped output frame (the last lines of
- * interlaced frames of 4n + 2 lines from a copy of them, see gstvelvane.c).
+ * interlaced frames of 4n + 2 lines from a copy of them, see gstvelvane.c);
+ * in mode motion through a library stream, each frame out when the next
+ * one is in.
  * 4:2:2 frames already in the format downstream takes pass through.
  */
 #ifndef VELVANE_GST_GSTVELVANE_H
@@ -17,14 +19,17 @@ G_BEGIN_DECLS
 
 /* The mode property. Auto chooses from the caps' interlace-mode, and for
    mixed streams from each buffer's interlaced flag; the others fix the
-   library's mode of the same name. */
+   library's mode of the same name. Motion converts through a stream of the
+   library and outputs each frame when the next one arrives (one frame of
+   latency): 8-bit input, the sharp filter and the centre siting only. */
 typedef enum {
   GST_VELVANE_MODE_AUTO = 0,
   GST_VELVANE_MODE_PROGRESSIVE = 1,
   GST_VELVANE_MODE_INTERLACED = 2,
   GST_VELVANE_MODE_AUTOMATIC = 3,
   GST_VELVANE_MODE_TEST = 4,
-  GST_VELVANE_MODE_ADAPTIVE = 5
+  GST_VELVANE_MODE_ADAPTIVE = 5,
+  GST_VELVANE_MODE_MOTION = 6
 } GstVelvaneMode;
 
 /* The filter property: the vertical chroma filter, the library's filter of

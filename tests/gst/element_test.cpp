@@ -1622,6 +1622,354 @@ TEST(VelvaneElement, TakesTheSimdValuesOfItsBuildAndRefusesOthers) {
 // function is added once, in main, and never removed: GStreamer keeps the
 // lists of log functions that a removal replaces, which memcheck sees as
 // lost.
+// mode=motion. Interlaced frames of a texture panned across, each field at
+// its own instant (the bottom field half a frame after the top one), so
+// that the motion mode has motion to find and its bytes differ from every
+// frame-by-frame mode's.
+std::vector<GstBuffer*> PannedFrames(const Picture& picture, int count, uint32_t seed) {
+  const GstVideoInfo info = InfoOf(picture);
+  const int width = picture.width, height = picture.height;
+  std::mt19937 random(seed);
+  std::vector<uint8_t> texture(static_cast<size_t>(width + 4 * count) * height * 3);
+  for (uint8_t& t : texture) t = static_cast<uint8_t>(random());
+  std::vector<GstBuffer*> frames;
+  for (int f = 0; f < count; ++f) {
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr);
+    GstVideoFrame frame;
+    gst_video_frame_map(&frame, &info, buffer, GST_MAP_WRITE);
+    for (int c = 0; c < 3; ++c) {
+      auto* base = static_cast<uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, c));
+      const int rows = c == 0 ? height : height / 2;
+      const int columns = c == 0 ? width : width / 2;
+      for (int r = 0; r < rows; ++r) {
+        // Luma line r and chroma row r both belong to field r % 2.
+        const int field = r % 2;
+        const int shift = (4 * f + 2 * field) / (c == 0 ? 1 : 2);
+        for (int x = 0; x < columns; ++x) {
+          // Smooth along a row: neighbouring samples blend, so a pan is
+          // what a motion search finds.
+          const size_t at = (static_cast<size_t>(c) * height + r / 2 * 2) * (width + 4 * count);
+          const int u = x + shift;
+          base[static_cast<ptrdiff_t>(r) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, c) + x] =
+              static_cast<uint8_t>((texture[at + u / 4] * (4 - u % 4) +
+                                    texture[at + u / 4 + 1] * (u % 4)) / 4);
+        }
+      }
+    }
+    gst_video_frame_unmap(&frame);
+    GST_BUFFER_PTS(buffer) = 1000 * GST_MSECOND + f * 40 * GST_MSECOND;
+    GST_BUFFER_DURATION(buffer) = 40 * GST_MSECOND;
+    frames.push_back(buffer);
+  }
+  return frames;
+}
+
+// What a library stream in motion mode makes of the frames, pushed in order
+// and flushed at the end: one frame's planes each, rows packed.
+std::vector<Planes> LibraryStream(const std::vector<GstBuffer*>& frames, const Picture& picture,
+                                  int layout) {
+  const GstVideoInfo info = InfoOf(picture);
+  const int width = picture.width, height = picture.height;
+  velvane_stream* stream = nullptr;
+  EXPECT_EQ(velvane_stream_create(width, height, 8, layout, VELVANE_MODE_MOTION, 4,
+                                  VELVANE_PATH_AUTOMATIC, &stream),
+            VELVANE_OK);
+  std::vector<Planes> out;
+  auto take = [&] {
+    while (velvane_stream_ready(stream) > 0) {
+      Planes planes;
+      planes.rows = height;
+      if (layout == VELVANE_LAYOUT_PLANAR422) {
+        planes.pitch[0] = width;
+        planes.pitch[1] = planes.pitch[2] = width / 2;
+      } else {
+        planes.pitch[0] = 2 * width;
+      }
+      for (int p = 0; p < 3; ++p)
+        planes.plane[p].assign(static_cast<size_t>(planes.pitch[p]) * height, 0);
+      EXPECT_EQ(velvane_stream_take(stream, planes.plane[0].data(), planes.pitch[0],
+                                    planes.plane[1].data(), planes.pitch[1],
+                                    planes.plane[2].data(), planes.pitch[2]),
+                VELVANE_OK);
+      out.push_back(std::move(planes));
+    }
+  };
+  for (GstBuffer* buffer : frames) {
+    GstVideoFrame frame;
+    EXPECT_TRUE(gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ));
+    auto plane = [&](int c) { return static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, c)); };
+    EXPECT_EQ(velvane_stream_push(stream, width, height, plane(0),
+                                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 0), plane(1),
+                                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 1), plane(2),
+                                  GST_VIDEO_FRAME_COMP_STRIDE(&frame, 2)),
+              VELVANE_OK);
+    gst_video_frame_unmap(&frame);
+    take();
+  }
+  EXPECT_EQ(velvane_stream_flush(stream), VELVANE_OK);
+  take();
+  velvane_stream_destroy(stream);
+  return out;
+}
+
+// Pulls the next buffer out of the element and compares its bytes and
+// timestamps with the frame expected, laid out as the caps given say, else
+// as the current ones do.
+::testing::AssertionResult PullsFrame(GstHarness* h, const Planes& expected, GstBuffer* source,
+                                      const char* caps_text = nullptr) {
+  if (gst_harness_buffers_in_queue(h) == 0)
+    return ::testing::AssertionFailure() << "no buffer came out";
+  GstBuffer* output = gst_harness_pull(h);
+  GstCaps* caps =
+      caps_text ? gst_caps_from_string(caps_text) : gst_pad_get_current_caps(h->sinkpad);
+  ::testing::AssertionResult result = SameFrame(output, caps, expected);
+  gst_caps_unref(caps);
+  if (result && (GST_BUFFER_PTS(output) != GST_BUFFER_PTS(source) ||
+                 GST_BUFFER_DURATION(output) != GST_BUFFER_DURATION(source)))
+    result = ::testing::AssertionFailure()
+             << "timestamp " << GST_BUFFER_PTS(output) << " for " << GST_BUFFER_DURATION(output)
+             << ", the frame's " << GST_BUFFER_PTS(source) << " for "
+             << GST_BUFFER_DURATION(source);
+  gst_buffer_unref(output);
+  return result;
+}
+
+TEST(VelvaneElement, MotionGivesTheLibraryStreamsFramesOneBufferLateAndDrainsAtEos) {
+  constexpr int kFrames = 5;
+  for (const char* input : kInputFormats)
+    for (const LayoutName& layout : kLayouts) {
+      SCOPED_TRACE(std::string(input) + " to " + layout.format);
+      const Picture picture{input, 64, 32, "interleaved"};
+      std::vector<GstBuffer*> frames = PannedFrames(picture, kFrames, 7);
+      const std::vector<Planes> expected = LibraryStream(frames, picture, layout.library);
+      ASSERT_EQ(expected.size(), static_cast<size_t>(kFrames));
+      // The fixture has motion: motion's frames are not Adaptive's.
+      const Planes adaptive = LibraryOutput(frames[2], picture, layout.library,
+                                            VELVANE_MODE_ADAPTIVE, 4);
+      EXPECT_FALSE(adaptive.plane[0] == expected[2].plane[0] &&
+                   adaptive.plane[1] == expected[2].plane[1] &&
+                   adaptive.plane[2] == expected[2].plane[2]);
+
+      Harness h;
+      gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "motion");
+      h.SetCaps(Caps(picture), Caps(layout.format, 64, 32, "interleaved"));
+      for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(frames[f])), GST_FLOW_OK)
+            << h.ErrorText();
+        if (f == 0)
+          EXPECT_EQ(gst_harness_buffers_in_queue(h.get()), 0u);
+        else
+          EXPECT_TRUE(PullsFrame(h.get(), expected[f - 1], frames[f - 1]));
+        EXPECT_EQ(gst_harness_buffers_in_queue(h.get()), 0u);
+      }
+      EXPECT_TRUE(gst_harness_push_event(h.get(), gst_event_new_eos()));
+      EXPECT_TRUE(PullsFrame(h.get(), expected[kFrames - 1], frames[kFrames - 1]));
+      EXPECT_EQ(gst_harness_buffers_received(h.get()), static_cast<guint>(kFrames));
+      for (GstBuffer* buffer : frames) gst_buffer_unref(buffer);
+    }
+}
+
+// How the element ends a motion stream in the middle: each case pushes two
+// frames, does what it names, and pushes two more.
+TEST(VelvaneElement, MotionEndsTheStreamAtDiscontinuitiesGapsAndNewCapsAndDropsItAtAFlush) {
+  enum Break { kDiscont, kGap, kNewCaps, kFlush };
+  struct Case {
+    const char* name;
+    Break what;
+  };
+  constexpr Case kCases[] = {{"discontinuity", kDiscont},
+                             {"gap", kGap},
+                             {"new caps", kNewCaps},
+                             {"flushing seek", kFlush}};
+  const Picture before{"I420", 64, 32, "interleaved"};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Picture after = c.what == kNewCaps ? Picture{"I420", 80, 40, "interleaved"} : before;
+    // One pan, broken after its second frame; new caps start another.
+    std::vector<GstBuffer*> first = PannedFrames(before, 4, 11);
+    std::vector<GstBuffer*> second(first.begin() + 2, first.end());
+    first.resize(2);
+    if (c.what == kNewCaps) {
+      for (GstBuffer* b : second) gst_buffer_unref(b);
+      second = PannedFrames(after, 2, 12);
+    }
+    for (GstBuffer*& b : second) {
+      b = gst_buffer_make_writable(b);
+      GST_BUFFER_PTS(b) += 10 * GST_SECOND;
+    }
+    if (c.what == kDiscont) GST_BUFFER_FLAG_SET(second[0], GST_BUFFER_FLAG_DISCONT);
+    // The frames held when the stream breaks, the first two, make a stream
+    // of their own; a flush drops the second.
+    const std::vector<Planes> old = LibraryStream(first, before, VELVANE_LAYOUT_YUY2);
+    const std::vector<Planes> fresh = LibraryStream(second, after, VELVANE_LAYOUT_YUY2);
+    if (c.what != kNewCaps) {
+      // The pan's next frame would have given the second frame other bytes:
+      // a stream that went on is not what is expected.
+      const std::vector<Planes> unbroken =
+          LibraryStream({first[0], first[1], second[0]}, before, VELVANE_LAYOUT_YUY2);
+      EXPECT_NE(unbroken[1].plane[0], old[1].plane[0]);
+    }
+
+    Harness h;
+    gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "motion");
+    h.SetCaps(Caps(before), Caps("YUY2", 64, 32, "interleaved"));
+    for (int f = 0; f < 2; ++f)
+      ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(first[f])), GST_FLOW_OK)
+          << h.ErrorText();
+    EXPECT_TRUE(PullsFrame(h.get(), old[0], first[0]));
+    switch (c.what) {
+      case kDiscont:
+        break;
+      case kGap:
+        EXPECT_TRUE(gst_harness_push_event(
+            h.get(), gst_event_new_gap(1080 * GST_MSECOND, 40 * GST_MSECOND)));
+        break;
+      case kNewCaps:
+        gst_harness_set_caps_str(h.get(), Caps(after).c_str(),
+                                 Caps("YUY2", 80, 40, "interleaved").c_str());
+        break;
+      case kFlush: {
+        EXPECT_TRUE(gst_harness_push_event(h.get(), gst_event_new_flush_start()));
+        EXPECT_TRUE(gst_harness_push_event(h.get(), gst_event_new_flush_stop(TRUE)));
+        GstSegment segment;
+        gst_segment_init(&segment, GST_FORMAT_TIME);
+        EXPECT_TRUE(gst_harness_push_event(h.get(), gst_event_new_segment(&segment)));
+        break;
+      }
+    }
+    // New caps, a gap and a discontinuity send the held frame on as a last
+    // frame (a discontinuity does so when the next frame arrives).
+    for (int f = 0; f < 2; ++f) {
+      SCOPED_TRACE("after the break, frame " + std::to_string(f));
+      ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(second[f])), GST_FLOW_OK)
+          << h.ErrorText();
+      if (f == 0 && c.what != kFlush) {
+        // Laid out as the caps it was converted under.
+        EXPECT_TRUE(PullsFrame(h.get(), old[1], first[1],
+                               Caps("YUY2", 64, 32, "interleaved").c_str()));
+      }
+      if (f == 1) {
+        EXPECT_TRUE(PullsFrame(h.get(), fresh[0], second[0]));
+      }
+      EXPECT_EQ(gst_harness_buffers_in_queue(h.get()), 0u);
+    }
+    EXPECT_TRUE(gst_harness_push_event(h.get(), gst_event_new_eos()));
+    EXPECT_TRUE(PullsFrame(h.get(), fresh[1], second[1]));
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), c.what == kFlush ? 3u : 4u);
+    for (GstBuffer* b : first) gst_buffer_unref(b);
+    for (GstBuffer* b : second) gst_buffer_unref(b);
+  }
+}
+
+TEST(VelvaneElement, MotionAddsOneFrameToTheLatencyUpstreamReports) {
+  struct Case {
+    const char* mode;
+    const char* framerate;
+    GstClockTime frame;  // what the element adds
+  };
+  const Case kCases[] = {
+      {"motion", "25/1", 40 * GST_MSECOND},
+      {"motion", "30000/1001", gst_util_uint64_scale_int(GST_SECOND, 1001, 30000)},
+      {"adaptive", "25/1", 0},
+      {"interlaced", "30000/1001", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.mode) + " at " + c.framerate);
+    Harness h;
+    gst_util_set_object_arg(G_OBJECT(h.element()), "mode", c.mode);
+    const std::string rate = std::string(",framerate=") + c.framerate;
+    h.SetCaps("video/x-raw,format=I420,width=64,height=32,interlace-mode=interleaved" + rate,
+              "video/x-raw,format=YUY2,width=64,height=32,interlace-mode=interleaved" + rate);
+    gst_harness_set_upstream_latency(h.get(), 7 * GST_MSECOND);
+    GstQuery* upstream = gst_query_new_latency();
+    ASSERT_TRUE(gst_pad_query(h.get()->srcpad, upstream));
+    gboolean up_live = FALSE;
+    GstClockTime up_min = 0, up_max = 0;
+    gst_query_parse_latency(upstream, &up_live, &up_min, &up_max);
+    gst_query_unref(upstream);
+    ASSERT_EQ(up_min, 7 * GST_MSECOND);
+
+    GstQuery* query = gst_query_new_latency();
+    ASSERT_TRUE(gst_pad_peer_query(h.get()->sinkpad, query));
+    gboolean live = FALSE;
+    GstClockTime min = 0, max = 0;
+    gst_query_parse_latency(query, &live, &min, &max);
+    gst_query_unref(query);
+    EXPECT_EQ(live, up_live);
+    EXPECT_EQ(min, up_min + c.frame);
+    EXPECT_EQ(max, GST_CLOCK_TIME_IS_VALID(up_max) ? up_max + c.frame : GST_CLOCK_TIME_NONE);
+  }
+}
+
+TEST(VelvaneElement, MotionRefusesWordsTheBilinearFilterTheTopSitingAnd4nPlus2Fields) {
+  struct Case {
+    const char* name;
+    std::string in, out;
+    const char* filter;
+    const char* siting;
+    const char* why;  // in the error's text
+  };
+  const Case kCases[] = {
+      {"10-bit words", Caps("I420_10LE", 64, 32, "interleaved"),
+       Caps("I422_10LE", 64, 32, "interleaved"), "sharp", "auto", "8-bit frames only"},
+      {"bilinear filter", Caps("I420", 64, 32, "interleaved"), Caps("YUY2", 64, 32, "interleaved"),
+       "bilinear", "auto", "sharp filter only"},
+      {"top siting", Caps("I420", 64, 32, "interleaved"), Caps("YUY2", 64, 32, "interleaved"),
+       "sharp", "top", "centre chroma siting only"},
+      {"caps co-sited", Caps("I420", 64, 32, "interleaved") + ",chroma-site=v-cosited",
+       Caps("YUY2", 64, 32, "interleaved"), "sharp", "auto", "centre chroma siting only"},
+      {"interlaced 4n + 2 lines", Caps("I420", 64, 34, "interleaved"),
+       Caps("YUY2", 64, 34, "interleaved"), "sharp", "auto", "4n + 2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "motion");
+    gst_util_set_object_arg(G_OBJECT(h.element()), "filter", c.filter);
+    gst_util_set_object_arg(G_OBJECT(h.element()), "chroma-siting", c.siting);
+    h.SetCaps(c.in, c.out);
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, 64 * 34 * 4, nullptr);
+    EXPECT_EQ(gst_harness_push(h.get(), buffer), GST_FLOW_NOT_NEGOTIATED);
+    const std::string error = h.ErrorText();
+    EXPECT_NE(error.find("mode motion"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(gst_harness_buffers_received(h.get()), 0u);
+  }
+  // A setting that motion refuses, made while it streams, is an error at
+  // the next frame.
+  const Picture picture{"I420", 64, 32, "interleaved"};
+  Harness h;
+  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "motion");
+  h.SetCaps(Caps(picture), Caps("YUY2", 64, 32, "interleaved"));
+  ASSERT_EQ(gst_harness_push(h.get(), MakeInput(picture, 3)), GST_FLOW_OK);
+  gst_util_set_object_arg(G_OBJECT(h.element()), "filter", "bilinear");
+  EXPECT_EQ(gst_harness_push(h.get(), MakeInput(picture, 4)), GST_FLOW_ERROR);
+  EXPECT_NE(h.ErrorText().find("sharp filter only"), std::string::npos);
+}
+
+TEST(VelvaneElement, LeavingMotionWhileStreamingSendsTheHeldFrameFirst) {
+  // Motion, then Adaptive: the held frame goes out as a last frame before
+  // the Adaptive frame, each with its own timestamps.
+  const Picture picture{"I420", 64, 32, "interleaved"};
+  std::vector<GstBuffer*> frames = PannedFrames(picture, 3, 21);
+  const std::vector<GstBuffer*> motion(frames.begin(), frames.begin() + 2);
+  const std::vector<Planes> expected = LibraryStream(motion, picture, VELVANE_LAYOUT_YUY2);
+  const Planes adaptive =
+      LibraryOutput(frames[2], picture, VELVANE_LAYOUT_YUY2, VELVANE_MODE_ADAPTIVE, 4);
+  Harness h;
+  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "motion");
+  h.SetCaps(Caps(picture), Caps("YUY2", 64, 32, "interleaved"));
+  for (int f = 0; f < 2; ++f)
+    ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(frames[f])), GST_FLOW_OK);
+  EXPECT_TRUE(PullsFrame(h.get(), expected[0], frames[0]));
+  gst_util_set_object_arg(G_OBJECT(h.element()), "mode", "adaptive");
+  ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_ref(frames[2])), GST_FLOW_OK);
+  EXPECT_TRUE(PullsFrame(h.get(), expected[1], frames[1]));
+  EXPECT_TRUE(PullsFrame(h.get(), adaptive, frames[2]));
+  for (GstBuffer* b : frames) gst_buffer_unref(b);
+}
+
 class ElementLog {
  public:
   ElementLog() {
@@ -1716,7 +2064,9 @@ TEST(VelvaneElement, DescribesItsPropertiesWithRangesAndDefaults) {
     std::vector<std::string> nicks;
   };
   const EnumProperty kEnums[] = {
-      {"mode", "auto", {"auto", "progressive", "interlaced", "automatic", "test", "adaptive"}},
+      {"mode",
+       "auto",
+       {"auto", "progressive", "interlaced", "automatic", "test", "adaptive", "motion"}},
       {"filter", "sharp", {"bilinear", "sharp"}},
       {"chroma-siting", "auto", {"auto", "centre", "top"}},
       {"simd", "auto", {}},

@@ -135,6 +135,17 @@ convert_and_compare "$zp" progressive Ip v210 v210 "-m adaptive --filter bilinea
 convert_and_compare "$zp" interleaved It I422_12LE planar422 "-m automatic -t 9 --filter sharp" \
   "mode=automatic threshold=9 filter=sharp" I420_12LE
 convert_and_compare "$zp" interleaved It Y42B planar422 "" ""
+# Motion holds each frame until the next: all five come out, the last at
+# EOS. (Its bytes against the library's stream are the unit tests'.)
+name=motion-frames
+# shellcheck disable=SC2086
+launch "$name" -q videotestsrc num-buffers=5 $zp \
+  ! "video/x-raw,format=I420,width=104,height=60,framerate=25/1,interlace-mode=interleaved" \
+  ! velvane mode=motion ! "video/x-raw,format=YUY2" ! filesink location="$scratch/$name.gst" \
+  || fail "$name: the pipeline failed"
+[ "$(stat -c %s "$scratch/$name.gst")" -eq $((5 * 104 * 60 * 2)) ] \
+  || fail "$name: $(stat -c %s "$scratch/$name.gst") bytes, not five 104x60 YUY2 frames"
+echo "$name: five frames out of five in"
 # The sets of the processor the module is built for; the others are refused.
 case $(uname -m) in
   x86_64 | i?86) own_sets="sse2 avx2 avx512" foreign_set=neon ;;
