@@ -135,6 +135,8 @@ convert_and_compare "$zp" progressive Ip v210 v210 "-m adaptive --filter bilinea
 convert_and_compare "$zp" interleaved It I422_12LE planar422 "-m automatic -t 9 --filter sharp" \
   "mode=automatic threshold=9 filter=sharp" I420_12LE
 convert_and_compare "$zp" interleaved It Y42B planar422 "" ""
+# Motion through the element's stream against the tool's.
+convert_and_compare "$zp" interleaved It YUY2 yuy2 "-m motion" "mode=motion"
 # Motion holds each frame until the next: all five come out, the last at
 # EOS. (Its bytes against the library's stream are the unit tests'.)
 name=motion-frames
