@@ -227,20 +227,13 @@ void RebuildMotionChroma(const MotionSource* before, const MotionSource& frame, 
 void RebuildMotionChromaPlain(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
                               int32_t width, int32_t height, const uint8_t* decisions, MotionWorkspace* ws,
                               uint8_t* u, uint8_t* v, int32_t pitch) {
-  for (int32_t plane = 0; plane < 2; ++plane) {
-    const uint8_t* own = plane == 0 ? frame.u : frame.v;
-    const uint8_t* previous = before ? (plane == 0 ? before->u : before->v) : own;
-    const int32_t previousPitch = before ? before->chromaPitch : frame.chromaPitch;
-    const uint8_t* next = after ? (plane == 0 ? after->u : after->v) : own;
-    const int32_t nextPitch = after ? after->chromaPitch : frame.chromaPitch;
-    uint8_t* out = plane == 0 ? u : v;
-    // Top field: before is frame f - 1's bottom field, after frame f's own.
-    RebuildField(own, frame.chromaPitch, previous, previousPitch, own, frame.chromaPitch, width, height, 0,
-                 decisions, ws, out, pitch);
-    // Bottom field: before is frame f's top field, after frame f + 1's.
-    RebuildField(own, frame.chromaPitch, own, frame.chromaPitch, next, nextPitch, width, height, 1, decisions,
-                 ws, out, pitch);
-  }
+  ForEachMotionField(before, frame, after, u, v,
+                     [&](const uint8_t* plane, int32_t planePitch, const uint8_t* beforePlane,
+                         int32_t beforePitch, const uint8_t* afterPlane, int32_t afterPitch, int32_t parity,
+                         uint8_t* out) {
+                       RebuildField(plane, planePitch, beforePlane, beforePitch, afterPlane, afterPitch,
+                                    width, height, parity, decisions, ws, out, pitch);
+                     });
 }
 
 }  // namespace velvane

@@ -79,6 +79,29 @@ void RebuildMotionChromaPlain(const MotionSource* before, const MotionSource& fr
                               int32_t width, int32_t height, const uint8_t* decisions,
                               MotionWorkspace* workspace, uint8_t* u, uint8_t* v, int32_t pitch);
 
+// Calls field(plane, planePitch, beforePlane, beforePitch, afterPlane,
+// afterPitch, parity, out) for the top and the bottom field of U, then of V:
+// the top field's neighbours are frame f - 1's bottom field and frame f's
+// own, the bottom field's frame f's top field and frame f + 1's; a missing
+// frame stands as frame f. For every rebuild; internal linkage, as files
+// built with vector flags include it.
+namespace {
+template <class FieldFn>
+void ForEachMotionField(const MotionSource* before, const MotionSource& frame, const MotionSource* after,
+                        uint8_t* u, uint8_t* v, FieldFn field) {
+  for (int32_t plane = 0; plane < 2; ++plane) {
+    const uint8_t* own = plane == 0 ? frame.u : frame.v;
+    const uint8_t* previous = before ? (plane == 0 ? before->u : before->v) : own;
+    const int32_t previousPitch = before ? before->chromaPitch : frame.chromaPitch;
+    const uint8_t* next = after ? (plane == 0 ? after->u : after->v) : own;
+    const int32_t nextPitch = after ? after->chromaPitch : frame.chromaPitch;
+    uint8_t* out = plane == 0 ? u : v;
+    field(own, frame.chromaPitch, previous, previousPitch, own, frame.chromaPitch, 0, out);
+    field(own, frame.chromaPitch, own, frame.chromaPitch, next, nextPitch, 1, out);
+  }
+}
+}  // namespace
+
 // The routines of one instruction set for the motion-compensated chroma,
 // with the signatures and results of the plain ones; null members where a
 // set has none of its own. The plain ones are always complete.
